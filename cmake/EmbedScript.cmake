@@ -1,0 +1,16 @@
+# Writes OUT: a C++ source that registers FILES (relative to BASE) as built-in
+# resources through platform::BuiltinResources::add.
+set(body "")
+set(regs "")
+set(i 0)
+foreach(f IN LISTS FILES)
+  file(READ "${BASE}/${f}" hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char res${i}[] = {${bytes}0};\n")
+  string(APPEND regs "  platform::BuiltinResources::add(\"${f}\", res${i}, ${size});\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE "${OUT}.tmp" "// Generated at build time: built-in resource data.\n#include \"platform/BuiltinResources.h\"\n\n${body}\nvoid ${SYMBOL}() {\n${regs}}\n")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,5 @@
+#include "pxl/PxStaticInit.h"
+
+#include "lang/StaticInit.h"
+
+void pxlRegisterStaticInit() {}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the game and runs it from the project root (its assets and manifest
+# are found under the working directory). Extra arguments go to the game,
+# for example --window-width=1280 --window-height=720.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target quillbramble
+exec ./build/source/quillbramble "$@"

@@ -1,0 +1,17 @@
+#include "lang/StaticInit.h"
+#ifdef QB_TEST_PXL
+#include "pxl/PxStaticInit.h"
+#endif
+
+#include <gtest/gtest.h>
+
+// Every test executable runs the program's static initialisation once, as
+// the program entry does, before any test.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef QB_TEST_PXL
+    pxlRegisterStaticInit();
+#endif
+    lang::StaticInit::run();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,45 @@
+#include "tests/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+struct TempDirs {
+    std::vector<std::filesystem::path> dirs;
+    ~TempDirs() {
+        std::error_code ec;
+        for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+    }
+};
+
+TempDirs& tempDirs() {
+    static TempDirs t;
+    return t;
+}
+
+}  // namespace
+
+std::string dataPath(const std::string& relative) {
+    const char* root = std::getenv("QB_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/" + relative;
+}
+
+std::string sourceDir() {
+    const char* root = std::getenv("QB_SOURCE_DIR");
+    return root ? root : ".";
+}
+
+std::string tempDir(const std::string& prefix) {
+    std::string templ = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    char* made = mkdtemp(buf.data());
+    std::filesystem::path p = made ? made : templ;
+    tempDirs().dirs.push_back(p);
+    return p.string();
+}
+
+}  // namespace testsupport
