@@ -1,0 +1,58 @@
+#pragma once
+
+#include "lang/Dynamic.h"
+#include "lang/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A TrueType font: its name (the family stored in the font data, followed
+// by the style unless that is "Regular") and its bytes. The registry maps names to fonts so that
+// text objects can ask for a font by name.
+class Font : public lang::Object {
+    LANG_CLASS(Font, lang::Object)
+public:
+    std::string fontName;
+    std::string fontFamily;
+    std::string fontStyle;
+
+    const std::shared_ptr<lang::Bytes>& data() const { return _data; }
+
+    // Reads a font from TTF/OTF bytes; `source` names where they came from
+    // in errors. Throws lang::DataError when the bytes are not a font.
+    static std::shared_ptr<Font> fromBytes(std::shared_ptr<lang::Bytes> bytes, const std::string& source);
+    // Reads a font file; null when the file is missing or unreadable; throws
+    // lang::DataError when it is not a font.
+    static std::shared_ptr<Font> fromFile(const std::string& path);
+
+    // Registers a font under its name (replacing a font of the same name)
+    // and returns it.
+    static std::shared_ptr<Font> registerFont(const std::shared_ptr<Font>& font);
+    // Registers the font read from bytes, under the name inside the data.
+    static std::shared_ptr<Font> registerFont(std::shared_ptr<lang::Bytes> bytes, const std::string& source);
+    // Registers the font of a file. Throws lang::Exception when the file is
+    // missing, lang::DataError when it is not a font.
+    static std::shared_ptr<Font> registerFont(const std::string& path);
+    // Registers under a given name instead of the one inside the data.
+    static std::shared_ptr<Font> registerFont(const std::string& name, std::shared_ptr<lang::Bytes> bytes,
+                                              const std::string& source);
+
+    // The registered font of that name; null when none.
+    static std::shared_ptr<Font> find(const std::string& name);
+    // Registered fonts in the order they were first registered.
+    static std::vector<std::shared_ptr<Font>> enumerateFonts();
+    // Forgets every registered font (tests).
+    static void clearRegistry();
+
+protected:
+    void init() {}
+    void init(std::shared_ptr<lang::Bytes> bytes, std::string family, std::string style);
+
+private:
+    std::shared_ptr<lang::Bytes> _data;
+};
+
+}  // namespace platform
