@@ -219,20 +219,36 @@ LARGE_5X7 = """
 ..... ..... ..... ..... .....
 """
 
-# Bases and marks from which the accented letters of the 5x7 design are
-# composed: a mark is two rows drawn above the x-height with one free row
-# between; the cedilla hangs below the baseline.
-LARGE_DOTLESS_I = [
-    ".....", ".....", ".##..", "..#..", "..#..", "..#..", ".###.", ".....", ".....",
-]
-LARGE_MARKS = {
-    "grave": [".#...", "..#.."],
-    "acute": ["...#.", "..#.."],
-    "circumflex": ["..#..", ".#.#."],
-    "dieresis": [".....", ".#.#."],
-    "tilde": [".##.#", "#.##."],
+# Bases and marks from which the accented letters are composed. A mark is
+# drawn above the x-height with one free row between: in the 5x7 design it
+# has two rows (grid rows -1 and 0), in the 3x5 design one row (grid row -1,
+# the row above the capitals). The cedilla is drawn into the descender rows.
+LARGE_ACCENTS = {
+    "dotless_i": [
+        ".....", ".....", ".##..", "..#..", "..#..", "..#..", ".###.", ".....", ".....",
+    ],
+    "first_row": -1,
+    "marks": {
+        "grave": [".#...", "..#.."],
+        "acute": ["...#.", "..#.."],
+        "circumflex": ["..#..", ".#.#."],
+        "dieresis": [".....", ".#.#."],
+        "tilde": [".##.#", "#.##."],
+    },
+    "cedilla": {7: "..#..", 8: ".##.."},
 }
-LARGE_CEDILLA = ["..#..", ".##.."]
+SMALL_ACCENTS = {
+    "dotless_i": ["...", "...", ".#.", ".#.", ".#.", "...", "..."],
+    "first_row": -1,
+    "marks": {
+        "grave": ["#.."],
+        "acute": ["..#"],
+        "circumflex": [".#."],
+        "dieresis": ["#.#"],
+        "tilde": ["##."],
+    },
+    "cedilla": {5: ".#."},
+}
 # character -> (base character, mark)
 ACCENTED = {
     "\u00e0": ("a", "grave"), "\u00e1": ("a", "acute"), "\u00e2": ("a", "circumflex"),
@@ -289,30 +305,36 @@ def parse_table(text, rows):
     return glyphs
 
 
-def compose_accents(glyphs):
-    """Adds the accented letters of the 5x7 design: a base letter and a mark
+def compose_accents(glyphs, accents):
+    """Adds the accented letters: a base letter plus a mark drawn above it
     (see pixels_of), and the cedilla letters drawn into the descender rows."""
     glyphs = dict(glyphs)
-    glyphs["\u0131"] = LARGE_DOTLESS_I
+    glyphs["\u0131"] = accents["dotless_i"]
     for ch, (base, mark) in ACCENTED.items():
-        glyphs[ch] = ("compose", base, mark)
+        glyphs[ch] = ("compose", base, accents["marks"][mark], accents["first_row"])
     for ch, base in (("\u00e7", "c"), ("\u00c7", "C")):
         g = list(glyphs[base])
-        g[7], g[8] = LARGE_CEDILLA
+        for row, pattern in accents["cedilla"].items():
+            if len(pattern) != len(g[row]):
+                raise ValueError("cedilla does not fit %r" % base)
+            g[row] = pattern
         glyphs[ch] = g
     return glyphs
 
 
 def pixels_of(glyphs, ch, above):
     """Lit pixels of a glyph as (column, row-above-baseline) pairs and its
-    grid width. `above` is the number of grid rows above the baseline."""
+    grid width. `above` is the number of grid rows above the baseline, so
+    grid row r lies on row above-1-r counted up from the baseline."""
     g = glyphs[ch]
     extra = []
     if isinstance(g, tuple):
-        _, base, mark = g
-        extra = [(x, above - r) for r, row in enumerate(LARGE_MARKS[mark])
-                 for x, v in enumerate(row) if v == "#"]
+        _, base, mark, first = g
         g = glyphs[base]
+        if len(mark[0]) != len(g[0]):
+            raise ValueError("mark does not fit %r" % base)
+        extra = [(x, above - 1 - (first + r)) for r, row in enumerate(mark)
+                 for x, v in enumerate(row) if v == "#"]
     px = [(x, above - 1 - r) for r, row in enumerate(g) for x, v in enumerate(row) if v == "#"]
     return px + extra, len(g[0])
 
@@ -487,9 +509,9 @@ def main():
     args = ap.parse_args()
     root = os.path.abspath(args.out)
 
-    small = parse_table(SMALL_3X5, 7)
+    small = compose_accents(parse_table(SMALL_3X5, 7), SMALL_ACCENTS)
     wide = parse_table(SMALL_WIDE, 7)
-    large = compose_accents(parse_table(LARGE_5X7, 9))
+    large = compose_accents(parse_table(LARGE_5X7, 9), LARGE_ACCENTS)
     for name, table in (("3x5", small), ("5x7", large)):
         missing = [chr(c) for c in range(33, 127) if chr(c) not in table]
         if missing:
