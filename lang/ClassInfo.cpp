@@ -30,6 +30,23 @@ const Property* ClassInfo::findProperty(const std::string& name) const {
     return nullptr;
 }
 
+void ClassInfo::declare(const std::string& name) {
+    for (const auto& n : _declared)
+        if (n == name) return;
+    _declared.push_back(name);
+}
+
+std::vector<std::string> ClassInfo::storedFields() const {
+    std::vector<std::string> names = _super ? _super->storedFields() : std::vector<std::string>();
+    for (const auto& n : _declared) {
+        const Property& p = _properties.at(n);
+        bool seen = false;
+        for (const auto& m : names) seen = seen || m == n;
+        if (p.store && !seen) names.push_back(n);
+    }
+    return names;
+}
+
 int EnumInfo::indexOf(const std::string& constructor) const {
     for (std::size_t i = 0; i < _constructors.size(); ++i)
         if (_constructors[i] == constructor) return static_cast<int>(i);

@@ -53,6 +53,7 @@ public:
         p.store = [member](Object& o, const Dynamic& v) { static_cast<T&>(o).*member = fromDynamic<V>(v); };
         p.set = p.store;
         _properties[name] = std::move(p);
+        declare(name);
         return *this;
     }
 
@@ -77,6 +78,7 @@ public:
                 (static_cast<T&>(o).*setter)(fromDynamic<std::decay_t<P>>(v));
             };
         _properties[name] = std::move(p);
+        declare(name);
         return *this;
     }
     template <class T, class G>
@@ -84,13 +86,20 @@ public:
         Property p;
         p.get = [getter](const Object& o) { return toDynamic<std::decay_t<G>>((static_cast<const T&>(o).*getter)()); };
         _properties[name] = std::move(p);
+        declare(name);
         return *this;
     }
 
     ClassInfo& addProperty(const std::string& name, Property p) {
         _properties[name] = std::move(p);
+        declare(name);
         return *this;
     }
+
+    // The names of the properties with storage of their own (declared with
+    // `field` or `property`, or added with a `store`), base classes first,
+    // each class in declaration order: the fields a serializer writes.
+    std::vector<std::string> storedFields() const;
 
     const std::map<std::string, Property>& ownProperties() const { return _properties; }
 
@@ -105,10 +114,14 @@ public:
     }
 
 private:
+    void declare(const std::string& name);
+
     std::string _name;
     const ClassInfo* _super;
     std::function<std::shared_ptr<Object>()> _factory;
     std::map<std::string, Property> _properties;
+    // Property names in the order they were first declared.
+    std::vector<std::string> _declared;
 };
 
 // Run-time descriptor of an enumeration: its full name and its constructors.

@@ -150,6 +150,9 @@ public:
     // Sets a field; a new one is appended after the existing ones.
     void set(std::string_view name, Dynamic value);
     bool remove(std::string_view name);
+    // Appends a field without looking for one of the same name: for readers
+    // that build a record whose names they have already made unique.
+    void append(std::string name, Dynamic value) { _fields.emplace_back(std::move(name), std::move(value)); }
     std::size_t size() const { return _fields.size(); }
     const std::vector<std::pair<std::string, Dynamic>>& fields() const { return _fields; }
 

@@ -1,0 +1,543 @@
+#include "lang/Unserializer.h"
+
+#include "lang/ClassInfo.h"
+#include "lang/ClassRegistry.h"
+#include "lang/Exception.h"
+#include "lang/Reflect.h"
+#include "lang/Std.h"
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <unordered_map>
+
+namespace lang {
+namespace {
+
+// Refuses every class and enumeration: the reader of outside texts makes
+// plain data only.
+class RefusingResolver : public Unserializer::Resolver {
+public:
+    const ClassInfo* resolveClass(const std::string& name) const override {
+        throw Exception("Class " + name + " refused: this text may hold plain data only");
+    }
+    const EnumInfo* resolveEnum(const std::string& name) const override {
+        throw Exception("Enum " + name + " refused: this text may hold plain data only");
+    }
+};
+
+class RegistryResolver : public Unserializer::Resolver {
+public:
+    const ClassInfo* resolveClass(const std::string& name) const override { return ClassRegistry::findClass(name); }
+    const EnumInfo* resolveEnum(const std::string& name) const override { return ClassRegistry::findEnum(name); }
+};
+
+class NullResolver : public Unserializer::Resolver {
+public:
+    const ClassInfo* resolveClass(const std::string&) const override { return nullptr; }
+    const EnumInfo* resolveEnum(const std::string&) const override { return nullptr; }
+};
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes UTF-8; each byte of a broken sequence (truncated, overlong, a
+// surrogate, beyond U+10FFFF) becomes U+FFFD.
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra > 0 && i + extra < s.size();
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (ok && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (ok) {
+            out += cp;
+            i += extra + 1;
+        } else {
+            out += kReplacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string encodeUtf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) out += Std::fromCharCode(static_cast<std::int32_t>(c));
+    return out;
+}
+
+int hexValue(char32_t c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    return 0;
+}
+
+int base64Value(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A');
+    if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 26);
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0' + 52);
+    if (c == '%') return 62;
+    if (c == ':') return 63;
+    return 0;
+}
+
+bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::shared_ptr<const Unserializer::Resolver> Unserializer::DEFAULT_RESOLVER() {
+    static const auto r = std::make_shared<RefusingResolver>();
+    return r;
+}
+
+std::shared_ptr<const Unserializer::Resolver> Unserializer::registryResolver() {
+    static const auto r = std::make_shared<RegistryResolver>();
+    return r;
+}
+
+Unserializer::Unserializer(std::string_view text) : _buf(decodeUtf8(text)), _resolver(DEFAULT_RESOLVER()) {}
+
+void Unserializer::setResolver(std::shared_ptr<const Resolver> resolver) {
+    static const auto none = std::make_shared<NullResolver>();
+    _resolver = resolver ? std::move(resolver) : none;
+}
+
+Dynamic Unserializer::run(std::string_view text) { return Unserializer(text).unserialize(); }
+
+void Unserializer::fail(const std::string& message) const { throw Exception(message); }
+
+void Unserializer::countValues(std::size_t n) {
+    if (n > _limits.maxValues || _values > _limits.maxValues - n)
+        fail("Too many values (more than " + std::to_string(_limits.maxValues) + ") at position " +
+             std::to_string(_pos));
+    _values += n;
+}
+
+void Unserializer::countStringBytes(std::size_t n) {
+    if (n > _limits.maxStringBytes || _stringBytes > _limits.maxStringBytes - n)
+        fail("Too much string data (more than " + std::to_string(_limits.maxStringBytes) + " bytes) at position " +
+             std::to_string(_pos));
+    _stringBytes += n;
+}
+
+Unserializer::Mark Unserializer::openContainer(const Dynamic& value, bool cached) {
+    if (_depth + 1 > _limits.maxDepth)
+        fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
+    ++_depth;
+    Mark m{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), _values, _stringBytes, _deepest};
+    _deepest = _depth;
+    if (cached) _cache.push_back({value, false, 0, 0, 0});
+    return m;
+}
+
+void Unserializer::closeContainer(const Mark& m, bool cached) {
+    int height = _deepest - _depth + 1;
+    if (cached) {
+        CacheEntry& e = _cache[m.cacheIndex];
+        e.complete = true;
+        e.values = _values - m.values + 1;
+        e.stringBytes = _stringBytes - m.stringBytes;
+        e.height = height;
+    }
+    _deepest = std::max(m.deepest, _deepest);
+    --_depth;
+}
+
+void Unserializer::cacheComplete(const Dynamic& value, const Mark& m) {
+    _cache.push_back({value, true, _values - m.values + 1, _stringBytes - m.stringBytes, 0});
+}
+
+std::int32_t Unserializer::readDigits() {
+    std::uint32_t k = 0;
+    bool negative = false;
+    std::size_t start = _pos;
+    while (!atEnd(_pos)) {
+        char32_t c = get(_pos);
+        if (c == '-') {
+            if (_pos != start) break;
+            negative = true;
+            ++_pos;
+            continue;
+        }
+        if (!isDigit(c)) break;
+        k = k * 10u + static_cast<std::uint32_t>(c - '0');
+        ++_pos;
+    }
+    if (negative) k = 0u - k;
+    return static_cast<std::int32_t>(k);
+}
+
+double Unserializer::readFloat() {
+    std::string text;
+    while (!atEnd(_pos)) {
+        char32_t c = get(_pos);
+        if (!(c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || isDigit(c) || c == 'E' || c == 'e')) break;
+        text += static_cast<char>(c);
+        ++_pos;
+    }
+    return Std::parseFloat(text);
+}
+
+// URL-decodes `length` characters at the position ("+" is a space, "%XX" a
+// byte; a character above 127 standing unencoded becomes "?").
+std::string Unserializer::readString(std::size_t length) {
+    std::string bytes;
+    bytes.reserve(length);
+    bool high = false;
+    std::size_t end = _pos + length;
+    for (std::size_t i = _pos; i < end;) {
+        char32_t c = _buf[i];
+        if (c == '+') {
+            bytes += ' ';
+            ++i;
+        } else if (c == '%' && i + 2 < end) {
+            int b = hexValue(_buf[i + 1]) * 16 + hexValue(_buf[i + 2]);
+            high = high || b >= 128;
+            bytes += static_cast<char>(b);
+            i += 3;
+        } else {
+            bytes += c < 128 ? static_cast<char>(c) : '?';
+            ++i;
+        }
+    }
+    _pos = end;
+    // Decoded bytes above 127 are UTF-8; broken sequences are repaired so
+    // that every string value is valid UTF-8.
+    if (high) bytes = encodeUtf8(decodeUtf8(bytes));
+    return bytes;
+}
+
+std::string Unserializer::readName() {
+    Dynamic v = unserialize();
+    return v.isString() ? v.asString() : v.toString();
+}
+
+Dynamic Unserializer::unserialize() {
+    // Every path that nests calls (containers, "x", names of types) passes
+    // here, so this bounds the stack whatever the text.
+    struct CallDepth {
+        int& n;
+        explicit CallDepth(int& c) : n(c) { ++n; }
+        ~CallDepth() { --n; }
+    };
+    CallDepth guard(_calls);
+    if (_calls > _limits.maxDepth + 8)
+        fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
+    countValues(1);
+
+    if (atEnd(_pos)) fail("Invalid char  at position " + std::to_string(_pos));
+    char32_t code = _buf[_pos++];
+    switch (code) {
+        case 'n': return {};
+        case 't': return true;
+        case 'f': return false;
+        case 'z': return 0;
+        case 'i': return static_cast<int>(readDigits());
+        case 'd': return readFloat();
+        case 'k': return std::numeric_limits<double>::quiet_NaN();
+        case 'm': return -std::numeric_limits<double>::infinity();
+        case 'p': return std::numeric_limits<double>::infinity();
+        case 'y': {
+            std::int32_t len = readDigits();
+            bool colon = get(_pos) == ':' && !atEnd(_pos);
+            ++_pos;
+            if (!colon || len < 0 || _pos > _buf.size() || _buf.size() - _pos < static_cast<std::size_t>(len))
+                fail("Invalid string length");
+            std::string s = readString(static_cast<std::size_t>(len));
+            countStringBytes(s.size());
+            _scache.push_back(s);
+            return s;
+        }
+        case 'R': {
+            std::int32_t n = readDigits();
+            if (n < 0 || static_cast<std::size_t>(n) >= _scache.size()) fail("Invalid string reference");
+            const std::string& s = _scache[static_cast<std::size_t>(n)];
+            countStringBytes(s.size());
+            return s;
+        }
+        case 'r': {
+            std::int32_t n = readDigits();
+            if (n < 0 || static_cast<std::size_t>(n) >= _cache.size()) fail("Invalid reference");
+            const CacheEntry& e = _cache[static_cast<std::size_t>(n)];
+            // An object still open would make a cycle.
+            if (!e.complete) fail("Invalid reference (object still being read)");
+            if (_depth + e.height > _limits.maxDepth)
+                fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " +
+                     std::to_string(_pos));
+            countValues(e.values);
+            countStringBytes(e.stringBytes);
+            _deepest = std::max(_deepest, _depth + e.height);
+            return e.value;
+        }
+        case 'a':
+        case 'l': {
+            // Linked lists are read as lists: the system has no separate kind.
+            auto list = std::make_shared<Array>();
+            Dynamic v(list);
+            Mark m = openContainer(v, true);
+            while (true) {
+                char32_t c = get(_pos);
+                if (c == 'h' && !atEnd(_pos)) {
+                    ++_pos;
+                    break;
+                }
+                if (code == 'a' && c == 'u' && !atEnd(_pos)) {
+                    ++_pos;
+                    std::int32_t k = readDigits();
+                    if (k > 0) {
+                        countValues(static_cast<std::size_t>(k));
+                        list->resize(list->size() + static_cast<std::size_t>(k));
+                    }
+                } else {
+                    list->push_back(unserialize());
+                }
+            }
+            closeContainer(m, true);
+            return v;
+        }
+        case 'o': {
+            Dynamic v(std::make_shared<DynObject>());
+            Mark m = openContainer(v, true);
+            unserializeObject(v);
+            closeContainer(m, true);
+            return v;
+        }
+        case 'c':
+        case 'C': {
+            std::string name = readName();
+            const ClassInfo* cls = _resolver->resolveClass(name);
+            if (!cls) fail("Class not found " + name);
+            auto obj = cls->create();
+            if (!obj) fail("Class " + name + " cannot be created empty");
+            Dynamic v(obj);
+            Mark m = openContainer(v, true);
+            if (code == 'c') {
+                unserializeObject(v);
+            } else {
+                // No class has reading routines of its own: the data must be empty.
+                if (get(_pos) != 'g' || atEnd(_pos)) fail("Invalid custom data");
+                ++_pos;
+            }
+            closeContainer(m, true);
+            return v;
+        }
+        case 'w':
+        case 'j': {
+            std::string name = readName();
+            const EnumInfo* type = _resolver->resolveEnum(name);
+            if (!type) fail("Enum not found " + name);
+            Mark m = openContainer(Dynamic(), false);
+            std::string constructor;
+            if (code == 'w') {
+                constructor = readName();
+            } else {
+                ++_pos;
+                std::int32_t index = readDigits();
+                if (index < 0 || static_cast<std::size_t>(index) >= type->constructors().size())
+                    fail("Unknown enum index " + name + "@" + std::to_string(index));
+                constructor = type->constructors()[static_cast<std::size_t>(index)];
+            }
+            Dynamic e = unserializeEnum(*type, constructor);
+            closeContainer(m, false);
+            cacheComplete(e, m);
+            _cache.back().height = 0;
+            return e;
+        }
+        case 'A': {
+            std::string name = readName();
+            const ClassInfo* cls = _resolver->resolveClass(name);
+            if (!cls) fail("Class not found " + name);
+            return Dynamic(cls);
+        }
+        case 'B': {
+            std::string name = readName();
+            const EnumInfo* type = _resolver->resolveEnum(name);
+            if (!type) fail("Enum not found " + name);
+            return Dynamic(type);
+        }
+        case 'b': {
+            auto map = std::make_shared<StringMap>();
+            Dynamic v(map);
+            Mark m = openContainer(v, true);
+            while (get(_pos) != 'h' || atEnd(_pos)) {
+                Dynamic key = unserialize();
+                Dynamic value = unserialize();
+                map->set(key.isString() ? key.asString() : key.toString(), value);
+            }
+            ++_pos;
+            closeContainer(m, true);
+            return v;
+        }
+        case 'M': {
+            auto map = std::make_shared<ObjectMap>();
+            Dynamic v(map);
+            Mark m = openContainer(v, true);
+            while (get(_pos) != 'h' || atEnd(_pos)) {
+                Dynamic key = unserialize();
+                Dynamic value = unserialize();
+                // Object keys are looked up one by one; bounding the entries
+                // keeps that quadratic work small.
+                if (++_objectMapEntries > _limits.maxObjectMapEntries)
+                    fail("Too many object-keyed map entries (more than " +
+                         std::to_string(_limits.maxObjectMapEntries) + ") at position " + std::to_string(_pos));
+                map->set(key, value);
+            }
+            ++_pos;
+            closeContainer(m, true);
+            return v;
+        }
+        case 'q': {
+            auto map = std::make_shared<IntMap>();
+            Dynamic v(map);
+            Mark m = openContainer(v, true);
+            bool end = atEnd(_pos);
+            char32_t c = get(_pos++);
+            while (c == ':' && !end) {
+                std::int32_t key = readDigits();
+                map->set(key, unserialize());
+                end = atEnd(_pos);
+                c = get(_pos++);
+            }
+            if (c != 'h' || end) fail("Invalid IntMap format");
+            closeContainer(m, true);
+            return v;
+        }
+        case 'v': {
+            Mark m{0, _values, _stringBytes, _deepest};
+            Dynamic d = readDate();
+            cacheComplete(d, m);
+            return d;
+        }
+        case 's': {
+            std::int32_t len = readDigits();
+            bool colon = get(_pos) == ':' && !atEnd(_pos);
+            ++_pos;
+            if (!colon || len < 0 || _pos > _buf.size() || _buf.size() - _pos < static_cast<std::size_t>(len))
+                fail("Invalid bytes length");
+            std::size_t n = static_cast<std::size_t>(len);
+            std::size_t rest = n % 4;
+            auto bytes = std::make_shared<Bytes>();
+            bytes->reserve((n / 4) * 3 + (rest >= 2 ? rest - 1 : 0));
+            std::size_t i = _pos;
+            for (std::size_t g = 0; g < n / 4; ++g, i += 4) {
+                int c1 = base64Value(_buf[i]), c2 = base64Value(_buf[i + 1]);
+                int c3 = base64Value(_buf[i + 2]), c4 = base64Value(_buf[i + 3]);
+                bytes->push_back(static_cast<std::uint8_t>((c1 << 2) | (c2 >> 4)));
+                bytes->push_back(static_cast<std::uint8_t>((c2 << 4) | (c3 >> 2)));
+                bytes->push_back(static_cast<std::uint8_t>((c3 << 6) | c4));
+            }
+            if (rest >= 2) {
+                int c1 = base64Value(_buf[i]), c2 = base64Value(_buf[i + 1]);
+                bytes->push_back(static_cast<std::uint8_t>((c1 << 2) | (c2 >> 4)));
+                if (rest == 3) {
+                    int c3 = base64Value(_buf[i + 2]);
+                    bytes->push_back(static_cast<std::uint8_t>((c2 << 4) | (c3 >> 2)));
+                }
+            }
+            _pos += n;
+            countStringBytes(bytes->size());
+            Dynamic v(bytes);
+            _cache.push_back({v, true, 1, bytes->size(), 0});
+            return v;
+        }
+        case 'x': {
+            Mark m = openContainer(Dynamic(), false);
+            Dynamic err = unserialize();
+            closeContainer(m, false);
+            throw Exception(err);
+        }
+        default:
+            --_pos;
+            fail("Invalid char " + Std::fromCharCode(static_cast<std::int32_t>(code)) + " at position " +
+                 std::to_string(_pos));
+    }
+}
+
+void Unserializer::unserializeObject(const Dynamic& object) {
+    // Fields are gathered first (a name given twice keeps its last value at
+    // its first place), then stored, so a long record costs linear time.
+    std::vector<std::pair<std::string, Dynamic>> fields;
+    std::unordered_map<std::string, std::size_t> index;
+    while (true) {
+        if (atEnd(_pos)) fail("Invalid object");
+        if (get(_pos) == 'g') {
+            ++_pos;
+            break;
+        }
+        Dynamic key = unserialize();
+        if (!key.isString()) fail("Invalid object key");
+        Dynamic value = unserialize();
+        auto [it, added] = index.emplace(key.asString(), fields.size());
+        if (added) fields.emplace_back(key.asString(), std::move(value));
+        else fields[it->second].second = std::move(value);
+    }
+    if (object.isObject()) {
+        auto& record = *object.asObject();
+        for (auto& [name, value] : fields) record.append(std::move(name), std::move(value));
+    } else {
+        // Fields the class does not declare are ignored.
+        for (const auto& [name, value] : fields) (void)Reflect::setField(object, name, value);
+    }
+}
+
+Dynamic Unserializer::unserializeEnum(const EnumInfo& type, const std::string& constructor) {
+    bool colon = get(_pos) == ':' && !atEnd(_pos);
+    ++_pos;
+    if (!colon) fail("Invalid enum format");
+    std::int32_t count = readDigits();
+    Array args;
+    for (std::int32_t i = 0; i < count; ++i) args.push_back(unserialize());
+    int index = type.indexOf(constructor);
+    if (index < 0) fail("No such constructor " + constructor + " in " + type.name());
+    return Dynamic(EnumValue::make(type, index, std::move(args)));
+}
+
+// "v" + either a local "YYYY-MM-DD HH:MM:SS" or milliseconds since 1970 UTC.
+Dynamic Unserializer::readDate() {
+    if (isDigit(get(_pos)) && isDigit(get(_pos + 1)) && isDigit(get(_pos + 2)) && isDigit(get(_pos + 3)) &&
+        get(_pos + 4) == '-') {
+        std::u32string text = _buf.substr(_pos, 19);
+        _pos = std::min(_pos + 19, _buf.size());
+        static const char* shape = "dddd-dd-dd dd:dd:dd";
+        bool ok = text.size() == 19;
+        for (std::size_t i = 0; ok && i < 19; ++i)
+            ok = shape[i] == 'd' ? isDigit(text[i]) : text[i] == static_cast<char32_t>(shape[i]);
+        if (!ok) fail("Invalid date format " + encodeUtf8(text));
+        auto num = [&](std::size_t at, std::size_t n) {
+            int v = 0;
+            for (std::size_t i = 0; i < n; ++i) v = v * 10 + static_cast<int>(text[at + i] - '0');
+            return v;
+        };
+        std::tm tm{};
+        tm.tm_year = num(0, 4) - 1900;
+        tm.tm_mon = num(5, 2) - 1;
+        tm.tm_mday = num(8, 2);
+        tm.tm_hour = num(11, 2);
+        tm.tm_min = num(14, 2);
+        tm.tm_sec = num(17, 2);
+        tm.tm_isdst = -1;
+        std::time_t t = std::mktime(&tm);
+        return Dynamic(Date{static_cast<double>(t) * 1000.0});
+    }
+    double ms = readFloat();
+    if (!std::isfinite(ms)) fail("Invalid date format at position " + std::to_string(_pos));
+    return Dynamic(Date{ms});
+}
+
+}  // namespace lang

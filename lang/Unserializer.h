@@ -1,0 +1,127 @@
+#pragma once
+
+#include "lang/Dynamic.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lang {
+
+class ClassInfo;
+class EnumInfo;
+
+// Reads the text written by `Serializer` back into values: the first value
+// of the text (whatever follows it is ignored), one `unserialize` call per
+// value.
+//
+// Texts from outside (save files, imported saves, stored progress strings)
+// are the normal input, so the reader is safe on any text by default:
+// - it creates no class instance, class or enumeration by name unless a
+//   resolver that allows it is installed (`registryResolver()`); the default
+//   resolver refuses with an error naming the type;
+// - nesting depth, the number of values and the amount of string data are
+//   bounded (`Limits`), references ("r") may only point to objects already
+//   complete, so no text makes a cycle, a stack overflow or an unbounded
+//   allocation.
+// Every problem raises a lang::Exception carrying a text, such as
+// "Invalid char Z at position 0" or "Invalid string length".
+class Unserializer {
+public:
+    // Finds a class or enumeration by full dotted name; null when unknown.
+    // A resolver may also raise an error to refuse a name.
+    class Resolver {
+    public:
+        virtual ~Resolver() = default;
+        virtual const ClassInfo* resolveClass(const std::string& name) const = 0;
+        virtual const EnumInfo* resolveEnum(const std::string& name) const = 0;
+    };
+
+    struct Limits {
+        // Containers (lists, records, maps, enumeration values) open at once.
+        int maxDepth = 256;
+        // Values read, each null of a null run and each value reached again
+        // through a reference included.
+        std::size_t maxValues = std::size_t(1) << 20;
+        // Bytes of string values made, repeats through "R" included.
+        std::size_t maxStringBytes = std::size_t(16) << 20;
+        // Entries of object-keyed maps (their keys are compared one by one).
+        std::size_t maxObjectMapEntries = 4096;
+    };
+
+    // The resolver every new reader starts with: it refuses every class and
+    // enumeration name ("Class x.Y refused: ...").
+    static std::shared_ptr<const Resolver> DEFAULT_RESOLVER();
+    // Looks names up in lang::ClassRegistry: for texts the program wrote
+    // itself and keeps in memory. Instances are made with ClassInfo::create.
+    static std::shared_ptr<const Resolver> registryResolver();
+
+    static constexpr std::string_view BASE64 =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+
+    // A reader at position 0 of `text` (UTF-8; positions count characters).
+    explicit Unserializer(std::string_view text);
+
+    // Null installs a resolver that finds nothing ("Class not found x.Y").
+    void setResolver(std::shared_ptr<const Resolver> resolver);
+    void setLimits(const Limits& limits) { _limits = limits; }
+
+    // The next value of the text.
+    Dynamic unserialize();
+    // Index of the next character to read.
+    std::size_t position() const { return _pos; }
+
+    // The first value of `text`, read with the default resolver and limits.
+    static Dynamic run(std::string_view text);
+
+private:
+    struct CacheEntry {
+        Dynamic value;
+        bool complete = false;
+        std::size_t values = 0;
+        std::size_t stringBytes = 0;
+        int height = 0;
+    };
+    // Counters at the start of a container, to record what it holds.
+    struct Mark {
+        std::size_t cacheIndex;
+        std::size_t values;
+        std::size_t stringBytes;
+        int deepest;
+    };
+
+    char32_t get(std::size_t i) const { return i < _buf.size() ? _buf[i] : 0; }
+    bool atEnd(std::size_t i) const { return i >= _buf.size(); }
+    std::int32_t readDigits();
+    double readFloat();
+    std::string readString(std::size_t length);
+    std::string readName();
+    void unserializeObject(const Dynamic& object);
+    Dynamic unserializeEnum(const EnumInfo& type, const std::string& constructor);
+    Dynamic readDate();
+
+    void countValues(std::size_t n);
+    void countStringBytes(std::size_t n);
+    Mark openContainer(const Dynamic& value, bool cached);
+    void closeContainer(const Mark& mark, bool cached);
+    void cacheComplete(const Dynamic& value, const Mark& mark);
+    [[noreturn]] void fail(const std::string& message) const;
+
+    std::u32string _buf;
+    std::size_t _pos = 0;
+    std::vector<CacheEntry> _cache;
+    std::vector<std::string> _scache;
+    std::shared_ptr<const Resolver> _resolver;
+    Limits _limits;
+    int _depth = 0;
+    int _deepest = 0;
+    int _calls = 0;
+    std::size_t _objectMapEntries = 0;
+    std::size_t _values = 0;
+    std::size_t _stringBytes = 0;
+};
+
+}  // namespace lang

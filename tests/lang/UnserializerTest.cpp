@@ -1,0 +1,458 @@
+#include "lang/Unserializer.h"
+
+#include "lang/ClassInfo.h"
+#include "lang/ClassRegistry.h"
+#include "lang/Exception.h"
+#include "lang/Serializer.h"
+#include "lang/Std.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <random>
+
+namespace unserialtest {
+
+class Item : public lang::Object {
+    LANG_CLASS(Item, lang::Object)
+public:
+    int count = 0;
+    std::string title;
+};
+
+LANG_DEFINE_CLASS(Item, "test.unserial.Item", [](lang::ClassInfo& c) {
+    c.field("count", &Item::count);
+    c.field("title", &Item::title);
+})
+
+const lang::EnumInfo& mood() {
+    static lang::EnumInfo info("test.unserial.Mood", {"CALM", "ANGRY", "MIXED"});
+    return info;
+}
+
+}  // namespace unserialtest
+
+namespace {
+
+using lang::Dynamic;
+
+class UnserializerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lang::ClassRegistry::add(unserialtest::Item::staticClass());
+        lang::ClassRegistry::addEnum(unserialtest::mood());
+    }
+};
+
+std::string readError(const std::string& text,
+                      std::shared_ptr<const lang::Unserializer::Resolver> resolver = nullptr,
+                      const lang::Unserializer::Limits* limits = nullptr) {
+    try {
+        lang::Unserializer u(text);
+        if (resolver) u.setResolver(resolver);
+        if (limits) u.setLimits(*limits);
+        u.unserialize();
+    } catch (const lang::Exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+Dynamic trusted(const std::string& text) {
+    lang::Unserializer u(text);
+    u.setResolver(lang::Unserializer::registryResolver());
+    return u.unserialize();
+}
+
+}  // namespace
+
+TEST_F(UnserializerTest, ReadsTheGoldenRecords) {
+    Dynamic r = lang::Unserializer::run("oy5:leveli3y5:speedd2.5y4:namey12:North%20gatey4:pathai1u2i4hy3:tagR2g");
+    ASSERT_TRUE(r.isObject());
+    const auto& f = r.asObject()->fields();
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ(f[0].first, "level");
+    EXPECT_TRUE(f[0].second.isInt());
+    EXPECT_EQ(f[0].second.asInt(), 3);
+    EXPECT_TRUE(f[1].second.isFloat());
+    EXPECT_EQ(f[1].second.asFloat(), 2.5);
+    EXPECT_EQ(f[2].second.asString(), "North gate");
+    auto path = *f[3].second.asArray();
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_EQ(path[0].asInt(), 1);
+    EXPECT_TRUE(path[1].isNull() && path[2].isNull());
+    EXPECT_EQ(path[3].asInt(), 4);
+    EXPECT_EQ(f[4].second.asString(), "name") << "R2 is the third string read";
+
+    Dynamic outer = lang::Unserializer::run("oy6:playery26:oy1%3Axi10y5%3Aclockd12.5gg");
+    Dynamic inner = lang::Unserializer::run(outer.field("player").asString());
+    EXPECT_EQ(inner.field("x").asInt(), 10);
+    EXPECT_EQ(inner.field("clock").asFloat(), 12.5);
+}
+
+TEST_F(UnserializerTest, ReadsScalarForms) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* label;
+        const char* text;
+        Dynamic expected;
+        Dynamic::Type type;
+    } cases[] = {
+        {"negative int", "i-12", -12, Dynamic::Type::Int},
+        {"int without digits", "i", 0, Dynamic::Type::Int},
+        {"int wraps to 32 bits", "i4294967297", 1, Dynamic::Type::Int},
+        {"zero", "z", 0, Dynamic::Type::Int},
+        {"whole float reads as int", "i90", 90, Dynamic::Type::Int},
+        {"float", "d2.5", 2.5, Dynamic::Type::Float},
+        {"exponent", "d1e+21", 1e21, Dynamic::Type::Float},
+        {"small exponent", "d1e-05", 0.00001, Dynamic::Type::Float},
+        {"float stops at other chars", "d-0.75x", -0.75, Dynamic::Type::Float},
+        {"null", "n", nullptr, Dynamic::Type::Null},
+        {"true", "t", true, Dynamic::Type::Bool},
+        {"false", "f", false, Dynamic::Type::Bool},
+        {"minus infinity", "m", -INFINITY, Dynamic::Type::Float},
+        {"infinity", "p", INFINITY, Dynamic::Type::Float},
+        {"plus is a space", "y3:a+b", "a b", Dynamic::Type::String},
+        {"encoded plus", "y5:a%2Bb", "a+b", Dynamic::Type::String},
+        {"lower-case hex", "y6:%c3%a9", "\xC3\xA9", Dynamic::Type::String},
+        {"percent near the end kept", "y3:ab%", "ab%", Dynamic::Type::String},
+        {"raw non-ASCII becomes ?", "y1:\xC3\xA9", "?", Dynamic::Type::String},
+        {"broken UTF-8 repaired", "y3:%C3", "\xEF\xBF\xBD", Dynamic::Type::String},
+        {"trailing text ignored", "y1:aTRAILING", "a", Dynamic::Type::String},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Dynamic v = lang::Unserializer::run(c.text);
+        EXPECT_EQ(v.type(), c.type);
+        EXPECT_TRUE(v == c.expected) << v.toString();
+    }
+    Dynamic n = lang::Unserializer::run("dabc");
+    EXPECT_TRUE(n.isFloat() && std::isnan(n.asFloat()));
+    EXPECT_TRUE(std::isnan(lang::Unserializer::run("k").asFloat()));
+    (void)nan;
+}
+
+TEST_F(UnserializerTest, ReadsContainersBytesAndDates) {
+    Dynamic r = lang::Unserializer::run("oy1:ai1gTRAILING");
+    ASSERT_EQ(r.asObject()->size(), 1u);
+    EXPECT_EQ(r.field("a").asInt(), 1);
+
+    Dynamic dup = lang::Unserializer::run("oy1:ai1y1:bi2R0i3g");
+    ASSERT_EQ(dup.asObject()->size(), 2u);
+    EXPECT_EQ(dup.asObject()->fields()[0].first, "a");
+    EXPECT_EQ(dup.field("a").asInt(), 3) << "a repeated name keeps its last value";
+
+    auto b = lang::Unserializer::run("s6:AQIDBA").asBytes();
+    EXPECT_EQ(*b, (lang::Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(*lang::Unserializer::run("s3:%:8").asBytes(), (lang::Bytes{251, 255}));
+    EXPECT_EQ(*lang::Unserializer::run("s2:!!").asBytes(), (lang::Bytes{0})) << "outside the alphabet counts as 0";
+    EXPECT_TRUE(lang::Unserializer::run("s0:").asBytes()->empty());
+
+    auto sm = lang::Unserializer::run("by1:bi1R0y1:ch").asStringMap();
+    ASSERT_EQ(sm->size(), 1u);
+    EXPECT_EQ(sm->get("b").asString(), "c");
+    auto im = lang::Unserializer::run("q:7y1:x:-2nh").asIntMap();
+    EXPECT_EQ(im->get(7).asString(), "x");
+    EXPECT_TRUE(im->has(-2));
+    auto om = lang::Unserializer::run("My1:kd1.5i3ahh").asObjectMap();
+    EXPECT_EQ(om->get(Dynamic("k")).asFloat(), 1.5);
+    auto ll = lang::Unserializer::run("li1nh").asArray();
+    EXPECT_EQ(ll->size(), 2u) << "a linked list reads as a list";
+
+    EXPECT_EQ(lang::Unserializer::run("v1700000000123").asDate().ms, 1700000000123.0);
+    std::tm tm{};
+    tm.tm_year = 124;
+    tm.tm_mon = 0;
+    tm.tm_mday = 2;
+    tm.tm_hour = 3;
+    tm.tm_min = 4;
+    tm.tm_sec = 5;
+    tm.tm_isdst = -1;
+    EXPECT_EQ(lang::Unserializer::run("v2024-01-02 03:04:05").asDate().ms,
+              static_cast<double>(std::mktime(&tm)) * 1000.0);
+
+    Dynamic shared = lang::Unserializer::run("aoy1:xi1gr1h");
+    auto items = *shared.asArray();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].identity(), items[1].identity()) << "r gives the same object";
+}
+
+TEST_F(UnserializerTest, RaisesTheFormatErrors) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"empty text", "", "Invalid char  at position 0"},
+        {"unknown code", "Z", "Invalid char Z at position 0"},
+        {"unknown code inside", "ai1Z", "Invalid char Z at position 3"},
+        {"list cut short", "ai1", "Invalid char  at position 3"},
+        {"non-ASCII code", "a\xC3\xA9", "Invalid char \xC3\xA9 at position 1"},
+        {"string too short", "y5:abc", "Invalid string length"},
+        {"string without colon", "y3abc", "Invalid string length"},
+        {"negative string length", "y-1:abc", "Invalid string length"},
+        {"string reference first", "R0", "Invalid string reference"},
+        {"negative string reference", "ay1:aR-1h", "Invalid string reference"},
+        {"object reference", "r0", "Invalid reference"},
+        {"reference into an open list", "ar0h", "Invalid reference (object still being read)"},
+        {"record cut short", "oy1:ai1", "Invalid object"},
+        {"record key not a string", "oi1i2g", "Invalid object key"},
+        {"int map bad entry", "q:1i5x", "Invalid IntMap format"},
+        {"int map cut short", "q:1i5", "Invalid IntMap format"},
+        {"bytes too short", "s8:AQID", "Invalid bytes length"},
+        {"bytes without colon", "s4AQID", "Invalid bytes length"},
+        {"raised value", "xy4:boom", "boom"},
+        {"date malformed", "v2024-01-02T03:04:05", "Invalid date format 2024-01-02T03:04:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(readError(c.text), c.expected);
+    }
+}
+
+TEST_F(UnserializerTest, DefaultReaderRefusesTypesByName) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"instance", "cy18:test.unserial.Itemy5:counti2g",
+         "Class test.unserial.Item refused: this text may hold plain data only"},
+        {"custom instance", "Cy18:test.unserial.Itemg",
+         "Class test.unserial.Item refused: this text may hold plain data only"},
+        {"class value", "Ay18:test.unserial.Item",
+         "Class test.unserial.Item refused: this text may hold plain data only"},
+        {"enum value", "wy18:test.unserial.Mood", "Enum test.unserial.Mood refused: this text may hold plain data only"},
+        {"enum by index", "jy18:test.unserial.Mood:0:0",
+         "Enum test.unserial.Mood refused: this text may hold plain data only"},
+        {"enum type", "By18:test.unserial.Mood", "Enum test.unserial.Mood refused: this text may hold plain data only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(readError(c.text), c.expected);
+    }
+}
+
+TEST_F(UnserializerTest, TrustedReaderResolvesTypesThroughTheRegistry) {
+    Dynamic item = trusted("cy18:test.unserial.Itemy5:counti2y5:titley2:hiy7:unknowntg");
+    auto obj = lang::fromDynamic<std::shared_ptr<unserialtest::Item>>(item);
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->count, 2);
+    EXPECT_EQ(obj->title, "hi");
+
+    Dynamic e = trusted("wy18:test.unserial.Moody5:MIXED:2i1y1:a");
+    ASSERT_EQ(e.type(), Dynamic::Type::Enum);
+    EXPECT_EQ(e.asEnum()->name(), "MIXED");
+    EXPECT_EQ(e.asEnum()->args.size(), 2u);
+    EXPECT_EQ(trusted("jy18:test.unserial.Mood:1:0").asEnum()->name(), "ANGRY");
+    EXPECT_EQ(trusted("By18:test.unserial.Mood").asEnumType(), &unserialtest::mood());
+    EXPECT_EQ(trusted("Ay18:test.unserial.Item").asClass(), &unserialtest::Item::staticClass());
+
+    auto reg = lang::Unserializer::registryResolver();
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"unknown class", "cy6:x.Nopeg", "Class not found x.Nope"},
+        {"unknown enum", "wy6:x.Nopey1:A:0", "Enum not found x.Nope"},
+        {"unknown enum index", "jy18:test.unserial.Mood:5:0", "Unknown enum index test.unserial.Mood@5"},
+        {"no colon before count", "wy18:test.unserial.Moody4:CALM0", "Invalid enum format"},
+        {"custom data not empty", "Cy18:test.unserial.Itemi1g", "Invalid custom data"},
+        {"unknown constructor", "wy18:test.unserial.Moody3:SAD:0", "No such constructor SAD in test.unserial.Mood"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(readError(c.text, reg), c.expected);
+    }
+    lang::Unserializer none("Ay18:test.unserial.Item");
+    none.setResolver(nullptr);
+    EXPECT_THROW(
+        {
+            try {
+                none.unserialize();
+            } catch (const lang::Exception& ex) {
+                EXPECT_STREQ(ex.what(), "Class not found test.unserial.Item");
+                throw;
+            }
+        },
+        lang::Exception);
+}
+
+TEST_F(UnserializerTest, CraftedTextsHitLimitsNotTheStack) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expectedPrefix;
+    } cases[] = {
+        {"deep lists", std::string(300, 'a'), "Nesting deeper than 256"},
+        {"deep records as keys", std::string(100000, 'o'), "Nesting deeper than 256"},
+        {"deep records with keys", [] {
+             std::string s;
+             for (int i = 0; i < 5000; ++i) s += "oy1:a";
+             return s;
+         }(),
+         "Nesting deeper than 256"},
+        {"raise chain", std::string(100000, 'x'), "Nesting deeper than 256"},
+        {"class name chain", std::string(100000, 'A'), "Nesting deeper than 256"},
+        {"huge null run", "au2000000000h", "Too many values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(readError(c.text).rfind(c.expectedPrefix, 0), 0u) << readError(c.text);
+    }
+
+    // A list nested exactly as deep as allowed reads; through a reference it
+    // cannot grow deeper.
+    std::string deep = std::string(256, 'a') + std::string(256, 'h');
+    EXPECT_EQ(readError(deep), "(no error)");
+    std::string viaRef = "a" + std::string(255, 'a') + std::string(255, 'h') + "ar1hh";
+    EXPECT_EQ(readError(viaRef).rfind("Nesting deeper than 256", 0), 0u) << readError(viaRef);
+
+    // References that double the data at each step are bounded by the count
+    // of values they stand for.
+    std::string doubling = "aai1h";
+    for (int i = 1; i <= 40; ++i) doubling += "ar" + std::to_string(i) + "r" + std::to_string(i) + "h";
+    doubling += "h";
+    EXPECT_EQ(readError(doubling).rfind("Too many values", 0), 0u) << readError(doubling);
+
+    lang::Unserializer::Limits small;
+    small.maxStringBytes = 10;
+    EXPECT_EQ(readError("ay6:abcdefR0h", nullptr, &small).rfind("Too much string data", 0), 0u);
+    small = {};
+    small.maxObjectMapEntries = 2;
+    EXPECT_EQ(readError("Mi1ni2ni3nh", nullptr, &small).rfind("Too many object-keyed map entries", 0), 0u);
+}
+
+namespace {
+
+// Random values of every kind the writer handles, with the number, string
+// and nesting rules under which a value reads back equal.
+class Generator {
+public:
+    explicit Generator(unsigned seed) : _rng(seed) {}
+
+    Dynamic value(int depth) {
+        int kind = pick(depth > 4 ? 8 : 16);
+        switch (kind) {
+            case 0: return Dynamic();
+            case 1: return pick(2) == 0;
+            case 2: return static_cast<int>(_rng());
+            case 3: return pick(2) ? static_cast<double>(pick(300)) - 20 : 0.0;
+            case 4: return floatValue();
+            case 5:
+            case 6: return text();
+            case 7: return lang::Date{static_cast<double>(_rng() % 4000000000000ull)};
+            case 8: {
+                lang::Array a;
+                for (int i = pick(6); i > 0; --i) a.push_back(pick(3) == 0 ? Dynamic() : value(depth + 1));
+                return Dynamic::array(std::move(a));
+            }
+            case 9:
+            case 10: {
+                auto o = std::make_shared<lang::DynObject>();
+                for (int i = pick(6); i > 0; --i) o->set(text(), value(depth + 1));
+                return Dynamic(o);
+            }
+            case 11: {
+                auto m = std::make_shared<lang::StringMap>();
+                for (int i = pick(4); i > 0; --i) m->set(text(), value(depth + 1));
+                return Dynamic(m);
+            }
+            case 12: {
+                auto m = std::make_shared<lang::IntMap>();
+                for (int i = pick(4); i > 0; --i) m->set(static_cast<std::int32_t>(_rng()), value(depth + 1));
+                return Dynamic(m);
+            }
+            case 13: {
+                auto b = std::make_shared<lang::Bytes>();
+                for (int i = pick(10); i > 0; --i) b->push_back(static_cast<std::uint8_t>(_rng()));
+                return Dynamic(b);
+            }
+            case 14: {
+                lang::Array args;
+                int ctor = pick(3);
+                if (ctor == 2)
+                    for (int i = pick(3); i > 0; --i) args.push_back(value(depth + 1));
+                return lang::EnumValue::make(unserialtest::mood(), ctor, std::move(args));
+            }
+            default: {
+                auto item = lang::make<unserialtest::Item>();
+                item->count = static_cast<int>(_rng());
+                item->title = text();
+                return Dynamic(item);
+            }
+        }
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(_rng() % static_cast<unsigned>(n)); }
+
+    // A double that 15 significant digits describe exactly.
+    double floatValue() {
+        std::uniform_real_distribution<double> d(-1e6, 1e6);
+        double v = d(_rng) * std::pow(10.0, pick(40) - 20);
+        return std::stod(lang::Serializer::floatText(v));
+    }
+
+    std::string text() {
+        static const char32_t pool[] = {U'a', U'Z', U'0', U' ', U'%', U':', U'+', U'~', U'\n', U'"',
+                                        U'\u00e9', U'\u4e2d', U'\U0001F600', U'y', U'R', U'g'};
+        std::string s;
+        for (int i = pick(8); i > 0; --i) s += lang::Std::fromCharCode(static_cast<std::int32_t>(pool[pick(16)]));
+        return s;
+    }
+
+    std::mt19937_64 _rng;
+};
+
+// Structural equality: what a value read back must match.
+bool sameValue(const Dynamic& a, const Dynamic& b) {
+    using T = Dynamic::Type;
+    if (a.isFloat() && b.isFloat() && std::isnan(a.asFloat())) return std::isnan(b.asFloat());
+    if (a.isNumber() || b.isNumber()) return a == b;
+    if (a.type() != b.type()) return false;
+    auto sameList = [](const lang::Array& x, const lang::Array& y) {
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!sameValue(x[i], y[i])) return false;
+        return true;
+    };
+    auto sameEntries = [](const auto& x, const auto& y, auto keyEq) {
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!keyEq(x[i].first, y[i].first) || !sameValue(x[i].second, y[i].second)) return false;
+        return true;
+    };
+    auto eq = [](const auto& k1, const auto& k2) { return k1 == k2; };
+    switch (a.type()) {
+        case T::Array: return sameList(*a.asArray(), *b.asArray());
+        case T::Object: return sameEntries(a.asObject()->fields(), b.asObject()->fields(), eq);
+        case T::StringMap: return sameEntries(a.asStringMap()->entries(), b.asStringMap()->entries(), eq);
+        case T::IntMap: return sameEntries(a.asIntMap()->entries(), b.asIntMap()->entries(), eq);
+        case T::Bytes: return *a.asBytes() == *b.asBytes();
+        case T::Enum:
+            return a.asEnum()->type == b.asEnum()->type && a.asEnum()->index == b.asEnum()->index &&
+                   sameList(a.asEnum()->args, b.asEnum()->args);
+        case T::Instance: {
+            auto x = lang::fromDynamic<std::shared_ptr<unserialtest::Item>>(a);
+            auto y = lang::fromDynamic<std::shared_ptr<unserialtest::Item>>(b);
+            return x && y && x->count == y->count && x->title == y->title;
+        }
+        default: return a == b;
+    }
+}
+
+}  // namespace
+
+TEST_F(UnserializerTest, RandomValuesRoundTripToEqualValuesAndIdenticalText) {
+    Generator gen(20261216);
+    for (int i = 0; i < 2000; ++i) {
+        Dynamic v = gen.value(0);
+        std::string text = lang::Serializer::run(v);
+        Dynamic back = trusted(text);
+        ASSERT_TRUE(sameValue(v, back)) << "value " << i << ": " << text;
+        ASSERT_EQ(lang::Serializer::run(back), text) << "value " << i;
+    }
+}
