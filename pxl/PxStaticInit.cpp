@@ -1,5 +1,47 @@
 #include "pxl/PxStaticInit.h"
 
+#include "lang/ClassRegistry.h"
 #include "lang/StaticInit.h"
+#include "pxl/PxBasic.h"
+#include "pxl/PxCamera.h"
+#include "pxl/PxG.h"
+#include "pxl/PxGame.h"
+#include "pxl/PxState.h"
+#include "pxl/PxSubState.h"
+#include "pxl/group/PxTypedGroup.h"
+#include "pxl/system/frontEnds/BitmapFrontEnd.h"
+#include "pxl/system/frontEnds/CameraFrontEnd.h"
+#include "pxl/system/frontEnds/DebuggerFrontEnd.h"
+#include "pxl/system/frontEnds/InputFrontEnd.h"
+#include "pxl/system/frontEnds/PluginFrontEnd.h"
+#include "pxl/system/frontEnds/SignalFrontEnd.h"
+#include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/frontEnds/VCRFrontEnd.h"
+#include "pxl/util/PxSignal0.h"
+#include "pxl/util/PxTimer.h"
+#include "pxl/util/PxTimerManager.h"
 
-void pxlRegisterStaticInit() {}
+void pxlRegisterStaticInit() {
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl core classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxBasic::staticClass(),
+                 &PxCamera::staticClass(),
+                 &PxGame::staticClass(),
+                 &PxState::staticClass(),
+                 &PxSubState::staticClass(),
+                 &PxTypedGroup<PxBasic>::staticClass(),
+                 &CameraFrontEnd::staticClass(),
+                 &DebuggerFrontEnd::staticClass(),
+                 &InputFrontEnd::staticClass(),
+                 &PluginFrontEnd::staticClass(),
+                 &SignalFrontEnd::staticClass(),
+                 &SoundFrontEnd::staticClass(),
+                 &VCRFrontEnd::staticClass(),
+                 &PxSignal0::staticClass(),
+                 &PxTimer::staticClass(),
+                 &PxTimerManager::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxG", [] { PxG::initStatics(); });
+}

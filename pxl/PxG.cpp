@@ -1,0 +1,143 @@
+#include "pxl/PxG.h"
+
+#include "lang/Std.h"
+#include "platform/Stage.h"
+#include "pxl/PxCamera.h"
+#include "pxl/PxGame.h"
+#include "pxl/PxState.h"
+#include "pxl/math/PxRect.h"
+#include "pxl/system/frontEnds/BitmapFrontEnd.h"
+#include "pxl/system/frontEnds/CameraFrontEnd.h"
+#include "pxl/system/frontEnds/DebuggerFrontEnd.h"
+#include "pxl/system/frontEnds/InputFrontEnd.h"
+#include "pxl/system/frontEnds/PluginFrontEnd.h"
+#include "pxl/system/frontEnds/SignalFrontEnd.h"
+#include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/frontEnds/VCRFrontEnd.h"
+
+#include <cmath>
+
+std::shared_ptr<PxGame> PxG::game;
+std::int32_t PxG::width = 0;
+std::int32_t PxG::height = 0;
+std::int32_t PxG::initialWidth = 0;
+std::int32_t PxG::initialHeight = 0;
+double PxG::initialZoom = 0;
+double PxG::elapsed = 0;
+double PxG::maxElapsed = 0.1;
+double PxG::timeScale = 1.0;
+bool PxG::fixedTimestep = true;
+bool PxG::autoPause = true;
+std::shared_ptr<PxRect> PxG::worldBounds;
+std::int32_t PxG::worldDivisions = 6;
+std::int32_t PxG::updateFramerate = 0;
+std::int32_t PxG::drawFramerate = 0;
+bool PxG::renderBlit = false;
+bool PxG::renderTile = false;
+std::shared_ptr<PxCamera> PxG::camera;
+std::shared_ptr<InputFrontEnd> PxG::inputs;
+std::shared_ptr<DebuggerFrontEnd> PxG::debugger;
+std::shared_ptr<BitmapFrontEnd> PxG::bitmap;
+std::shared_ptr<CameraFrontEnd> PxG::cameras;
+std::shared_ptr<SignalFrontEnd> PxG::signals;
+std::shared_ptr<PluginFrontEnd> PxG::plugins;
+std::shared_ptr<VCRFrontEnd> PxG::vcr;
+std::shared_ptr<SoundFrontEnd> PxG::sound;
+
+namespace {
+std::int32_t absInt(std::int32_t v) { return v < 0 ? -v : v; }
+}  // namespace
+
+void PxG::initStatics() {
+    autoPause = true;
+    fixedTimestep = true;
+    worldDivisions = 6;
+    timeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    worldBounds = PxRect::get();
+    inputs = lang::make<InputFrontEnd>();
+    debugger = lang::make<DebuggerFrontEnd>();
+    cameras = lang::make<CameraFrontEnd>();
+    initialWidth = 0;
+    initialHeight = 0;
+    initialZoom = 0;
+    signals = lang::make<SignalFrontEnd>();
+}
+
+void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h, double zoom) {
+    game = g;
+    width = absInt(w);
+    height = absInt(h);
+    initRenderMethod();
+    initialZoom = zoom;
+    initialWidth = width;
+    initialHeight = height;
+    PxCamera::defaultZoom = zoom;
+    plugins = lang::make<PluginFrontEnd>();
+    vcr = lang::make<VCRFrontEnd>();
+    sound = lang::make<SoundFrontEnd>();
+}
+
+void PxG::initRenderMethod() {
+    // Batched quads need a render context of type "opengl", "opengles" or
+    // "webgl"; the stage reports none, so the game draws into bitmaps.
+    renderBlit = true;
+    renderTile = !renderBlit;
+}
+
+void PxG::reset() {
+    if (inputs) inputs->reset();
+    if (sound) sound->destroy(true);
+    autoPause = true;
+    fixedTimestep = true;
+    timeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    if (worldBounds) {
+        worldBounds->x = -10;
+        worldBounds->y = -10;
+        worldBounds->width = width + 20;
+        worldBounds->height = height + 20;
+    }
+    worldDivisions = 6;
+}
+
+void PxG::switchState(const std::shared_ptr<PxState>& nextState) {
+    if (!game) return;
+    auto current = game->_state;
+    if (!current || current->switchTo(nextState)) game->_requestedState = nextState;
+}
+
+std::int32_t PxG::set_updateFramerate(std::int32_t fps) {
+    updateFramerate = fps;
+    if (!game) return fps;
+    game->_stepMS = std::fabs(1000.0 / fps);
+    game->_stepSeconds = game->_stepMS / 1000.0;
+    if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    return fps;
+}
+
+std::int32_t PxG::set_drawFramerate(std::int32_t fps) {
+    drawFramerate = absInt(fps);
+    if (!game) return fps;
+    if (auto stage = game->stage()) stage->setFrameRate(drawFramerate);
+    game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+    if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    return fps;
+}
+
+bool PxG::get_fullscreen() {
+    if (!game) return false;
+    auto stage = game->stage();
+    if (!stage) return false;
+    const auto& state = stage->displayState();
+    return state == platform::Stage::DISPLAY_FULL_SCREEN || state == platform::Stage::DISPLAY_FULL_SCREEN_INTERACTIVE;
+}
+
+bool PxG::set_fullscreen(bool value) {
+    if (game)
+        if (auto stage = game->stage())
+            stage->setDisplayState(value ? platform::Stage::DISPLAY_FULL_SCREEN : platform::Stage::DISPLAY_NORMAL);
+    return value;
+}

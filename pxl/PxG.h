@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PxGame;
+class PxState;
+class PxRect;
+class BitmapFrontEnd;
+class CameraFrontEnd;
+class DebuggerFrontEnd;
+class InputFrontEnd;
+class PluginFrontEnd;
+class SignalFrontEnd;
+class SoundFrontEnd;
+class VCRFrontEnd;
+class PxCamera;
+
+// The single access point of the engine: the running game object, the game's
+// size and timing, the world rectangle, the render method and the shared
+// services. Filled in three stages: static initialisation (settings and the
+// services that need no game object), `init` from the game object's
+// constructor, and `reset` when the game object reaches the stage.
+class PxG {
+public:
+    PxG() = delete;
+
+    static std::shared_ptr<PxGame> game;
+    // Game size in game pixels.
+    static std::int32_t width;
+    static std::int32_t height;
+    static std::int32_t initialWidth;
+    static std::int32_t initialHeight;
+    static double initialZoom;
+    // Seconds of game time that the current step advances.
+    static double elapsed;
+    // Largest variable step in seconds, before timeScale.
+    static double maxElapsed;
+    static double timeScale;
+    // True: fixed steps of timeScale / updateFramerate; false: one step of
+    // the measured frame time per frame.
+    static bool fixedTimestep;
+    // While focus is lost: no steps, sounds paused, inputs told.
+    static bool autoPause;
+    // The area that overlap queries divide.
+    static std::shared_ptr<PxRect> worldBounds;
+    static std::int32_t worldDivisions;
+    // Steps and drawn frames per second; write with the setters.
+    static std::int32_t updateFramerate;
+    static std::int32_t drawFramerate;
+    // Exactly one is true after init: drawing into bitmaps, or batched quads.
+    static bool renderBlit;
+    static bool renderTile;
+    // The main camera.
+    static std::shared_ptr<PxCamera> camera;
+
+    static std::shared_ptr<InputFrontEnd> inputs;
+    static std::shared_ptr<DebuggerFrontEnd> debugger;
+    static std::shared_ptr<BitmapFrontEnd> bitmap;
+    static std::shared_ptr<CameraFrontEnd> cameras;
+    static std::shared_ptr<SignalFrontEnd> signals;
+    static std::shared_ptr<PluginFrontEnd> plugins;
+    static std::shared_ptr<VCRFrontEnd> vcr;
+    static std::shared_ptr<SoundFrontEnd> sound;
+
+    // Binds the game object and creates the services that need it; sizes are
+    // stored as absolute values. Called once by the game object's constructor.
+    static void init(const std::shared_ptr<PxGame>& game, std::int32_t width, std::int32_t height, double zoom);
+    // Run-time defaults; called when the game object reaches the stage.
+    static void reset();
+    // Asks the current state; when it agrees, the game object switches to
+    // `nextState` at the start of its next update.
+    static void switchState(const std::shared_ptr<PxState>& nextState);
+    // Step length and accumulation cap of the game object follow.
+    static std::int32_t set_updateFramerate(std::int32_t fps);
+    static std::int32_t set_drawFramerate(std::int32_t fps);
+    // Whether the stage shows full screen.
+    static bool get_fullscreen();
+    static bool set_fullscreen(bool value);
+
+    // The static initialisation: sets the initial values and creates the
+    // services that need no game object. Run once at program start.
+    static void initStatics();
+
+private:
+    static void initRenderMethod();
+};

@@ -1,0 +1,39 @@
+#include "pxl/PxSubState.h"
+
+#include "pxl/PxCamera.h"
+#include "pxl/PxG.h"
+
+LANG_DEFINE_CLASS(PxSubState, "pxl.PxSubState", nullptr)
+
+void PxSubState::init(std::uint32_t bgColor) {
+    _created = false;
+    Super::init();
+    openCallback = nullptr;
+    closeCallback = nullptr;
+    set_bgColor(bgColor);
+}
+
+std::uint32_t PxSubState::get_bgColor() const { return _bgColor; }
+
+std::uint32_t PxSubState::set_bgColor(std::uint32_t color) { return _bgColor = color; }
+
+void PxSubState::close() {
+    auto parent = _parentState.lock();
+    if (parent && parent->subState.get() == this) parent->closeSubState();
+}
+
+void PxSubState::draw() {
+    if (PxG::renderBlit) {
+        if (auto cams = get_cameras())
+            for (std::size_t i = 0; i < cams->size(); ++i)
+                if (auto camera = (*cams)[i]) camera->fill(_bgColor);
+    }
+    Super::draw();
+}
+
+void PxSubState::destroy() {
+    Super::destroy();
+    closeCallback = nullptr;
+    openCallback = nullptr;
+    _parentState.reset();
+}

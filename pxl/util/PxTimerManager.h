@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pxl/PxBasic.h"
+
+#include <memory>
+#include <vector>
+
+class PxTimer;
+
+// Keeps the running timers and advances them once per step as a plugin.
+// Emptied at every state switch, so a timer ends with the state that
+// started it.
+class PxTimerManager : public PxBasic {
+    LANG_CLASS(PxTimerManager, PxBasic)
+
+public:
+    // The registered timers in update order; null after destroy.
+    std::shared_ptr<std::vector<std::shared_ptr<PxTimer>>> _timers;
+
+    // Appends the timer (PxTimer::start guards against repeats).
+    void add(const std::shared_ptr<PxTimer>& timer);
+    // Moves the last timer into the removed one's place.
+    void remove(const std::shared_ptr<PxTimer>& timer);
+    // Empties the list; the timers keep running state but are no longer
+    // registered, so starting one again registers it again.
+    void clear();
+    // Advances every running timer, then runs the loop callbacks.
+    void update(double elapsed) override;
+    void destroy() override;
+
+protected:
+    PxTimerManager() = default;
+    void init();
+};
