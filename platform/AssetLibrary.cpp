@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/BitmapData.h"
 #include "platform/BuiltinResources.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
@@ -119,6 +120,21 @@ std::shared_ptr<Font> AssetLibrary::getFont(const std::string& id) {
     return font;
 }
 
+std::shared_ptr<BitmapData> AssetLibrary::getImage(const std::string& id, bool useCache) {
+    if (auto it = _images.find(id); it != _images.end()) return it->second;
+    auto bytes = getBytes(id);
+    if (!bytes) return nullptr;
+    std::shared_ptr<BitmapData> image;
+    try {
+        image = BitmapData::fromPNG(*bytes, getPath(id).empty() ? id : getPath(id));
+    } catch (const lang::Exception& e) {
+        Log::warn(std::string("assets: ") + e.what() + "; the image \"" + id + "\" is absent");
+        return nullptr;
+    }
+    if (image && useCache) _images[id] = image;
+    return image;
+}
+
 void AssetLibrary::removeImage(const std::string& id) { _images.erase(id); }
 
 bool AssetLibrary::hasCachedImage(const std::string& id) const { return _images.count(id) != 0; }
@@ -152,6 +168,3 @@ void AssetLibrary::load(const std::function<void(std::int64_t, std::int64_t)>& o
 }
 
 }  // namespace platform
-namespace platform {
-std::shared_ptr<BitmapData> AssetLibrary::getImage(const std::string&, bool) { return nullptr; }  // STUB-UNTIL-BITMAPDATA
-}

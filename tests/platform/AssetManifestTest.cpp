@@ -47,7 +47,7 @@ TEST(AssetManifest, RootPathIsRelativeToTheManifestDirectory) {
 TEST(AssetManifest, ReadsEntriesAndDefaults) {
     auto m = AssetManifest::fromFile(testsupport::dataPath("platform/manifest/default.json"));
     EXPECT_EQ(m.name, "default");
-    ASSERT_EQ(m.assets.size(), 8u);
+    ASSERT_EQ(m.assets.size(), 10u);
     const auto& hello = m.assets[0];
     EXPECT_EQ(hello.id, "assets/text/hello.txt");
     EXPECT_EQ(hello.type, AssetType::TEXT);

@@ -2,6 +2,7 @@
 
 #include "lang/Exception.h"
 #include "platform/AssetLibrary.h"
+#include "platform/BitmapData.h"
 #include "platform/BuiltinResources.h"
 #include "platform/Log.h"
 #include "tests/TestSupport.h"
@@ -163,6 +164,30 @@ TEST_F(AssetsTest, PreloadOfAMissingFileFailsNamingIt) {
     std::string text = failureOf([&] { library->load(); });
     EXPECT_NE(text.find("missing.txt"), std::string::npos) << text;
     EXPECT_FALSE(library->loaded());
+}
+
+TEST_F(AssetsTest, ImagesDecodeAndAreCached) {
+    useManifest("default.json");
+    auto library = Assets::loadLibrary("default");
+    auto image = Assets::getImage("tiny.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), 2);
+    EXPECT_EQ(image->height(), 2);
+    EXPECT_EQ(Assets::getBitmapData("tiny.png"), image) << "cached copy";
+    Assets::removeBitmapData("tiny.png");
+    EXPECT_FALSE(library->hasCachedImage("tiny.png"));
+    auto fresh = Assets::getImage("tiny.png", false);
+    EXPECT_NE(fresh, image);
+    EXPECT_FALSE(library->hasCachedImage("tiny.png")) << "not cached when asked not to";
+}
+
+TEST_F(AssetsTest, UnreadableImagesAreAbsent) {
+    useManifest("default.json");
+    Assets::loadLibrary("default");
+    EXPECT_EQ(Assets::getImage("broken.png"), nullptr);
+    EXPECT_EQ(Assets::getImage("gone.png"), nullptr);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_NE(log[log.size() - 2].find("broken.png"), std::string::npos);
 }
 
 TEST_F(AssetsTest, BuiltinRegistrationByResourceId) {
