@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/BitmapData.h"
+#include "platform/DisplayObjectContainer.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -56,4 +59,27 @@ public:
             if (auto element = array[i]) element->put();
         array.clear();
     }
+
+    // Frees the bitmap's pixels when present.
+    static std::shared_ptr<platform::BitmapData> dispose(
+        const std::shared_ptr<platform::BitmapData>& bitmap);
+
+    // The bitmap itself when it is exactly width × height; otherwise it is
+    // disposed (when present) and null is returned.
+    static std::shared_ptr<platform::BitmapData> disposeIfNotEqual(
+        const std::shared_ptr<platform::BitmapData>& bitmap, double width, double height);
+
+    // Removes `child` from `parent` when both are present and `parent`
+    // contains it (anywhere below itself); only a direct child is actually
+    // taken out.
+    template <class C, class T>
+    static std::shared_ptr<T> removeChild(const std::shared_ptr<C>& parent,
+                                          const std::shared_ptr<T>& child) {
+        removeChildFrom(parent, child);
+        return nullptr;
+    }
+
+private:
+    static void removeChildFrom(const std::shared_ptr<platform::DisplayObjectContainer>& parent,
+                                const std::shared_ptr<platform::DisplayObject>& child);
 };
