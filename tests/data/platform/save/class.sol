@@ -1,0 +1,1 @@
+oy1:xcy15:pxl.util.PxSavegg
