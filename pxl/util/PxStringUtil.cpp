@@ -1,6 +1,8 @@
 #include "pxl/util/PxStringUtil.h"
 
 #include "lang/ClassInfo.h"
+#include "pxl/PxG.h"
+#include "pxl/system/frontEnds/DebuggerFrontEnd.h"
 #include "pxl/math/PxMath.h"
 
 #include <cstdint>
@@ -34,14 +36,15 @@ std::string PxStringUtil::getClassName(const lang::ClassInfo& cls, bool simple) 
 }
 
 std::string PxStringUtil::getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs,
-                                         std::int32_t precision) {
+                                         std::optional<std::int32_t> precision) {
+    if (!precision) precision = PxG::debugger ? PxG::debugger->precision : 3;
     std::string text = "(";
     for (const auto& pair : pairs) {
         if (!pair) continue;
         text += pair->label.value_or("null");
         text += ": ";
         lang::Dynamic value = pair->value;
-        if (value.isNumber()) value = PxMath::roundDecimal(value.asFloat(), precision);
+        if (value.isNumber()) value = PxMath::roundDecimal(value.asFloat(), *precision);
         text += value.toString();
         text += " | ";
         LabelValuePair::_pool.put(pair);

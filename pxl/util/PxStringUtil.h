@@ -30,10 +30,11 @@ public:
     static std::string getClassName(const lang::ClassInfo& cls, bool simple = false);
 
     // "(label: value | label: value)", numbers rounded to `precision`
-    // decimal places. Every pair is returned to LabelValuePair::_pool after
-    // it was read: callers build the pairs for this call only.
+    // decimal places (by default the debugger front end's precision, 3
+    // without one). Every pair is returned to LabelValuePair::_pool after it
+    // was read: callers build the pairs for this call only.
     static std::string getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs,
-                                      std::int32_t precision = DEFAULT_PRECISION);
+                                      std::optional<std::int32_t> precision = std::nullopt);
 
     // The text split at "," with every piece read as an integer: "0x"/"0X"
     // then hexadecimal digits, else an optional sign and decimal digits, as
@@ -41,8 +42,4 @@ public:
     // the low 32 bits are kept). Null for null and for the empty text.
     static std::optional<std::vector<std::int32_t>> toIntArray(
         std::optional<std::string_view> text);
-
-    // Decimal places of debug strings unless the debugger front end says
-    // otherwise.
-    static constexpr std::int32_t DEFAULT_PRECISION = 3;
 };

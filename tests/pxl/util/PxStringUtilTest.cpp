@@ -1,7 +1,9 @@
 #include "pxl/util/PxStringUtil.h"
 
 #include "lang/ClassInfo.h"
+#include "pxl/PxG.h"
 #include "pxl/math/PxPoint.h"
+#include "pxl/system/frontEnds/DebuggerFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +77,15 @@ TEST(PxStringUtil, ToIntArray) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(PxStringUtil::toIntArray(c.text), c.expected);
     }
+}
+
+TEST(PxStringUtil, DebugStringFollowsDebuggerPrecision) {
+    auto saved = PxG::debugger;
+    PxG::debugger = lang::make<DebuggerFrontEnd>();
+    PxG::debugger->precision = 1;
+    using Pairs = std::vector<std::shared_ptr<LabelValuePair>>;
+    EXPECT_EQ(PxStringUtil::getDebugString(Pairs{LabelValuePair::getWeak("v", 2.26)}), "(v: 2.3)");
+    PxG::debugger = nullptr;
+    EXPECT_EQ(PxStringUtil::getDebugString(Pairs{LabelValuePair::getWeak("v", 2.26)}), "(v: 2.26)");
+    PxG::debugger = saved;
 }
