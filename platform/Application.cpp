@@ -1,0 +1,173 @@
+#include "platform/Application.h"
+
+#include "lang/ClassInfo.h"
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/Log.h"
+#include "platform/Preloader.h"
+#include "platform/Stage.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+std::weak_ptr<Application>& currentApp() {
+    static std::weak_ptr<Application> app;
+    return app;
+}
+
+}  // namespace
+
+LANG_DEFINE_CLASS(Application, "platform.Application", nullptr)
+
+void Application::init() {
+    Super::init();
+    Clock::getTimer();  // the clock counts from here at the latest
+    currentApp() = lang::self(this);
+    preloader = lang::make<Preloader>();
+}
+
+Application::~Application() = default;
+
+std::shared_ptr<Application> Application::current() { return currentApp().lock(); }
+
+std::string Application::renderContextType() {
+    auto app = current();
+    return app && app->window ? app->window->contextType() : std::string();
+}
+
+std::shared_ptr<Window> Application::createWindow(const WindowAttributes& attributes) {
+    if (window) window->close();
+    window = nullptr;
+    window = lang::make<Window>(attributes);
+    return window;
+}
+
+double Application::currentFrameRate() const {
+    double fps = window ? window->stage()->frameRate() : 60;
+    return fps > 0 ? fps : 60;
+}
+
+double Application::nextFrameDue() const {
+    // From the start of the cadence, so that 1000 / fps is not summed up
+    // (and rounded) frame after frame.
+    double fps = currentFrameRate();
+    if (_started && fps != _cadenceFps) return _lastDue + 1000.0 / fps;
+    return _cadenceStart + (static_cast<double>(_cadenceFrames) * 1000.0) / _cadenceFps;
+}
+
+void Application::quit(int exitCode) {
+    _exitCode = exitCode;
+    _running = false;
+}
+
+void Application::addNativeEventHandler(std::function<void(const void*)> handler) {
+    _nativeHandlers.push_back(std::move(handler));
+}
+
+void Application::handleNativeEvent(const void* native) {
+    for (std::size_t i = 0; i < _nativeHandlers.size(); ++i) _nativeHandlers[i](native);
+    const SDL_Event& e = *static_cast<const SDL_Event*>(native);
+    if (e.type == SDL_QUIT) {
+        Log::verbose("app: quit requested; the loop ends");
+        quit(0);
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT || !window || e.window.windowID != window->id()) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: onWindowEvent(WindowEvent::FOCUS_IN); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: onWindowEvent(WindowEvent::FOCUS_OUT); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: onWindowEvent(WindowEvent::RESIZE, e.window.data1, e.window.data2); break;
+        case SDL_WINDOWEVENT_CLOSE: onWindowEvent(WindowEvent::CLOSE); break;
+        default: break;
+    }
+}
+
+void Application::onWindowEvent(WindowEvent event, int width, int height) {
+    if (event == WindowEvent::CLOSE) {
+        Log::verbose("app: the window was closed; the loop ends");
+        quit(0);
+        return;
+    }
+    if (!window) return;
+    auto stage = window->stage();
+    switch (event) {
+        case WindowEvent::FOCUS_IN: stage->broadcastEvent(Event::ACTIVATE); break;
+        case WindowEvent::FOCUS_OUT: stage->broadcastEvent(Event::DEACTIVATE); break;
+        case WindowEvent::RESIZE:
+            if (width != stage->stageWidth() || height != stage->stageHeight()) {
+                stage->setSize(width, height);
+                stage->dispatchEvent(lang::make<Event>(Event::RESIZE, false, false));
+            }
+            break;
+        default: break;
+    }
+}
+
+void Application::requestClose() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_EVENTS)) {
+        quit(0);
+        return;
+    }
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    if (SDL_PushEvent(&e) < 0) quit(0);
+}
+
+void Application::frame() {
+    ++_frames;
+    if (!window) return;
+    window->stage()->broadcastEnterFrame();
+    if (_running) window->renderFrame();
+}
+
+bool Application::step() {
+    if (window && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Event e;
+        while (_running && SDL_PollEvent(&e)) handleNativeEvent(&e);
+    }
+    if (!_running) return false;
+    double now = Clock::getTimer();
+    double fps = currentFrameRate();
+    if (!_started) {
+        _started = true;
+        _cadenceStart = now;
+        _cadenceFrames = 0;
+        _cadenceFps = fps;
+    } else if (fps != _cadenceFps) {
+        // A new rate counts from the latest frame.
+        _cadenceStart = _lastDue;
+        _cadenceFrames = 1;
+        _cadenceFps = fps;
+    }
+    double due = nextFrameDue();
+    if (now >= due) {
+        if (now - due >= 1000.0 / fps) {
+            // Behind by a whole frame or more: restart the cadence from now
+            // rather than deliver a burst of frames.
+            _cadenceStart = now;
+            _cadenceFrames = 0;
+            due = now;
+        }
+        _lastDue = due;
+        ++_cadenceFrames;
+        frame();
+    }
+    return _running;
+}
+
+int Application::exec() {
+    while (step()) {
+        double wait = nextFrameDue() - Clock::getTimer();
+        if (wait > 0) Clock::sleep(static_cast<std::int32_t>(std::ceil(wait)));
+    }
+    onExit.dispatch(_exitCode);
+    if (window) window->close();
+    return _exitCode;
+}
+
+}  // namespace platform

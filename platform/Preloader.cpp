@@ -1,0 +1,43 @@
+#include "platform/Preloader.h"
+
+#include "lang/ClassInfo.h"
+#include "lang/Exception.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+LANG_DEFINE_CLASS(Preloader, "platform.Preloader", nullptr)
+
+void Preloader::addLibrary(const std::shared_ptr<AssetLibrary>& library) {
+    if (library) _libraries.push_back(library);
+}
+
+void Preloader::addLibraryName(const std::string& name) { _names.push_back(name); }
+
+void Preloader::load() {
+    std::vector<std::shared_ptr<AssetLibrary>> libraries = _libraries;
+    try {
+        for (const auto& name : _names) {
+            auto library = Assets::getLibrary(name);
+            if (!library) library = Assets::loadLibrary(name);
+            libraries.push_back(library);
+        }
+        std::int64_t total = 0;
+        for (const auto& l : libraries) total += l->bytesTotal();
+        std::int64_t before = 0;
+        for (const auto& l : libraries) {
+            if (!l->loaded())
+                l->load([&](std::int64_t loaded, std::int64_t) { onProgress.dispatch(before + loaded, total); });
+            before += l->bytesTotal();
+        }
+    } catch (const lang::Exception& e) {
+        Log::error(std::string(ERROR_PREFIX) + e.what());
+        throw lang::Exception(std::string(ERROR_PREFIX) + e.what());
+    }
+    _complete = true;
+    onComplete.dispatch();
+}
+
+}  // namespace platform

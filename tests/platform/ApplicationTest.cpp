@@ -1,0 +1,178 @@
+#include "platform/Application.h"
+
+#include "lang/Exception.h"
+
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::Application;
+using platform::Clock;
+using platform::Event;
+using platform::EventListener;
+
+namespace {
+
+// Runs the loop on a fake clock: sleeping advances the clock, nothing waits.
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::setSource([this] { return now; });
+        Clock::setSleeper([this](std::int32_t ms) {
+            now += ms;
+            sleeps.push_back(ms);
+        });
+        app = lang::make<Application>();
+        platform::WindowAttributes a;
+        a.title = "quillbramble";
+        app->createWindow(a);
+        stage = app->window->stage();
+    }
+    void TearDown() override {
+        Clock::setSource(nullptr);
+        Clock::setSleeper(nullptr);
+    }
+    // Ends the loop after `n` frames and records each frame's time.
+    void quitAfter(int n) {
+        stage->addEventListener(Event::ENTER_FRAME, EventListener([this, n](Event&) {
+                                    frameTimes.push_back(now);
+                                    if (static_cast<int>(frameTimes.size()) == n) app->quit(3);
+                                }));
+    }
+
+    std::int32_t now = 1000;
+    std::vector<std::int32_t> sleeps;
+    std::vector<std::int32_t> frameTimes;
+    std::shared_ptr<Application> app;
+    std::shared_ptr<platform::Stage> stage;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, CurrentIsTheLatestApplication) {
+    EXPECT_EQ(Application::current(), app);
+    EXPECT_EQ(Application::renderContextType(), "software");
+    ASSERT_NE(app->preloader, nullptr);
+}
+
+TEST_F(ApplicationTest, DeliversFramesAtTheStageFrameRate) {
+    quitAfter(7);
+    int code = app->exec();
+    EXPECT_EQ(code, 3);
+    const std::vector<std::int32_t> expected = {1000, 1017, 1034, 1050, 1067, 1084, 1100};
+    EXPECT_EQ(frameTimes, expected);
+    EXPECT_EQ(app->frameCount(), 7);
+}
+
+TEST_F(ApplicationTest, FrameRateChangesTakeEffectAtTheNextFrame) {
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([this](Event&) {
+                                frameTimes.push_back(now);
+                                if (frameTimes.size() == 2) stage->setFrameRate(10);
+                                if (frameTimes.size() == 4) stage->setFrameRate(60);
+                                if (frameTimes.size() == 6) app->quit(0);
+                            }));
+    app->exec();
+    const std::vector<std::int32_t> expected = {1000, 1017, 1117, 1217, 1234, 1250};
+    EXPECT_EQ(frameTimes, expected);
+}
+
+TEST_F(ApplicationTest, SlowFramesRestartTheCadenceWithoutABurst) {
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([this](Event&) {
+                                frameTimes.push_back(now);
+                                if (frameTimes.size() == 2) now += 100;  // a slow frame
+                                if (frameTimes.size() == 5) app->quit(0);
+                            }));
+    app->exec();
+    const std::vector<std::int32_t> expected = {1000, 1017, 1117, 1134, 1151};
+    EXPECT_EQ(frameTimes, expected);
+}
+
+TEST_F(ApplicationTest, StepDeliversAFrameOnlyWhenDue) {
+    int frames = 0;
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) { ++frames; }));
+    EXPECT_TRUE(app->step());
+    EXPECT_EQ(frames, 1);
+    now += 10;
+    app->step();
+    EXPECT_EQ(frames, 1);
+    now += 7;
+    app->step();
+    EXPECT_EQ(frames, 2);
+}
+
+TEST_F(ApplicationTest, FramesAreDrawnAfterTheFrameEvent) {
+    std::vector<std::string> order;
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([&](Event&) { order.push_back("frame"); }));
+    stage->renderer = [&](platform::Stage&) { order.push_back("draw"); };
+    app->step();
+    app->frame();
+    const std::vector<std::string> expected = {"frame", "draw", "frame", "draw"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(ApplicationTest, CloseRequestEndsTheLoopAndRunsExitListeners) {
+    std::vector<int> exits;
+    app->onExit.add([&](int code) { exits.push_back(code); });
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([this](Event&) {
+                                frameTimes.push_back(now);
+                                if (frameTimes.size() == 3) app->requestClose();
+                            }));
+    int code = app->exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(frameTimes.size(), 3u) << "no frame after the close request is read";
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(app->window->closed());
+}
+
+TEST_F(ApplicationTest, WindowEventsReachTheStage) {
+    std::vector<std::string> seen;
+    auto child = lang::make<platform::Sprite>();
+    stage->addChild(child);
+    for (const char* type : {Event::ACTIVATE, Event::DEACTIVATE, Event::RESIZE}) {
+        std::string name = type;
+        stage->addEventListener(type, EventListener([&seen, name](Event&) { seen.push_back("stage " + name); }));
+    }
+    child->addEventListener(Event::DEACTIVATE, EventListener([&](Event&) { seen.push_back("child deactivate"); }));
+    app->onWindowEvent(platform::WindowEvent::FOCUS_OUT);
+    app->onWindowEvent(platform::WindowEvent::FOCUS_IN);
+    app->onWindowEvent(platform::WindowEvent::RESIZE, 960, 540);  // same size: nothing
+    app->onWindowEvent(platform::WindowEvent::RESIZE, 1280, 720);
+    const std::vector<std::string> expected = {"stage deactivate", "child deactivate", "stage activate",
+                                               "stage resize"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(stage->stageWidth(), 1280);
+    EXPECT_EQ(stage->stageHeight(), 720);
+    EXPECT_TRUE(app->running());
+    app->onWindowEvent(platform::WindowEvent::CLOSE);
+    EXPECT_FALSE(app->running());
+}
+
+TEST_F(ApplicationTest, AnExceptionFromAFrameLeavesExecWithoutExitListeners) {
+    int exits = 0;
+    app->onExit.add([&](int) { ++exits; });
+    stage->addEventListener(Event::ENTER_FRAME, EventListener([](Event&) { throw lang::Exception("boom"); }));
+    EXPECT_THROW(app->exec(), lang::Exception);
+    EXPECT_EQ(exits, 0);
+}
+
+TEST(Listeners, AddOnceRemoveAndDispatchInOrder) {
+    platform::Listeners<int> listeners;
+    std::vector<std::string> calls;
+    lang::Func<void(int)> a = [&](int v) { calls.push_back("a" + std::to_string(v)); };
+    lang::Func<void(int)> b = [&](int v) { calls.push_back("b" + std::to_string(v)); };
+    listeners.add(a);
+    listeners.add(b);
+    listeners.add(a);
+    listeners.dispatch(1);
+    listeners.remove(a);
+    listeners.dispatch(2);
+    const std::vector<std::string> expected = {"a1", "b1", "b2"};
+    EXPECT_EQ(calls, expected);
+}
