@@ -11,8 +11,16 @@ void PxTimerManager::init() {
     Super::init();
     _timers = std::make_shared<std::vector<std::shared_ptr<PxTimer>>>();
     set_visible(false);
-    if (PxG::signals)
-        PxG::signals->preStateSwitch->add(lang::Func<void()>::method(this, &PxTimerManager::clear));
+    _clearListener = lang::Func<void()>::method(this, &PxTimerManager::clear);
+    if (PxG::signals) PxG::signals->preStateSwitch->add(_clearListener);
+}
+
+PxTimerManager::~PxTimerManager() { stopListening(); }
+
+void PxTimerManager::stopListening() {
+    if (_clearListener && PxG::signals && PxG::signals->preStateSwitch)
+        PxG::signals->preStateSwitch->remove(_clearListener);
+    _clearListener = nullptr;
 }
 
 void PxTimerManager::add(const std::shared_ptr<PxTimer>& timer) {
@@ -58,7 +66,6 @@ void PxTimerManager::update(double elapsed) {
 void PxTimerManager::destroy() {
     if (_timers) _timers->clear();
     _timers = nullptr;
-    if (PxG::signals)
-        PxG::signals->preStateSwitch->remove(lang::Func<void()>::method(this, &PxTimerManager::clear));
+    stopListening();
     Super::destroy();
 }

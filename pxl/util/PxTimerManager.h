@@ -27,8 +27,16 @@ public:
     // Advances every running timer, then runs the loop callbacks.
     void update(double elapsed) override;
     void destroy() override;
+    ~PxTimerManager() override;
 
 protected:
     PxTimerManager() = default;
     void init();
+
+private:
+    void stopListening();
+    // `clear` bound to this manager, as registered with preStateSwitch. Kept
+    // so that it is removed even when the manager goes without destroy: a
+    // stale registration would match a later manager at the same address.
+    lang::Func<void()> _clearListener;
 };

@@ -33,12 +33,14 @@ std::shared_ptr<PxCamera> CameraFrontEnd::add(const std::shared_ptr<PxCamera>& c
     return camera;
 }
 
-void CameraFrontEnd::remove(const std::shared_ptr<PxCamera>& camera, bool destroy) {
+void CameraFrontEnd::remove(const std::shared_ptr<PxCamera>& cameraRef, bool destroy) {
+    // A copy: the argument may be an entry of the list that is erased below.
+    auto camera = cameraRef;
     if (!camera) return;
     auto it = std::find(list->begin(), list->end(), camera);
     if (it == list->end()) return;
-    if (auto game = PxG::game; game && camera->flashSprite && camera->flashSprite->parent() == game)
-        game->removeChild(camera->flashSprite);
+    if (camera->flashSprite)
+        if (auto parent = camera->flashSprite->parent()) parent->removeChild(camera->flashSprite);
     list->erase(it);
     if (PxG::renderTile)
         for (std::size_t i = 0; i < list->size(); ++i) (*list)[i]->ID = static_cast<std::int32_t>(i);
@@ -47,7 +49,10 @@ void CameraFrontEnd::remove(const std::shared_ptr<PxCamera>& camera, bool destro
 }
 
 void CameraFrontEnd::reset(std::shared_ptr<PxCamera> camera) {
-    while (!list->empty()) remove(list->front(), true);
+    while (!list->empty()) {
+        auto first = list->front();
+        remove(first, true);
+    }
     if (!camera) camera = lang::make<PxCamera>(0, 0, PxG::width, PxG::height);
     PxG::camera = add(camera);
     camera->ID = 0;
