@@ -21,7 +21,12 @@
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
 
+// Generated from pxl/embedded/ by qb_embed_files (pxl/CMakeLists.txt).
+void pxlRegisterEmbeddedResources();
+
 void pxlRegisterStaticInit() {
+    lang::StaticInit::add(lang::init_order::BUILTIN_RESOURCES, "pxl built-in resources",
+                          [] { pxlRegisterEmbeddedResources(); });
     lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl core classes", [] {
         for (const lang::ClassInfo* info : {
                  &PxBasic::staticClass(),
@@ -30,6 +35,7 @@ void pxlRegisterStaticInit() {
                  &PxState::staticClass(),
                  &PxSubState::staticClass(),
                  &PxTypedGroup<PxBasic>::staticClass(),
+                 &BitmapFrontEnd::staticClass(),
                  &CameraFrontEnd::staticClass(),
                  &DebuggerFrontEnd::staticClass(),
                  &InputFrontEnd::staticClass(),
