@@ -48,8 +48,8 @@ public:
 
     // A closure: equal only to its own copies.
     template <class F>
-        requires(!std::is_convertible_v<F, R (*)(A...)> && std::is_invocable_r_v<R, F&, A...> &&
-                 !std::is_same_v<std::decay_t<F>, Func>)
+        requires(!std::is_same_v<std::decay_t<F>, Func> && !std::is_convertible_v<F, R (*)(A...)> &&
+                 std::is_invocable_r_v<R, F&, A...>)
     Func(F&& closure) {
         _call = std::forward<F>(closure);
         _id.kind = 3;

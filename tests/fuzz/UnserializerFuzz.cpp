@@ -1,0 +1,28 @@
+// Feeds arbitrary text to the reader used for save files and imported saves.
+// Any text must end in a value or a lang::Exception: no crash, leak, hang or
+// unbounded allocation. A value read must also write back to a text that
+// reads again to the same text.
+#include "lang/Exception.h"
+#include "lang/Serializer.h"
+#include "lang/Unserializer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    lang::Dynamic value;
+    try {
+        lang::Unserializer reader(text);
+        value = reader.unserialize();
+    } catch (const lang::Exception&) {
+        return 0;
+    }
+    std::string written = lang::Serializer::run(value);
+    std::string again = lang::Serializer::run(lang::Unserializer::run(written));
+    if (again != written) std::abort();
+    return 0;
+}
