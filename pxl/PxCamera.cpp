@@ -2,6 +2,7 @@
 
 #include "platform/Sprite.h"
 #include "pxl/PxG.h"
+#include "pxl/math/PxPoint.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 
 LANG_DEFINE_CLASS(PxCamera, "pxl.PxCamera", [](lang::ClassInfo& c) {
@@ -24,6 +25,9 @@ void PxCamera::init(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::
     height = height_ <= 0 ? PxG::height : height_;
     zoom = zoom_ == 0 ? defaultZoom : zoom_;
     flashSprite = lang::make<platform::Sprite>();
+    scroll = PxPoint::get();
+    viewOffsetWidth = width;
+    viewOffsetHeight = height;
     flashSprite->setX(x);
     flashSprite->setY(y);
     if (PxG::cameras) bgColor = PxG::cameras->get_bgColor();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+class PxPoint;
+
 namespace platform {
 class Sprite;
 }
@@ -35,6 +37,17 @@ public:
     // Holds all of the camera's display objects; the camera front end puts it
     // into the game object's display list.
     std::shared_ptr<platform::Sprite> flashSprite;
+    // Scroll position: screen position = world position - scroll x the
+    // object's scroll factor. A pooled point, taken by init.
+    std::shared_ptr<PxPoint> scroll;
+    // Visible area in screen coordinates: left and top edges, right and
+    // bottom edges.
+    double viewOffsetX = 0;
+    double viewOffsetY = 0;
+    double viewOffsetWidth = 0;
+    double viewOffsetHeight = 0;
+    // The default for objects whose own pixelPerfectRender is not set.
+    bool pixelPerfectRender = false;
 
     // Per-step camera work.
     void update(double elapsed) override;
