@@ -5,7 +5,10 @@
 #include "pxl/PxCamera.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
+#include "pxl/math/PxRandom.h"
+#include "pxl/math/PxRandom.h"
 #include "pxl/math/PxRect.h"
+#include "pxl/system/PxVersion.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/DebuggerFrontEnd.h"
@@ -14,6 +17,7 @@
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/frontEnds/VCRFrontEnd.h"
+#include "pxl/util/PxSave.h"
 
 #include <cmath>
 
@@ -32,12 +36,17 @@ std::shared_ptr<PxRect> PxG::worldBounds;
 std::int32_t PxG::worldDivisions = 6;
 std::int32_t PxG::updateFramerate = 0;
 std::int32_t PxG::drawFramerate = 0;
+std::optional<PxRenderMethod> PxG::renderMethod;
 bool PxG::renderBlit = false;
 bool PxG::renderTile = false;
 std::shared_ptr<PxCamera> PxG::camera;
+std::shared_ptr<PxVersion> PxG::VERSION;
+std::shared_ptr<PxSave> PxG::save;
+std::shared_ptr<PxRandom> PxG::random;
 std::shared_ptr<InputFrontEnd> PxG::inputs;
 std::shared_ptr<DebuggerFrontEnd> PxG::debugger;
 std::shared_ptr<BitmapFrontEnd> PxG::bitmap;
+std::shared_ptr<PxRandom> PxG::random;
 std::shared_ptr<CameraFrontEnd> PxG::cameras;
 std::shared_ptr<SignalFrontEnd> PxG::signals;
 std::shared_ptr<PluginFrontEnd> PxG::plugins;
@@ -53,11 +62,17 @@ void PxG::initStatics() {
     fixedTimestep = true;
     worldDivisions = 6;
     timeScale = 1.0;
+    VERSION = lang::make<PxVersion>(4, 8, 1);
     elapsed = 0;
     maxElapsed = 0.1;
     worldBounds = PxRect::get();
+    save = lang::make<PxSave>();
+    random = lang::make<PxRandom>();
     inputs = lang::make<InputFrontEnd>();
     debugger = lang::make<DebuggerFrontEnd>();
+    bitmap = lang::make<BitmapFrontEnd>();
+    bitmap = lang::make<BitmapFrontEnd>();
+    random = lang::make<PxRandom>();
     cameras = lang::make<CameraFrontEnd>();
     initialWidth = 0;
     initialHeight = 0;
@@ -74,6 +89,9 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
     initialWidth = width;
     initialHeight = height;
     PxCamera::defaultZoom = zoom;
+    // The result is ignored: a failed bind leaves an unbound save object,
+    // which the sound settings then read as empty.
+    if (save) (void)save->bind("pxl");
     plugins = lang::make<PluginFrontEnd>();
     vcr = lang::make<VCRFrontEnd>();
     sound = lang::make<SoundFrontEnd>();
@@ -82,11 +100,14 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
 void PxG::initRenderMethod() {
     // Batched quads need a render context of type "opengl", "opengles" or
     // "webgl"; the stage reports none, so the game draws into bitmaps.
-    renderBlit = true;
-    renderTile = !renderBlit;
+    renderMethod = PxRenderMethod::BLITTING;
+    renderBlit = renderMethod == PxRenderMethod::BLITTING;
+    renderTile = renderMethod == PxRenderMethod::DRAW_TILES;
 }
 
 void PxG::reset() {
+    if (random) random->resetInitialSeed();
+    if (bitmap) bitmap->reset();
     if (inputs) inputs->reset();
     if (sound) sound->destroy(true);
     autoPause = true;

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "pxl/PxRenderMethod.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PxGame;
 class PxState;
 class PxRect;
+class PxRandom;
+class PxSave;
+class PxVersion;
 class BitmapFrontEnd;
 class CameraFrontEnd;
 class DebuggerFrontEnd;
@@ -16,6 +22,7 @@ class SignalFrontEnd;
 class SoundFrontEnd;
 class VCRFrontEnd;
 class PxCamera;
+class PxRandom;
 
 // The single access point of the engine: the running game object, the game's
 // size and timing, the world rectangle, the render method and the shared
@@ -49,20 +56,31 @@ public:
     // Steps and drawn frames per second; write with the setters.
     static std::int32_t updateFramerate;
     static std::int32_t drawFramerate;
+    // How the game draws; none until init.
+    static std::optional<PxRenderMethod> renderMethod;
     // Exactly one is true after init: drawing into bitmaps, or batched quads.
     static bool renderBlit;
     static bool renderTile;
     // The main camera.
     static std::shared_ptr<PxCamera> camera;
+    // The engine's version.
+    static std::shared_ptr<PxVersion> VERSION;
 
     static std::shared_ptr<InputFrontEnd> inputs;
     static std::shared_ptr<DebuggerFrontEnd> debugger;
     static std::shared_ptr<BitmapFrontEnd> bitmap;
+    // The engine's one random generator (animations' random start frames,
+    // camera shake, ...), created at start-up.
+    static std::shared_ptr<PxRandom> random;
     static std::shared_ptr<CameraFrontEnd> cameras;
     static std::shared_ptr<SignalFrontEnd> signals;
     static std::shared_ptr<PluginFrontEnd> plugins;
     static std::shared_ptr<VCRFrontEnd> vcr;
     static std::shared_ptr<SoundFrontEnd> sound;
+    // The engine's own save object "pxl" (volume and mute); bound by init.
+    static std::shared_ptr<PxSave> save;
+    // The shared random generator; re-seeded by reset.
+    static std::shared_ptr<PxRandom> random;
 
     // Binds the game object and creates the services that need it; sizes are
     // stored as absolute values. Called once by the game object's constructor.
