@@ -1,0 +1,512 @@
+#include "platform/RenderList.h"
+
+#include "lang/Object.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/DisplayObject.h"
+#include "platform/DisplayObjectContainer.h"
+#include "platform/Graphics.h"
+#include "platform/GraphicsShader.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+// Pixels whose centres lie inside [left, right) x [top, bottom).
+RenderList::Clip clipOf(const Rectangle& r) {
+    RenderList::Clip c;
+    c.x0 = static_cast<int>(std::ceil(r.x - 0.5));
+    c.y0 = static_cast<int>(std::ceil(r.y - 0.5));
+    c.x1 = static_cast<int>(std::ceil(r.right() - 0.5));
+    c.y1 = static_cast<int>(std::ceil(r.bottom() - 0.5));
+    return c;
+}
+
+RenderList::Clip intersect(const RenderList::Clip& a, const RenderList::Clip& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+BlendMode supportedBlend(std::optional<BlendMode> m) {
+    if (!m) return BlendMode::NORMAL;
+    switch (*m) {
+        case BlendMode::ADD:
+        case BlendMode::MULTIPLY:
+        case BlendMode::SCREEN:
+        case BlendMode::SUBTRACT:
+            return *m;
+        default:
+            return BlendMode::NORMAL;
+    }
+}
+
+// The matrix from an object's space to its parent's, its scroll rectangle
+// included (the rectangle's corner sits at the object's origin).
+Matrix localMatrix(const DisplayObject& obj) {
+    Matrix m;
+    if (const auto& sr = obj.scrollRect()) m.translate(-sr->x, -sr->y);
+    m.concat(obj.transformMatrix());
+    return m;
+}
+
+double twiceSignedArea(const std::vector<Point>& pts) {
+    double a = 0;
+    for (std::size_t i = 0, n = pts.size(); i < n; ++i) {
+        const Point& p = pts[i];
+        const Point& q = pts[(i + 1) % n];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a;
+}
+
+double cross(const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool insideTriangle(const Point& p, const Point& a, const Point& b, const Point& c) {
+    return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+}
+
+// Triangles (index triples) covering a simple polygon, by ear clipping. A
+// polygon that is not simple still gives triangles: when no ear is left
+// the rest is fanned.
+std::vector<int> triangulate(const std::vector<Point>& pts) {
+    std::vector<int> out;
+    const int n = static_cast<int>(pts.size());
+    if (n < 3) return out;
+    std::vector<int> ring(n);
+    for (int i = 0; i < n; ++i) ring[i] = i;
+    if (twiceSignedArea(pts) < 0) std::reverse(ring.begin(), ring.end());
+    while (ring.size() > 3) {
+        const int m = static_cast<int>(ring.size());
+        bool clipped = false;
+        for (int i = 0; i < m; ++i) {
+            int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
+            const Point &a = pts[ia], &b = pts[ib], &c = pts[ic];
+            double turn = cross(a, b, c);
+            if (turn < 0) continue;  // reflex corner
+            bool ear = true;
+            if (turn > 0) {
+                for (int j = 0; j < m && ear; ++j) {
+                    int k = ring[j];
+                    if (k == ia || k == ib || k == ic) continue;
+                    if (insideTriangle(pts[k], a, b, c)) ear = false;
+                }
+            }
+            if (!ear) continue;
+            if (turn > 0) out.insert(out.end(), {ia, ib, ic});
+            ring.erase(ring.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) {
+            for (std::size_t i = 1; i + 1 < ring.size(); ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
+            return out;
+        }
+    }
+    out.insert(out.end(), {ring[0], ring[1], ring[2]});
+    return out;
+}
+
+// A 256 x 1 straight-alpha colour ramp of a gradient fill.
+std::shared_ptr<BitmapData> gradientRamp(const Graphics::BeginGradientFill& g) {
+    auto ramp = lang::make<BitmapData>(256, 1, true, 0);
+    const std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
+    if (n == 0) return ramp;
+    for (int x = 0; x < 256; ++x) {
+        std::size_t i = 0;
+        while (i + 1 < n && g.ratios[i + 1] <= x) ++i;
+        double t = 0;
+        std::size_t j = i;
+        if (x >= g.ratios[i] && i + 1 < n) {
+            j = i + 1;
+            double span = g.ratios[j] - g.ratios[i];
+            t = span > 0 ? (x - g.ratios[i]) / span : 0;
+        }
+        auto ch = [&](int shift) {
+            double a = (g.colors[i] >> shift) & 0xFF, b = (g.colors[j] >> shift) & 0xFF;
+            return static_cast<std::uint32_t>(std::lround(a + (b - a) * t));
+        };
+        double alpha = g.alphas[i] + (g.alphas[j] - g.alphas[i]) * t;
+        auto a8 = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+        ramp->setPixel32(x, 0, (a8 << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0));
+    }
+    return ramp;
+}
+
+}  // namespace
+
+std::array<float, 4> RenderList::premultipliedColor(std::uint32_t rgb, double alpha, const ColorTransform& ct,
+                                                    double objectAlpha) {
+    auto ch = [](double v, double m, double o) { return std::clamp(v * m + o, 0.0, 255.0) / 255.0; };
+    double r = ch((rgb >> 16) & 0xFF, ct.redMultiplier, ct.redOffset);
+    double g = ch((rgb >> 8) & 0xFF, ct.greenMultiplier, ct.greenOffset);
+    double b = ch(rgb & 0xFF, ct.blueMultiplier, ct.blueOffset);
+    double a = ch(std::clamp(alpha, 0.0, 1.0) * 255.0, ct.alphaMultiplier, ct.alphaOffset) * objectAlpha;
+    return {static_cast<float>(r * a), static_cast<float>(g * a), static_cast<float>(b * a), static_cast<float>(a)};
+}
+
+void RenderList::build(const Stage& stage) {
+    _batches.clear();
+    walk(stage, State{}, false);
+}
+
+void RenderList::build(const DisplayObject& root, const Matrix& matrix,
+                       const std::optional<ColorTransform>& colorTransform, std::optional<Clip> clip) {
+    _batches.clear();
+    State s;
+    s.matrix = matrix;
+    if (colorTransform) s.colorTransform = *colorTransform;
+    s.clip = clip;
+    walk(root, s, true);
+}
+
+void RenderList::walk(const DisplayObject& obj, const State& parent, bool isRoot) {
+    State s = parent;
+    if (!isRoot) {
+        if (!obj.visible()) return;
+        s.matrix = localMatrix(obj);
+        s.matrix.concat(parent.matrix);
+        ColorTransform ct = parent.colorTransform;
+        ct.concat(obj.colorTransform());
+        s.colorTransform = ct;
+        s.alpha = parent.alpha * obj.alpha();
+        if (obj.blendMode()) s.blend = obj.blendMode();
+    } else if (const auto& sr = obj.scrollRect()) {
+        Matrix m(1, 0, 0, 1, -sr->x, -sr->y);
+        m.concat(parent.matrix);
+        s.matrix = m;
+    }
+    if (s.alpha <= 0) return;
+    if (const auto& sr = obj.scrollRect()) {
+        Clip c = clipOf(s.matrix.transformRect(*sr));
+        s.clip = s.clip ? intersect(*s.clip, c) : c;
+    }
+    if (s.clip && s.clip->empty()) return;
+
+    if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
+        const auto& data = bmp->bitmapData();
+        if (!data || data->width() <= 0 || data->height() <= 0) return;
+        Batch& b = newBatch(FillKind::TEXTURE, s, std::nullopt);
+        b.texture = data;
+        b.smoothing = bmp->smoothing;
+        const double w = data->width(), h = data->height();
+        const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            Point p = s.matrix.transformPoint(corners[k]);
+            b.positions.insert(b.positions.end(), {static_cast<float>(p.x), static_cast<float>(p.y)});
+            b.uvs.insert(b.uvs.end(), {uv[k][0], uv[k][1]});
+            b.sourceVertex.push_back(k);
+        }
+        return;
+    }
+    if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) drawGraphics(*sprite->graphics(), s);
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj)) {
+        for (const auto& child : container->children())
+            if (child) walk(*child, s, false);
+    }
+}
+
+RenderList::Batch& RenderList::newBatch(FillKind kind, const State& s, std::optional<BlendMode> overrideBlend) {
+    Batch& b = _batches.emplace_back();
+    b.kind = kind;
+    b.blend = supportedBlend(overrideBlend ? overrideBlend : s.blend);
+    b.clip = s.clip;
+    b.alpha = s.alpha;
+    b.colorTransform = s.colorTransform;
+    b.hasColorTransform = !s.colorTransform.isIdentity();
+    return b;
+}
+
+namespace {
+
+using Fill = std::variant<std::monostate, Graphics::BeginFill, Graphics::BeginBitmapFill,
+                          Graphics::BeginGradientFill, Graphics::BeginShaderFill>;
+
+}  // namespace
+
+void RenderList::drawGraphics(const Graphics& g, const State& s) {
+    Fill fill;
+    std::shared_ptr<BitmapData> ramp;  // the texture of the current gradient fill
+    Graphics::LineStyle line;
+    std::optional<BlendMode> blendOverride;
+    bool overridden = false;
+    std::vector<std::vector<Point>> paths;  // subpaths of the current fill, local space
+    std::vector<std::pair<Point, Point>> strokes;
+    Point pen{0, 0};
+
+    const double scale = std::sqrt(std::abs(s.matrix.a * s.matrix.d - s.matrix.b * s.matrix.c));
+    auto blendFor = [&]() -> std::optional<BlendMode> {
+        if (overridden) return blendOverride ? blendOverride : std::optional<BlendMode>(BlendMode::NORMAL);
+        return std::nullopt;
+    };
+    auto push = [](Batch& b, const Point& p) {
+        b.positions.push_back(static_cast<float>(p.x));
+        b.positions.push_back(static_cast<float>(p.y));
+    };
+    // A SOLID batch for `color`, reusing the last one when nothing differs.
+    auto solidBatch = [&](const std::array<float, 4>& color) -> Batch& {
+        BlendMode blend = supportedBlend(overridden ? blendFor() : s.blend);
+        if (!_batches.empty()) {
+            Batch& last = _batches.back();
+            if (last.kind == FillKind::SOLID && last.color == color && last.blend == blend && last.clip == s.clip)
+                return last;
+        }
+        Batch& b = newBatch(FillKind::SOLID, s, blendFor());
+        b.color = color;
+        return b;
+    };
+    // Local points of a fill to texture coordinates, through the fill matrix
+    // (bitmap space to local space) and the texture size.
+    auto uvMapper = [&](const std::optional<Matrix>& fillMatrix, double tw, double th) {
+        Matrix inv = fillMatrix.value_or(Matrix());
+        inv.invert();
+        return [inv, tw, th](const Point& p) {
+            Point q = inv.transformPoint(p);
+            return Point{q.x / tw, q.y / th};
+        };
+    };
+    // A textured batch for the current bitmap, gradient or shader fill.
+    auto texturedBatch = [&]() -> Batch* {
+        if (auto* bf = std::get_if<Graphics::BeginBitmapFill>(&fill)) {
+            if (!bf->bitmap || bf->bitmap->width() <= 0 || bf->bitmap->height() <= 0) return nullptr;
+            Batch& b = newBatch(FillKind::TEXTURE, s, blendFor());
+            b.texture = bf->bitmap;
+            b.smoothing = bf->smooth;
+            b.repeat = bf->repeat;
+            return &b;
+        }
+        if (auto* gf = std::get_if<Graphics::BeginGradientFill>(&fill)) {
+            Batch& b = newBatch(FillKind::TEXTURE, s, blendFor());
+            b.texture = ramp;
+            b.smoothing = true;
+            b.repeat = gf->spreadMethod != Graphics::SpreadMethod::PAD;
+            return &b;
+        }
+        if (auto* sf = std::get_if<Graphics::BeginShaderFill>(&fill)) {
+            if (!sf->state) return nullptr;
+            const auto& input = sf->state->bitmap.input;
+            if (!input || input->width() <= 0 || input->height() <= 0) return nullptr;
+            Batch& b = newBatch(FillKind::SHADER, s, blendFor());
+            b.texture = input;
+            b.smoothing = sf->state->bitmap.smoothing;
+            b.repeat = sf->state->bitmap.repeat;
+            b.shader = sf->state;
+            return &b;
+        }
+        return nullptr;
+    };
+    // Texture coordinates of a local point for the current non-solid fill.
+    auto fillUV = [&](const Point& p) -> Point {
+        if (auto* bf = std::get_if<Graphics::BeginBitmapFill>(&fill))
+            return uvMapper(bf->matrix, bf->bitmap->width(), bf->bitmap->height())(p);
+        if (auto* gf = std::get_if<Graphics::BeginGradientFill>(&fill)) {
+            Matrix inv = gf->matrix.value_or(Matrix());
+            inv.invert();
+            Point q = inv.transformPoint(p);
+            return {(q.x + 819.2) / 1638.4, 0.5};
+        }
+        if (auto* sf = std::get_if<Graphics::BeginShaderFill>(&fill))
+            return uvMapper(sf->matrix, sf->state->bitmap.input->width(), sf->state->bitmap.input->height())(p);
+        return {0, 0};
+    };
+
+    auto flushStrokes = [&]() {
+        for (const auto& [from, to] : strokes) {
+            Point a = s.matrix.transformPoint(from), b = s.matrix.transformPoint(to);
+            double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+            if (len <= 0) continue;
+            double w = std::max(1.0, line.thickness.value_or(0) * scale) * 0.5;
+            double nx = -dy / len * w, ny = dx / len * w;
+            Batch& bt = solidBatch(premultipliedColor(line.color, line.alpha, s.colorTransform, s.alpha));
+            Point q[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+            for (int k : {0, 1, 2, 0, 2, 3}) push(bt, q[k]);
+        }
+        strokes.clear();
+    };
+    auto flushFill = [&]() {
+        if (!std::holds_alternative<std::monostate>(fill)) {
+            for (auto& path : paths) {
+                if (path.size() > 1 && path.front().x == path.back().x && path.front().y == path.back().y)
+                    path.pop_back();
+                if (path.size() < 3) continue;
+                std::vector<int> tris = triangulate(path);
+                if (tris.empty()) continue;
+                if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
+                    Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));
+                    for (int i : tris) push(b, s.matrix.transformPoint(path[i]));
+                } else if (Batch* b = texturedBatch()) {
+                    for (int i : tris) {
+                        push(*b, s.matrix.transformPoint(path[i]));
+                        Point uv = fillUV(path[i]);
+                        b->uvs.insert(b->uvs.end(), {static_cast<float>(uv.x), static_cast<float>(uv.y)});
+                        b->sourceVertex.push_back(i);
+                    }
+                }
+            }
+        }
+        paths.clear();
+        flushStrokes();
+    };
+    auto addShape = [&](std::vector<Point> pts) {
+        if (line.thickness) {
+            for (std::size_t i = 0; i < pts.size(); ++i) strokes.emplace_back(pts[i], pts[(i + 1) % pts.size()]);
+        }
+        pen = pts.front();
+        paths.push_back(std::move(pts));
+        paths.emplace_back();
+        paths.back().push_back(pen);
+    };
+    auto ellipse = [&](double cx, double cy, double rx, double ry) {
+        int n = std::clamp(static_cast<int>(std::ceil(std::max(rx, ry) * scale * 0.75)), 12, 256);
+        std::vector<Point> pts;
+        for (int i = 0; i < n; ++i) {
+            double t = 2 * std::numbers::pi * i / n;
+            pts.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
+        }
+        return pts;
+    };
+
+    for (const auto& cmd : g.commands()) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, Graphics::BeginFill> || std::is_same_v<T, Graphics::BeginBitmapFill> ||
+                              std::is_same_v<T, Graphics::BeginShaderFill>) {
+                    flushFill();
+                    fill = c;
+                } else if constexpr (std::is_same_v<T, Graphics::BeginGradientFill>) {
+                    flushFill();
+                    fill = c;
+                    ramp = gradientRamp(c);
+                } else if constexpr (std::is_same_v<T, Graphics::EndFill>) {
+                    flushFill();
+                    fill = std::monostate{};
+                } else if constexpr (std::is_same_v<T, Graphics::LineStyle>) {
+                    line = c;
+                } else if constexpr (std::is_same_v<T, Graphics::MoveTo>) {
+                    pen = {c.x, c.y};
+                    paths.emplace_back();
+                    paths.back().push_back(pen);
+                } else if constexpr (std::is_same_v<T, Graphics::LineTo>) {
+                    if (paths.empty()) paths.push_back({pen});
+                    Point to{c.x, c.y};
+                    if (line.thickness) strokes.emplace_back(pen, to);
+                    paths.back().push_back(to);
+                    pen = to;
+                } else if constexpr (std::is_same_v<T, Graphics::CurveTo>) {
+                    if (paths.empty()) paths.push_back({pen});
+                    Point from = pen;
+                    for (int i = 1; i <= 16; ++i) {
+                        double t = i / 16.0, u = 1 - t;
+                        Point p{u * u * from.x + 2 * u * t * c.controlX + t * t * c.anchorX,
+                                u * u * from.y + 2 * u * t * c.controlY + t * t * c.anchorY};
+                        if (line.thickness) strokes.emplace_back(pen, p);
+                        paths.back().push_back(p);
+                        pen = p;
+                    }
+                } else if constexpr (std::is_same_v<T, Graphics::DrawRect>) {
+                    addShape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}});
+                } else if constexpr (std::is_same_v<T, Graphics::DrawCircle>) {
+                    addShape(ellipse(c.x, c.y, c.radius, c.radius));
+                } else if constexpr (std::is_same_v<T, Graphics::DrawEllipse>) {
+                    addShape(ellipse(c.x + c.width / 2, c.y + c.height / 2, c.width / 2, c.height / 2));
+                } else if constexpr (std::is_same_v<T, Graphics::DrawRoundRect>) {
+                    double rx = std::min(c.ellipseWidth / 2, c.width / 2), ry = std::min(c.ellipseHeight / 2, c.height / 2);
+                    if (rx <= 0 || ry <= 0) {
+                        addShape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}});
+                        return;
+                    }
+                    std::vector<Point> pts;
+                    const Point centres[4] = {{c.x + c.width - rx, c.y + ry},
+                                              {c.x + c.width - rx, c.y + c.height - ry},
+                                              {c.x + rx, c.y + c.height - ry},
+                                              {c.x + rx, c.y + ry}};
+                    for (int q = 0; q < 4; ++q) {
+                        for (int i = 0; i <= 8; ++i) {
+                            double t = (q - 1 + i / 8.0) * std::numbers::pi / 2;
+                            pts.push_back({centres[q].x + rx * std::cos(t), centres[q].y + ry * std::sin(t)});
+                        }
+                    }
+                    addShape(std::move(pts));
+                } else if constexpr (std::is_same_v<T, Graphics::DrawTriangles>) {
+                    const std::size_t nv = c.vertices.size() / 2;
+                    std::vector<int> idx = c.indices;
+                    if (idx.empty())
+                        for (std::size_t i = 0; i + 2 < nv; i += 3) idx.insert(idx.end(), {int(i), int(i + 1), int(i + 2)});
+                    const std::size_t stride = nv > 0 && c.uvtData.size() >= nv * 3 ? 3 : 2;
+                    auto vertexOk = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < nv; };
+                    if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
+                        Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));
+                        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                            if (!vertexOk(idx[t]) || !vertexOk(idx[t + 1]) || !vertexOk(idx[t + 2])) continue;
+                            for (int k = 0; k < 3; ++k)
+                                push(b, s.matrix.transformPoint({c.vertices[2 * idx[t + k]], c.vertices[2 * idx[t + k] + 1]}));
+                        }
+                        return;
+                    }
+                    Batch* b = texturedBatch();
+                    if (!b) return;
+                    const bool hasUV = c.uvtData.size() >= nv * 2;
+                    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                        if (!vertexOk(idx[t]) || !vertexOk(idx[t + 1]) || !vertexOk(idx[t + 2])) continue;
+                        for (int k = 0; k < 3; ++k) {
+                            int i = idx[t + k];
+                            Point local{c.vertices[2 * i], c.vertices[2 * i + 1]};
+                            push(*b, s.matrix.transformPoint(local));
+                            Point uv = hasUV ? Point{c.uvtData[stride * i], c.uvtData[stride * i + 1]} : fillUV(local);
+                            b->uvs.insert(b->uvs.end(), {static_cast<float>(uv.x), static_cast<float>(uv.y)});
+                            b->sourceVertex.push_back(i);
+                        }
+                    }
+                    if (b->positions.empty()) _batches.pop_back();
+                } else if constexpr (std::is_same_v<T, Graphics::DrawQuads>) {
+                    const std::size_t quads = c.indices.empty() ? c.rects.size() / 4 : c.indices.size();
+                    if (quads == 0) return;
+                    const std::size_t stride =
+                        c.transforms.size() >= quads * 6 ? 6 : (c.transforms.size() >= quads * 2 ? 2 : 0);
+                    auto* sf = std::get_if<Graphics::BeginFill>(&fill);
+                    Batch* b = sf ? &solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha))
+                                  : texturedBatch();
+                    if (!b) return;
+                    const double tw = b->texture ? b->texture->width() : 1, th = b->texture ? b->texture->height() : 1;
+                    for (std::size_t q = 0; q < quads; ++q) {
+                        std::size_t r = c.indices.empty() ? q : static_cast<std::size_t>(c.indices[q]);
+                        if (c.indices.size() > 0 && (c.indices[q] < 0 || r * 4 + 3 >= c.rects.size())) continue;
+                        const double rx = c.rects[r * 4], ry = c.rects[r * 4 + 1];
+                        const double rw = c.rects[r * 4 + 2], rh = c.rects[r * 4 + 3];
+                        Matrix m;
+                        if (stride == 6) {
+                            const double* t = &c.transforms[q * 6];
+                            m = Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
+                        } else if (stride == 2) {
+                            m.translate(c.transforms[q * 2], c.transforms[q * 2 + 1]);
+                        }
+                        m.concat(s.matrix);
+                        const Point corners[4] = {{0, 0}, {rw, 0}, {rw, rh}, {0, rh}};
+                        for (int k : {0, 1, 2, 0, 2, 3}) {
+                            push(*b, m.transformPoint(corners[k]));
+                            if (sf) continue;
+                            b->uvs.push_back(static_cast<float>((rx + corners[k].x) / tw));
+                            b->uvs.push_back(static_cast<float>((ry + corners[k].y) / th));
+                            b->sourceVertex.push_back(static_cast<int>(q * 4 + k));
+                        }
+                    }
+                    if (b->positions.empty() && !sf) _batches.pop_back();
+                } else if constexpr (std::is_same_v<T, Graphics::OverrideBlendMode>) {
+                    overridden = true;
+                    blendOverride = c.blendMode;
+                }
+            },
+            cmd);
+    }
+    flushFill();
+}
+
+}  // namespace platform

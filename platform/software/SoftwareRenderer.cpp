@@ -1,0 +1,328 @@
+#include "platform/software/SoftwareRenderer.h"
+
+#include "platform/BitmapData.h"
+#include "platform/DisplayObject.h"
+#include "platform/GraphicsShader.h"
+#include "platform/Stage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::software {
+
+namespace {
+
+using Color = std::array<float, 4>;
+
+std::uint8_t toByte(float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return static_cast<std::uint8_t>(std::floor(v * 255.0f + 0.5f));
+}
+
+// Per-quad inputs of the fragment arithmetic.
+struct ShadeInputs {
+    bool hasTransform = true;
+    bool hasColorTransform = false;
+    std::array<float, 4> multiplier{1, 1, 1, 1};
+    std::array<float, 4> offset{0, 0, 0, 0};  // 0..1 units
+    float alpha = 1;
+};
+
+// The textured-fill arithmetic on a premultiplied texel: unchanged without
+// transform; transparent texels stay transparent; otherwise the colour
+// transform on the straight colour, clamped, premultiplied again, times the
+// alpha.
+Color shade(const Color& c, const ShadeInputs& in) {
+    if (!in.hasTransform) return c;
+    if (c[3] == 0.0f) return {0, 0, 0, 0};
+    if (!in.hasColorTransform) return {c[0] * in.alpha, c[1] * in.alpha, c[2] * in.alpha, c[3] * in.alpha};
+    Color s{c[0] / c[3], c[1] / c[3], c[2] / c[3], c[3]};
+    for (int i = 0; i < 4; ++i) s[i] = std::clamp(in.offset[i] + s[i] * in.multiplier[i], 0.0f, 1.0f);
+    if (!(s[3] > 0.0f)) return {0, 0, 0, 0};
+    float k = s[3] * in.alpha;
+    return {s[0] * k, s[1] * k, s[2] * k, s[3] * in.alpha};
+}
+
+ShadeInputs objectInputs(const RenderList::Batch& b) {
+    ShadeInputs in;
+    in.alpha = static_cast<float>(b.alpha);
+    in.hasColorTransform = b.hasColorTransform;
+    const ColorTransform& ct = b.colorTransform;
+    in.multiplier = {static_cast<float>(ct.redMultiplier), static_cast<float>(ct.greenMultiplier),
+                     static_cast<float>(ct.blueMultiplier), static_cast<float>(ct.alphaMultiplier)};
+    in.offset = {static_cast<float>(ct.redOffset / 255.0), static_cast<float>(ct.greenOffset / 255.0),
+                 static_cast<float>(ct.blueOffset / 255.0), static_cast<float>(ct.alphaOffset / 255.0)};
+    return in;
+}
+
+const ShaderParameter* findParam(const GraphicsShader& s, const char* name) {
+    auto it = s.parameters().find(name);
+    return it == s.parameters().end() ? nullptr : &it->second;
+}
+
+float component(const ShaderParameter* p, int vertex, int n, int i) {
+    if (!p || vertex < 0) return 0;
+    std::size_t at = static_cast<std::size_t>(vertex) * n + i;
+    return at < p->value.size() ? static_cast<float>(p->value[at]) : 0.0f;
+}
+
+// The inputs of a shader fill for the quad vertex `vertex`: the quad-batch
+// arithmetic when the shader declares its switches, else the default fill.
+ShadeInputs shaderInputs(const RenderList::Batch& b, int vertex) {
+    ShadeInputs in = objectInputs(b);
+    const GraphicsShader& s = *b.shader;
+    const ShaderParameter* hasTransform = findParam(s, "hasTransform");
+    if (!hasTransform) return in;
+    auto flag = [](const ShaderParameter* p) { return p && !p->value.empty() && p->value[0] != 0; };
+    in.hasTransform = flag(hasTransform);
+    in.hasColorTransform = flag(findParam(s, "hasColorTransform"));
+    in.alpha = static_cast<float>(b.alpha) * component(findParam(s, "alpha"), vertex, 1, 0);
+    const ShaderParameter* mul = findParam(s, "colorMultiplier");
+    const ShaderParameter* off = findParam(s, "colorOffset");
+    for (int i = 0; i < 4; ++i) {
+        in.multiplier[i] = component(mul, vertex, 4, i);
+        in.offset[i] = component(off, vertex, 4, i) / 255.0f;
+    }
+    return in;
+}
+
+int wrapIndex(int i, int n, bool repeat) {
+    if (repeat) {
+        i %= n;
+        return i < 0 ? i + n : i;
+    }
+    return std::clamp(i, 0, n - 1);
+}
+
+void blendInto(std::uint8_t* d, const Color& s, BlendMode mode) {
+    Color dst{d[0] / 255.0f, d[1] / 255.0f, d[2] / 255.0f, d[3] / 255.0f};
+    Color out;
+    const float sa = s[3];
+    switch (mode) {
+        case BlendMode::ADD:
+            for (int i = 0; i < 4; ++i) out[i] = s[i] + dst[i];
+            break;
+        case BlendMode::MULTIPLY:
+            for (int i = 0; i < 3; ++i) out[i] = s[i] * dst[i] + dst[i] * (1 - sa);
+            out[3] = sa + dst[3] * (1 - sa);
+            break;
+        case BlendMode::SCREEN:
+            for (int i = 0; i < 3; ++i) out[i] = s[i] + dst[i] * (1 - s[i]);
+            out[3] = sa + dst[3] * (1 - sa);
+            break;
+        case BlendMode::SUBTRACT:
+            for (int i = 0; i < 3; ++i) out[i] = dst[i] - s[i];
+            out[3] = dst[3];
+            break;
+        default:
+            for (int i = 0; i < 4; ++i) out[i] = s[i] + dst[i] * (1 - sa);
+            break;
+    }
+    for (int i = 0; i < 4; ++i) d[i] = toByte(out[i]);
+}
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(SDL_Window* window) : _window(window) {}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::render(const Stage& stage) {
+    _width = std::max(0, stage.stageWidth());
+    _height = std::max(0, stage.stageHeight());
+    _frame.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    const std::uint8_t bg[4] = {static_cast<std::uint8_t>(stage.color >> 16), static_cast<std::uint8_t>(stage.color >> 8),
+                                static_cast<std::uint8_t>(stage.color), 0xFF};
+    for (std::size_t i = 0; i < _frame.size(); i += 4) std::copy(bg, bg + 4, &_frame[i]);
+    _list.build(stage);
+    rasterize(_list, _frame, _width, _height);
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.source.expired())
+            it = _textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SoftwareRenderer::present() {
+    if (!_window || _width == 0 || _height == 0) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (!surface) return;
+    // The frame is opaque where the stage background covers it, so the
+    // premultiplied bytes are the colours.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(_frame.data(), _width, _height, 32, _width * 4,
+                                                            SDL_PIXELFORMAT_ABGR8888);
+    if (!frame) return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    if (surface->w == _width && surface->h == _height) {
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+    } else {
+        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    }
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(_window);
+}
+
+std::shared_ptr<BitmapData> SoftwareRenderer::readPixels() {
+    auto out = lang::make<BitmapData>(_width, _height, true, 0);
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            const std::uint8_t* p = &_frame[(static_cast<std::size_t>(y) * _width + x) * 4];
+            std::uint32_t a = p[3];
+            if (a == 0) continue;
+            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            out->setPixel32(x, y, (a << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]));
+        }
+    }
+    return out;
+}
+
+void SoftwareRenderer::drawObject(BitmapData& target, const DisplayObject& source, const std::optional<Matrix>& matrix,
+                                  const std::optional<ColorTransform>& colorTransform,
+                                  const std::optional<Rectangle>& clipRect) {
+    const int w = target.width(), h = target.height();
+    if (w <= 0 || h <= 0) return;
+    std::optional<RenderList::Clip> clip;
+    if (clipRect) {
+        clip = RenderList::Clip{static_cast<int>(std::ceil(clipRect->x - 0.5)), static_cast<int>(std::ceil(clipRect->y - 0.5)),
+                                static_cast<int>(std::ceil(clipRect->right() - 0.5)),
+                                static_cast<int>(std::ceil(clipRect->bottom() - 0.5))};
+    }
+    RenderList list;
+    list.build(source, matrix.value_or(Matrix()), colorTransform, clip);
+    if (list.batches().empty()) return;
+    std::vector<std::uint8_t> frame = target.premultipliedRGBA();
+    SoftwareRenderer r;
+    r.rasterize(list, frame, w, h);
+    target.lock();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * w + x) * 4];
+            std::uint32_t a = p[3];
+            std::uint32_t argb = 0;
+            if (a > 0) {
+                auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+                argb = (a << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
+            }
+            if (argb != target.getPixel32(x, y)) target.setPixel32(x, y, argb);
+        }
+    }
+    target.unlock();
+}
+
+void SoftwareRenderer::rasterize(const RenderList& list, std::vector<std::uint8_t>& frame, int width, int height) {
+    for (const auto& b : list.batches()) drawBatch(b, frame, width, height);
+}
+
+const SoftwareRenderer::Texture* SoftwareRenderer::texture(const std::shared_ptr<BitmapData>& bitmap) {
+    if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
+    Texture& t = _textures[bitmap.get()];
+    auto held = t.source.lock();
+    if (held != bitmap || t.version != bitmap->version() || t.rgba.empty()) {
+        t.source = bitmap;
+        t.version = bitmap->version();
+        t.width = bitmap->width();
+        t.height = bitmap->height();
+        t.rgba = bitmap->premultipliedRGBA();
+    }
+    return &t;
+}
+
+void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::uint8_t>& frame, int width,
+                                 int height) {
+    RenderList::Clip clip{0, 0, width, height};
+    if (b.clip) {
+        clip.x0 = std::max(clip.x0, b.clip->x0);
+        clip.y0 = std::max(clip.y0, b.clip->y0);
+        clip.x1 = std::min(clip.x1, b.clip->x1);
+        clip.y1 = std::min(clip.y1, b.clip->y1);
+    }
+    if (clip.empty()) return;
+    const Texture* tex = nullptr;
+    if (b.kind != RenderList::FillKind::SOLID) {
+        tex = texture(b.texture);
+        if (!tex) return;
+    }
+    auto texel = [&](int x, int y) -> Color {
+        x = wrapIndex(x, tex->width, b.repeat);
+        y = wrapIndex(y, tex->height, b.repeat);
+        const std::uint8_t* p = &tex->rgba[(static_cast<std::size_t>(y) * tex->width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    };
+    auto sample = [&](float u, float v) -> Color {
+        if (!b.smoothing) {
+            return texel(static_cast<int>(std::floor(u * tex->width)), static_cast<int>(std::floor(v * tex->height)));
+        }
+        float fx = u * tex->width - 0.5f, fy = v * tex->height - 0.5f;
+        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        float ax = fx - x0, ay = fy - y0;
+        Color c00 = texel(x0, y0), c10 = texel(x0 + 1, y0), c01 = texel(x0, y0 + 1), c11 = texel(x0 + 1, y0 + 1);
+        Color out;
+        for (int i = 0; i < 4; ++i) {
+            float top = c00[i] + (c10[i] - c00[i]) * ax;
+            float bottom = c01[i] + (c11[i] - c01[i]) * ax;
+            out[i] = top + (bottom - top) * ay;
+        }
+        return out;
+    };
+
+    const std::size_t vertices = b.positions.size() / 2;
+    const ShadeInputs objectIn = objectInputs(b);
+    for (std::size_t t = 0; t + 2 < vertices; t += 3) {
+        std::size_t v[3] = {t, t + 1, t + 2};
+        auto px = [&](std::size_t i) { return static_cast<double>(b.positions[2 * i]); };
+        auto py = [&](std::size_t i) { return static_cast<double>(b.positions[2 * i + 1]); };
+        auto edge = [&](std::size_t a, std::size_t c, double x, double y) {
+            return (px(c) - px(a)) * (y - py(a)) - (py(c) - py(a)) * (x - px(a));
+        };
+        double area = edge(v[0], v[1], px(v[2]), py(v[2]));
+        if (area == 0 || !std::isfinite(area)) continue;
+        if (area < 0) {
+            std::swap(v[1], v[2]);
+            area = -area;
+        }
+        // A pixel centre exactly on an edge belongs to the triangle when the
+        // edge is a top edge (horizontal, triangle below) or a left edge.
+        auto owns = [&](std::size_t a, std::size_t c) {
+            double dx = px(c) - px(a), dy = py(c) - py(a);
+            return dy < 0 || (dy == 0 && dx > 0);
+        };
+        const bool own0 = owns(v[1], v[2]), own1 = owns(v[2], v[0]), own2 = owns(v[0], v[1]);
+        double minX = std::min({px(v[0]), px(v[1]), px(v[2])}), maxX = std::max({px(v[0]), px(v[1]), px(v[2])});
+        double minY = std::min({py(v[0]), py(v[1]), py(v[2])}), maxY = std::max({py(v[0]), py(v[1]), py(v[2])});
+        int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5)));
+        int x1 = std::min(clip.x1 - 1, static_cast<int>(std::ceil(maxX)));
+        int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - 0.5)));
+        int y1 = std::min(clip.y1 - 1, static_cast<int>(std::ceil(maxY)));
+        if (x0 > x1 || y0 > y1) continue;
+
+        ShadeInputs in = objectIn;
+        if (b.kind == RenderList::FillKind::SHADER)
+            in = shaderInputs(b, b.sourceVertex.empty() ? 0 : b.sourceVertex[v[0]]);
+
+        for (int y = y0; y <= y1; ++y) {
+            const double cy = y + 0.5;
+            for (int x = x0; x <= x1; ++x) {
+                const double cx = x + 0.5;
+                double w0 = edge(v[1], v[2], cx, cy), w1 = edge(v[2], v[0], cx, cy), w2 = edge(v[0], v[1], cx, cy);
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
+                Color c;
+                if (b.kind == RenderList::FillKind::SOLID) {
+                    c = b.color;
+                } else {
+                    double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+                    float u = static_cast<float>(l0 * b.uvs[2 * v[0]] + l1 * b.uvs[2 * v[1]] + l2 * b.uvs[2 * v[2]]);
+                    float vv = static_cast<float>(l0 * b.uvs[2 * v[0] + 1] + l1 * b.uvs[2 * v[1] + 1] +
+                                                  l2 * b.uvs[2 * v[2] + 1]);
+                    c = shade(sample(u, vv), in);
+                }
+                blendInto(&frame[(static_cast<std::size_t>(y) * width + x) * 4], c, b.blend);
+            }
+        }
+    }
+}
+
+}  // namespace platform::software

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
+#include "platform/Rectangle.h"
+#include "platform/RenderList.h"
+#include "platform/Renderer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform {
+
+class BitmapData;
+class DisplayObject;
+
+namespace software {
+
+// Draws the display list on the CPU into a premultiplied RGBA frame, for
+// windows without a GL context (the dummy video driver) and for golden-image
+// tests. It rasterises the same RenderList as the OpenGL renderer with the
+// same rules, so both give the same picture: pixel centres at half-integers,
+// a pixel belongs to a triangle when its centre is inside (top-left rule on
+// shared edges), nearest sampling picks the texel under the centre,
+// bilinear sampling mixes the four around it, colours are rounded to 8 bits
+// after every blend.
+//
+// Shader fills cannot run GLSL here: a shader that declares the quad-batch
+// switches (`hasTransform`, `hasColorTransform` with per-vertex `alpha`,
+// `colorMultiplier`, `colorOffset`) is computed with that arithmetic,
+// any other shader as the default textured fill.
+class SoftwareRenderer : public Renderer {
+public:
+    // `window`, when given, is where present() copies the frame (its SDL
+    // window surface); without one present() does nothing.
+    explicit SoftwareRenderer(SDL_Window* window = nullptr);
+    ~SoftwareRenderer() override;
+
+    void render(const Stage& stage) override;
+    void present() override;
+    std::shared_ptr<BitmapData> readPixels() override;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    // The frame: premultiplied R, G, B, A bytes per pixel, top row first.
+    const std::vector<std::uint8_t>& frame() const { return _frame; }
+
+    // Draws `source` and its children into `target` as a display object is
+    // drawn into a bitmap: through `matrix` (source space to target
+    // pixels), then `colorTransform`, only inside `clipRect`. Smoothing of
+    // the drawn bitmaps is their own.
+    static void drawObject(BitmapData& target, const DisplayObject& source,
+                           const std::optional<Matrix>& matrix = std::nullopt,
+                           const std::optional<ColorTransform>& colorTransform = std::nullopt,
+                           const std::optional<Rectangle>& clipRect = std::nullopt);
+
+    // Rasterises `list` into a premultiplied RGBA frame of width x height.
+    void rasterize(const RenderList& list, std::vector<std::uint8_t>& frame, int width, int height);
+
+private:
+    struct Texture {
+        std::weak_ptr<BitmapData> source;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;  // premultiplied
+    };
+    const Texture* texture(const std::shared_ptr<BitmapData>& bitmap);
+    void drawBatch(const RenderList::Batch& batch, std::vector<std::uint8_t>& frame, int width, int height);
+
+    SDL_Window* _window = nullptr;
+    int _width = 0;
+    int _height = 0;
+    std::vector<std::uint8_t> _frame;
+    RenderList _list;
+    std::unordered_map<const BitmapData*, Texture> _textures;
+};
+
+}  // namespace software
+}  // namespace platform

@@ -1,0 +1,277 @@
+#pragma once
+
+// Scenes drawn by the renderer tests, the same for the software and the
+// OpenGL backends, and the quad-batch shader texts they use.
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "platform/GraphicsShader.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rendertest {
+
+// The quad batch program: per-vertex alpha and colour transform on top of
+// the drawn object's alpha, premultiplied texels.
+inline const char* quadVertexSource() {
+    return R"(attribute float kit_Alpha;
+attribute vec4 kit_ColorMultiplier;
+attribute vec4 kit_ColorOffset;
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+varying float kit_Alphav;
+varying vec4 kit_ColorMultiplierv;
+varying vec4 kit_ColorOffsetv;
+varying vec2 kit_TextureCoordv;
+uniform mat4 kit_Matrix;
+uniform bool kit_HasColorTransform;
+uniform vec2 kit_TextureSize;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+void main(void) {
+    kit_Alphav = kit_Alpha;
+    kit_TextureCoordv = kit_TextureCoord;
+    if (kit_HasColorTransform) {
+        kit_ColorMultiplierv = kit_ColorMultiplier;
+        kit_ColorOffsetv = kit_ColorOffset / 255.0;
+    }
+    gl_Position = kit_Matrix * kit_Position;
+    kit_Alphav = kit_Alpha * alpha;
+    if (hasColorTransform) {
+        kit_ColorOffsetv = colorOffset / 255.0;
+        kit_ColorMultiplierv = colorMultiplier;
+    }
+}
+)";
+}
+
+inline const char* quadFragmentSource() {
+    return R"(varying float kit_Alphav;
+varying vec4 kit_ColorMultiplierv;
+varying vec4 kit_ColorOffsetv;
+varying vec2 kit_TextureCoordv;
+uniform bool kit_HasColorTransform;
+uniform vec2 kit_TextureSize;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+vec4 pxl_texture2D(sampler2D bmp, vec2 coord) {
+    vec4 color = texture2D(bmp, coord);
+    if (!hasTransform) {
+        return color;
+    }
+    if (color.a == 0.0) {
+        return vec4(0.0, 0.0, 0.0, 0.0);
+    }
+    if (!hasColorTransform) {
+        return color * kit_Alphav;
+    }
+    color = vec4(color.rgb / color.a, color.a);
+    mat4 colorMultiplier = mat4(0);
+    colorMultiplier[0][0] = kit_ColorMultiplierv.x;
+    colorMultiplier[1][1] = kit_ColorMultiplierv.y;
+    colorMultiplier[2][2] = kit_ColorMultiplierv.z;
+    colorMultiplier[3][3] = kit_ColorMultiplierv.w;
+    color = clamp(kit_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
+    if (color.a > 0.0) {
+        return vec4(color.rgb * color.a * kit_Alphav, color.a * kit_Alphav);
+    }
+    return vec4(0.0, 0.0, 0.0, 0.0);
+}
+void main(void) {
+    gl_FragColor = pxl_texture2D(bitmap, kit_TextureCoordv);
+}
+)";
+}
+
+// A shader carrying the quad-batch parameters.
+inline std::shared_ptr<platform::GraphicsShader> quadShader() {
+    auto s = lang::make<platform::GraphicsShader>();
+    s->glVertexSource = quadVertexSource();
+    s->glFragmentSource = quadFragmentSource();
+    for (const char* a : {"alpha", "colorMultiplier", "colorOffset"}) {
+        auto& p = s->parameter(a);
+        p.isAttribute = true;
+        p.components = std::string(a) == "alpha" ? 1 : 4;
+    }
+    s->parameter("hasColorTransform").value = {0};
+    s->parameter("hasTransform").value = {1};
+    return s;
+}
+
+// A bitmap from rows of 0xAARRGGBB pixels.
+inline std::shared_ptr<platform::BitmapData> bitmapOf(const std::vector<std::vector<std::uint32_t>>& rows) {
+    const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
+    auto b = lang::make<platform::BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b->setPixel32(x, y, rows[y][x]);
+    return b;
+}
+
+// Four distinct opaque colours and one half-transparent one.
+inline std::shared_ptr<platform::BitmapData> paletteBitmap() {
+    return bitmapOf({{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF},
+                     {0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF808080},
+                     {0xFF102030, 0xFF405060, 0xFF708090, 0x00000000},
+                     {0xFFC8643C, 0xFF3C64C8, 0xFF64C83C, 0xFFFFFFFF}});
+}
+
+// Solid rectangles, a concave polygon, a translucent overlay and a circle.
+inline std::shared_ptr<platform::Stage> solidScene() {
+    auto stage = lang::make<platform::Stage>(40, 30);
+    stage->color = 0x102030;
+    auto s = lang::make<platform::Sprite>();
+    auto& g = *s->graphics();
+    g.beginFill(0xFF0000);
+    g.drawRect(2, 3, 5, 4);
+    g.endFill();
+    g.beginFill(0x00FF00);
+    g.moveTo(10, 2);
+    g.lineTo(20, 2);
+    g.lineTo(20, 6);
+    g.lineTo(14, 6);
+    g.lineTo(14, 12);
+    g.lineTo(10, 12);
+    g.lineTo(10, 2);
+    g.endFill();
+    g.beginFill(0xFFFFFF, 0.5);
+    g.drawRect(4, 5, 10, 6);
+    g.endFill();
+    g.beginFill(0x3366CC);
+    g.drawCircle(30, 20, 6);
+    g.endFill();
+    stage->addChild(s);
+    return stage;
+}
+
+// A bitmap scaled 4 times, one turned a quarter, one turned 30 degrees.
+inline std::shared_ptr<platform::Stage> bitmapScene() {
+    auto stage = lang::make<platform::Stage>(64, 48);
+    stage->color = 0x000000;
+    auto data = paletteBitmap();
+    auto a = lang::make<platform::Bitmap>(data);
+    a->setScaleX(4);
+    a->setScaleY(4);
+    a->setX(2);
+    a->setY(2);
+    auto b = lang::make<platform::Bitmap>(data);
+    b->setScaleX(4);
+    b->setScaleY(4);
+    b->setRotation(90);
+    b->setX(40);
+    b->setY(2);
+    auto c = lang::make<platform::Bitmap>(data);
+    c->setScaleX(3);
+    c->setScaleY(3);
+    c->setRotation(30);
+    c->setX(30);
+    c->setY(24);
+    stage->addChild(a);
+    stage->addChild(b);
+    stage->addChild(c);
+    return stage;
+}
+
+// Quads of the palette through the quad-batch shader on a sprite scaled 4
+// times (as a camera canvas shows a 240 x 135 game in a 960 x 540 window):
+// two batches, the second with per-quad colour transforms.
+inline std::shared_ptr<platform::Stage> quadScene() {
+    auto stage = lang::make<platform::Stage>(96, 64);
+    stage->color = 0x202020;
+    auto canvas = lang::make<platform::Sprite>();
+    canvas->setScaleX(4);
+    canvas->setScaleY(4);
+    auto shader = quadShader();
+    shader->bitmap.input = paletteBitmap();
+    auto& g = *canvas->graphics();
+    // Batch 1: whole palette, then one texel rotated, alpha only.
+    shader->parameter("alpha").value = {1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5};
+    shader->parameter("hasColorTransform").value = {0};
+    g.beginShaderFill(shader);
+    g.drawQuads({0, 0, 4, 4, 1, 1, 2, 2}, {}, {1, 0, 0, 1, 1, 1, 0, 1, -1, 0, 10, 1});
+    // Batch 2: per-quad tints and offsets.
+    shader->parameter("alpha").value = {1, 1, 1, 1, 0.75, 0.75, 0.75, 0.75};
+    shader->parameter("hasColorTransform").value = {1};
+    shader->parameter("colorMultiplier").value = {0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1,
+                                                  0.5, 0.5, 2, 1, 0.5, 0.5, 2, 1, 0.5, 0.5, 2, 1, 0.5, 0.5, 2, 1};
+    shader->parameter("colorOffset").value = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0,
+                                              0, 0, 0, -64, 0, 0, 0, -64, 0, 0, 0, -64, 0, 0, 0, -64};
+    g.beginShaderFill(shader);
+    g.drawQuads({0, 0, 4, 4}, {0, 0}, {1, 0, 0, 1, 12, 2, 2, 0, 0, 2, 14, 6});
+    stage->addChild(canvas);
+    return stage;
+}
+
+// Clipping: a container with a scroll rectangle, a nested one, and a
+// translucent tinted child.
+inline std::shared_ptr<platform::Stage> clipScene() {
+    auto stage = lang::make<platform::Stage>(40, 30);
+    stage->color = 0x000000;
+    auto outer = lang::make<platform::Sprite>();
+    outer->setX(10);
+    outer->setY(5);
+    outer->setScrollRect(platform::Rectangle(2, 2, 8, 6));
+    auto fill = lang::make<platform::Sprite>();
+    fill->graphics()->beginFill(0xFF0000);
+    fill->graphics()->drawRect(0, 0, 30, 30);
+    fill->graphics()->beginFill(0x00FF00);
+    fill->graphics()->drawRect(3, 3, 1, 1);
+    outer->addChild(fill);
+    auto inner = lang::make<platform::Sprite>();
+    inner->setX(4);
+    inner->setY(4);
+    inner->setScrollRect(platform::Rectangle(0, 0, 10, 1));
+    inner->graphics()->beginFill(0x0000FF);
+    inner->graphics()->drawRect(0, 0, 20, 20);
+    outer->addChild(inner);
+    auto tinted = lang::make<platform::Sprite>();
+    tinted->graphics()->beginFill(0xFFFFFF);
+    tinted->graphics()->drawRect(0, 20, 10, 5);
+    tinted->setAlpha(0.5);
+    tinted->setColorTransform(platform::ColorTransform(1, 0, 0, 1, 0, 0, 128, 0));
+    stage->addChild(outer);
+    stage->addChild(tinted);
+    return stage;
+}
+
+// Blend modes over a grey ground, with a rectangle each.
+inline std::shared_ptr<platform::Stage> blendScene() {
+    auto stage = lang::make<platform::Stage>(40, 10);
+    stage->color = 0x808080;
+    const platform::BlendMode modes[4] = {platform::BlendMode::NORMAL, platform::BlendMode::ADD,
+                                          platform::BlendMode::MULTIPLY, platform::BlendMode::SCREEN};
+    for (int i = 0; i < 4; ++i) {
+        auto s = lang::make<platform::Sprite>();
+        s->graphics()->beginFill(0xC04020, 0.75);
+        s->graphics()->drawRect(i * 10, 0, 10, 10);
+        s->setBlendMode(modes[i]);
+        stage->addChild(s);
+    }
+    return stage;
+}
+
+// Bitmap-filled triangles with texture coordinates, nearest and repeated.
+inline std::shared_ptr<platform::Stage> trianglesScene() {
+    auto stage = lang::make<platform::Stage>(32, 32);
+    stage->color = 0x000000;
+    auto s = lang::make<platform::Sprite>();
+    auto& g = *s->graphics();
+    g.beginBitmapFill(paletteBitmap(), std::nullopt, true, false);
+    g.drawTriangles({0, 0, 16, 0, 16, 16, 0, 16}, {0, 1, 2, 0, 2, 3}, {0, 0, 1, 0, 1, 1, 0, 1});
+    g.endFill();
+    g.beginBitmapFill(paletteBitmap(), std::nullopt, true, false);
+    g.drawTriangles({16, 16, 32, 16, 32, 32, 16, 32}, {0, 1, 2, 0, 2, 3}, {0, 0, 2, 0, 2, 2, 0, 2});
+    g.endFill();
+    stage->addChild(s);
+    return stage;
+}
+
+}  // namespace rendertest

@@ -1,0 +1,318 @@
+#include "platform/software/SoftwareRenderer.h"
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+
+#include "../RenderTestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <type_traits>
+
+using platform::BitmapData;
+using platform::software::SoftwareRenderer;
+
+static_assert(!std::is_copy_constructible_v<SoftwareRenderer>);
+static_assert(!std::is_copy_assignable_v<SoftwareRenderer>);
+
+namespace {
+
+std::shared_ptr<BitmapData> draw(const platform::Stage& stage) {
+    SoftwareRenderer r;
+    r.render(stage);
+    return r.readPixels();
+}
+
+// Channel-wise comparison with a tolerance, reported as hex.
+::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16, 24}) {
+        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+        if (std::abs(a - e) > tolerance) {
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "pixel %08X, expected %08X", actual, expected);
+            return ::testing::AssertionFailure() << buf;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::uint32_t opaque(int r, int g, int b) {
+    auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// A premultiplied colour (0..1) laid over an opaque ground.
+std::uint32_t over(double r, double g, double b, double a, std::uint32_t ground) {
+    auto ch = [&](double s, int shift) {
+        double d = ((ground >> shift) & 0xFF) / 255.0;
+        return static_cast<int>(std::floor((s + d * (1 - a)) * 255 + 0.5));
+    };
+    return opaque(ch(r, 16), ch(g, 8), ch(b, 0));
+}
+
+struct PixelCase {
+    const char* label;
+    int x, y;
+    std::uint32_t expected;
+};
+
+void expectPixels(const BitmapData& out, std::initializer_list<PixelCase> cases, int tolerance = 1) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_TRUE(near(out.getPixel32(c.x, c.y), c.expected, tolerance));
+    }
+}
+
+}  // namespace
+
+TEST(SoftwareRenderer, FillsShapesOnPixelCentres) {
+    auto out = draw(*rendertest::solidScene());
+    const std::uint32_t bg = 0xFF102030;
+    expectPixels(*out, {
+                           {"rect top-left", 2, 3, 0xFFFF0000},
+                           {"rect top-right", 6, 3, 0xFFFF0000},
+                           {"rect bottom-left", 2, 6, 0xFFFF0000},
+                           {"right of rect", 7, 3, bg},
+                           {"left of rect", 1, 3, bg},
+                           {"above rect", 2, 2, bg},
+                           {"below rect", 2, 7, bg},
+                           {"polygon top arm", 19, 5, 0xFF00FF00},
+                           {"polygon stem", 12, 11, 0xFF00FF00},
+                           {"polygon notch stays empty", 16, 8, bg},
+                           {"beside the stem", 14, 11, bg},
+                           {"translucent over rect", 5, 5, over(0.5, 0.5, 0.5, 0.5, 0xFFFF0000)},
+                           {"translucent over ground", 8, 10, over(0.5, 0.5, 0.5, 0.5, bg)},
+                           {"translucent ends", 14, 10, bg},
+                           {"circle centre", 30, 20, 0xFF3366CC},
+                           {"circle inside top", 30, 14, 0xFF3366CC},
+                           {"circle outside top", 30, 13, bg},
+                           {"circle outside corner", 25, 15, bg},
+                       },
+                 0);
+}
+
+TEST(SoftwareRenderer, DrawsBitmapsScaledAndRotatedWithNearestTexels) {
+    auto stage = rendertest::bitmapScene();
+    auto out = draw(*stage);
+    auto data = rendertest::paletteBitmap();
+    int checked = 0;
+    for (int y = 0; y < out->height(); ++y) {
+        for (int x = 0; x < out->width(); ++x) {
+            std::uint32_t expected = 0xFF000000;
+            bool edge = false;
+            for (const auto& child : stage->children()) {
+                platform::Matrix m = child->concatenatedMatrix();
+                m.invert();
+                platform::Point p = m.transformPoint({x + 0.5, y + 0.5});
+                auto nearGrid = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+                if (nearGrid(p.x) || nearGrid(p.y)) edge = true;
+                if (p.x < 0 || p.y < 0 || p.x >= 4 || p.y >= 4) continue;
+                std::uint32_t t = data->getPixel32(static_cast<int>(p.x), static_cast<int>(p.y));
+                double a = (t >> 24) / 255.0;
+                double r = ((t >> 16) & 0xFF) / 255.0 * a, g = ((t >> 8) & 0xFF) / 255.0 * a, b = (t & 0xFF) / 255.0 * a;
+                expected = over(r, g, b, a, expected);
+            }
+            if (edge) continue;
+            ++checked;
+            ASSERT_TRUE(near(out->getPixel32(x, y), expected, 1)) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(checked, out->width() * out->height() * 9 / 10);
+}
+
+TEST(SoftwareRenderer, QuadBatchAppliesPerVertexAlphaAndColourTransform) {
+    struct Case {
+        const char* label;
+        std::uint32_t texel;
+        double hasTransform, hasColorTransform, alpha;
+        std::vector<double> multiplier, offset;
+        double canvasAlpha;
+        std::uint32_t expected;  // over black
+    };
+    const Case cases[] = {
+        {"no transform keeps the texel", 0xFFC8643C, 0, 1, 0.25, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, opaque(200, 100, 60)},
+        {"alpha only", 0xFFC8643C, 1, 0, 0.5, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, opaque(100, 50, 30)},
+        {"red multiplier 0 and offset 255", 0xFFC8643C, 1, 1, 1, {0, 1, 1, 1}, {255, 0, 0, 0}, 1,
+         opaque(255, 100, 60)},
+        {"clamped before the alpha", 0xFFC8643C, 1, 1, 0.5, {2, 2, 2, 1}, {0, 0, 0, 0}, 1, opaque(128, 100, 60)},
+        {"transparent texel ignores offsets", 0x00000000, 1, 1, 1, {1, 1, 1, 1}, {255, 255, 255, 255}, 1,
+         opaque(0, 0, 0)},
+        {"alpha offset to zero is transparent", 0xFFFFFFFF, 1, 1, 1, {1, 1, 1, 1}, {0, 0, 0, -255}, 1,
+         opaque(0, 0, 0)},
+        {"alpha offset before alpha multiplier", 0x80FFFFFF, 1, 1, 0.5, {1, 1, 1, 1}, {0, 0, 0, 127}, 1,
+         opaque(127, 127, 127)},
+        {"canvas alpha multiplies", 0xFFFFFFFF, 1, 0, 0.5, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.5, opaque(64, 64, 64)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto stage = lang::make<platform::Stage>(8, 8);
+        auto canvas = lang::make<platform::Sprite>();
+        canvas->setAlpha(c.canvasAlpha);
+        auto shader = rendertest::quadShader();
+        shader->bitmap.input = rendertest::bitmapOf({{c.texel}});
+        shader->parameter("hasTransform").value = {c.hasTransform};
+        shader->parameter("hasColorTransform").value = {c.hasColorTransform};
+        shader->parameter("alpha").value = std::vector<double>(4, c.alpha);
+        std::vector<double> mul, off;
+        for (int v = 0; v < 4; ++v) {
+            mul.insert(mul.end(), c.multiplier.begin(), c.multiplier.end());
+            off.insert(off.end(), c.offset.begin(), c.offset.end());
+        }
+        shader->parameter("colorMultiplier").value = mul;
+        shader->parameter("colorOffset").value = off;
+        canvas->graphics()->beginShaderFill(shader);
+        canvas->graphics()->drawQuads({0, 0, 1, 1}, {}, {8, 0, 0, 8, 0, 0});
+        stage->addChild(canvas);
+        auto out = draw(*stage);
+        EXPECT_TRUE(near(out->getPixel32(0, 0), c.expected, 1));
+        EXPECT_TRUE(near(out->getPixel32(7, 7), c.expected, 1));
+    }
+}
+
+TEST(SoftwareRenderer, QuadBatchKeepsEachQuadsOwnValues) {
+    auto out = draw(*rendertest::quadScene());
+    const std::uint32_t bg = 0xFF202020;
+    // Canvas scale 4: canvas pixel (cx, cy) covers device 4cx..4cx+3.
+    expectPixels(*out, {
+                           {"first quad, texel (0,0) red", 4 * 1 + 1, 4 * 1 + 1, 0xFFFF0000},
+                           {"first quad, texel (3,2) transparent", 4 * 4 + 1, 4 * 3 + 1, bg},
+                           {"first quad, texel (3,0) half white", 4 * 4 + 1, 4 * 1 + 1,
+                            over(128 / 255.0, 128 / 255.0, 128 / 255.0, 128 / 255.0, bg)},
+                           {"rotated quad at half alpha", 4 * 9 + 1, 4 * 1 + 1, over(0, 0.5, 0.5, 0.5, bg)},
+                           {"tinted quad: red forced on", 4 * 12 + 1, 4 * 2 + 1, 0xFFFF0000},
+                           {"tinted quad: green kept", 4 * 13 + 1, 4 * 2 + 1, 0xFFFFFF00},
+                           {"second tinted quad: multipliers, alpha offset, vertex alpha", 4 * 14 + 1, 4 * 6 + 1,
+                            over(0.5 * (191 / 255.0) * 0.75, 0, 0, (191 / 255.0) * 0.75, bg)},
+                           {"outside every quad", 4 * 23 + 1, 4 * 15 + 1, bg},
+                       },
+                 1);
+}
+
+TEST(SoftwareRenderer, ScrollRectsClipTheirContents) {
+    auto out = draw(*rendertest::clipScene());
+    const std::uint32_t bg = 0xFF000000;
+    // outer shows (2,2)-(10,8) of its space at stage (10,5)-(18,11).
+    expectPixels(*out, {
+                           {"clip top-left", 10, 5, 0xFFFF0000},
+                           {"clip bottom-right", 17, 10, 0xFFFF0000},
+                           {"right of clip", 18, 5, bg},
+                           {"below clip", 10, 11, bg},
+                           {"left of clip", 9, 7, bg},
+                           {"content moved by the scroll", 11, 6, 0xFF00FF00},
+                           {"nested clip: one row shown", 12, 7, 0xFF0000FF},
+                           {"nested clip ends at the outer clip", 17, 7, 0xFF0000FF},
+                           {"below the nested row", 12, 8, 0xFFFF0000},
+                           {"tinted half-alpha child", 3, 22, over(0.5, 0, 0.5 * 128 / 255.0, 0.5, bg)},
+                       },
+                 1);
+}
+
+TEST(SoftwareRenderer, BlendsWithPremultipliedModes) {
+    auto out = draw(*rendertest::blendScene());
+    const double a = 0.75, d = 128 / 255.0;
+    const double s[3] = {192 / 255.0 * a, 64 / 255.0 * a, 32 / 255.0 * a};
+    auto make = [&](auto f) {
+        int c[3];
+        for (int i = 0; i < 3; ++i) c[i] = static_cast<int>(std::floor(std::min(1.0, f(s[i])) * 255 + 0.5));
+        return opaque(c[0], c[1], c[2]);
+    };
+    expectPixels(*out, {
+                           {"normal", 5, 5, make([&](double v) { return v + d * (1 - a); })},
+                           {"add", 15, 5, make([&](double v) { return v + d; })},
+                           {"multiply", 25, 5, make([&](double v) { return v * d + d * (1 - a); })},
+                           {"screen", 35, 5, make([&](double v) { return v + d * (1 - v); })},
+                       },
+                 1);
+}
+
+TEST(SoftwareRenderer, UpscalesByFourWithCrispPixels) {
+    auto stage = lang::make<platform::Stage>(16, 16);
+    auto canvas = lang::make<platform::Sprite>();
+    canvas->setScaleX(4);
+    canvas->setScaleY(4);
+    auto data = rendertest::paletteBitmap();
+    canvas->graphics()->beginBitmapFill(data, std::nullopt, false, false);
+    canvas->graphics()->drawRect(0, 0, 4, 4);
+    stage->addChild(canvas);
+    auto out = draw(*stage);
+    for (int ty = 0; ty < 4; ++ty) {
+        for (int tx = 0; tx < 4; ++tx) {
+            std::uint32_t t = data->getPixel32(tx, ty);
+            double al = (t >> 24) / 255.0;
+            std::uint32_t expected = over(((t >> 16) & 0xFF) / 255.0 * al, ((t >> 8) & 0xFF) / 255.0 * al,
+                                          (t & 0xFF) / 255.0 * al, al, 0xFF000000);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    ASSERT_TRUE(near(out->getPixel32(tx * 4 + x, ty * 4 + y), expected, 0))
+                        << "texel " << tx << ", " << ty << " sub-pixel " << x << ", " << y;
+        }
+    }
+}
+
+TEST(SoftwareRenderer, TrianglesTakeTextureCoordinatesAndRepeat) {
+    auto out = draw(*rendertest::trianglesScene());
+    expectPixels(*out, {
+                           {"scaled by four: texel (0,0)", 1, 1, 0xFFFF0000},
+                           {"scaled by four: texel (2,1)", 9, 5, 0xFFFF00FF},
+                           {"repeated quarter: texel (1,0)", 16 + 2, 16 + 0, 0xFF00FF00},
+                           {"repeated: second copy texel (0,0)", 16 + 8, 16 + 8, 0xFFFF0000},
+                       },
+                 0);
+}
+
+TEST(SoftwareRenderer, SkipsHiddenAndTransparentObjects) {
+    auto stage = lang::make<platform::Stage>(4, 4);
+    auto hidden = lang::make<platform::Sprite>();
+    hidden->graphics()->beginFill(0xFFFFFF);
+    hidden->graphics()->drawRect(0, 0, 4, 4);
+    hidden->setVisible(false);
+    auto clear = lang::make<platform::Sprite>();
+    clear->graphics()->beginFill(0xFFFFFF);
+    clear->graphics()->drawRect(0, 0, 4, 4);
+    clear->setAlpha(0);
+    stage->addChild(hidden);
+    stage->addChild(clear);
+    auto out = draw(*stage);
+    EXPECT_EQ(out->getPixel32(1, 1), 0xFF000000u);
+}
+
+TEST(SoftwareRenderer, SeesBitmapChangesThroughTheirVersion) {
+    auto stage = lang::make<platform::Stage>(2, 2);
+    auto data = rendertest::bitmapOf({{0xFFFF0000}});
+    auto bmp = lang::make<platform::Bitmap>(data);
+    bmp->setScaleX(2);
+    bmp->setScaleY(2);
+    stage->addChild(bmp);
+    SoftwareRenderer r;
+    r.render(*stage);
+    EXPECT_EQ(r.readPixels()->getPixel32(0, 0), 0xFFFF0000u);
+    data->setPixel32(0, 0, 0xFF0000FF);
+    r.render(*stage);
+    EXPECT_EQ(r.readPixels()->getPixel32(0, 0), 0xFF0000FFu);
+}
+
+TEST(SoftwareRenderer, DrawsAnObjectIntoATransparentBitmap) {
+    auto target = lang::make<BitmapData>(8, 8, true, 0);
+    auto shape = lang::make<platform::Sprite>();
+    shape->setX(100);  // the drawn object's own position does not count
+    shape->graphics()->beginFill(0x00FF00, 0.5);
+    shape->graphics()->drawRect(0, 0, 2, 2);
+    platform::Matrix m;
+    m.translate(3, 4);
+    SoftwareRenderer::drawObject(*target, *shape, m);
+    EXPECT_TRUE(near(target->getPixel32(3, 4), 0x8000FF00, 1));
+    EXPECT_TRUE(near(target->getPixel32(4, 5), 0x8000FF00, 1));
+    EXPECT_EQ(target->getPixel32(5, 4), 0u);
+    EXPECT_EQ(target->getPixel32(2, 4), 0u);
+    // A clip rectangle limits what changes.
+    auto clipped = lang::make<BitmapData>(8, 8, true, 0);
+    SoftwareRenderer::drawObject(*clipped, *shape, m, std::nullopt, platform::Rectangle(0, 0, 4, 8));
+    EXPECT_NE(clipped->getPixel32(3, 4), 0u);
+    EXPECT_EQ(clipped->getPixel32(4, 4), 0u);
+}
