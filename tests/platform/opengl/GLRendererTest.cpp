@@ -1,0 +1,169 @@
+#include "platform/opengl/GLRenderer.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Log.h"
+#include "platform/BitmapData.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+#include "platform/opengl/GLOffscreenContext.h"
+#include "platform/software/SoftwareRenderer.h"
+
+#include "../RenderTestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <functional>
+#include <string>
+#include <type_traits>
+
+using platform::BitmapData;
+using platform::opengl::GLOffscreenContext;
+using platform::opengl::GLRenderer;
+using platform::software::SoftwareRenderer;
+
+static_assert(!std::is_copy_constructible_v<GLRenderer>);
+static_assert(!std::is_copy_constructible_v<GLOffscreenContext>);
+
+namespace {
+
+// Pixels whose channels differ by more than `tolerance`; the first few are
+// described in `report`.
+int countDifferences(const BitmapData& a, const BitmapData& b, int tolerance, std::string& report) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > tolerance) {
+                    if (++count <= 5) {
+                        char buf[96];
+                        std::snprintf(buf, sizeof buf, " (%d,%d) gl %08X sw %08X;", x, y, p, q);
+                        report += buf;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        _context = GLOffscreenContext::create(96, 64, reason);
+        if (!_context) GTEST_SKIP() << "no OpenGL context: " << reason;
+        _renderer = GLRenderer::create(_context->window());
+        ASSERT_NE(_renderer, nullptr) << "a GL context exists but the renderer could not start on it";
+    }
+
+    // Renders `stage` through GL (in a context of the stage's size) and in
+    // software.
+    void renderBoth(const platform::Stage& stage, std::shared_ptr<BitmapData>& gl, std::shared_ptr<BitmapData>& sw) {
+        _renderer->render(stage);
+        auto full = _renderer->readPixels();
+        // The offscreen surface is larger than small scenes: read the
+        // stage's top-left part (rows are already top first).
+        gl = lang::make<BitmapData>(stage.stageWidth(), stage.stageHeight(), true, 0);
+        gl->copyPixels(*full, platform::Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()), platform::Point(0, 0));
+        SoftwareRenderer software;
+        software.render(stage);
+        sw = software.readPixels();
+    }
+
+    std::unique_ptr<GLOffscreenContext> _context;
+    std::unique_ptr<GLRenderer> _renderer;
+};
+
+}  // namespace
+
+TEST_F(GLRendererTest, MatchesTheSoftwareRenderer) {
+    struct Case {
+        const char* label;
+        std::function<std::shared_ptr<platform::Stage>()> scene;
+        int allowedDifferences;  // edge pixels of rotated or curved shapes
+    };
+    const Case cases[] = {
+        {"solid fills", rendertest::solidScene, 2},
+        {"bitmaps scaled and rotated", rendertest::bitmapScene, 4},
+        {"quad batches through the quad shader", rendertest::quadScene, 0},
+        {"scroll rectangles and tints", rendertest::clipScene, 0},
+        {"blend modes", rendertest::blendScene, 0},
+        {"textured triangles", rendertest::trianglesScene, 0},
+    };
+    for (bool es : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (es ? " (OpenGL ES)" : " (OpenGL)"));
+            auto stage = c.scene();
+            // The projection maps the stage onto the whole surface, so the
+            // surface takes the stage's size.
+            std::string reason;
+            _renderer.reset();
+            _context.reset();
+            _context = GLOffscreenContext::create(stage->stageWidth(), stage->stageHeight(), reason, es);
+            if (!_context && es) {
+                std::printf("no OpenGL ES context (%s); compared with OpenGL only\n", reason.c_str());
+                break;
+            }
+            ASSERT_NE(_context, nullptr) << reason;
+            _renderer = GLRenderer::create(_context->window());
+            ASSERT_NE(_renderer, nullptr);
+            EXPECT_EQ(_renderer->isES(), es);
+            std::shared_ptr<BitmapData> gl, sw;
+            renderBoth(*stage, gl, sw);
+            std::string report;
+            int diff = countDifferences(*gl, *sw, 2, report);
+            EXPECT_LE(diff, c.allowedDifferences) << report;
+            if (std::getenv("QB_RENDER_DIFF")) std::printf("%s es=%d: %d differing pixels%s\n", c.label, es, diff, report.c_str());
+        }
+    }
+}
+
+TEST_F(GLRendererTest, DrawsOneCallPerQuadBatch) {
+    auto stage = rendertest::quadScene();
+    _renderer->render(*stage);
+    // Two shader fills with their quads; the stage background is a clear.
+    EXPECT_EQ(_renderer->drawCalls(), 2);
+}
+
+TEST_F(GLRendererTest, UploadsABitmapAgainWhenItChanges) {
+    auto stage = lang::make<platform::Stage>(96, 64);
+    auto data = rendertest::bitmapOf({{0xFFFF0000}});
+    auto bmp = lang::make<platform::Bitmap>(data);
+    bmp->setScaleX(4);
+    bmp->setScaleY(4);
+    stage->addChild(bmp);
+    _renderer->render(*stage);
+    EXPECT_EQ(_renderer->readPixels()->getPixel32(1, 1), 0xFFFF0000u);
+    data->setPixel32(0, 0, 0xFF00FF00);
+    _renderer->render(*stage);
+    EXPECT_EQ(_renderer->readPixels()->getPixel32(1, 1), 0xFF00FF00u);
+}
+
+TEST_F(GLRendererTest, ReportsAShaderThatDoesNotCompileAndDrawsTheRest) {
+    auto stage = lang::make<platform::Stage>(96, 64);
+    auto canvas = lang::make<platform::Sprite>();
+    auto broken = rendertest::quadShader();
+    broken->glFragmentSource = "void main(void) { this is not a program }";
+    broken->bitmap.input = rendertest::paletteBitmap();
+    broken->parameter("alpha").value = {1, 1, 1, 1};
+    canvas->graphics()->beginShaderFill(broken);
+    canvas->graphics()->drawQuads({0, 0, 1, 1}, {}, {10, 0, 0, 10, 0, 0});
+    canvas->graphics()->beginFill(0x0000FF);
+    canvas->graphics()->drawRect(20, 0, 4, 4);
+    stage->addChild(canvas);
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    _renderer->render(*stage);
+    _renderer->render(*stage);
+    platform::Log::setSink({});
+    ASSERT_EQ(lines.size(), 1u) << "reported once, not every frame";
+    EXPECT_NE(lines[0].find("opengl: shader fill not drawn"), std::string::npos) << lines[0];
+    auto out = _renderer->readPixels();
+    EXPECT_EQ(out->getPixel32(1, 1), 0xFF000000u);
+    EXPECT_EQ(out->getPixel32(21, 1), 0xFF0000FFu);
+}
