@@ -6,7 +6,6 @@
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
 #include "pxl/math/PxRandom.h"
-#include "pxl/math/PxRandom.h"
 #include "pxl/math/PxRect.h"
 #include "pxl/system/PxVersion.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
@@ -42,7 +41,6 @@ bool PxG::renderTile = false;
 std::shared_ptr<PxCamera> PxG::camera;
 std::shared_ptr<PxVersion> PxG::VERSION;
 std::shared_ptr<PxSave> PxG::save;
-std::shared_ptr<PxRandom> PxG::random;
 std::shared_ptr<InputFrontEnd> PxG::inputs;
 std::shared_ptr<DebuggerFrontEnd> PxG::debugger;
 std::shared_ptr<BitmapFrontEnd> PxG::bitmap;
@@ -71,8 +69,6 @@ void PxG::initStatics() {
     inputs = lang::make<InputFrontEnd>();
     debugger = lang::make<DebuggerFrontEnd>();
     bitmap = lang::make<BitmapFrontEnd>();
-    bitmap = lang::make<BitmapFrontEnd>();
-    random = lang::make<PxRandom>();
     cameras = lang::make<CameraFrontEnd>();
     initialWidth = 0;
     initialHeight = 0;

@@ -22,7 +22,6 @@ class SignalFrontEnd;
 class SoundFrontEnd;
 class VCRFrontEnd;
 class PxCamera;
-class PxRandom;
 
 // The single access point of the engine: the running game object, the game's
 // size and timing, the world rectangle, the render method and the shared
@@ -69,9 +68,6 @@ public:
     static std::shared_ptr<InputFrontEnd> inputs;
     static std::shared_ptr<DebuggerFrontEnd> debugger;
     static std::shared_ptr<BitmapFrontEnd> bitmap;
-    // The engine's one random generator (animations' random start frames,
-    // camera shake, ...), created at start-up.
-    static std::shared_ptr<PxRandom> random;
     static std::shared_ptr<CameraFrontEnd> cameras;
     static std::shared_ptr<SignalFrontEnd> signals;
     static std::shared_ptr<PluginFrontEnd> plugins;
