@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/SoftwareRenderer.h"
 
 #include <png.h>
 
@@ -310,6 +311,17 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
         }
     }
     if (any) changed();
+}
+
+void BitmapData::draw(const DisplayObject& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform, OptionalBlendMode blendMode,
+                      const std::optional<Rectangle>& clipRect, bool smoothing) {
+    SoftwareRenderer::drawDisplayObject(*this, source, matrix.value_or(Matrix()),
+                                        colorTransform.value_or(ColorTransform()), blendMode, clipRect, smoothing);
+}
+
+std::uint32_t BitmapData::blend(std::uint32_t source, std::uint32_t dest, BlendMode mode) {
+    return blendPixel(source, dest, mode);
 }
 
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {

@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class DisplayObject;
+
 // A CPU image of 32-bit pixels, 0xAARRGGBB, stored row by row from the top
 // left, NOT premultiplied: a pixel's colour channels are kept as given
 // whatever its alpha. An opaque bitmap (transparent() false) keeps every
@@ -81,6 +83,19 @@ public:
               const std::optional<ColorTransform>& colorTransform = std::nullopt,
               OptionalBlendMode blendMode = std::nullopt, const std::optional<Rectangle>& clipRect = std::nullopt,
               bool smoothing = false);
+
+    // Draws a display object and its visible children, rendered on the
+    // CPU (SoftwareRenderer): `matrix` maps the object's own space to this
+    // bitmap; the object's own position, scale, rotation, alpha and colour
+    // transform are not applied, its children's are.
+    void draw(const DisplayObject& source, const std::optional<Matrix>& matrix = std::nullopt,
+              const std::optional<ColorTransform>& colorTransform = std::nullopt,
+              OptionalBlendMode blendMode = std::nullopt, const std::optional<Rectangle>& clipRect = std::nullopt,
+              bool smoothing = false);
+
+    // Combines a straight source pixel with a destination pixel as `mode`
+    // does (see BlendMode), rounded to nearest.
+    static std::uint32_t blend(std::uint32_t source, std::uint32_t dest, BlendMode mode);
 
     // Applies `ct` to the pixels of `r`.
     void colorTransform(const Rectangle& r, const ColorTransform& ct);
