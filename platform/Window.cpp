@@ -4,6 +4,7 @@
 #include "lang/Exception.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
+#include "platform/WindowRenderer.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -139,6 +140,7 @@ void Window::init(const WindowAttributes& attributes) {
     _stage->onDisplayStateChange = [weak](Stage& stage) {
         if (auto w = weak.lock()) w->setFullscreen(stage.displayState() != Stage::DISPLAY_NORMAL);
     };
+    WindowRenderer::attach(*this);
 }
 
 bool Window::hasGLContext() const { return _native && _native->gl; }

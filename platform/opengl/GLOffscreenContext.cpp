@@ -20,7 +20,7 @@ std::unique_ptr<GLOffscreenContext> GLOffscreenContext::create(int width, int he
             }
             tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
         }
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_NORMAL);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (!up) {
             reason = "no video driver for an offscreen GL context (" + tried + ")";
             return nullptr;

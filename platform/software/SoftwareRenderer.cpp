@@ -147,13 +147,19 @@ void SoftwareRenderer::render(const Stage& stage) {
 }
 
 void SoftwareRenderer::present() {
+    if (!_window) return;
+    copyToWindow();
+    SDL_UpdateWindowSurface(_window);
+}
+
+void SoftwareRenderer::copyToWindow() {
     if (!_window || _width == 0 || _height == 0) return;
     SDL_Surface* surface = SDL_GetWindowSurface(_window);
     if (!surface) return;
     // The frame is opaque where the stage background covers it, so the
     // premultiplied bytes are the colours.
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(_frame.data(), _width, _height, 32, _width * 4,
-                                                            SDL_PIXELFORMAT_ABGR8888);
+                                                            SDL_PIXELFORMAT_RGBA32);
     if (!frame) return;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     if (surface->w == _width && surface->h == _height) {
@@ -162,7 +168,6 @@ void SoftwareRenderer::present() {
         SDL_BlitScaled(frame, nullptr, surface, nullptr);
     }
     SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurface(_window);
 }
 
 std::shared_ptr<BitmapData> SoftwareRenderer::readPixels() {

@@ -43,7 +43,11 @@ public:
     ~SoftwareRenderer() override;
 
     void render(const Stage& stage) override;
+    // Copies the frame to the window's surface and updates the window.
     void present() override;
+    // Copies the frame to the window's surface, scaled to its size, without
+    // updating the window (the window does that after its frame).
+    void copyToWindow();
     std::shared_ptr<BitmapData> readPixels() override;
 
     int width() const { return _width; }
