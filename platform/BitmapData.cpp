@@ -2,7 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
-#include "platform/SoftwareRenderer.h"
+#include "platform/DisplayRasterizer.h"
 
 #include <png.h>
 
@@ -316,7 +316,7 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
 void BitmapData::draw(const DisplayObject& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, OptionalBlendMode blendMode,
                       const std::optional<Rectangle>& clipRect, bool smoothing) {
-    SoftwareRenderer::drawDisplayObject(*this, source, matrix.value_or(Matrix()),
+    DisplayRasterizer::drawDisplayObject(*this, source, matrix.value_or(Matrix()),
                                         colorTransform.value_or(ColorTransform()), blendMode, clipRect, smoothing);
 }
 

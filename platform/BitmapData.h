@@ -85,7 +85,7 @@ public:
               bool smoothing = false);
 
     // Draws a display object and its visible children, rendered on the
-    // CPU (SoftwareRenderer): `matrix` maps the object's own space to this
+    // CPU (DisplayRasterizer): `matrix` maps the object's own space to this
     // bitmap; the object's own position, scale, rotation, alpha and colour
     // transform are not applied, its children's are.
     void draw(const DisplayObject& source, const std::optional<Matrix>& matrix = std::nullopt,

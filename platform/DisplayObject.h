@@ -98,7 +98,7 @@ public:
     virtual Rectangle localBounds() const;
 
     // CPU drawing of what a subclass shows beyond a Bitmap's pixels and a
-    // Sprite's graphics (text, for instance), called by SoftwareRenderer
+    // Sprite's graphics (text, for instance), called by DisplayRasterizer
     // before the children: `matrix` maps this object's space to `target`,
     // `colorTransform` carries the combined alpha. Draws nothing by default.
     virtual void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform& colorTransform,

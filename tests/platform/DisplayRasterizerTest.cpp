@@ -2,9 +2,8 @@
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsShader.h"
-#include "platform/SoftwareRenderer.h"
+#include "platform/DisplayRasterizer.h"
 #include "platform/Sprite.h"
-#include "platform/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ using platform::ColorTransform;
 using platform::Graphics;
 using platform::Matrix;
 using platform::Rectangle;
-using platform::SoftwareRenderer;
+using platform::DisplayRasterizer;
 using platform::Sprite;
 
 namespace {
@@ -38,12 +37,12 @@ std::vector<std::string> mask(const BitmapData& b, std::uint32_t background = 0)
 }
 
 void draw(BitmapData& target, const Graphics& g, const Matrix& m = Matrix(), const ColorTransform& ct = {}) {
-    SoftwareRenderer::drawGraphics(target, g, m, ct, std::nullopt, std::nullopt);
+    DisplayRasterizer::drawGraphics(target, g, m, ct, std::nullopt, std::nullopt);
 }
 
 }  // namespace
 
-TEST(SoftwareRenderer, FillsCoverPixelCentresWithEvenOddHoles) {
+TEST(DisplayRasterizer, FillsCoverPixelCentresWithEvenOddHoles) {
     struct Case {
         const char* label;
         void (*shape)(Graphics&);
@@ -75,7 +74,7 @@ TEST(SoftwareRenderer, FillsCoverPixelCentresWithEvenOddHoles) {
     }
 }
 
-TEST(SoftwareRenderer, FillColourAlphaMatrixAndColorTransform) {
+TEST(DisplayRasterizer, FillColourAlphaMatrixAndColorTransform) {
     auto g = lang::make<Graphics>();
     g->beginFill(0x204080, 0.5);
     g->drawRect(0, 0, 1, 1);
@@ -89,7 +88,7 @@ TEST(SoftwareRenderer, FillColourAlphaMatrixAndColorTransform) {
     EXPECT_EQ(b->getPixel32(1, 0), 0xFF202040u);
 }
 
-TEST(SoftwareRenderer, LinesAreDrawnOverTheirFill) {
+TEST(DisplayRasterizer, LinesAreDrawnOverTheirFill) {
     auto g = lang::make<Graphics>();
     g->beginFill(0x0000FF);
     g->lineStyle(1, 0xFF0000);
@@ -103,7 +102,7 @@ TEST(SoftwareRenderer, LinesAreDrawnOverTheirFill) {
     EXPECT_EQ(b->getPixel32(4, 2), 0u);
 }
 
-TEST(SoftwareRenderer, LinearGradientAcrossItsBox) {
+TEST(DisplayRasterizer, LinearGradientAcrossItsBox) {
     auto g = lang::make<Graphics>();
     Matrix box;
     box.createGradientBox(4, 1);
@@ -116,7 +115,7 @@ TEST(SoftwareRenderer, LinearGradientAcrossItsBox) {
     EXPECT_EQ(b->pixels(), expected);
 }
 
-TEST(SoftwareRenderer, BitmapFillRepeatsOrClamps) {
+TEST(DisplayRasterizer, BitmapFillRepeatsOrClamps) {
     auto tile = lang::make<BitmapData>(2, 1, true, 0xFFFF0000);
     tile->setPixel32(1, 0, 0xFF00FF00);
     for (bool repeat : {true, false}) {
@@ -133,7 +132,7 @@ TEST(SoftwareRenderer, BitmapFillRepeatsOrClamps) {
     }
 }
 
-TEST(SoftwareRenderer, TexturedTrianglesMapUvsOntoTheBitmap) {
+TEST(DisplayRasterizer, TexturedTrianglesMapUvsOntoTheBitmap) {
     auto tex = lang::make<BitmapData>(2, 2, true, 0);
     tex->setPixel32(0, 0, 0xFFFF0000);
     tex->setPixel32(1, 0, 0xFF00FF00);
@@ -152,7 +151,7 @@ TEST(SoftwareRenderer, TexturedTrianglesMapUvsOntoTheBitmap) {
     EXPECT_EQ(b->pixels(), expected->pixels());
 }
 
-TEST(SoftwareRenderer, ShaderQuadsFollowTheQuadShaderArithmetic) {
+TEST(DisplayRasterizer, ShaderQuadsFollowTheQuadShaderArithmetic) {
     auto tex = lang::make<BitmapData>(2, 1, true, 0xFFFF8040);
     tex->setPixel32(1, 0, 0x00000000);
     auto shader = lang::make<platform::GraphicsShader>();
@@ -190,7 +189,7 @@ TEST(SoftwareRenderer, ShaderQuadsFollowTheQuadShaderArithmetic) {
     }
 }
 
-TEST(SoftwareRenderer, DrawDisplayObjectIgnoresItsOwnTransformButNotItsChildren) {
+TEST(DisplayRasterizer, DrawDisplayObjectIgnoresItsOwnTransformButNotItsChildren) {
     auto root = lang::make<Sprite>();
     root->setX(100);  // ignored by draw
     root->setAlpha(0);  // ignored by draw
@@ -211,21 +210,21 @@ TEST(SoftwareRenderer, DrawDisplayObjectIgnoresItsOwnTransformButNotItsChildren)
     EXPECT_EQ(b->pixels(), (std::vector<std::uint32_t>{0xFF0000FF, 0, 0x7FFF0000, 0}));
 }
 
-TEST(SoftwareRenderer, StageWithBackgroundScrollRectAndBlend) {
-    auto stage = lang::make<platform::Stage>(4, 2);
-    stage->color = 0x102030;
+TEST(DisplayRasterizer, ChildScrollRectColorTransformAndBlend) {
+    auto root = lang::make<Sprite>();
     auto view = lang::make<Sprite>();
     view->graphics()->beginFill(0xFFFFFF);
     view->graphics()->drawRect(0, 0, 10, 10);
     view->setScrollRect(Rectangle(5, 5, 2, 1));
     view->setX(1);
-    stage->addChild(view);
-    auto target = canvas(4, 2);
-    SoftwareRenderer::renderStage(*target, *stage);
+    root->addChild(view);
+    auto target = canvas(4, 2, 0xFF102030);
+    target->draw(*root);
     EXPECT_EQ(target->pixels(), (std::vector<std::uint32_t>{0xFF102030, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF102030,
                                                             0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030}));
     view->setBlendMode(platform::BlendMode::MULTIPLY);
     view->setColorTransform(ColorTransform(0.5, 0.5, 0.5, 1));
-    SoftwareRenderer::renderStage(*target, *stage);
+    target->fillRect(target->rect(), 0xFF102030);
+    target->draw(*root);
     EXPECT_EQ(target->getPixel32(1, 0), 0xFF081018u);
 }

@@ -1,11 +1,10 @@
-#include "platform/SoftwareRenderer.h"
+#include "platform/DisplayRasterizer.h"
 
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsShader.h"
 #include "platform/Sprite.h"
-#include "platform/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -584,7 +583,7 @@ void renderNode(BitmapData& target, const DisplayObject& obj, Matrix m, const Co
 
 }  // namespace
 
-void SoftwareRenderer::drawDisplayObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+void DisplayRasterizer::drawDisplayObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                          const ColorTransform& colorTransform, OptionalBlendMode blendMode,
                                          const std::optional<Rectangle>& clipRect, bool smoothing) {
     Clip clip = clipOf(target, clipRect);
@@ -592,19 +591,7 @@ void SoftwareRenderer::drawDisplayObject(BitmapData& target, const DisplayObject
     renderNode(target, source, matrix, colorTransform, blendMode.value_or(BlendMode::NORMAL), clip, smoothing);
 }
 
-void SoftwareRenderer::renderStage(BitmapData& target, const Stage& stage) {
-    target.fillRect(target.rect(), OPAQUE | (stage.color & 0xFFFFFF));
-    Clip clip = clipOf(target, std::nullopt);
-    for (const auto& child : stage.children()) {
-        if (!child->visible()) continue;
-        ColorTransform ct = child->colorTransform();
-        ct.alphaMultiplier *= child->alpha();
-        renderNode(target, *child, child->transformMatrix(), ct, child->blendMode().value_or(BlendMode::NORMAL), clip,
-                   false);
-    }
-}
-
-void SoftwareRenderer::drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix,
+void DisplayRasterizer::drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix,
                                     const ColorTransform& colorTransform, OptionalBlendMode blendMode,
                                     const std::optional<Rectangle>& clipRect) {
     Canvas cv{target, clipOf(target, clipRect)};

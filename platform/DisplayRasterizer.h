@@ -12,11 +12,11 @@ namespace platform {
 class BitmapData;
 class DisplayObject;
 class Graphics;
-class Stage;
 
 // Draws display objects and Graphics command lists into a BitmapData on the
-// CPU: the headless render path and the reference for what a GPU renderer
-// must show.
+// CPU, pixel by pixel in the bitmap's straight-alpha storage: what
+// BitmapData::draw does with a display object. (Windows are drawn by the
+// renderers under opengl/ and software/.)
 //
 // Coverage is decided per pixel centre, without anti-aliasing: a shape
 // covers a pixel when the pixel's centre lies inside it (even-odd rule for
@@ -34,15 +34,12 @@ class Stage;
 // offsets 0..255) applied to the un-premultiplied texel and clamped; the
 // result is multiplied by the drawing's alpha. Other shader programs are
 // not run.
-class SoftwareRenderer {
+class DisplayRasterizer {
 public:
     // See BitmapData::draw(const DisplayObject&, ...).
     static void drawDisplayObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                   const ColorTransform& colorTransform, OptionalBlendMode blendMode,
                                   const std::optional<Rectangle>& clipRect, bool smoothing);
-    // Fills `target` with the stage colour (opaque) and draws every visible
-    // child of the stage with its transform, as the window shows them.
-    static void renderStage(BitmapData& target, const Stage& stage);
     // Replays one command list through `matrix` with `colorTransform`
     // (whose alphaMultiplier is the drawing's alpha).
     static void drawGraphics(BitmapData& target, const Graphics& graphics, const Matrix& matrix,
