@@ -4,7 +4,6 @@
 #include "lang/Exception.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Assets.h"
-#include "platform/Log.h"
 
 namespace platform {
 
@@ -33,7 +32,6 @@ void Preloader::load() {
             before += l->bytesTotal();
         }
     } catch (const lang::Exception& e) {
-        Log::error(std::string(ERROR_PREFIX) + e.what());
         throw lang::Exception(std::string(ERROR_PREFIX) + e.what());
     }
     _complete = true;

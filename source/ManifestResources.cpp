@@ -1,0 +1,47 @@
+#include "source/ManifestResources.h"
+
+#include "lang/Exception.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Assets.h"
+#include "platform/BuiltinResources.h"
+#include "platform/Font.h"
+
+std::string ManifestResources::rootPath;
+std::vector<std::shared_ptr<platform::AssetLibrary>> ManifestResources::preloadLibraries;
+std::vector<std::string> ManifestResources::preloadLibraryNames;
+
+namespace {
+
+std::shared_ptr<lang::Bytes> fileBytes(const std::string& path) {
+    auto font = platform::Font::fromFile(path);
+    if (!font) throw lang::Exception("fonts: cannot read the font file \"" + path + "\"");
+    return font->data();
+}
+
+std::shared_ptr<lang::Bytes> builtinBytes(const std::string& id) {
+    auto span = platform::BuiltinResources::get(id);
+    if (span.empty()) throw lang::Exception("fonts: the built-in font \"" + id + "\" is missing");
+    return std::make_shared<lang::Bytes>(span.begin(), span.end());
+}
+
+}  // namespace
+
+void ManifestResources::init(const lang::Dynamic& config) {
+    preloadLibraries.clear();
+    preloadLibraryNames.clear();
+    bool given = config.isObject() && config.hasField("rootPath") && !config.field("rootPath").isNull();
+    rootPath = given ? config.field("rootPath").toString() : "./";
+
+    std::string picory = rootPath + "assets/fonts/Picory.ttf";
+    std::string littleLeague = rootPath + "assets/fonts/LittleLeague.ttf";
+    platform::Font::registerFont("Pennrook - Picory Regular", fileBytes(picory), picory);
+    platform::Font::registerFont("Pennrook - Little League Regular", fileBytes(littleLeague), littleLeague);
+    platform::Font::registerFont(builtinBytes(FONT_DEFAULT_RESOURCE), FONT_DEFAULT_RESOURCE);
+    platform::Font::registerFont(builtinBytes(FONT_DEBUGGER_RESOURCE), FONT_DEBUGGER_RESOURCE);
+
+    platform::Assets::libraryPaths()["default"] = rootPath + "manifest/default.json";
+    if (auto library = platform::Assets::getLibrary("default"))
+        preloadLibraries.push_back(library);
+    else
+        preloadLibraryNames.push_back("default");
+}

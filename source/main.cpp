@@ -1,0 +1,30 @@
+#include "lang/Exception.h"
+#include "lang/StaticInit.h"
+#include "platform/CommandLine.h"
+#include "platform/Log.h"
+#include "pxl/PxStaticInit.h"
+#include "source/ApplicationMain.h"
+#include "source/GameStaticInit.h"
+
+#include <cstdio>
+#include <exception>
+
+// The program entry: static initialisation of every layer, then the
+// application. An exception that reaches here prints "Error : " and its
+// text, and the program ends with status -1.
+int main(int argc, char** argv) {
+    try {
+        platform::CommandLine::setArguments(argc, argv);
+        platform::Log::applyArguments(platform::CommandLine::arguments());
+        pxlRegisterStaticInit();
+        gameRegisterStaticInit();
+        lang::StaticInit::run();
+        return ApplicationMain::main();
+    } catch (const std::exception& e) {
+        std::printf("Error : %s\n", e.what());
+    } catch (...) {
+        std::printf("Error : null\n");
+    }
+    std::fflush(stdout);
+    return -1;
+}

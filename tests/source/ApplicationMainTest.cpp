@@ -1,0 +1,139 @@
+#include "source/ApplicationMain.h"
+
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Capabilities.h"
+#include "platform/Clock.h"
+#include "platform/Font.h"
+#include "platform/MovieClip.h"
+#include "platform/Stage.h"
+#include "platform/Window.h"
+#include "pxl/PxG.h"
+#include "pxl/PxGame.h"
+#include "source/DocumentClass.h"
+#include "source/Main.h"
+#include "tests/TestSupport.h"
+
+#include "lang/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+// What the running program looked like when the test ended its loop.
+struct Seen {
+    int width = 0, height = 0;
+    std::string title, contextType;
+    bool resizable = true;
+    double frameRate = 0;
+    std::map<std::string, std::string> meta;
+    bool movieClipFirst = false, documentInside = false, gameInsideDocument = false;
+    std::int64_t frames = 0;
+};
+
+// Runs ApplicationMain::create on a fake clock and ends the loop after
+// `sleeps` waits, recording the program's state first.
+Seen runProgram(const lang::Dynamic& config, int sleeps, int* exitCode) {
+    Seen seen;
+    std::int32_t now = 0;
+    int count = 0;
+    platform::Clock::setSource([&] { return now; });
+    platform::Clock::setSleeper([&](std::int32_t ms) {
+        now += ms;
+        if (++count != sleeps) return;
+        auto app = ApplicationMain::application();
+        auto window = app->window;
+        seen.width = window->width();
+        seen.height = window->height();
+        seen.title = window->title();
+        seen.contextType = window->contextType();
+        seen.resizable = window->resizable();
+        auto stage = window->stage();
+        seen.frameRate = stage->frameRate();
+        seen.meta = app->meta;
+        seen.frames = app->frameCount();
+        auto clip = stage->numChildren() > 0 ? std::dynamic_pointer_cast<platform::MovieClip>(stage->getChildAt(0))
+                                             : nullptr;
+        seen.movieClipFirst = clip != nullptr;
+        if (clip && clip->numChildren() > 0) {
+            auto doc = std::dynamic_pointer_cast<DocumentClass>(clip->getChildAt(0));
+            seen.documentInside = doc != nullptr;
+            if (doc && doc->numChildren() > 0)
+                seen.gameInsideDocument = std::dynamic_pointer_cast<PxGame>(doc->getChildAt(0)) != nullptr;
+        }
+        app->quit(0);
+    });
+    *exitCode = ApplicationMain::create(config);
+    platform::Clock::setSource(nullptr);
+    platform::Clock::setSleeper(nullptr);
+    return seen;
+}
+
+class ApplicationMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Assets::unloadLibraries();
+        platform::Font::clearRegistry();
+    }
+    void TearDown() override {
+        platform::Assets::unloadLibraries();
+        platform::Font::clearRegistry();
+    }
+};
+
+}  // namespace
+
+TEST_F(ApplicationMainTest, StartsTheGameInTheProgramsWindow) {
+    int code = -5;
+    auto seen = runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 10, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.width, 960);
+    EXPECT_EQ(seen.height, 540);
+    EXPECT_EQ(seen.title, "quillbramble");
+    EXPECT_FALSE(seen.resizable);
+    EXPECT_EQ(seen.contextType, "software");
+    EXPECT_EQ(seen.frameRate, 60);
+    const std::map<std::string, std::string> meta = {
+        {"build", "776"},          {"company", "q3lun"},
+        {"file", "quillbramble"},  {"name", "quillbramble"},
+        {"packageName", "com.quillbramble.tidewalk"}, {"version", "1.1.1"}};
+    EXPECT_EQ(seen.meta, meta);
+    EXPECT_TRUE(seen.movieClipFirst) << "the loading screen left, so start made a MovieClip";
+    EXPECT_TRUE(seen.documentInside);
+    EXPECT_TRUE(seen.gameInsideDocument);
+    EXPECT_EQ(seen.frames, 10);
+    EXPECT_EQ(PxG::width, Main::GAME_WIDTH);
+    EXPECT_EQ(PxG::height, Main::gameHeightFor(platform::Capabilities::screenResolutionX(),
+                                               platform::Capabilities::screenResolutionY()));
+    EXPECT_EQ(ApplicationMain::application(), nullptr);
+    ASSERT_NE(platform::Assets::getLibrary("default"), nullptr);
+}
+
+TEST_F(ApplicationMainTest, ConfigFieldsReachTheWindow) {
+    int code = -5;
+    auto seen = runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}, {"width", 1280}}), 3,
+                           &code);
+    EXPECT_EQ(seen.width, 1280);
+    EXPECT_EQ(seen.height, 540);
+}
+
+TEST_F(ApplicationMainTest, AMissingManifestStopsTheStart) {
+    auto root = testsupport::tempDir("no-manifest") + "/";
+    std::filesystem::create_directories(root + "assets/fonts");
+    for (const char* f : {"Picory.ttf", "LittleLeague.ttf"})
+        std::filesystem::copy_file(testsupport::sourceDir() + "/assets/fonts/" + f, root + "assets/fonts/" + f);
+    try {
+        ApplicationMain::create(lang::Dynamic::object({{"rootPath", root}}));
+        ADD_FAILURE() << "no error";
+    } catch (const lang::Exception& e) {
+        std::string text = e.what();
+        EXPECT_EQ(text.find("[platformkit.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\""),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("manifest/default.json"), std::string::npos) << text;
+    }
+    EXPECT_EQ(ApplicationMain::application(), nullptr);
+}

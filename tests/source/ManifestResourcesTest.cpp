@@ -1,0 +1,96 @@
+#include "source/ManifestResources.h"
+
+#include "lang/Exception.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Font.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using platform::AssetType;
+using platform::Assets;
+
+namespace {
+
+class ManifestResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Assets::unloadLibraries();
+        platform::Font::clearRegistry();
+    }
+    void TearDown() override {
+        Assets::unloadLibraries();
+        platform::Font::clearRegistry();
+    }
+    lang::Dynamic projectRoot() { return lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}); }
+};
+
+}  // namespace
+
+TEST_F(ManifestResourcesTest, RegistersTheFourFontsInOrderAndNamesTheDefaultLibrary) {
+    ManifestResources::init(projectRoot());
+    EXPECT_EQ(ManifestResources::rootPath, testsupport::sourceDir() + "/");
+    auto fonts = platform::Font::enumerateFonts();
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(fonts[0]->fontName, "Pennrook - Picory Regular");
+    EXPECT_EQ(fonts[1]->fontName, "Pennrook - Little League Regular");
+    EXPECT_EQ(fonts[2]->fontName, "Pxl Small");
+    EXPECT_EQ(fonts[3]->fontName, "Pxl Debug");
+    EXPECT_EQ(Assets::libraryPaths()["default"], testsupport::sourceDir() + "/manifest/default.json");
+    EXPECT_EQ(ManifestResources::preloadLibraryNames, std::vector<std::string>{"default"});
+    EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
+}
+
+TEST_F(ManifestResourcesTest, AnAlreadyLoadedLibraryIsPreloadedAsIs) {
+    auto library = lang::make<platform::AssetLibrary>();
+    Assets::registerLibrary("default", library);
+    ManifestResources::init(projectRoot());
+    ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
+    EXPECT_EQ(ManifestResources::preloadLibraries[0], library);
+    EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
+}
+
+TEST_F(ManifestResourcesTest, WithoutConfigTheRootIsTheWorkingDirectory) {
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(testsupport::tempDir("manifest-root"));
+    std::string error;
+    try {
+        ManifestResources::init(lang::Dynamic());
+    } catch (const lang::Exception& e) {
+        error = e.what();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(ManifestResources::rootPath, "./");
+    EXPECT_NE(error.find("./assets/fonts/Picory.ttf"), std::string::npos) << error;
+}
+
+TEST_F(ManifestResourcesTest, TheGameManifestResolvesItsAssets) {
+    ManifestResources::init(projectRoot());
+    auto library = Assets::loadLibrary("default");
+    ASSERT_NE(library, nullptr);
+    struct Case {
+        const char* id;
+        AssetType type;
+    };
+    const Case listed[] = {
+        {"pxl/images/logo/default.png", AssetType::IMAGE}, {"pxl/images/ui/button.png", AssetType::IMAGE},
+        {"pxl/sounds/beep.ogg", AssetType::SOUND},         {"pxl/sounds/pxl.ogg", AssetType::MUSIC},
+        {"assets/fonts/LittleLeague.ttf", AssetType::FONT}, {"assets/fonts/Picory.ttf", AssetType::FONT},
+    };
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(Assets::exists(c.id, c.type));
+        auto bytes = Assets::getBytes(c.id);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_FALSE(bytes->empty());
+    }
+    EXPECT_NE(Assets::getImage("pxl/images/logo/default.png"), nullptr);
+    auto font = Assets::getFont("assets/fonts/LittleLeague.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(platform::Font::find(font->fontName), font);
+    EXPECT_EQ(Assets::getPath("assets/fonts/Picory.ttf"), testsupport::sourceDir() + "/assets/fonts/Picory.ttf");
+}
