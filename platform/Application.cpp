@@ -161,10 +161,13 @@ bool Application::step() {
 }
 
 int Application::exec() {
+    std::int32_t started = Clock::getTimer();
     while (step()) {
         double wait = nextFrameDue() - Clock::getTimer();
         if (wait > 0) Clock::sleep(static_cast<std::int32_t>(std::ceil(wait)));
     }
+    Log::verbose("app: " + std::to_string(_frames) + " frames in " + std::to_string(Clock::getTimer() - started) +
+                 " ms; exit code " + std::to_string(_exitCode));
     onExit.dispatch(_exitCode);
     if (window) window->close();
     return _exitCode;
