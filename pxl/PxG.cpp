@@ -1,12 +1,16 @@
 #include "pxl/PxG.h"
 
 #include "lang/Std.h"
+#include "platform/Application.h"
 #include "platform/Stage.h"
+#include "platform/Window.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxGame.h"
+#include "pxl/PxObject.h"
 #include "pxl/PxState.h"
 #include "pxl/math/PxRandom.h"
 #include "pxl/math/PxRect.h"
+#include "pxl/system/scaleModes/RatioScaleMode.h"
 #include "pxl/system/PxVersion.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
@@ -39,6 +43,7 @@ std::optional<PxRenderMethod> PxG::renderMethod;
 bool PxG::renderBlit = false;
 bool PxG::renderTile = false;
 std::shared_ptr<PxCamera> PxG::camera;
+std::shared_ptr<BaseScaleMode> PxG::scaleMode;
 std::shared_ptr<PxVersion> PxG::VERSION;
 std::shared_ptr<PxSave> PxG::save;
 std::shared_ptr<InputFrontEnd> PxG::inputs;
@@ -63,6 +68,7 @@ void PxG::initStatics() {
     VERSION = lang::make<PxVersion>(4, 8, 1);
     elapsed = 0;
     maxElapsed = 0.1;
+    scaleMode = lang::make<RatioScaleMode>(false);
     worldBounds = PxRect::get();
     save = lang::make<PxSave>();
     random = lang::make<PxRandom>();
@@ -85,6 +91,11 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
     initialWidth = width;
     initialHeight = height;
     PxCamera::defaultZoom = zoom;
+    if (scaleMode) {
+        auto app = platform::Application::current();
+        if (app && app->window && app->window->stage())
+            scaleMode->onMeasure(app->window->stage()->stageWidth(), app->window->stage()->stageHeight());
+    }
     // The result is ignored: a failed bind leaves an unbound save object,
     // which the sound settings then read as empty.
     if (save) (void)save->bind("pxl");
@@ -99,6 +110,7 @@ void PxG::initRenderMethod() {
     renderMethod = PxRenderMethod::BLITTING;
     renderBlit = renderMethod == PxRenderMethod::BLITTING;
     renderTile = renderMethod == PxRenderMethod::DRAW_TILES;
+    PxObject::defaultPixelPerfectPosition = renderBlit;
 }
 
 void PxG::reset() {
@@ -118,6 +130,22 @@ void PxG::reset() {
         worldBounds->height = height + 20;
     }
     worldDivisions = 6;
+}
+
+bool PxG::overlap(const std::shared_ptr<PxBasic>& objectOrGroup1, const std::shared_ptr<PxBasic>& objectOrGroup2,
+                  PxOverlapNotify notifyCallback, PxOverlapProcess processCallback) {
+    std::shared_ptr<PxBasic> side1 = objectOrGroup1;
+    if (!side1 && game) side1 = game->_state;
+    std::shared_ptr<PxBasic> side2 = objectOrGroup2 == side1 ? nullptr : objectOrGroup2;
+    PxQuadTree::divisions = worldDivisions;
+    auto quadTree = PxQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
+    // The tree goes back to its free lists even when a callback throws.
+    struct Release {
+        std::shared_ptr<PxQuadTree> tree;
+        ~Release() { tree->destroy(); }
+    } release{quadTree};
+    quadTree->load(side1, side2, std::move(notifyCallback), std::move(processCallback));
+    return quadTree->execute();
 }
 
 void PxG::switchState(const std::shared_ptr<PxState>& nextState) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pxl/PxRenderMethod.h"
+#include "pxl/system/PxQuadTree.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@ class SignalFrontEnd;
 class SoundFrontEnd;
 class VCRFrontEnd;
 class PxCamera;
+class PxBasic;
+class BaseScaleMode;
 
 // The single access point of the engine: the running game object, the game's
 // size and timing, the world rectangle, the render method and the shared
@@ -60,6 +63,8 @@ public:
     // Exactly one is true after init: drawing into bitmaps, or batched quads.
     static bool renderBlit;
     static bool renderTile;
+    // Maps the stage size onto the game (a RatioScaleMode that fits).
+    static std::shared_ptr<BaseScaleMode> scaleMode;
     // The main camera.
     static std::shared_ptr<PxCamera> camera;
     // The engine's version.
@@ -86,6 +91,13 @@ public:
     // Asks the current state; when it agrees, the game object switches to
     // `nextState` at the start of its next update.
     static void switchState(const std::shared_ptr<PxState>& nextState);
+    // Finds the overlapping pairs among the members of one side (null: the
+    // current state), or across two sides, through the quad tree over
+    // worldBounds; true when any pair was accepted. A second side equal to
+    // the first tests that side against itself.
+    static bool overlap(const std::shared_ptr<PxBasic>& objectOrGroup1 = nullptr,
+                        const std::shared_ptr<PxBasic>& objectOrGroup2 = nullptr,
+                        PxOverlapNotify notifyCallback = nullptr, PxOverlapProcess processCallback = nullptr);
     // Step length and accumulation cap of the game object follow.
     static std::int32_t set_updateFramerate(std::int32_t fps);
     static std::int32_t set_drawFramerate(std::int32_t fps);

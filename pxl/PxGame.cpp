@@ -1,5 +1,6 @@
 #include "pxl/PxGame.h"
 
+#include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/Stage.h"
@@ -70,6 +71,8 @@ void PxGame::create(platform::Event&) {
     stage->addEventListener(platform::Event::ENTER_FRAME, Listener::method(this, &PxGame::onEnterFrame));
     stage->addEventListener(platform::Event::RESIZE, Listener::method(this, &PxGame::onResize));
     resizeGame(stage->stageWidth(), stage->stageHeight());
+    platform::Assets::addChangeListener(
+        lang::Func<void()>::method(PxG::bitmap, static_cast<void (BitmapFrontEnd::*)()>(&BitmapFrontEnd::onAssetsReload)));
 }
 
 void PxGame::resetGame() {
@@ -158,6 +161,7 @@ void PxGame::switchState() {
     PxG::sound->destroy(false);
     PxG::signals->preStateSwitch->dispatch();
     if (_state) _state->destroy();
+    PxG::bitmap->clearCache();
     _state = _requestedState;
     if (_gameJustStarted) PxG::signals->preGameStart->dispatch();
     PxG::signals->preStateCreate->dispatch(_state);
@@ -178,6 +182,7 @@ void PxGame::resizeGame(std::int32_t width, std::int32_t height) {
 }
 
 void PxGame::onResize(platform::Event&) {
+    if (PxG::renderTile) PxG::bitmap->onContext();
     if (auto stage = this->stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
 }
 

@@ -6,9 +6,14 @@
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
+#include "pxl/PxObject.h"
 #include "pxl/PxState.h"
 #include "pxl/PxSubState.h"
 #include "pxl/group/PxTypedGroup.h"
+#include "pxl/system/PxLinkedList.h"
+#include "pxl/system/PxQuadTree.h"
+#include "pxl/system/scaleModes/BaseScaleMode.h"
+#include "pxl/system/scaleModes/RatioScaleMode.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/DebuggerFrontEnd.h"
@@ -31,6 +36,11 @@ void pxlRegisterStaticInit() {
         for (const lang::ClassInfo* info : {
                  &PxBasic::staticClass(),
                  &PxCamera::staticClass(),
+                 &PxObject::staticClass(),
+                 &PxQuadTree::staticClass(),
+                 &PxLinkedList::staticClass(),
+                 &BaseScaleMode::staticClass(),
+                 &RatioScaleMode::staticClass(),
                  &PxGame::staticClass(),
                  &PxState::staticClass(),
                  &PxSubState::staticClass(),
