@@ -4,7 +4,12 @@
 #include "pxl/util/PxColor.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace platform {
+class BitmapData;
+}
 
 // Linear colour gradients: the description handed to the display kit's
 // gradient fill.
@@ -29,4 +34,19 @@ public:
                                                const std::vector<PxColor>& colors,
                                                std::int32_t chunkSize = 1,
                                                std::int32_t rotation = 90);
+
+    // A new transparent bitmap of width × height (0 counts as 1) filled with
+    // the gradient. With a chunk size above 1 the gradient is drawn
+    // height / chunkSize rows high and stretched, giving bands chunkSize
+    // pixels high. `interpolate` chooses RGB (true) or linear-RGB mixing.
+    static std::shared_ptr<platform::BitmapData> createGradientBitmapData(
+        std::uint32_t width, std::uint32_t height, const std::vector<PxColor>& colors,
+        std::uint32_t chunkSize = 1, std::int32_t rotation = 90, bool interpolate = true);
+
+    // Lays a gradient of width × height (cut to the destination's size) over
+    // `dest` at (destX, destY), blended by its alpha; returns `dest`.
+    static std::shared_ptr<platform::BitmapData> overlayGradientOnBitmapData(
+        const std::shared_ptr<platform::BitmapData>& dest, std::int32_t width, std::int32_t height,
+        const std::vector<PxColor>& colors, std::int32_t destX = 0, std::int32_t destY = 0,
+        std::int32_t chunkSize = 1, std::int32_t rotation = 90, bool interpolate = true);
 };

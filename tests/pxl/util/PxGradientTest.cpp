@@ -1,5 +1,7 @@
 #include "pxl/util/PxGradient.h"
 
+#include "platform/BitmapData.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,4 +41,57 @@ TEST(PxGradient, BoxUsesChunkedHeightAndRotationInRadians) {
     platform::Matrix expected2;
     expected2.createGradientBox(7, 1.5, 0, 0, 0);
     EXPECT_EQ(h.matrix, expected2);
+}
+
+TEST(PxGradient, ZeroSizeGivesOnePixel) {
+    auto b = PxGradient::createGradientBitmapData(0, 0, {PxColor::RED, PxColor::BLUE});
+    EXPECT_EQ(b->width(), 1);
+    EXPECT_EQ(b->height(), 1);
+}
+
+TEST(PxGradient, VerticalGradientRunsTopToBottom) {
+    auto b = PxGradient::createGradientBitmapData(2, 64, {PxColor::BLACK, PxColor::WHITE});
+    EXPECT_EQ(b->width(), 2);
+    EXPECT_EQ(b->height(), 64);
+    int previous = -1;
+    for (int y = 0; y < 64; ++y) {
+        PxColor c(b->getPixel32(0, y));
+        SCOPED_TRACE(y);
+        EXPECT_EQ(c.get_alpha(), 255);
+        EXPECT_GE(c.get_red(), previous);
+        previous = c.get_red();
+        EXPECT_EQ(b->getPixel32(1, y), b->getPixel32(0, y));
+    }
+    EXPECT_LT(PxColor(b->getPixel32(0, 0)).get_red(), 16);
+    EXPECT_GT(PxColor(b->getPixel32(0, 63)).get_red(), 239);
+}
+
+TEST(PxGradient, ChunksGiveBands) {
+    auto b = PxGradient::createGradientBitmapData(8, 10, {PxColor::BLACK, PxColor::WHITE}, 5);
+    for (int y = 0; y < 10; ++y) {
+        SCOPED_TRACE(y);
+        int bandStart = y < 5 ? 0 : 5;
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(b->getPixel32(x, y), b->getPixel32(0, bandStart));
+    }
+    EXPECT_NE(b->getPixel32(0, 0), b->getPixel32(0, 5));
+    EXPECT_EQ(PxColor(b->getPixel32(0, 0)).get_alpha(), 255);
+}
+
+TEST(PxGradient, OverlayIsCutToTheDestination) {
+    auto dest = lang::make<platform::BitmapData>(6, 4, true, 0x00000000u);
+    auto out = PxGradient::overlayGradientOnBitmapData(dest, 100, 100, {PxColor::RED, PxColor::RED}, 2, 0);
+    EXPECT_EQ(out, dest);
+    EXPECT_EQ(dest->width(), 6);
+    for (int y = 0; y < 4; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(dest->getPixel32(0, y), 0x00000000u);
+        EXPECT_EQ(dest->getPixel32(1, y), 0x00000000u);
+        for (int x = 2; x < 6; ++x) EXPECT_EQ(dest->getPixel32(x, y), 0xFFFF0000u);
+    }
+}
+
+TEST(PxGradient, OverlayBlendsByAlpha) {
+    auto dest = lang::make<platform::BitmapData>(2, 2, true, 0xFF0000FFu);
+    PxGradient::overlayGradientOnBitmapData(dest, 2, 2, {PxColor(0x00FF0000u), PxColor(0x00FF0000u)});
+    EXPECT_EQ(dest->getPixel32(0, 0), 0xFF0000FFu);
 }
