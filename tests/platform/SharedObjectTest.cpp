@@ -269,7 +269,7 @@ TEST_F(SharedObjectTest, KillDuringFlushLeavesOldOrNewContentWhole) {
         ASSERT_TRUE(record.isObject());
         int gen = record.field("gen").asInt();
         EXPECT_EQ(record.field("check").asInt(), gen);
-        const std::string& text = record.field("payload").asString();
+        std::string text = record.field("payload").asString();
         ASSERT_EQ(text.size(), static_cast<std::size_t>(payload));
         EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + gen % 26)), std::string::npos);
         EXPECT_GE(gen, lastGen) << "never older than what was already on disk";
