@@ -22,6 +22,14 @@
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/frontEnds/VCRFrontEnd.h"
+#include "pxl/math/PxCallbackPoint.h"
+#include "pxl/math/PxPoint.h"
+#include "pxl/math/PxRandom.h"
+#include "pxl/math/PxRect.h"
+#include "pxl/util/LabelValuePair.h"
+#include "pxl/util/PxColor.h"
+#include "pxl/util/PxPath.h"
+#include "pxl/util/helpers/PxPointRangeBounds.h"
 #include "pxl/util/PxSignal0.h"
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
@@ -60,4 +68,17 @@ void pxlRegisterStaticInit() {
             lang::ClassRegistry::add(*info);
     });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxG", [] { PxG::initStatics(); });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl math and util classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxPoint::staticClass(),
+                 &PxCallbackPoint::staticClass(),
+                 &PxRect::staticClass(),
+                 &PxRandom::staticClass(),
+                 &LabelValuePair::staticClass(),
+                 &PxPath::staticClass(),
+                 &PxPointRangeBounds::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
 }

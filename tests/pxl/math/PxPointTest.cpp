@@ -1,5 +1,6 @@
 #include "pxl/math/PxPoint.h"
 
+#include "lang/ClassRegistry.h"
 #include "lang/Reflect.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +184,14 @@ TEST_F(PxPointTest, ByNamePropertyWritesGoThroughSetters) {
     EXPECT_TRUE(lang::Reflect::setProperty(*p, "x", 4.5));
     EXPECT_EQ(p->x, 4.5);
     EXPECT_EQ(lang::Reflect::getProperty(*p, "y"), lang::Dynamic(0.0));
+}
+
+TEST_F(PxPointTest, RegisteredByNameAtStartUp) {
+    const auto* info = lang::ClassRegistry::findClass("pxl.math.PxPoint");
+    ASSERT_NE(info, nullptr);
+    auto obj = std::dynamic_pointer_cast<PxPoint>(info->create());
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->x, 0);
+    EXPECT_NE(lang::ClassRegistry::findClass("pxl.math.PxRect"), nullptr);
+    EXPECT_NE(lang::ClassRegistry::findClass("pxl.util.PxPath"), nullptr);
 }
