@@ -3,6 +3,9 @@
 #include "lang/ClassInfo.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
 #include "platform/Log.h"
 #include "platform/Preloader.h"
 #include "platform/Stage.h"
@@ -77,7 +80,47 @@ void Application::handleNativeEvent(const void* native) {
         quit(0);
         return;
     }
-    if (e.type != SDL_WINDOWEVENT || !window || e.window.windowID != window->id()) return;
+    if (!window) return;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int key = e.key.keysym.sym;
+            SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+            bool shift = (mod & KMOD_SHIFT) != 0;
+            dispatchKey(e.type == SDL_KEYDOWN, KeyCodes::fromNative(key), KeyCodes::charCodeOf(key, shift),
+                        KeyCodes::locationOf(key), (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, shift);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            dispatchMouse(MouseEvent::MOUSE_MOVE, e.motion.x, e.motion.y, 0, (e.motion.state & SDL_BUTTON_LMASK) != 0);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const char* type = nullptr;
+            const char* click = nullptr;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP;
+                click = MouseEvent::CLICK;
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
+                click = MouseEvent::RIGHT_CLICK;
+            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
+                click = MouseEvent::MIDDLE_CLICK;
+            }
+            if (!type) return;
+            dispatchMouse(type, e.button.x, e.button.y, 0, down);
+            if (!down) dispatchMouse(click, e.button.x, e.button.y, 0, false);
+            return;
+        }
+        case SDL_MOUSEWHEEL:
+            dispatchMouse(MouseEvent::MOUSE_WHEEL, window->stage()->mouseX(), window->stage()->mouseY(),
+                          e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y, false);
+            return;
+        default: break;
+    }
+    if (e.type != SDL_WINDOWEVENT || e.window.windowID != window->id()) return;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: onWindowEvent(WindowEvent::FOCUS_IN); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: onWindowEvent(WindowEvent::FOCUS_OUT); break;
@@ -106,6 +149,26 @@ void Application::onWindowEvent(WindowEvent event, int width, int height) {
             break;
         default: break;
     }
+}
+
+void Application::dispatchKey(bool down, int keyCode, int charCode, int keyLocation, bool ctrl, bool alt,
+                              bool shift) {
+    if (!window) return;
+    auto stage = window->stage();
+    std::shared_ptr<EventDispatcher> target = stage->focus();
+    if (!target) target = stage;
+    target->dispatchEvent(lang::make<KeyboardEvent>(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true,
+                                                    false, charCode, keyCode, keyLocation, ctrl, alt, shift));
+}
+
+void Application::dispatchMouse(const std::string& type, double x, double y, int delta, bool buttonDown) {
+    if (!window) return;
+    auto stage = window->stage();
+    stage->setMousePosition(x, y);
+    auto event = lang::make<MouseEvent>(type, true, false, x, y, nullptr, false, false, false, buttonDown, delta);
+    event->stageX = x;
+    event->stageY = y;
+    stage->dispatchEvent(event);
 }
 
 void Application::requestClose() {

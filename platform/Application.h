@@ -76,6 +76,14 @@ public:
     // Frames delivered so far.
     std::int64_t frameCount() const { return _frames; }
 
+    // A key press or release: a KeyboardEvent ("keyDown"/"keyUp", bubbling)
+    // sent to the stage's focus, or to the stage when nothing has focus.
+    void dispatchKey(bool down, int keyCode, int charCode, int keyLocation, bool ctrl, bool alt, bool shift);
+    // A pointer event at stage position (x, y): the stage's pointer position
+    // is updated and a MouseEvent of `type` is sent to the stage (objects
+    // under the pointer are not looked for).
+    void dispatchMouse(const std::string& type, double x, double y, int delta = 0, bool buttonDown = false);
+
     // Receives every native event (a const SDL_Event*) before the
     // application handles it; for input code inside platform/.
     void addNativeEventHandler(std::function<void(const void*)> handler);

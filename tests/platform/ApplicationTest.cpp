@@ -4,6 +4,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
@@ -160,6 +162,39 @@ TEST_F(ApplicationTest, AnExceptionFromAFrameLeavesExecWithoutExitListeners) {
     stage->addEventListener(Event::ENTER_FRAME, EventListener([](Event&) { throw lang::Exception("boom"); }));
     EXPECT_THROW(app->exec(), lang::Exception);
     EXPECT_EQ(exits, 0);
+}
+
+TEST_F(ApplicationTest, KeysGoToTheFocusedObjectAndBubbleToTheStage) {
+    auto child = lang::make<platform::Sprite>();
+    stage->addChild(child);
+    std::vector<std::string> seen;
+    stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, EventListener([&](Event& e) {
+                                auto& k = static_cast<platform::KeyboardEvent&>(e);
+                                seen.push_back("stage " + std::to_string(k.keyCode) + (k.shiftKey ? " shift" : ""));
+                            }));
+    child->addEventListener(platform::KeyboardEvent::KEY_DOWN,
+                            EventListener([&](Event&) { seen.push_back("child"); }));
+    app->dispatchKey(true, 65, 'A', 0, false, false, true);
+    stage->setFocus(child);
+    app->dispatchKey(true, 37, 0, 0, false, false, false);
+    const std::vector<std::string> expected = {"stage 65 shift", "child", "stage 37"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ApplicationTest, PointerEventsMoveTheStagePointer) {
+    std::vector<std::string> seen;
+    for (const char* type : {platform::MouseEvent::MOUSE_MOVE, platform::MouseEvent::MOUSE_DOWN})
+        stage->addEventListener(type, EventListener([&](Event& e) {
+                                    auto& m = static_cast<platform::MouseEvent&>(e);
+                                    seen.push_back(e.type + " " + std::to_string(static_cast<int>(m.stageX)) + "," +
+                                                   std::to_string(static_cast<int>(m.stageY)));
+                                }));
+    app->dispatchMouse(platform::MouseEvent::MOUSE_MOVE, 10, 20);
+    app->dispatchMouse(platform::MouseEvent::MOUSE_DOWN, 30, 40, 0, true);
+    const std::vector<std::string> expected = {"mouseMove 10,20", "mouseDown 30,40"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(stage->mouseX(), 30);
+    EXPECT_EQ(stage->mouseY(), 40);
 }
 
 TEST(Listeners, AddOnceRemoveAndDispatchInOrder) {
