@@ -1,0 +1,152 @@
+#include "pxl/PxCamera.h"
+#include "pxl/PxG.h"
+#include "pxl/system/frontEnds/CameraFrontEnd.h"
+#include "pxl/system/frontEnds/SignalFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CountingCamera : public PxCamera {
+    LANG_CLASS(CountingCamera, PxCamera)
+public:
+    void update(double) override { _log->push_back(_name); }
+
+protected:
+    void init(std::string name, std::vector<std::string>* log) {
+        Super::init(0, 0, 10, 10);
+        _name = std::move(name);
+        _log = log;
+    }
+
+private:
+    std::string _name;
+    std::vector<std::string>* _log = nullptr;
+};
+
+}  // namespace
+
+LANG_DEFINE_CLASS(CountingCamera, "test.cameras.CountingCamera", nullptr)
+
+class CameraFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _savedDefaults = PxCamera::defaultCameras;
+        _savedMain = PxG::camera;
+        PxG::camera = nullptr;
+        cameras = lang::make<CameraFrontEnd>();
+        cameras->cameraRemoved->add([this](std::shared_ptr<PxCamera> c) { removed.push_back(c); });
+    }
+    void TearDown() override {
+        PxCamera::defaultCameras = _savedDefaults;
+        PxG::camera = _savedMain;
+        PxG::renderTile = false;
+        PxG::renderBlit = true;
+    }
+    std::shared_ptr<PxCamera> camera() { return lang::make<PxCamera>(0, 0, 10, 10); }
+
+    std::shared_ptr<CameraFrontEnd> cameras;
+    std::vector<std::shared_ptr<PxCamera>> removed;
+
+private:
+    std::shared_ptr<PxCameraList> _savedDefaults;
+    std::shared_ptr<PxCamera> _savedMain;
+};
+
+TEST_F(CameraFrontEndTest, ListIsTheDefaultCameraList) {
+    EXPECT_EQ(PxCamera::defaultCameras, cameras->list);
+    EXPECT_TRUE(cameras->list->empty());
+}
+
+TEST_F(CameraFrontEndTest, AddNumbersAndAnnounces) {
+    int added = 0;
+    cameras->cameraAdded->add([&](std::shared_ptr<PxCamera>) { ++added; });
+    auto a = camera(), b = camera();
+    EXPECT_EQ(cameras->add(a), a);
+    cameras->add(b);
+    EXPECT_EQ(a->ID, 0);
+    EXPECT_EQ(b->ID, 1);
+    EXPECT_EQ(added, 2);
+}
+
+TEST_F(CameraFrontEndTest, RemoveWithoutDestroyLeavesCameraReusable) {
+    auto a = camera();
+    cameras->add(a);
+    cameras->remove(a, false);
+    EXPECT_TRUE(cameras->list->empty());
+    EXPECT_EQ(removed, (std::vector<std::shared_ptr<PxCamera>>{a}));
+    EXPECT_TRUE(a->exists);
+    EXPECT_NE(a->flashSprite, nullptr);
+    cameras->add(a);
+    EXPECT_EQ(cameras->list->size(), 1u);
+    cameras->remove(camera());
+    EXPECT_EQ(removed.size(), 1u) << "an unlisted camera changes nothing";
+}
+
+TEST_F(CameraFrontEndTest, RenumberingAfterRemovalDependsOnRenderMethod) {
+    struct Case {
+        const char* label;
+        bool tile;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {{"blit keeps IDs", false, {1, 2}}, {"tile renumbers", true, {0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PxG::renderTile = c.tile;
+        PxG::renderBlit = !c.tile;
+        auto front = lang::make<CameraFrontEnd>();
+        auto a = camera(), b = camera(), d = camera();
+        front->add(a);
+        front->add(b);
+        front->add(d);
+        front->remove(a);
+        EXPECT_FALSE(a->exists) << "destroyed by default";
+        EXPECT_EQ((std::vector<int>{b->ID, d->ID}), c.ids);
+    }
+}
+
+TEST_F(CameraFrontEndTest, BackgroundColourOfAllCameras) {
+    EXPECT_EQ(cameras->get_bgColor(), 0xFF000000u) << "no main camera: opaque black";
+    EXPECT_EQ(cameras->set_bgColor(0x12345678u), 0x12345678u);
+    cameras->reset();
+    EXPECT_EQ(PxG::camera->bgColor, 0xFF000000u);
+    auto extra = camera();
+    cameras->add(extra);
+    cameras->set_bgColor(0xFF00FF00u);
+    EXPECT_EQ(PxG::camera->bgColor, 0xFF00FF00u);
+    EXPECT_EQ(extra->bgColor, 0xFF00FF00u);
+    EXPECT_EQ(cameras->get_bgColor(), 0xFF00FF00u);
+}
+
+TEST_F(CameraFrontEndTest, ResetReplacesEveryCameraWithOneMainCamera) {
+    PxG::width = 240;
+    PxG::height = 135;
+    auto a = camera(), b = camera();
+    cameras->add(a);
+    cameras->add(b);
+    cameras->reset();
+    EXPECT_EQ(removed, (std::vector<std::shared_ptr<PxCamera>>{a, b}));
+    ASSERT_EQ(cameras->list->size(), 1u);
+    EXPECT_EQ((*cameras->list)[0], PxG::camera);
+    EXPECT_EQ(PxG::camera->ID, 0);
+    EXPECT_EQ(PxG::camera->width, 240);
+    EXPECT_EQ(PxG::camera->height, 135);
+    EXPECT_EQ(PxCamera::defaultCameras, cameras->list);
+}
+
+TEST_F(CameraFrontEndTest, InvisibleActiveCameraIsStillUpdated) {
+    std::vector<std::string> updated;
+    auto a = lang::make<CountingCamera>("a", &updated), b = lang::make<CountingCamera>("b", &updated);
+    auto c = lang::make<CountingCamera>("c", &updated);
+    cameras->add(a);
+    cameras->add(b);
+    cameras->add(c);
+    a->visible = false;
+    b->active = false;
+    c->exists = false;
+    cameras->update(0.1);
+    EXPECT_EQ(updated, (std::vector<std::string>{"a"}));
+}
