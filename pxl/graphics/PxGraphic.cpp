@@ -115,13 +115,14 @@ std::shared_ptr<PxGraphic> PxGraphic::fromGraphic(const std::shared_ptr<PxGraphi
     return graphic;
 }
 
-std::shared_ptr<PxGraphic> PxGraphic::fromRectangle(std::int32_t width, std::int32_t height, std::uint32_t color,
+std::shared_ptr<PxGraphic> PxGraphic::fromRectangle(std::int32_t width, std::int32_t height, PxColor color,
                                                     bool unique, const Key& key) {
     std::string base = std::to_string(width) + "x" + std::to_string(height) + ":" +
                        std::to_string(static_cast<std::int32_t>(color));
     auto finalKey = PxG::bitmap->generateKey(base, key, unique);
     if (auto cached = PxG::bitmap->getByKey(finalKey)) return cached;
-    auto bitmap = lang::make<platform::BitmapData>(width, height, true, color);
+    auto bitmap = lang::make<platform::BitmapData>(width, height, true,
+                                                   static_cast<std::uint32_t>(static_cast<std::int32_t>(color)));
     return createGraphic(bitmap, finalKey, false, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Object.h"
+#include "pxl/util/PxColor.h"
 #include "pxl/graphics/frames/PxFrameCollectionType.h"
 #include "pxl/util/IPxDestroyable.h"
 
@@ -86,7 +87,7 @@ public:
                                                   const Key& key = std::nullopt);
     // A solid rectangle keyed "<width>x<height>:<color as signed decimal>".
     static std::shared_ptr<PxGraphic> fromRectangle(std::int32_t width, std::int32_t height,
-                                                    std::uint32_t color, bool unique = false,
+                                                    PxColor color, bool unique = false,
                                                     const Key& key = std::nullopt);
 
     std::int32_t get_useCount() const { return _useCount; }

@@ -34,7 +34,7 @@ std::shared_ptr<PxGraphic> BitmapFrontEnd::add(const std::shared_ptr<platform::B
     return PxGraphic::fromBitmapData(bitmap, unique, key, true);
 }
 
-std::shared_ptr<PxGraphic> BitmapFrontEnd::create(std::int32_t width, std::int32_t height, std::uint32_t color,
+std::shared_ptr<PxGraphic> BitmapFrontEnd::create(std::int32_t width, std::int32_t height, PxColor color,
                                                   bool unique, const Key& key) {
     return PxGraphic::fromRectangle(width, height, color, unique, key);
 }

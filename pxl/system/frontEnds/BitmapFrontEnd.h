@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Dynamic.h"
 #include "lang/Object.h"
+#include "pxl/util/PxColor.h"
 
 #include <cstdint>
 #include <map>
@@ -39,7 +40,7 @@ public:
     std::shared_ptr<PxGraphic> add(const std::shared_ptr<platform::BitmapData>& bitmap, bool unique = false,
                                    const Key& key = std::nullopt);
     // A cached solid rectangle (see PxGraphic::fromRectangle).
-    std::shared_ptr<PxGraphic> create(std::int32_t width, std::int32_t height, std::uint32_t color,
+    std::shared_ptr<PxGraphic> create(std::int32_t width, std::int32_t height, PxColor color,
                                       bool unique = false, const Key& key = std::nullopt);
     std::shared_ptr<PxGraphic> getByKey(const Key& key) const;
     bool hasKey(const Key& key) const;

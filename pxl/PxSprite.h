@@ -1,0 +1,161 @@
+#pragma once
+
+#include "lang/Dynamic.h"
+#include "platform/BlendMode.h"
+#include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
+#include "platform/Point.h"
+#include "platform/Rectangle.h"
+#include "pxl/PxObject.h"
+#include "pxl/util/PxColor.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class BitmapData;
+}
+class PxAnimationController;
+class PxFrame;
+class PxFramesCollection;
+class PxGraphic;
+class PxGraphicsShader;
+class PxPoint;
+class PxRect;
+
+// The visible game object: a PxObject that shows one frame of a shared,
+// cached graphic, with an animation controller and the parameters the frame
+// is drawn with. A sprite holds one use of its graphic.
+//
+// A graphic source (loadGraphic, the constructor) is whatever the graphics
+// cache's `add` takes: a PxGraphic, a bitmap, or an asset id.
+class PxSprite : public PxObject {
+    LANG_CLASS(PxSprite, PxObject)
+
+public:
+    // The asset shown by a sprite that has nothing else to draw.
+    static constexpr const char* DEFAULT_GRAPHIC = "pxl/images/logo/default.png";
+
+    std::shared_ptr<PxAnimationController> animation;
+    // The current frame painted into a bitmap of its own.
+    std::shared_ptr<platform::BitmapData> framePixels;
+    // Whether the frame is painted into framePixels and drawn from there;
+    // write through `set_useFramePixels`.
+    bool useFramePixels = true;
+    bool antialiasing = false;
+    // framePixels no longer matches frame, flips, colour or alpha.
+    bool dirty = true;
+    // The current frame (one of `frames`); write through `set_frame`.
+    std::shared_ptr<PxFrame> frame;
+    // Source size of the last frame set, truncated.
+    std::int32_t frameWidth = 0;
+    std::int32_t frameHeight = 0;
+    // Frame count of `frames` when it was set.
+    std::int32_t numFrames = 0;
+    // Write through `set_frames`.
+    std::shared_ptr<PxFramesCollection> frames;
+    // Write through `set_graphic` (which keeps the use counts).
+    std::shared_ptr<PxGraphic> graphic;
+    // Degrees between the rotations of a prerotated sheet; 0 otherwise.
+    double bakedRotationAngle = 0;
+    // Opacity 0..1; write through `set_alpha`.
+    double alpha = 1;
+    bool flipX = false;
+    bool flipY = false;
+    // Pivot of scaling and rotation, in pixels from the frame's corner.
+    std::shared_ptr<PxPoint> origin;
+    // Subtracted from the position when the frame is placed on screen.
+    std::shared_ptr<PxPoint> offset;
+    std::shared_ptr<PxPoint> scale;
+    platform::OptionalBlendMode blend;
+    // Tint; only red, green and blue reach the colour transform.
+    PxColor color = PxColor(0x00FFFFFF);
+    platform::ColorTransform colorTransform;
+    bool useColorTransform = false;
+    // The part of the frame shown, in frame pixels; write through
+    // `set_clipRect`.
+    std::shared_ptr<PxRect> clipRect;
+    std::shared_ptr<PxGraphicsShader> shader;
+    // The sprite's own copy of `frame`, clipped to `clipRect`: what is drawn.
+    std::shared_ptr<PxFrame> _frame;
+    // Tile mode with useFramePixels: an uncached graphic over framePixels.
+    std::shared_ptr<PxGraphic> _frameGraphic;
+    std::int32_t _facingHorizontalMult = 1;
+    std::int32_t _facingVerticalMult = 1;
+    platform::Point _flashPoint;
+    platform::Rectangle _flashRect;
+    platform::Rectangle _flashRect2;
+    platform::Point _flashPointZero;
+    platform::Matrix _matrix;
+    std::shared_ptr<PxPoint> _halfSize;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    bool _angleChanged = true;
+
+    void initVars() override;
+    void destroy() override;
+    // Motion, then the animation.
+    void update(double elapsed) override;
+    void updateAnimation(double elapsed);
+    double set_angle(double value) override;
+
+    // Loads `source`; animated cuts it into frames of w by h (0: the image's
+    // smaller side). An unusable source leaves the sprite as it was.
+    virtual PxSprite& loadGraphic(const lang::Dynamic& source, bool animated = false, std::int32_t frameWidth = 0,
+                                  std::int32_t frameHeight = 0, bool unique = false,
+                                  const std::optional<std::string>& key = std::nullopt);
+    // A sheet of `rotations` turned copies of the source (or of frame
+    // `frame` of it); the angle then picks the frame.
+    virtual PxSprite& loadRotatedGraphic(const lang::Dynamic& source, std::int32_t rotations = 16,
+                                         std::int32_t frame = -1, bool antialiasing = false,
+                                         bool autoBuffer = false,
+                                         const std::optional<std::string>& key = std::nullopt);
+    // A solid rectangle graphic (cache key "<w>x<h>:<colour>" unless given).
+    virtual PxSprite& makeGraphic(std::int32_t width, std::int32_t height, PxColor color = PxColor(0xFFFFFFFFu),
+                                  bool unique = false, const std::optional<std::string>& key = std::nullopt);
+    // Called whenever a frame collection has been installed.
+    virtual void graphicLoaded();
+    // Hit box from scale and frame size, centred under the frame.
+    virtual void updateHitbox();
+    // Frame size, hit box, scratch rectangles and origin from the frame.
+    virtual void resetHelpers();
+    // Makes framePixels current (painting in tile mode too when `runOnCpp`).
+    virtual void calcFrame(bool runOnCpp = false);
+    virtual void drawFrame(bool force = false);
+    virtual void updateColorTransform();
+    virtual std::shared_ptr<platform::BitmapData> get_pixels() const;
+    virtual std::shared_ptr<platform::BitmapData> set_pixels(const std::shared_ptr<platform::BitmapData>& pixels);
+    // Returns the frame now current, or null when nothing changed.
+    virtual std::shared_ptr<PxFrame> set_frame(const std::shared_ptr<PxFrame>& value);
+    virtual double set_alpha(double value);
+    virtual PxColor set_color(PxColor value);
+    virtual platform::OptionalBlendMode set_blend(platform::OptionalBlendMode value);
+    // Raises the new graphic's use count before lowering the old one's.
+    virtual std::shared_ptr<PxGraphic> set_graphic(const std::shared_ptr<PxGraphic>& value);
+    // Rounds the rectangle in place (halves up) and keeps that very object.
+    virtual std::shared_ptr<PxRect> set_clipRect(const std::shared_ptr<PxRect>& rect);
+    // Installs a collection (graphic, first frame, sizes); drops the
+    // animations.
+    virtual std::shared_ptr<PxFramesCollection> set_frames(const std::shared_ptr<PxFramesCollection>& frames);
+    virtual bool set_flipX(bool value);
+    virtual bool set_flipY(bool value);
+
+    // Loads the default image when there is nothing to draw.
+    void checkEmptyFrame();
+    // Offset that centres the frame over the hit box; optionally moves the
+    // sprite by it.
+    void centerOffsets(bool adjustPosition = false);
+    bool set_useFramePixels(bool value);
+    // Paints the current frame (flipped, coloured) into framePixels when
+    // dirty; returns framePixels.
+    std::shared_ptr<platform::BitmapData> updateFramePixels();
+    // flipX XOR the frame's and the current animation's flipX.
+    bool checkFlipX() const;
+    bool checkFlipY() const;
+
+protected:
+    PxSprite() = default;
+    void init(double x = 0, double y = 0, const lang::Dynamic& simpleGraphic = lang::Dynamic());
+};

@@ -1,0 +1,345 @@
+#include "pxl/PxSprite.h"
+
+#include "platform/BitmapData.h"
+#include "pxl/animation/PxAnimationController.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/graphics/frames/PxFrame.h"
+#include "pxl/graphics/frames/PxFramesCollection.h"
+#include "pxl/graphics/frames/PxImageFrame.h"
+#include "pxl/math/PxPoint.h"
+#include "pxl/math/PxRect.h"
+#include "tests/pxl/animation/AnimationTestEnv.h"
+
+#include <gtest/gtest.h>
+
+static_assert(!std::is_copy_constructible_v<PxSprite>);
+static_assert(!std::is_copy_assignable_v<PxSprite>);
+
+namespace {
+
+using Key = PxGraphic::Key;
+
+}  // namespace
+
+class PxSpriteTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        library->registerBuiltin(PxSprite::DEFAULT_GRAPHIC, platform::AssetType::IMAGE);
+    }
+};
+
+TEST_F(PxSpriteTest, ConstructionSetsTheDefaults) {
+    auto s = lang::make<PxSprite>(3.0, 4.0);
+    EXPECT_EQ(s->x, 3);
+    EXPECT_EQ(s->y, 4);
+    EXPECT_EQ(s->alpha, 1);
+    EXPECT_EQ(static_cast<std::int32_t>(s->color), 0x00FFFFFF);
+    EXPECT_FALSE(s->useFramePixels);
+    EXPECT_TRUE(s->dirty);
+    EXPECT_EQ(s->graphic, nullptr);
+    EXPECT_EQ(s->_frame, nullptr);
+    ASSERT_NE(s->animation, nullptr);
+    EXPECT_EQ(s->animation->frameIndex, -1);
+    EXPECT_EQ(s->scale->x, 1);
+    EXPECT_EQ(s->origin->x, 0);
+    EXPECT_EQ(s->width, 0);
+}
+
+TEST_F(PxSpriteTest, ConstructionLoadsAGivenGraphic) {
+    auto s = lang::make<PxSprite>(0.0, 0.0, lang::Dynamic("assets/images/bird.png"));
+    ASSERT_NE(s->graphic, nullptr);
+    EXPECT_EQ(s->graphic->key, Key("assets/images/bird.png"));
+    EXPECT_EQ(s->graphic->get_useCount(), 1);
+    EXPECT_EQ(s->width, 8);
+}
+
+TEST_F(PxSpriteTest, AnimatedStripGivesSquareFrames) {
+    auto s = lang::make<PxSprite>();
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    EXPECT_EQ(s->numFrames, 4);
+    EXPECT_EQ(s->frameWidth, 16);
+    EXPECT_EQ(s->frameHeight, 16);
+    EXPECT_EQ(s->width, 16);
+    EXPECT_EQ(s->height, 16);
+    EXPECT_EQ(s->origin->x, 8);
+    EXPECT_EQ(s->origin->y, 8);
+    EXPECT_EQ(s->frame, s->frames->frames[0]);
+    EXPECT_EQ(s->animation->frameIndex, 0);
+}
+
+TEST_F(PxSpriteTest, TallImagesCutByTheirWidth) {
+    struct Case {
+        const char* label;
+        bool animated;
+        std::int32_t frames, w, h;
+    } cases[] = {{"animated", true, 4, 16, 16}, {"whole", false, 1, 16, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto s = lang::make<PxSprite>();
+        s->loadGraphic(lang::Dynamic("tall"), c.animated);
+        EXPECT_EQ(s->numFrames, c.frames);
+        EXPECT_EQ(s->frameWidth, c.w);
+        EXPECT_EQ(s->frameHeight, c.h);
+        EXPECT_EQ(s->width, c.w);
+        EXPECT_EQ(s->height, c.h);
+    }
+    auto narrow = lang::make<PxSprite>();
+    narrow->loadGraphic(lang::Dynamic("strip"), true, 8);
+    EXPECT_EQ(narrow->frameWidth, 8);
+    EXPECT_EQ(narrow->frameHeight, 8);
+    EXPECT_EQ(narrow->numFrames, 16);
+}
+
+TEST_F(PxSpriteTest, AnUnusableSourceChangesNothing) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(4, 4);
+    auto g = s->graphic;
+    s->loadGraphic(lang::Dynamic("no/such.png"), true);
+    s->loadGraphic(lang::Dynamic("broken"));
+    EXPECT_EQ(s->graphic, g);
+    EXPECT_EQ(s->frameWidth, 4);
+}
+
+TEST_F(PxSpriteTest, MadeGraphicsAreSharedAndCounted) {
+    auto a = lang::make<PxSprite>();
+    a->makeGraphic(1, 1);
+    EXPECT_EQ(a->graphic->key, Key("1x1:-1"));
+    auto b = lang::make<PxSprite>();
+    b->makeGraphic(1, 1);
+    EXPECT_EQ(a->graphic, b->graphic);
+    EXPECT_EQ(a->graphic->get_useCount(), 2);
+    b->makeGraphic(1, 1);
+    EXPECT_EQ(a->graphic->get_useCount(), 2);
+}
+
+TEST_F(PxSpriteTest, ReplacingTheGraphicMovesTheCounts) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(2, 2);
+    auto a = s->graphic;
+    auto b = PxG::bitmap->create(3, 3, PxColor(0xFF000000u));
+    s->set_graphic(a);
+    EXPECT_EQ(a->get_useCount(), 1);
+    s->set_graphic(b);
+    EXPECT_EQ(b->get_useCount(), 1);
+    // The old graphic fell to 0 and left the cache.
+    EXPECT_EQ(a->get_useCount(), 0);
+    EXPECT_FALSE(PxG::bitmap->hasKey("2x2:-1"));
+    EXPECT_TRUE(a->bitmap->disposed());
+    EXPECT_FALSE(b->bitmap->disposed());
+}
+
+TEST_F(PxSpriteTest, ReloadingTheSameSharedGraphicKeepsIt) {
+    auto s = lang::make<PxSprite>();
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    auto g = s->graphic;
+    auto frames = s->frames;
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    EXPECT_EQ(s->graphic, g);
+    EXPECT_EQ(g->get_useCount(), 1);
+    EXPECT_EQ(s->frames, frames);
+    EXPECT_FALSE(g->bitmap->disposed());
+}
+
+TEST_F(PxSpriteTest, ClipRectIsRoundedInPlaceAndKept) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(16, 16);
+    auto clip = PxRect::get(0.5, 1.4, 10.5, 2.5);
+    EXPECT_EQ(s->set_clipRect(clip), clip);
+    EXPECT_EQ(s->clipRect, clip);
+    EXPECT_EQ(clip->x, 1);
+    EXPECT_EQ(clip->y, 1);
+    EXPECT_EQ(clip->width, 11);
+    EXPECT_EQ(clip->height, 3);
+    EXPECT_EQ(s->_frame->frame->width, 11);
+    EXPECT_EQ(s->_frame->frame->height, 3);
+    EXPECT_NE(s->_frame, s->frame);
+}
+
+TEST_F(PxSpriteTest, AClipThatMissesEmptiesTheDrawnFrameOnly) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(16, 16);
+    s->set_clipRect(PxRect::get(20, 20, 5, 5));
+    EXPECT_EQ(s->_frame->type, PxFrame::EMPTY);
+    EXPECT_EQ(s->width, 16);
+    EXPECT_EQ(s->height, 16);
+    EXPECT_EQ(s->frameWidth, 16);
+    s->set_clipRect(nullptr);
+    EXPECT_EQ(s->_frame->type, PxFrame::REGULAR);
+    EXPECT_EQ(s->_frame->frame->width, 16);
+}
+
+TEST_F(PxSpriteTest, ClearingTheFramesKeepsTheDrawnCopyAndSizes) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(6, 5);
+    auto g = s->graphic;
+    auto drawn = s->_frame;
+    s->set_frames(nullptr);
+    EXPECT_EQ(s->frames, nullptr);
+    EXPECT_EQ(s->frame, nullptr);
+    EXPECT_EQ(s->graphic, nullptr);
+    EXPECT_EQ(s->_frame, drawn);
+    EXPECT_EQ(s->frameWidth, 6);
+    EXPECT_EQ(s->frameHeight, 5);
+    EXPECT_TRUE(g->bitmap->disposed());
+}
+
+TEST_F(PxSpriteTest, FlipsMarkDirtyOnlyWhenTheyChange) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(4, 4);
+    s->dirty = false;
+    s->set_flipX(false);
+    EXPECT_FALSE(s->dirty);
+    s->set_flipX(true);
+    EXPECT_TRUE(s->dirty);
+    EXPECT_EQ(s->_facingHorizontalMult, -1);
+    s->dirty = false;
+    s->set_flipY(true);
+    EXPECT_TRUE(s->dirty);
+}
+
+TEST_F(PxSpriteTest, HitboxFollowsScaleOnlyWhenAsked) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(16, 16);
+    s->scale->set(-2, 0.5);
+    EXPECT_EQ(s->width, 16);
+    EXPECT_EQ(s->height, 16);
+    s->updateHitbox();
+    EXPECT_EQ(s->width, 32);
+    EXPECT_EQ(s->height, 8);
+    EXPECT_EQ(s->offset->x, -8);
+    EXPECT_EQ(s->offset->y, 4);
+    EXPECT_EQ(s->origin->x, 8);
+    EXPECT_EQ(s->origin->y, 8);
+}
+
+TEST_F(PxSpriteTest, CenterOffsetsCanMoveTheSprite) {
+    auto s = lang::make<PxSprite>(10.0, 20.0);
+    s->makeGraphic(16, 16);
+    s->set_width(10);
+    s->set_height(4);
+    s->centerOffsets(true);
+    EXPECT_EQ(s->offset->x, 3);
+    EXPECT_EQ(s->offset->y, 6);
+    EXPECT_EQ(s->x, 13);
+    EXPECT_EQ(s->y, 26);
+}
+
+TEST_F(PxSpriteTest, ASpriteWithNothingToDrawFallsBackToTheLogo) {
+    auto s = lang::make<PxSprite>();
+    s->checkEmptyFrame();
+    ASSERT_NE(s->graphic, nullptr);
+    EXPECT_EQ(s->graphic->key, Key(PxSprite::DEFAULT_GRAPHIC));
+    EXPECT_GT(s->frameWidth, 0);
+    EXPECT_NE(s->_frame, nullptr);
+}
+
+TEST_F(PxSpriteTest, LoadingANewGraphicDropsTheAnimations) {
+    auto s = lang::make<PxSprite>();
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    s->animation->add("walk", {0, 1, 2, 3}, 10);
+    s->animation->play("walk");
+    s->update(0.25);
+    EXPECT_EQ(s->animation->frameIndex, 2);
+    s->loadGraphic(lang::Dynamic("tall"), true);
+    EXPECT_EQ(s->animation->_curAnim, nullptr);
+    EXPECT_TRUE(s->animation->_animations->empty());
+    EXPECT_EQ(s->animation->frameIndex, 0);
+    EXPECT_EQ(s->frame, s->frames->frames[0]);
+}
+
+TEST_F(PxSpriteTest, PixelsAreFoundOrCachedUnderAFreshKey) {
+    auto s = lang::make<PxSprite>();
+    auto loose = lang::make<platform::BitmapData>(3, 3, true, 0xFF0000FFu);
+    s->set_pixels(loose);
+    ASSERT_NE(s->graphic, nullptr);
+    EXPECT_EQ(s->get_pixels(), loose);
+    EXPECT_EQ(s->graphic->key, Key("pixels"));
+    EXPECT_EQ(s->frameWidth, 3);
+
+    auto asset = PxGraphic::fromAssetKey("assets/images/bird.png");
+    auto other = lang::make<PxSprite>();
+    other->set_pixels(asset->bitmap);
+    EXPECT_EQ(other->graphic, asset);
+    EXPECT_EQ(asset->get_useCount(), 1);
+}
+
+TEST_F(PxSpriteTest, AlphaIsClampedAndColourTints) {
+    auto s = lang::make<PxSprite>();
+    s->makeGraphic(2, 2);
+    EXPECT_EQ(s->set_alpha(1.5), 1);
+    s->dirty = false;
+    EXPECT_EQ(s->set_alpha(1), 1);
+    EXPECT_FALSE(s->dirty);
+    EXPECT_EQ(s->set_alpha(-0.2), 0);
+    EXPECT_EQ(s->alpha, 0);
+    EXPECT_TRUE(s->useColorTransform);
+    EXPECT_EQ(s->colorTransform.alphaMultiplier, 0);
+    s->set_alpha(1);
+    s->set_color(PxColor(0x00FF8000u));
+    EXPECT_TRUE(s->useColorTransform);
+    EXPECT_EQ(s->colorTransform.redMultiplier, 1);
+    EXPECT_NEAR(s->colorTransform.greenMultiplier, 128.0 / 255, 1e-12);
+    EXPECT_EQ(s->colorTransform.blueMultiplier, 0);
+    s->set_color(PxColor(0x00FFFFFFu));
+    EXPECT_FALSE(s->useColorTransform);
+    EXPECT_EQ(s->colorTransform.greenMultiplier, 1);
+}
+
+TEST_F(PxSpriteTest, FramePixelsHoldTheFlippedFrame) {
+    auto s = lang::make<PxSprite>();
+    s->loadGraphic(lang::Dynamic("strip"), false);
+    s->set_flipX(true);
+    s->drawFrame();
+    ASSERT_NE(s->framePixels, nullptr);
+    EXPECT_EQ(s->framePixels->width(), 64);
+    // Mirrored: the white cell now comes first, the red one last.
+    EXPECT_EQ(s->framePixels->getPixel32(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(s->framePixels->getPixel32(63, 0), 0xFFFF0000u);
+    EXPECT_FALSE(s->dirty);
+}
+
+TEST_F(PxSpriteTest, UsingFramePixelsInTileModeDrawsThePaintedCopy) {
+    auto s = lang::make<PxSprite>();
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    s->set_useFramePixels(true);
+    ASSERT_NE(s->_frameGraphic, nullptr);
+    EXPECT_FALSE(s->_frameGraphic->key.has_value());
+    EXPECT_EQ(s->_frame->parent.lock(), s->_frameGraphic);
+    EXPECT_EQ(s->framePixels->getPixel32(0, 0), 0xFFFF0000u);
+    s->set_useFramePixels(false);
+    EXPECT_EQ(s->_frameGraphic, nullptr);
+    EXPECT_EQ(s->_frame->parent.lock(), s->graphic);
+}
+
+TEST_F(PxSpriteTest, DestroyGivesBackTheGraphicsUse) {
+    auto s = lang::make<PxSprite>();
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    auto g = s->graphic;
+    auto origin = s->origin;
+    s->destroy();
+    EXPECT_EQ(s->graphic, nullptr);
+    EXPECT_EQ(s->animation, nullptr);
+    EXPECT_TRUE(origin->_inPool);
+    EXPECT_FALSE(PxG::bitmap->hasKey("strip"));
+    EXPECT_TRUE(g->bitmap->disposed());
+    EXPECT_EQ(s->_frame, nullptr);
+    s->destroy();
+}
+
+TEST_F(PxSpriteTest, BlitModeAlwaysUsesFramePixels) {
+    useTileMode(false);
+    auto s = lang::make<PxSprite>();
+    EXPECT_TRUE(s->useFramePixels);
+    EXPECT_TRUE(s->set_useFramePixels(false));
+    s->loadGraphic(lang::Dynamic("strip"), true);
+    // resetHelpers painted the first frame.
+    ASSERT_NE(s->framePixels, nullptr);
+    EXPECT_EQ(s->framePixels->width(), 16);
+    EXPECT_EQ(s->framePixels->getPixel32(8, 8), 0xFFFF0000u);
+    s->animation->set_frameIndex(2);
+    EXPECT_TRUE(s->dirty);
+    s->drawFrame();
+    EXPECT_EQ(s->framePixels->getPixel32(8, 8), 0xFF0000FFu);
+    EXPECT_FALSE(s->dirty);
+}
