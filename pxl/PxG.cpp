@@ -106,8 +106,10 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
 
 void PxG::initRenderMethod() {
     // Batched quads need a render context of type "opengl", "opengles" or
-    // "webgl"; the stage reports none, so the game draws into bitmaps.
-    renderMethod = PxRenderMethod::BLITTING;
+    // "webgl"; any other (software, no window) draws into bitmaps.
+    auto type = platform::Application::renderContextType();
+    renderMethod = (type == "opengl" || type == "opengles" || type == "webgl") ? PxRenderMethod::DRAW_TILES
+                                                                                : PxRenderMethod::BLITTING;
     renderBlit = renderMethod == PxRenderMethod::BLITTING;
     renderTile = renderMethod == PxRenderMethod::DRAW_TILES;
     PxObject::defaultPixelPerfectPosition = renderBlit;

@@ -13,6 +13,7 @@
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/frontEnds/VCRFrontEnd.h"
+#include "pxl/system/scaleModes/BaseScaleMode.h"
 
 #include <vector>
 
@@ -176,6 +177,7 @@ void PxGame::gameStart() {
 }
 
 void PxGame::resizeGame(std::int32_t width, std::int32_t height) {
+    if (PxG::scaleMode) PxG::scaleMode->onMeasure(width, height);
     if (_state) _state->onResize(width, height);
     PxG::cameras->resize();
     PxG::signals->gameResized->dispatch(width, height);
