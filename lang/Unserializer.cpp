@@ -536,7 +536,9 @@ Dynamic Unserializer::readDate() {
         return Dynamic(Date{static_cast<double>(t) * 1000.0});
     }
     double ms = readFloat();
-    if (!std::isfinite(ms)) fail("Invalid date format at position " + std::to_string(_pos));
+    // Dates span +-100 million days around 1970, as the system's dates do.
+    if (!std::isfinite(ms) || std::fabs(ms) > 8.64e15)
+        fail("Invalid date format at position " + std::to_string(_pos));
     return Dynamic(Date{ms});
 }
 

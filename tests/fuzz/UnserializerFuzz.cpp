@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the reader used for save files and imported saves.
 // Any text must end in a value or a lang::Exception: no crash, leak, hang or
 // unbounded allocation. A value read must also write back to a text that
-// reads again to the same text.
+// reads again to the same text, and print as text.
 #include "lang/Exception.h"
 #include "lang/Serializer.h"
 #include "lang/Unserializer.h"
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const lang::Exception&) {
         return 0;
     }
+    (void)value.toString();  // what a trace line of the value would print
     std::string written = lang::Serializer::run(value);
     std::string again = lang::Serializer::run(lang::Unserializer::run(written));
     if (again != written) std::abort();

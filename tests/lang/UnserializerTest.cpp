@@ -204,6 +204,8 @@ TEST_F(UnserializerTest, RaisesTheFormatErrors) {
         {"bytes without colon", "s4AQID", "Invalid bytes length"},
         {"raised value", "xy4:boom", "boom"},
         {"date malformed", "v2024-01-02T03:04:05", "Invalid date format 2024-01-02T03:04:05"},
+        {"date out of range", "v1e80", "Invalid date format at position 5"},
+        {"date not a number", "vx", "Invalid date format at position 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
