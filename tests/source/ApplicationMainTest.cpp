@@ -10,6 +10,9 @@
 #include "platform/Window.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
+#include "pxl/PxState.h"
+#include "lang/ClassRegistry.h"
+#include "platform/UncaughtErrorEvent.h"
 #include "source/DocumentClass.h"
 #include "source/Main.h"
 #include "tests/TestSupport.h"
@@ -20,6 +23,23 @@
 
 #include <filesystem>
 #include <map>
+
+// Stands in for the title menu: the first state the game creates by name.
+class ProbeMenuState : public PxState {
+    LANG_CLASS(ProbeMenuState, PxState)
+public:
+    static inline bool failCreate = false;
+    static inline int created = 0;
+    void create() override {
+        ++created;
+        if (failCreate) throw lang::Exception("the first state failed");
+        Super::create();
+    }
+
+protected:
+    void init() { Super::init(); }
+};
+LANG_DEFINE_CLASS(ProbeMenuState, "MenuState", nullptr)
 
 namespace {
 
@@ -75,6 +95,9 @@ Seen runProgram(const lang::Dynamic& config, int sleeps, int* exitCode) {
 class ApplicationMainTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        lang::ClassRegistry::add(ProbeMenuState::staticClass());
+        ProbeMenuState::failCreate = false;
+        ProbeMenuState::created = 0;
         platform::Assets::unloadLibraries();
         platform::Font::clearRegistry();
     }
@@ -105,6 +128,7 @@ TEST_F(ApplicationMainTest, StartsTheGameInTheProgramsWindow) {
     EXPECT_TRUE(seen.documentInside);
     EXPECT_TRUE(seen.gameInsideDocument);
     EXPECT_EQ(seen.frames, 10);
+    EXPECT_EQ(ProbeMenuState::created, 1) << "the game starts with the state registered as MenuState";
     EXPECT_EQ(PxG::width, Main::GAME_WIDTH);
     EXPECT_EQ(PxG::height, Main::gameHeightFor(platform::Capabilities::screenResolutionX(),
                                                platform::Capabilities::screenResolutionY()));
@@ -136,4 +160,27 @@ TEST_F(ApplicationMainTest, AMissingManifestStopsTheStart) {
         EXPECT_NE(text.find("manifest/default.json"), std::string::npos) << text;
     }
     EXPECT_EQ(ApplicationMain::application(), nullptr);
+}
+
+TEST_F(ApplicationMainTest, AnErrorWhileStartingGoesToTheStageAndIsRethrown) {
+    auto stage = lang::make<platform::Stage>(960, 540);
+    int offered = 0;
+    stage->addEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR,
+                            platform::EventListener([&](platform::Event&) { ++offered; }));
+    ProbeMenuState::failCreate = true;
+    try {
+        ApplicationMain::start(stage);
+        ADD_FAILURE() << "no error";
+    } catch (const lang::Exception& e) {
+        EXPECT_STREQ(e.what(), "the first state failed");
+    }
+    EXPECT_EQ(offered, 1);
+}
+
+TEST_F(ApplicationMainTest, AnErrorHandledByAListenerEndsTheStartQuietly) {
+    auto stage = lang::make<platform::Stage>(960, 540);
+    stage->addEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR,
+                            platform::EventListener([](platform::Event& e) { e.preventDefault(); }));
+    ProbeMenuState::failCreate = true;
+    EXPECT_NO_THROW(ApplicationMain::start(stage));
 }
