@@ -1,6 +1,7 @@
 #include "pxl/system/PxQuadTree.h"
 
 #include "lang/ClassInfo.h"
+#include "lang/Std.h"
 #include "pxl/PxObject.h"
 #include "pxl/group/PxGroup.h"
 #include "pxl/math/PxPoint.h"
@@ -159,7 +160,9 @@ void PxQuadTree::reset(double x, double y, double width, double height, const st
             for (auto e = parent->_headB; e; e = e->next) append(_tailB, e->object);
         }
     } else {
-        _min = static_cast<std::int32_t>(std::floor((width + height) / static_cast<double>(2 * divisions)));
+        // With no divisions the quotient is infinite and saturates: the root
+        // then keeps every object in its own list.
+        _min = lang::Std::toInt(std::floor((width + height) / static_cast<double>(2 * divisions)));
     }
     _canSubdivide = width > _min || height > _min;
 

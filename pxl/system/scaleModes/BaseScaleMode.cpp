@@ -1,6 +1,7 @@
 #include "pxl/system/scaleModes/BaseScaleMode.h"
 
 #include "lang/ClassInfo.h"
+#include "lang/Std.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/math/PxPoint.h"
@@ -48,7 +49,7 @@ void BaseScaleMode::updateOffsetX() {
         offset->set_x(0);
         break;
     case PxHorizontalAlign::CENTER:
-        offset->set_x(std::ceil((deviceSize->x - gameSize->x) * 0.5));
+        offset->set_x(lang::Std::toInt(std::ceil((deviceSize->x - gameSize->x) * 0.5)));
         break;
     case PxHorizontalAlign::RIGHT:
         offset->set_x(deviceSize->x - gameSize->x);
@@ -62,7 +63,7 @@ void BaseScaleMode::updateOffsetY() {
         offset->set_y(0);
         break;
     case PxVerticalAlign::CENTER:
-        offset->set_y(std::ceil((deviceSize->y - gameSize->y) * 0.5));
+        offset->set_y(lang::Std::toInt(std::ceil((deviceSize->y - gameSize->y) * 0.5)));
         break;
     case PxVerticalAlign::BOTTOM:
         offset->set_y(deviceSize->y - gameSize->y);

@@ -1,6 +1,7 @@
 #include "pxl/system/scaleModes/RatioScaleMode.h"
 
 #include "lang/ClassInfo.h"
+#include "lang/Std.h"
 #include "pxl/PxG.h"
 #include "pxl/math/PxPoint.h"
 
@@ -23,9 +24,9 @@ void RatioScaleMode::updateGameSize(std::int32_t width, std::int32_t height) {
 
     if (scaleY) {
         gameSize->set_x(width);
-        gameSize->set_y(std::floor(gameSize->x / ratio));
+        gameSize->set_y(lang::Std::toInt(std::floor(gameSize->x / ratio)));
     } else {
         gameSize->set_y(height);
-        gameSize->set_x(std::floor(gameSize->y * ratio));
+        gameSize->set_x(lang::Std::toInt(std::floor(gameSize->y * ratio)));
     }
 }

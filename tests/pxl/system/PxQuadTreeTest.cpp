@@ -254,6 +254,8 @@ TEST(PxQuadTree, ObjectsOutsideTheWorldOrOnAMidlineWithoutExtentAreNotFiled) {
     EXPECT_FALSE(query(0, 0, 1000, 1000, groupOf({outside, other}), nullptr));
     // Unless the root cannot subdivide: everything is in its list.
     EXPECT_TRUE(query(0, 0, 10, 10, groupOf({outside, other}), nullptr, nullptr, nullptr, 1));
+    // No divisions at all: the root keeps everything.
+    EXPECT_TRUE(query(0, 0, 1000, 1000, groupOf({outside, other}), nullptr, nullptr, nullptr, 0));
 
     PxQuadTree::divisions = 6;
     auto root = PxQuadTree::recycle(0, 0, 1000, 1000);
