@@ -151,7 +151,8 @@ bool PxG::overlap(const std::shared_ptr<PxBasic>& objectOrGroup1, const std::sha
 }
 
 void PxG::switchState(const std::shared_ptr<PxState>& nextState) {
-    if (!game) return;
+    // There is always a state to switch to; a null request is dropped.
+    if (!game || !nextState) return;
     auto current = game->_state;
     if (!current || current->switchTo(nextState)) game->_requestedState = nextState;
 }

@@ -89,7 +89,7 @@ public:
     // Run-time defaults; called when the game object reaches the stage.
     static void reset();
     // Asks the current state; when it agrees, the game object switches to
-    // `nextState` at the start of its next update.
+    // `nextState` at the start of its next update. Null is ignored.
     static void switchState(const std::shared_ptr<PxState>& nextState);
     // Finds the overlapping pairs among the members of one side (null: the
     // current state), or across two sides, through the quad tree over

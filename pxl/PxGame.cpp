@@ -1,5 +1,6 @@
 #include "pxl/PxGame.h"
 
+#include "lang/Exception.h"
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
@@ -79,6 +80,9 @@ void PxGame::create(platform::Event&) {
 void PxGame::resetGame() {
     PxG::signals->preGameReset->dispatch();
     _requestedState = std::dynamic_pointer_cast<PxState>(_initialState->create());
+    if (!_requestedState)
+        throw lang::Exception("PxGame: the initial state class " + _initialState->name() +
+                              " is not a state that can be created without arguments");
     _gameJustStarted = true;
     PxG::reset();
     PxG::signals->postGameReset->dispatch();

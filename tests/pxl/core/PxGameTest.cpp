@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 
+#include "lang/Exception.h"
 #include "platform/Event.h"
 #include "platform/Stage.h"
 #include "pxl/PxCamera.h"
@@ -349,4 +350,19 @@ TEST_F(PxGameTest, InputsKeepStateWhenNotResetOnSwitch) {
     PxG::switchState(lang::make<NextState>());
     frame(17);
     EXPECT_EQ(count("input reset"), 0u);
+}
+
+TEST_F(PxGameTest, InitialStateThatIsNotAStateIsReported) {
+    game = lang::make<PxGame>(240, 135, &PxBasic::staticClass(), 1.0, 60, 60, true);
+    game->getTimer = [this] { return now; };
+    EXPECT_THROW(stage->addChild(game), lang::Exception);
+    game->_state = nullptr;
+}
+
+TEST_F(PxGameTest, NullSwitchRequestIsIgnored) {
+    start();
+    auto current = game->_state;
+    PxG::switchState(nullptr);
+    frame(17);
+    EXPECT_EQ(game->_state, current);
 }
