@@ -362,3 +362,19 @@ TEST_F(PxTypedGroupTest, IteratorSkipsNullsAndIgnoresAppended) {
     while (shrinking.hasNext()) got.push_back(shrinking.next());
     EXPECT_EQ(got.size(), 2u) << "entries past the current end read as empty";
 }
+
+TEST_F(PxTypedGroupTest, RemovalSignalsReportClearedAndTrimmedMembers) {
+    auto a = thing("a"), b = thing("b"), c = thing("c");
+    group->add(a);
+    group->add(b);
+    group->add(c);
+    group->remove(b);
+    group->_memberRemoved = lang::make<PxGroup::MemberSignal>();
+    std::vector<Member> removed;
+    group->_memberRemoved->add([&](Member m) { removed.push_back(m); });
+    group->set_maxSize(1);
+    EXPECT_EQ(removed, (std::vector<Member>{c})) << "free slots are skipped";
+    group->clear();
+    EXPECT_EQ(removed, (std::vector<Member>{c, a}));
+    EXPECT_EQ(a->destroys, 0);
+}
