@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
-#include "platform/Capabilities.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/MovieClip.h"
@@ -130,8 +129,7 @@ TEST_F(ApplicationMainTest, StartsTheGameInTheProgramsWindow) {
     EXPECT_EQ(seen.frames, 10);
     EXPECT_EQ(ProbeMenuState::created, 1) << "the game starts with the state registered as MenuState";
     EXPECT_EQ(PxG::width, Main::GAME_WIDTH);
-    EXPECT_EQ(PxG::height, Main::gameHeightFor(platform::Capabilities::screenResolutionX(),
-                                               platform::Capabilities::screenResolutionY()));
+    EXPECT_EQ(PxG::height, 135) << "a 16:9 screen under the dummy driver";
     EXPECT_EQ(ApplicationMain::application(), nullptr);
     ASSERT_NE(platform::Assets::getLibrary("default"), nullptr);
 }
