@@ -73,3 +73,19 @@ TEST(Window, CloseLeavesTheStageReadable) {
     window->close();
     EXPECT_EQ(window->stage()->stageWidth(), 960);
 }
+
+TEST(Window, StageDisplayStateSwitchesFullScreen) {
+    auto window = lang::make<Window>(programAttributes());
+    window->stage()->setDisplayState(platform::Stage::DISPLAY_FULL_SCREEN_INTERACTIVE);
+    EXPECT_TRUE(window->fullscreen());
+    window->stage()->setDisplayState(platform::Stage::DISPLAY_NORMAL);
+    EXPECT_FALSE(window->fullscreen());
+}
+
+TEST(Window, StartingFullScreenShowsOnTheStage) {
+    auto a = programAttributes();
+    a.fullscreen = true;
+    auto window = lang::make<Window>(a);
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_NE(window->stage()->displayState(), platform::Stage::DISPLAY_NORMAL);
+}
