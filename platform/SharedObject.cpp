@@ -275,7 +275,10 @@ int SharedObject::flush() {
 bool SharedObject::clear() {
     if (data.isObject()) {
         auto& record = *data.asObject();
-        while (record.size() > 0) record.remove(record.fields().back().first);
+        while (record.size() > 0) {
+            std::string last = record.fields().back().first;
+            record.remove(last);
+        }
     } else {
         data = lang::Dynamic::object();
     }
