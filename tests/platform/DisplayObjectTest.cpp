@@ -117,3 +117,28 @@ TEST(DisplayObject, ConcatenatedColorTransformAndAlpha) {
     EXPECT_DOUBLE_EQ(ct.redOffset, 60);
     EXPECT_DOUBLE_EQ(child->concatenatedAlpha(), 0.25);
 }
+
+TEST(DisplayObject, BoundsInAnotherSpaceAndHitTest) {
+    auto stage = lang::make<platform::Stage>(100, 100);
+    auto holder = lang::make<Sprite>();
+    auto box = lang::make<Sprite>();
+    stage->addChild(holder);
+    holder->addChild(box);
+    holder->setX(10);
+    holder->setScaleX(2);
+    box->graphics()->drawRect(0, 0, 5, 5);
+    box->setY(20);
+    EXPECT_EQ(box->getBounds(nullptr), Rectangle(10, 20, 10, 5));
+    EXPECT_EQ(box->getBounds(holder.get()), Rectangle(0, 20, 5, 5));
+    EXPECT_EQ(box->getBounds(box.get()), Rectangle(0, 0, 5, 5));
+    struct Case {
+        const char* label;
+        double x, y;
+        bool hit;
+    } cases[] = {{"inside", 15, 22, true}, {"left of it", 9, 22, false}, {"right edge", 20, 22, false},
+                 {"top-left corner", 10, 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(box->hitTestPoint(c.x, c.y), c.hit);
+    }
+}
