@@ -56,6 +56,14 @@ std::unique_ptr<GLOffscreenContext> GLOffscreenContext::create(int width, int he
         return nullptr;
     }
     ctx->makeCurrent();
+    // Keep the video system and the GL library loaded for the rest of the
+    // process: unloading and reloading Mesa's drivers for every context is
+    // slow and leaks inside the driver.
+    static bool pinned = false;
+    if (!pinned && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        else pinned = true;
+    }
     return ctx;
 }
 

@@ -10,7 +10,8 @@ namespace platform::opengl {
 // A hidden window with a current OpenGL context, for drawing without a
 // screen (tests, tools): SDL's offscreen driver (EGL) when it works, else
 // the X11 driver when a display is set. Owns the window and the context,
-// and the video subsystem reference it took.
+// and the video subsystem reference it took. The first context made keeps
+// the video system and the GL library loaded until the process ends.
 class GLOffscreenContext {
 public:
     // A context of width x height pixels, or null with the reason why none

@@ -55,7 +55,9 @@ private:
 }  // namespace
 
 TEST(WindowRenderer, DrawsTheStageInSoftwareWithoutAGLContext) {
-    auto window = lang::make<Window>(smallWindow());
+    auto attributes = smallWindow();
+    attributes.context.type = "software";
+    auto window = lang::make<Window>(attributes);
     ASSERT_FALSE(window->hasGLContext());
     addRect(*window);
     EXPECT_EQ(WindowRenderer::active(*window), nullptr) << "made at the first frame";
