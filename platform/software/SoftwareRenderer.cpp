@@ -88,6 +88,14 @@ ShadeInputs shaderInputs(const RenderList::Batch& b, int vertex) {
     return in;
 }
 
+// The texel index under a coordinate in texels, kept within int range.
+int floorIndex(float v) {
+    if (!(v > -1e9f)) return -1000000000;
+    if (!(v < 1e9f)) return 1000000000;
+    int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
+
 int wrapIndex(int i, int n, bool repeat) {
     if (repeat) {
         i %= n;
@@ -258,10 +266,10 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
     };
     auto sample = [&](float u, float v) -> Color {
         if (!b.smoothing) {
-            return texel(static_cast<int>(std::floor(u * tex->width)), static_cast<int>(std::floor(v * tex->height)));
+            return texel(floorIndex(u * tex->width), floorIndex(v * tex->height));
         }
         float fx = u * tex->width - 0.5f, fy = v * tex->height - 0.5f;
-        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        int x0 = floorIndex(fx), y0 = floorIndex(fy);
         float ax = fx - x0, ay = fy - y0;
         Color c00 = texel(x0, y0), c10 = texel(x0 + 1, y0), c01 = texel(x0, y0 + 1), c11 = texel(x0 + 1, y0 + 1);
         Color out;
@@ -275,28 +283,42 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
 
     const std::size_t vertices = b.positions.size() / 2;
     const ShadeInputs objectIn = objectInputs(b);
+    const bool normal = b.blend == BlendMode::NORMAL;
+    std::uint8_t solid[4] = {0, 0, 0, 0};
+    const bool solidOpaque = b.kind == RenderList::FillKind::SOLID && normal && b.color[3] >= 1.0f;
+    if (solidOpaque)
+        for (int i = 0; i < 4; ++i) solid[i] = toByte(b.color[i]);
+
     for (std::size_t t = 0; t + 2 < vertices; t += 3) {
         std::size_t v[3] = {t, t + 1, t + 2};
         auto px = [&](std::size_t i) { return static_cast<double>(b.positions[2 * i]); };
         auto py = [&](std::size_t i) { return static_cast<double>(b.positions[2 * i + 1]); };
-        auto edge = [&](std::size_t a, std::size_t c, double x, double y) {
-            return (px(c) - px(a)) * (y - py(a)) - (py(c) - py(a)) * (x - px(a));
-        };
-        double area = edge(v[0], v[1], px(v[2]), py(v[2]));
-        if (area == 0 || !std::isfinite(area)) continue;
+        double area = (px(v[1]) - px(v[0])) * (py(v[2]) - py(v[0])) - (py(v[1]) - py(v[0])) * (px(v[2]) - px(v[0]));
+        if (area == 0 || !std::isfinite(area)) continue;  // also drops NaN and infinite vertices
         if (area < 0) {
             std::swap(v[1], v[2]);
             area = -area;
         }
-        // A pixel centre exactly on an edge belongs to the triangle when the
+        // Edge k runs from vertex a to vertex c opposite vertex k:
+        // E(x, y) = (xc - xa)(y - ya) - (yc - ya)(x - xa), >= 0 inside. A
+        // pixel centre exactly on an edge belongs to the triangle when the
         // edge is a top edge (horizontal, triangle below) or a left edge.
-        auto owns = [&](std::size_t a, std::size_t c) {
-            double dx = px(c) - px(a), dy = py(c) - py(a);
-            return dy < 0 || (dy == 0 && dx > 0);
+        struct Edge {
+            double ax, ay, dx, dy;
+            bool owns;
+            double at(double x, double y) const { return dx * (y - ay) - dy * (x - ax); }
+            bool inside(double e) const { return e > 0 || (e == 0 && owns); }
         };
-        const bool own0 = owns(v[1], v[2]), own1 = owns(v[2], v[0]), own2 = owns(v[0], v[1]);
-        double minX = std::min({px(v[0]), px(v[1]), px(v[2])}), maxX = std::max({px(v[0]), px(v[1]), px(v[2])});
-        double minY = std::min({py(v[0]), py(v[1]), py(v[2])}), maxY = std::max({py(v[0]), py(v[1]), py(v[2])});
+        auto makeEdge = [&](std::size_t a, std::size_t c) {
+            double dx = px(c) - px(a), dy = py(c) - py(a);
+            return Edge{px(a), py(a), dx, dy, dy < 0 || (dy == 0 && dx > 0)};
+        };
+        const Edge e0 = makeEdge(v[1], v[2]), e1 = makeEdge(v[2], v[0]), e2 = makeEdge(v[0], v[1]);
+        auto bounded = [](double d) { return std::clamp(d, -1e9, 1e9); };
+        double minX = bounded(std::min({px(v[0]), px(v[1]), px(v[2])}));
+        double maxX = bounded(std::max({px(v[0]), px(v[1]), px(v[2])}));
+        double minY = bounded(std::min({py(v[0]), py(v[1]), py(v[2])}));
+        double maxY = bounded(std::max({py(v[0]), py(v[1]), py(v[2])}));
         int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5)));
         int x1 = std::min(clip.x1 - 1, static_cast<int>(std::ceil(maxX)));
         int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - 0.5)));
@@ -306,25 +328,82 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
         ShadeInputs in = objectIn;
         if (b.kind == RenderList::FillKind::SHADER)
             in = shaderInputs(b, b.sourceVertex.empty() ? 0 : b.sourceVertex[v[0]]);
+        // Texels pass unchanged when nothing transforms them.
+        const bool plainTexels =
+            !in.hasTransform || (!in.hasColorTransform && in.alpha == 1.0f);
+        const double invArea = 1.0 / area;
+        float uv[3][2] = {};
+        if (b.kind != RenderList::FillKind::SOLID) {
+            for (int k = 0; k < 3; ++k) {
+                uv[k][0] = b.uvs[2 * v[k]];
+                uv[k][1] = b.uvs[2 * v[k] + 1];
+            }
+        }
 
+        auto insideAll = [&](int x, double cy) {
+            const double cx = x + 0.5;
+            return e0.inside(e0.at(cx, cy)) && e1.inside(e1.at(cx, cy)) && e2.inside(e2.at(cx, cy));
+        };
+        // d(weight k)/dx = -dy of edge k over the area.
+        const double dudx = -(e0.dy * uv[0][0] + e1.dy * uv[1][0] + e2.dy * uv[2][0]) * invArea;
+        const double dvdx = -(e0.dy * uv[0][1] + e1.dy * uv[1][1] + e2.dy * uv[2][1]) * invArea;
         for (int y = y0; y <= y1; ++y) {
             const double cy = y + 0.5;
-            for (int x = x0; x <= x1; ++x) {
-                const double cx = x + 0.5;
-                double w0 = edge(v[1], v[2], cx, cy), w1 = edge(v[2], v[0], cx, cy), w2 = edge(v[0], v[1], cx, cy);
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
-                Color c;
-                if (b.kind == RenderList::FillKind::SOLID) {
-                    c = b.color;
-                } else {
-                    double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
-                    float u = static_cast<float>(l0 * b.uvs[2 * v[0]] + l1 * b.uvs[2 * v[1]] + l2 * b.uvs[2 * v[2]]);
-                    float vv = static_cast<float>(l0 * b.uvs[2 * v[0] + 1] + l1 * b.uvs[2 * v[1] + 1] +
-                                                  l2 * b.uvs[2 * v[2] + 1]);
-                    c = shade(sample(u, vv), in);
+            std::uint8_t* row = &frame[static_cast<std::size_t>(y) * width * 4];
+            // Each edge's test is monotonic along the row, so the covered
+            // centres form one span: narrow it from the edge crossings, then
+            // settle both ends with the exact test.
+            int lo = x0, hi = x1;
+            bool empty = false;
+            for (const Edge* e : {&e0, &e1, &e2}) {
+                if (e->dy == 0) {
+                    if (!e->inside(e->at(x0 + 0.5, cy))) empty = true;
+                    continue;
                 }
-                blendInto(&frame[(static_cast<std::size_t>(y) * width + x) * 4], c, b.blend);
+                const double xc = e->ax + e->dx * (cy - e->ay) / e->dy;
+                if (!std::isfinite(xc)) continue;
+                if (e->dy < 0)
+                    lo = std::max(lo, static_cast<int>(std::max(-1e9, std::floor(xc - 0.5))) - 1);
+                else
+                    hi = std::min(hi, static_cast<int>(std::min(1e9, std::ceil(xc - 0.5))) + 1);
+            }
+            if (empty) continue;
+            while (lo <= hi && !insideAll(lo, cy)) ++lo;
+            while (hi >= lo && !insideAll(hi, cy)) --hi;
+            if (lo > hi) continue;
+            if (b.kind == RenderList::FillKind::SOLID) {
+                for (int x = lo; x <= hi; ++x) {
+                    std::uint8_t* d = row + x * 4;
+                    if (solidOpaque)
+                        std::copy(solid, solid + 4, d);
+                    else
+                        blendInto(d, b.color, b.blend);
+                }
+                continue;
+            }
+            // Texture coordinates are linear along the span: from the
+            // barycentric weights at its first centre, stepped per pixel.
+            const double sx = lo + 0.5;
+            const double l0 = e0.at(sx, cy) * invArea, l1 = e1.at(sx, cy) * invArea, l2 = e2.at(sx, cy) * invArea;
+            const double us = l0 * uv[0][0] + l1 * uv[1][0] + l2 * uv[2][0];
+            const double vs = l0 * uv[0][1] + l1 * uv[1][1] + l2 * uv[2][1];
+            for (int x = lo; x <= hi; ++x) {
+                std::uint8_t* d = row + x * 4;
+                const int i = x - lo;
+                const float u = static_cast<float>(us + dudx * i);
+                const float vv = static_cast<float>(vs + dvdx * i);
+                if (!b.smoothing && plainTexels && normal) {
+                    // Nearest texel laid over by its own alpha: exact bytes.
+                    const int tx = wrapIndex(floorIndex(u * tex->width), tex->width, b.repeat);
+                    const int ty = wrapIndex(floorIndex(vv * tex->height), tex->height, b.repeat);
+                    const std::uint8_t* s = &tex->rgba[(static_cast<std::size_t>(ty) * tex->width + tx) * 4];
+                    if (s[3] == 255) {
+                        std::copy(s, s + 4, d);
+                        continue;
+                    }
+                    if (s[3] == 0) continue;
+                }
+                blendInto(d, shade(sample(u, vv), in), b.blend);
             }
         }
     }
