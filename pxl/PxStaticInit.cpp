@@ -29,6 +29,7 @@
 #include "pxl/util/LabelValuePair.h"
 #include "pxl/util/PxColor.h"
 #include "pxl/util/PxPath.h"
+#include "pxl/util/PxSpriteUtil.h"
 #include "pxl/util/helpers/PxPointRangeBounds.h"
 #include "pxl/util/PxSignal0.h"
 #include "pxl/util/PxTimer.h"
@@ -81,4 +82,5 @@ void pxlRegisterStaticInit() {
             lang::ClassRegistry::add(*info);
     });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxSpriteUtil", [] { PxSpriteUtil::initStatics(); });
 }

@@ -1,5 +1,8 @@
 #include "pxl/math/PxAngle.h"
 
+#include "pxl/PxSprite.h"
+#include "pxl/math/PxPoint.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,4 +32,31 @@ TEST(PxAngle, WrapAngleSweptKeepsDirection) {
         double turns = (a - w) / 360;
         EXPECT_NEAR(turns, std::round(turns), 1e-9) << a;
     }
+}
+
+TEST(PxAngle, AngleBetweenSprites) {
+    struct Case {
+        const char* label;
+        double bx, by;
+        double radians;
+    } cases[] = {
+        {"down right", 10, 10, M_PI / 4},
+        {"left", -10, 0, M_PI},
+        {"up", 0, -10, -M_PI / 2},
+        {"same place", 0, 0, 0},
+    };
+    auto a = lang::make<PxSprite>(0, 0);
+    auto b = lang::make<PxSprite>(0, 0);
+    a->origin->set(0, 0);
+    b->origin->set(0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        b->setPosition(c.bx, c.by);
+        EXPECT_NEAR(PxAngle::angleBetween(a, b), c.radians, 1e-12);
+        EXPECT_NEAR(PxAngle::angleBetween(a, b, true), c.radians * (180 / M_PI), 1e-9);
+    }
+    // Origins are added to the positions.
+    b->setPosition(0, 0);
+    b->origin->set(0, 5);
+    EXPECT_NEAR(PxAngle::angleBetween(a, b, true), 90, 1e-9);
 }
