@@ -500,6 +500,8 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
                     }
                     if (b->positions.empty() && !sf) _batches.pop_back();
                 } else if constexpr (std::is_same_v<T, Graphics::OverrideBlendMode>) {
+                    // Shapes drawn so far keep the mode they were drawn with.
+                    flushFill();
                     overridden = true;
                     blendOverride = c.blendMode;
                 }
