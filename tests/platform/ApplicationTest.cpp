@@ -197,6 +197,20 @@ TEST_F(ApplicationTest, PointerEventsMoveTheStagePointer) {
     EXPECT_EQ(stage->mouseY(), 40);
 }
 
+TEST_F(ApplicationTest, NativeEventHandlersSeeEventsBeforeTheLoop) {
+    int seen = 0;
+    bool runningWhenSeen = false;
+    app->addNativeEventHandler([&](const void* event) {
+        ASSERT_NE(event, nullptr);
+        ++seen;
+        runningWhenSeen = app->running();
+    });
+    app->requestClose();
+    EXPECT_FALSE(app->step());
+    EXPECT_GE(seen, 1);
+    EXPECT_TRUE(runningWhenSeen) << "handlers run before the application acts on the event";
+}
+
 TEST(Listeners, AddOnceRemoveAndDispatchInOrder) {
     platform::Listeners<int> listeners;
     std::vector<std::string> calls;
