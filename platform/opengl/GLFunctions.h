@@ -61,6 +61,7 @@ struct GLFunctions {
     X(glUseProgram)                                     \
     X(glGetActiveAttrib)                           \
     X(glGetActiveUniform)                         \
+    X(glBindAttribLocation)                                                  \
     X(glGetAttribLocation)                       \
     X(glGetUniformLocation)                     \
     X(glEnableVertexAttribArray)           \

@@ -80,6 +80,9 @@ GLProgram GLProgram::build(const GLFunctions& gl, const std::string& vertexSourc
         GLuint id = gl.glCreateProgram();
         gl.glAttachShader(id, vs);
         gl.glAttachShader(id, fs);
+        // Desktop contexts draw only when attribute 0 is an enabled array:
+        // give it to the position.
+        gl.glBindAttribLocation(id, 0, "kit_Position");
         gl.glLinkProgram(id);
         gl.glDeleteShader(vs);
         gl.glDeleteShader(fs);
