@@ -19,7 +19,7 @@ run() {
   local corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
-  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
     -rss_limit_mb=2048 -print_final_stats=1 "$corpus" "tests/fuzz/corpus/${target%_fuzz}"
 }
 

@@ -17,6 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lang::Dynamic value;
     try {
         lang::Unserializer reader(text);
+        // Smaller bounds than the defaults keep each run short; the code
+        // that enforces them is the same.
+        lang::Unserializer::Limits limits;
+        limits.maxValues = 1 << 16;
+        limits.maxStringBytes = 1 << 20;
+        limits.maxObjectMapEntries = 1024;
+        reader.setLimits(limits);
         value = reader.unserialize();
     } catch (const lang::Exception&) {
         return 0;
