@@ -366,3 +366,30 @@ TEST_F(PxGameTest, NullSwitchRequestIsIgnored) {
     frame(17);
     EXPECT_EQ(game->_state, current);
 }
+
+TEST_F(PxGameTest, OverlaysStackAboveInputContainerAndFocusScreenFollowsFocus) {
+    game = lang::make<PxGame>(240, 135, &LogState::staticClass(), 1.0, 60, 60, true);
+    game->getTimer = [this] { return now; };
+    game->_customSoundTray = &platform::Sprite::staticClass();
+    game->_customFocusLostScreen = &platform::Sprite::staticClass();
+    stage->addChild(game);
+    ASSERT_NE(game->soundTray, nullptr);
+    ASSERT_NE(game->_focusLostScreen, nullptr);
+    auto top = game->numChildren() - 1;
+    EXPECT_EQ(game->getChildIndex(game->_focusLostScreen), top);
+    EXPECT_EQ(game->getChildIndex(game->soundTray), top - 1);
+    EXPECT_EQ(game->getChildIndex(game->_inputContainer), top - 2);
+    EXPECT_FALSE(game->_focusLostScreen->visible()) << "starts hidden";
+    stageEvent(platform::Event::DEACTIVATE);
+    EXPECT_TRUE(game->_focusLostScreen->visible());
+    stageEvent(platform::Event::ACTIVATE);
+    EXPECT_FALSE(game->_focusLostScreen->visible());
+    PxG::autoPause = false;
+    stageEvent(platform::Event::DEACTIVATE);
+    EXPECT_FALSE(game->_focusLostScreen->visible()) << "without autoPause nothing pauses";
+    EXPECT_EQ(stage->frameRate(), 60);
+    journal().clear();
+    frame(17);
+    EXPECT_EQ(count("state update"), 1u);
+    PxG::autoPause = true;
+}
