@@ -13,12 +13,21 @@ namespace lang {
 
 // What makes two function values the same: the code (a function pointer, a
 // member-function pointer or a unique lambda id) and the bound object.
+//
+// The bound object is compared by address and by its shared_ptr control
+// block: a method bound to an object that has died never equals the same
+// method of a new object that happens to reuse the address (the dead one's
+// control block stays allocated while this weak reference lives).
 struct FunctionIdentity {
     std::array<unsigned char, 2 * sizeof(void*)> code{};
     std::uintptr_t kind = 0;          // 0 empty, 1 static, 2 method, 3 closure
     const void* target = nullptr;     // the bound object, for methods
+    std::weak_ptr<const void> owner;  // its control block, for methods
 
-    bool operator==(const FunctionIdentity&) const = default;
+    bool operator==(const FunctionIdentity& o) const {
+        return code == o.code && kind == o.kind && target == o.target && !owner.owner_before(o.owner) &&
+               !o.owner.owner_before(owner);
+    }
 };
 
 namespace detail {
@@ -70,6 +79,7 @@ public:
         static_assert(sizeof(m) <= sizeof(f._id.code));
         std::memcpy(f._id.code.data(), &m, sizeof(m));
         f._id.target = obj.get();
+        f._id.owner = std::static_pointer_cast<const void>(obj);
         return f;
     }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 int twice(int v) { return v * 2; }
@@ -61,4 +63,21 @@ TEST(Func, BoundMethodDoesNotKeepItsObjectAlive) {
     obj.reset();
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(fn(3), 0) << "calling a method of a freed object does nothing";
+}
+
+TEST(Func, MethodOfDeadObjectDiffersFromNewObjectAtSameAddress) {
+    auto first = lang::make<Counter>();
+    auto stale = IntFn::method(first, &Counter::add);
+    const void* address = first.get();
+    first.reset();
+    // Allocate until the allocator hands the same address back.
+    std::vector<std::shared_ptr<Counter>> keep;
+    std::shared_ptr<Counter> reused;
+    for (int i = 0; i < 1000 && !reused; ++i) {
+        auto c = lang::make<Counter>();
+        if (c.get() == address) reused = c;
+        else keep.push_back(c);
+    }
+    if (!reused) GTEST_SKIP() << "allocator did not reuse the address";
+    EXPECT_FALSE(stale == IntFn::method(reused, &Counter::add));
 }
