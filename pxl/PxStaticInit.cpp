@@ -7,8 +7,19 @@
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxObject.h"
+#include "pxl/PxSprite.h"
 #include "pxl/PxState.h"
 #include "pxl/PxSubState.h"
+#include "pxl/animation/PxAnimation.h"
+#include "pxl/animation/PxAnimationController.h"
+#include "pxl/animation/PxBaseAnimation.h"
+#include "pxl/animation/PxPrerotatedAnimation.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/graphics/frames/PxAtlasFrames.h"
+#include "pxl/graphics/frames/PxFrame.h"
+#include "pxl/graphics/frames/PxFramesCollection.h"
+#include "pxl/graphics/frames/PxImageFrame.h"
+#include "pxl/graphics/frames/PxTileFrames.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
@@ -78,6 +89,22 @@ void pxlRegisterStaticInit() {
                  &LabelValuePair::staticClass(),
                  &PxPath::staticClass(),
                  &PxPointRangeBounds::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl graphics and animation classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxSprite::staticClass(),
+                 &PxGraphic::staticClass(),
+                 &PxFrame::staticClass(),
+                 &PxFramesCollection::staticClass(),
+                 &PxImageFrame::staticClass(),
+                 &PxTileFrames::staticClass(),
+                 &PxAtlasFrames::staticClass(),
+                 &PxAnimationController::staticClass(),
+                 &PxBaseAnimation::staticClass(),
+                 &PxAnimation::staticClass(),
+                 &PxPrerotatedAnimation::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });

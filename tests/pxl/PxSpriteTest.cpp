@@ -1,5 +1,6 @@
 #include "pxl/PxSprite.h"
 
+#include "lang/ClassRegistry.h"
 #include "platform/BitmapData.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/graphics/PxGraphic.h"
@@ -342,4 +343,14 @@ TEST_F(PxSpriteTest, BlitModeAlwaysUsesFramePixels) {
     s->drawFrame();
     EXPECT_EQ(s->framePixels->getPixel32(8, 8), 0xFF0000FFu);
     EXPECT_FALSE(s->dirty);
+}
+
+TEST_F(PxSpriteTest, TheRegistryMakesSpritesByName) {
+    const auto* info = lang::ClassRegistry::findClass("pxl.PxSprite");
+    ASSERT_NE(info, nullptr);
+    auto made = std::dynamic_pointer_cast<PxSprite>(info->create());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->animation, nullptr);
+    EXPECT_NE(lang::ClassRegistry::findClass("pxl.graphics.frames.PxTileFrames"), nullptr);
+    EXPECT_NE(lang::ClassRegistry::findClass("pxl.animation.PxAnimationController"), nullptr);
 }
