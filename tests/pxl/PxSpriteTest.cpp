@@ -1,6 +1,7 @@
 #include "pxl/PxSprite.h"
 
 #include "lang/ClassRegistry.h"
+#include "lang/Exception.h"
 #include "platform/BitmapData.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/graphics/PxGraphic.h"
@@ -353,4 +354,26 @@ TEST_F(PxSpriteTest, TheRegistryMakesSpritesByName) {
     EXPECT_NE(made->animation, nullptr);
     EXPECT_NE(lang::ClassRegistry::findClass("pxl.graphics.frames.PxTileFrames"), nullptr);
     EXPECT_NE(lang::ClassRegistry::findClass("pxl.animation.PxAnimationController"), nullptr);
+}
+
+TEST_F(PxSpriteTest, RotatedSheetsPickTheFrameByAngle) {
+    auto s = lang::make<PxSprite>();
+    s->loadRotatedGraphic(lang::Dynamic("assets/images/bird.png"), 4);
+    EXPECT_EQ(s->numFrames, 4);
+    EXPECT_EQ(s->frameWidth, 8);
+    EXPECT_EQ(s->bakedRotationAngle, 90);
+    ASSERT_NE(s->animation->_prerotated, nullptr);
+    EXPECT_TRUE(PxG::bitmap->hasKey("assets/images/bird.png:4:false"));
+    s->set_angle(90);
+    EXPECT_EQ(shownIndex(*s), 1);
+    s->set_angle(-90);
+    EXPECT_EQ(shownIndex(*s), 3);
+
+    auto cell = lang::make<PxSprite>();
+    cell->loadRotatedGraphic(lang::Dynamic("strip"), 2, 5);
+    EXPECT_TRUE(PxG::bitmap->hasKey("strip:1:2:false"));
+    EXPECT_EQ(cell->frameWidth, 16);
+    // A brush taller than wide holds no square frame to pick.
+    auto tall = lang::make<PxSprite>();
+    EXPECT_THROW(tall->loadRotatedGraphic(lang::Dynamic("tall"), 4, 0), lang::Exception);
 }
