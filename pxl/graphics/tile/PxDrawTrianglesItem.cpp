@@ -1,0 +1,142 @@
+#include "pxl/graphics/tile/PxDrawTrianglesItem.h"
+
+#include "lang/ClassInfo.h"
+#include "platform/Graphics.h"
+#include "pxl/PxG.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/math/PxPoint.h"
+#include "pxl/math/PxRect.h"
+
+#include <algorithm>
+
+LANG_DEFINE_CLASS(PxDrawTrianglesItem, "pxl.graphics.tile.PxDrawTrianglesItem", [](lang::ClassInfo& c) {
+    c.field("verticesPosition", &PxDrawTrianglesItem::verticesPosition);
+    c.field("indicesPosition", &PxDrawTrianglesItem::indicesPosition);
+    c.field("colorsPosition", &PxDrawTrianglesItem::colorsPosition);
+})
+
+namespace {
+
+// Default position and camera bounds shared by all triangle batches, taken
+// from their pools on first use.
+const std::shared_ptr<PxPoint>& defaultPoint() {
+    static const std::shared_ptr<PxPoint> point = PxPoint::get(0, 0);
+    return point;
+}
+
+const std::shared_ptr<PxRect>& defaultRect() {
+    static const std::shared_ptr<PxRect> rect = PxRect::get(0, 0, 0, 0);
+    return rect;
+}
+
+}  // namespace
+
+void PxDrawTrianglesItem::init() {
+    Super::init();
+    bounds = PxRect::get(0, 0, 0, 0);
+    type = PxDrawItemType::TRIANGLES;
+}
+
+std::int32_t PxDrawTrianglesItem::get_numVertices() const {
+    return static_cast<std::int32_t>(vertices.size() / 2);
+}
+
+std::int32_t PxDrawTrianglesItem::get_numTriangles() const {
+    return static_cast<std::int32_t>(indices.size() / 3);
+}
+
+void PxDrawTrianglesItem::addTriangles(const std::vector<double>& meshVertices, const std::vector<int>& meshIndices,
+                                       const std::vector<double>& meshUvtData,
+                                       const std::vector<std::int32_t>* meshColors,
+                                       const std::shared_ptr<PxPoint>& position,
+                                       const std::shared_ptr<PxRect>& cameraBounds) {
+    PxPoint* at = position.get();
+    if (!at) {
+        at = defaultPoint().get();
+        at->set(0, 0);
+    }
+    PxRect* view = cameraBounds.get();
+    if (!view) {
+        view = defaultRect().get();
+        view->x = 0;
+        view->y = 0;
+        view->width = PxG::width;
+        view->height = PxG::height;
+    }
+
+    const std::size_t n = meshVertices.size();
+    const std::size_t p = vertices.size();
+    const std::size_t k = n / 2;
+    const int base = get_numVertices();
+
+    // Pairs only: an odd trailing number has no partner and is not a vertex.
+    vertices.resize(p + k * 2);
+    for (std::size_t j = 0; j + 1 < n; j += 2) {
+        const double x = at->x + meshVertices[j];
+        const double y = at->y + meshVertices[j + 1];
+        vertices[p + j] = x;
+        vertices[p + j + 1] = y;
+        PxRect& b = *bounds;
+        if (j == 0) {
+            b.x = x;
+            b.y = y;
+            b.width = 0;
+            b.height = 0;
+            continue;
+        }
+        if (x < b.x) {
+            b.width += b.x - x;
+            b.x = x;
+        }
+        if (y < b.y) {
+            b.height += b.y - y;
+            b.y = y;
+        }
+        if (x > b.x + b.width) b.width = x - b.x;
+        if (y > b.y + b.height) b.height = y - b.y;
+    }
+
+    const PxRect& b = *bounds;
+    const bool visible = b.x + b.width > view->x && b.x < view->x + view->width && b.y + b.height > view->y &&
+                         b.y < view->y + view->height;
+    if (!visible) {
+        vertices.resize(p);
+    } else {
+        uvtData.insert(uvtData.end(), meshUvtData.begin(), meshUvtData.end());
+        for (int index : meshIndices) indices.push_back(index + base);
+        if (colored) {
+            // Exactly one colour per vertex, so the list stays aligned with
+            // the vertices even when fewer colours are given (missing ones
+            // are 0).
+            const std::size_t given = meshColors ? std::min(k, meshColors->size()) : 0;
+            if (given > 0) colors.insert(colors.end(), meshColors->begin(), meshColors->begin() + given);
+            colors.resize(colors.size() + (k - given), 0);
+            colorsPosition += static_cast<std::int32_t>(k);
+        }
+        verticesPosition += static_cast<std::int32_t>(k * 2);
+        indicesPosition += static_cast<std::int32_t>(meshIndices.size());
+    }
+
+    if (position) position->putIfWeak();
+    if (cameraBounds) cameraBounds->putIfWeak();
+}
+
+void PxDrawTrianglesItem::reset() {
+    Super::reset();
+    vertices.clear();
+    indices.clear();
+    uvtData.clear();
+    colors.clear();
+    verticesPosition = 0;
+    indicesPosition = 0;
+    colorsPosition = 0;
+}
+
+void PxDrawTrianglesItem::render(platform::Graphics& canvas, bool cameraAntialiasing) {
+    if (!PxG::renderTile || get_numTriangles() <= 0) return;
+    if (!graphics) return;
+    canvas.beginBitmapFill(graphics->bitmap, std::nullopt, true, cameraAntialiasing || antialiasing);
+    canvas.drawTriangles(vertices, indices, uvtData, platform::Graphics::TriangleCulling::NONE);
+    canvas.endFill();
+    Super::render(canvas, cameraAntialiasing);
+}
