@@ -1,0 +1,51 @@
+#pragma once
+
+#include "lang/Object.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/graphics/frames/PxFrame.h"
+#include "pxl/math/PxRect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace tiletest {
+
+// An uncached graphic over a `w` by `h` bitmap filled with `argb`.
+inline std::shared_ptr<PxGraphic> graphicOf(int w, int h, std::uint32_t argb) {
+    auto bitmap = lang::make<platform::BitmapData>(w, h, true, argb);
+    return PxGraphic::fromBitmapData(bitmap, false, std::nullopt, false);
+}
+
+// A frame over (x, y, w, h) of `graphic`.
+inline std::shared_ptr<PxFrame> frameOf(const std::shared_ptr<PxGraphic>& graphic, double x, double y, double w,
+                                        double h) {
+    auto f = lang::make<PxFrame>(graphic);
+    f->set_frame(PxRect::get(x, y, w, h));
+    return f;
+}
+
+template <class T>
+std::vector<const T*> commandsOf(const platform::Graphics& g) {
+    std::vector<const T*> out;
+    for (const auto& c : g.commands())
+        if (const T* t = std::get_if<T>(&c)) out.push_back(t);
+    return out;
+}
+
+// Channels of two straight ARGB pixels agree within `tolerance` units.
+inline void expectPixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance = 2) {
+    for (int shift : {24, 16, 8, 0}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        EXPECT_NEAR(a, e, tolerance) << std::hex << "actual 0x" << actual << " expected 0x" << expected
+                                     << " channel shift " << std::dec << shift;
+    }
+}
+
+}  // namespace tiletest
