@@ -76,14 +76,25 @@ TEST_F(PxGraphicsShaderTest, DeclaresItsParametersAndTexts) {
         ASSERT_NE(it, s->parameters().end());
         EXPECT_EQ(it->second.isAttribute, c.attribute);
         EXPECT_EQ(it->second.components, c.components);
-        const std::string declared = std::string(c.attribute ? "attribute " : "uniform ");
-        EXPECT_NE((c.attribute ? s->glVertexSource : s->glFragmentSource).find(c.name), std::string::npos);
-        EXPECT_NE((s->glVertexSource + s->glFragmentSource).find(declared), std::string::npos);
     }
-    EXPECT_NE(s->glFragmentSource.find("uniform sampler2D bitmap;"), std::string::npos);
-    EXPECT_NE(s->glFragmentSource.find("uniform bool hasTransform;"), std::string::npos);
-    EXPECT_EQ(s->glVertexSource.find("hasTransform"), std::string::npos);
-    EXPECT_EQ(s->glVertexSource.find("#version"), std::string::npos);
+    struct Declaration {
+        const char* text;
+        bool inVertex, inFragment;
+    };
+    const Declaration declarations[] = {
+        {"attribute float alpha;", true, false},
+        {"attribute vec4 colorMultiplier;", true, false},
+        {"attribute vec4 colorOffset;", true, false},
+        {"uniform bool hasColorTransform;", true, true},
+        {"uniform bool hasTransform;", false, true},
+        {"uniform sampler2D bitmap;", false, true},
+        {"#version", false, false},
+    };
+    for (const auto& d : declarations) {
+        SCOPED_TRACE(d.text);
+        EXPECT_EQ(s->glVertexSource.find(d.text) != std::string::npos, d.inVertex);
+        EXPECT_EQ(s->glFragmentSource.find(d.text) != std::string::npos, d.inFragment);
+    }
 }
 
 TEST_F(PxGraphicsShaderTest, KeepsATextSetBeforeConstruction) {
