@@ -1,5 +1,8 @@
 #include "source/ApplicationMain.h"
 
+#include "platform/SharedObject.h"
+#include "platform/Storage.h"
+
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/DisplayObjectContainer.h"
@@ -21,6 +24,8 @@ std::shared_ptr<platform::Application>& currentApplication() {
     static std::shared_ptr<platform::Application> app;
     return app;
 }
+
+void flushSavesOnExit(int) { platform::SharedObject::flushAllOnExit(); }
 
 // Releases the application when create ends, however it ends.
 struct ApplicationScope {
@@ -50,6 +55,10 @@ int ApplicationMain::create(const lang::Dynamic& config) {
     app->meta["name"] = "quillbramble";
     app->meta["packageName"] = "com.quillbramble.tidewalk";
     app->meta["version"] = "1.1.1";
+    // Save files live in the per-user directory named by these settings, and
+    // every save bound so far is written once more when the window closes.
+    platform::Storage::setApplication(app->meta["company"], app->meta["file"]);
+    app->onExit.add(&flushSavesOnExit);
 
     platform::WindowAttributes attributes;
     attributes.width = 960;
