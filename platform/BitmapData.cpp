@@ -2,7 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
-#include "platform/DisplayRasterizer.h"
+#include "platform/software/SoftwareRenderer.h"
 
 #include <png.h>
 
@@ -37,6 +37,27 @@ inline int toInt(double v) {
     if (v > 1e9) return 1000000000;
     if (v < -1e9) return -1000000000;
     return static_cast<int>(v);  // truncation toward zero
+}
+
+// Where a copy of `sourceRect` to `destPoint` reads and writes: clipped
+// against the source (sw × sh), then the destination (dw × dh), both
+// corners moving together. Nothing is copied when w or h is not positive.
+struct CopyArea {
+    int sx, sy, dx, dy, w, h;
+};
+CopyArea copyArea(const Rectangle& sourceRect, const Point& destPoint, int sw, int sh, int dw, int dh) {
+    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
+    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
+    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    w = std::min(w, sw - sx);
+    h = std::min(h, sh - sy);
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = std::min(w, dw - dx);
+    h = std::min(h, dh - dy);
+    return {sx, sy, dx, dy, w, h};
 }
 
 // `s` laid over `d` by its alpha, straight colours, rounded to nearest.
@@ -150,19 +171,8 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, std::optional<Point> alphaPoint, bool mergeAlpha) {
-    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
-    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
-    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
-    const int originX = sx, originY = sy;
-    // Clip against the source, then against this bitmap; both move together.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    w = std::min(w, source._width - sx);
-    h = std::min(h, source._height - sy);
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-    w = std::min(w, _width - dx);
-    h = std::min(h, _height - dy);
+    const int originX = toInt(sourceRect.x), originY = toInt(sourceRect.y);
+    const auto [sx, sy, dx, dy, w, h] = copyArea(sourceRect, destPoint, source._width, source._height, _width, _height);
     if (w <= 0 || h <= 0) return;
 
     // Read the whole block first: the source may be this bitmap.
@@ -204,17 +214,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     int ss = shiftOf(sourceChannel), ds = shiftOf(destChannel);
     if (ss < 0 || ds < 0) return;
     if (ds == 24 && !_transparent) return;
-    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
-    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
-    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    w = std::min(w, source._width - sx);
-    h = std::min(h, source._height - sy);
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-    w = std::min(w, _width - dx);
-    h = std::min(h, _height - dy);
+    const auto [sx, sy, dx, dy, w, h] = copyArea(sourceRect, destPoint, source._width, source._height, _width, _height);
     if (w <= 0 || h <= 0) return;
     std::vector<std::uint32_t> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int j = 0; j < h; ++j)
@@ -316,8 +316,7 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
 void BitmapData::draw(const DisplayObject& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, OptionalBlendMode blendMode,
                       const std::optional<Rectangle>& clipRect, bool smoothing) {
-    DisplayRasterizer::drawDisplayObject(*this, source, matrix.value_or(Matrix()),
-                                        colorTransform.value_or(ColorTransform()), blendMode, clipRect, smoothing);
+    software::SoftwareRenderer::drawObject(*this, source, matrix, colorTransform, clipRect, blendMode, smoothing);
 }
 
 std::uint32_t BitmapData::blend(std::uint32_t source, std::uint32_t dest, BlendMode mode) {

@@ -84,10 +84,13 @@ public:
               OptionalBlendMode blendMode = std::nullopt, const std::optional<Rectangle>& clipRect = std::nullopt,
               bool smoothing = false);
 
-    // Draws a display object and its visible children, rendered on the
-    // CPU (DisplayRasterizer): `matrix` maps the object's own space to this
-    // bitmap; the object's own position, scale, rotation, alpha and colour
-    // transform are not applied, its children's are.
+    // Draws a display object and its visible children with the software
+    // renderer's rules, so the picture matches what a window shows:
+    // `matrix` maps the object's own space to this bitmap; the object's own
+    // position, scale, rotation, alpha and colour transform are not
+    // applied, its children's are. Blend modes other than NORMAL, ADD,
+    // MULTIPLY, SCREEN and SUBTRACT draw as NORMAL, as on screen;
+    // `smoothing` makes drawn Bitmaps sample bilinearly.
     void draw(const DisplayObject& source, const std::optional<Matrix>& matrix = std::nullopt,
               const std::optional<ColorTransform>& colorTransform = std::nullopt,
               OptionalBlendMode blendMode = std::nullopt, const std::optional<Rectangle>& clipRect = std::nullopt,

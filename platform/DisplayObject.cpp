@@ -144,9 +144,6 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY) const {
     return !r.isEmpty() && r.contains(stageX, stageY);
 }
 
-void DisplayObject::renderContent(BitmapData&, const Matrix&, const ColorTransform&, BlendMode,
-                                  const std::optional<Rectangle>&, bool) const {}
-
 double DisplayObject::width() const { return toParentMatrix().transformRect(localBounds()).width; }
 
 double DisplayObject::height() const { return toParentMatrix().transformRect(localBounds()).height; }

@@ -14,7 +14,6 @@
 
 namespace platform {
 
-class BitmapData;
 class DisplayObjectContainer;
 class Stage;
 
@@ -96,13 +95,6 @@ public:
     // The bounds in this object's own space, children included; empty
     // (0, 0, 0, 0) for nothing.
     virtual Rectangle localBounds() const;
-
-    // CPU drawing of what a subclass shows beyond a Bitmap's pixels and a
-    // Sprite's graphics (text, for instance), called by DisplayRasterizer
-    // before the children: `matrix` maps this object's space to `target`,
-    // `colorTransform` carries the combined alpha. Draws nothing by default.
-    virtual void renderContent(BitmapData& target, const Matrix& matrix, const ColorTransform& colorTransform,
-                               BlendMode blendMode, const std::optional<Rectangle>& clipRect, bool smoothing) const;
 
 protected:
     void init() { Super::init(); }

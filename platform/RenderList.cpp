@@ -18,16 +18,6 @@ namespace platform {
 
 namespace {
 
-// Pixels whose centres lie inside [left, right) x [top, bottom).
-RenderList::Clip clipOf(const Rectangle& r) {
-    RenderList::Clip c;
-    c.x0 = static_cast<int>(std::ceil(r.x - 0.5));
-    c.y0 = static_cast<int>(std::ceil(r.y - 0.5));
-    c.x1 = static_cast<int>(std::ceil(r.right() - 0.5));
-    c.y1 = static_cast<int>(std::ceil(r.bottom() - 0.5));
-    return c;
-}
-
 RenderList::Clip intersect(const RenderList::Clip& a, const RenderList::Clip& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
@@ -113,6 +103,82 @@ std::vector<int> triangulate(const std::vector<Point>& pts) {
     return out;
 }
 
+// Triangles covering the even-odd interior of several closed paths that
+// may overlap: the plane is cut into horizontal slabs at every vertex and
+// every edge crossing, so no two edges cross inside a slab; in each slab
+// the edges spanning it, ordered by x, bound the inside spans in pairs,
+// each a trapezoid of two triangles. Slab corners are computed once per
+// edge and height, so neighbouring trapezoids share their corners exactly.
+// Appends the corners to `pts` and returns index triples into it.
+std::vector<int> evenOddTriangles(const std::vector<std::vector<Point>>& paths, std::vector<Point>& pts) {
+    struct Edge {
+        Point a, b;  // a.y < b.y
+        double xAt(double y) const {
+            if (y <= a.y) return a.x;
+            if (y >= b.y) return b.x;
+            return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+        }
+    };
+    std::vector<Edge> edges;
+    std::vector<double> ys;
+    for (const auto& path : paths) {
+        for (std::size_t i = 0, n = path.size(); i < n; ++i) {
+            Point p = path[i], q = path[(i + 1) % n];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+            ys.push_back(p.y);
+            if (p.y == q.y) continue;
+            if (p.y > q.y) std::swap(p, q);
+            edges.push_back({p, q});
+        }
+    }
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        for (std::size_t j = i + 1; j < edges.size(); ++j) {
+            const Edge &e = edges[i], &f = edges[j];
+            const double lo = std::max(e.a.y, f.a.y), hi = std::min(e.b.y, f.b.y);
+            if (!(lo < hi)) continue;
+            const double d0 = e.xAt(lo) - f.xAt(lo), d1 = e.xAt(hi) - f.xAt(hi);
+            if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) ys.push_back(lo + (hi - lo) * d0 / (d0 - d1));
+        }
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<int> out;
+    std::vector<std::pair<double, const Edge*>> spanning;
+    for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
+        const double y0 = ys[k], y1 = ys[k + 1], mid = (y0 + y1) / 2;
+        spanning.clear();
+        for (const auto& e : edges)
+            if (e.a.y < mid && mid < e.b.y) spanning.emplace_back(e.xAt(mid), &e);
+        std::sort(spanning.begin(), spanning.end(),
+                  [](const auto& l, const auto& r) { return l.first < r.first; });
+        for (std::size_t i = 0; i + 1 < spanning.size(); i += 2) {
+            const Edge &l = *spanning[i].second, &r = *spanning[i + 1].second;
+            const int base = static_cast<int>(pts.size());
+            pts.insert(pts.end(), {{l.xAt(y0), y0}, {r.xAt(y0), y0}, {r.xAt(y1), y1}, {l.xAt(y1), y1}});
+            out.insert(out.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    return out;
+}
+
+// Whether the bounding boxes of any two paths overlap.
+bool pathsOverlap(const std::vector<std::vector<Point>>& paths) {
+    std::vector<Rectangle> boxes;
+    for (const auto& path : paths) {
+        double x0 = path[0].x, y0 = path[0].y, x1 = x0, y1 = y0;
+        for (const auto& p : path) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        for (const auto& b : boxes)
+            if (x0 < b.right() && b.x < x1 && y0 < b.bottom() && b.y < y1) return true;
+        boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    }
+    return false;
+}
+
 // A 256 x 1 straight-alpha colour ramp of a gradient fill.
 std::shared_ptr<BitmapData> gradientRamp(const Graphics::BeginGradientFill& g) {
     auto ramp = lang::make<BitmapData>(256, 1, true, 0);
@@ -141,6 +207,16 @@ std::shared_ptr<BitmapData> gradientRamp(const Graphics::BeginGradientFill& g) {
 
 }  // namespace
 
+// Pixels whose centres lie inside [left, right) x [top, bottom); bounds far
+// outside any bitmap are held within int range, a NaN bound is 0.
+RenderList::Clip RenderList::clipOf(const Rectangle& r) {
+    auto edge = [](double v) {
+        if (std::isnan(v)) return 0;
+        return static_cast<int>(std::ceil(std::clamp(v - 0.5, -1e9, 1e9)));
+    };
+    return {edge(r.x), edge(r.y), edge(r.right()), edge(r.bottom())};
+}
+
 std::array<float, 4> RenderList::premultipliedColor(std::uint32_t rgb, double alpha, const ColorTransform& ct,
                                                     double objectAlpha) {
     auto ch = [](double v, double m, double o) { return std::clamp(v * m + o, 0.0, 255.0) / 255.0; };
@@ -157,12 +233,15 @@ void RenderList::build(const Stage& stage) {
 }
 
 void RenderList::build(const DisplayObject& root, const Matrix& matrix,
-                       const std::optional<ColorTransform>& colorTransform, std::optional<Clip> clip) {
+                       const std::optional<ColorTransform>& colorTransform, std::optional<Clip> clip,
+                       OptionalBlendMode blendMode, bool smoothing) {
     _batches.clear();
     State s;
     s.matrix = matrix;
     if (colorTransform) s.colorTransform = *colorTransform;
     s.clip = clip;
+    s.blend = blendMode;
+    s.smoothing = smoothing;
     walk(root, s, true);
 }
 
@@ -194,7 +273,7 @@ void RenderList::walk(const DisplayObject& obj, const State& parent, bool isRoot
         if (!data || data->width() <= 0 || data->height() <= 0) return;
         Batch& b = newBatch(FillKind::TEXTURE, s, std::nullopt);
         b.texture = data;
-        b.smoothing = bmp->smoothing;
+        b.smoothing = bmp->smoothing || s.smoothing;
         const double w = data->width(), h = data->height();
         const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -330,13 +409,28 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
         }
         strokes.clear();
     };
+    std::optional<std::vector<int>> evenOdd;
     auto flushFill = [&]() {
         if (!std::holds_alternative<std::monostate>(fill)) {
+            std::vector<std::vector<Point>> closed;
             for (auto& path : paths) {
                 if (path.size() > 1 && path.front().x == path.back().x && path.front().y == path.back().y)
                     path.pop_back();
-                if (path.size() < 3) continue;
-                std::vector<int> tris = triangulate(path);
+                if (path.size() >= 3) closed.push_back(std::move(path));
+            }
+            // Paths of one fill that overlap are filled by the even-odd
+            // rule (a shape inside another cuts a hole); apart, each is
+            // triangulated on its own.
+            if (closed.size() > 1 && pathsOverlap(closed)) {
+                std::vector<Point> corners;
+                std::vector<int> tris = evenOddTriangles(closed, corners);
+                closed.assign(1, std::move(corners));
+                evenOdd = std::move(tris);
+            } else {
+                evenOdd.reset();
+            }
+            for (auto& path : closed) {
+                std::vector<int> tris = evenOdd ? *evenOdd : triangulate(path);
                 if (tris.empty()) continue;
                 if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
                     Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));

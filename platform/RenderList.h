@@ -3,6 +3,7 @@
 #include "platform/BlendMode.h"
 #include "platform/ColorTransform.h"
 #include "platform/Matrix.h"
+#include "platform/Rectangle.h"
 
 #include <array>
 #include <memory>
@@ -77,9 +78,14 @@ public:
     // an optional clip: what drawing an object into a bitmap needs. The
     // root's own position is not applied, its scale, alpha and colour
     // transform not either (as when a display object is drawn into a
-    // bitmap); `root`'s visibility is ignored.
+    // bitmap); `root`'s visibility is ignored. `blendMode` is the mode of
+    // the whole drawing (children with their own mode keep theirs);
+    // `smoothing` makes every drawn Bitmap sample bilinearly.
     void build(const DisplayObject& root, const Matrix& matrix, const std::optional<ColorTransform>& colorTransform,
-               std::optional<Clip> clip);
+               std::optional<Clip> clip, OptionalBlendMode blendMode = std::nullopt, bool smoothing = false);
+
+    // The pixels whose centres lie inside `r` (device pixels).
+    static Clip clipOf(const Rectangle& r);
 
     const std::vector<Batch>& batches() const { return _batches; }
     void clear() { _batches.clear(); }
@@ -96,6 +102,7 @@ private:
         double alpha = 1;
         std::optional<BlendMode> blend;
         std::optional<Clip> clip;
+        bool smoothing = false;  // Bitmaps sample bilinearly whatever their own setting
     };
     void walk(const DisplayObject& obj, const State& parent, bool isRoot);
     void drawGraphics(const Graphics& g, const State& s);

@@ -101,28 +101,25 @@ GLProgram GLProgram::build(const GLFunctions& gl, const std::string& vertexSourc
     }
     if (!program.valid()) return program;
 
-    GLint count = 0;
-    char name[256];
-    gl.glGetProgramiv(program._id, GL_ACTIVE_ATTRIBUTES, &count);
-    for (GLint i = 0; i < count; ++i) {
-        GLsizei len = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        gl.glGetActiveAttrib(program._id, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
-        Variable v{std::string(name, static_cast<std::size_t>(len)), 0, type};
-        v.location = gl.glGetAttribLocation(program._id, v.name.c_str());
-        if (v.location >= 0) program._attributes.push_back(std::move(v));
-    }
-    gl.glGetProgramiv(program._id, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        GLsizei len = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        gl.glGetActiveUniform(program._id, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
-        Variable v{std::string(name, static_cast<std::size_t>(len)), 0, type};
-        v.location = gl.glGetUniformLocation(program._id, v.name.c_str());
-        if (v.location >= 0) program._uniforms.push_back(std::move(v));
-    }
+    // Attributes and uniforms are listed the same way, through their own
+    // entry points.
+    auto list = [&](GLenum countQuery, decltype(gl.glGetActiveAttrib) active, decltype(gl.glGetAttribLocation) locate,
+                    std::vector<Variable>& out) {
+        GLint count = 0;
+        char name[256];
+        gl.glGetProgramiv(program._id, countQuery, &count);
+        for (GLint i = 0; i < count; ++i) {
+            GLsizei len = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            active(program._id, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+            Variable v{std::string(name, static_cast<std::size_t>(len)), 0, type};
+            v.location = locate(program._id, v.name.c_str());
+            if (v.location >= 0) out.push_back(std::move(v));
+        }
+    };
+    list(GL_ACTIVE_ATTRIBUTES, gl.glGetActiveAttrib, gl.glGetAttribLocation, program._attributes);
+    list(GL_ACTIVE_UNIFORMS, gl.glGetActiveUniform, gl.glGetUniformLocation, program._uniforms);
     return program;
 }
 

@@ -104,6 +104,14 @@ int wrapIndex(int i, int n, bool repeat) {
     return std::clamp(i, 0, n - 1);
 }
 
+// A premultiplied R, G, B, A pixel as straight 0xAARRGGBB, rounded.
+std::uint32_t straight(const std::uint8_t* p) {
+    const std::uint32_t a = p[3];
+    if (a == 0) return 0;
+    auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
+}
+
 void blendInto(std::uint8_t* d, const Color& s, BlendMode mode) {
     Color dst{d[0] / 255.0f, d[1] / 255.0f, d[2] / 255.0f, d[3] / 255.0f};
     Color out;
@@ -182,11 +190,8 @@ std::shared_ptr<BitmapData> SoftwareRenderer::readPixels() {
     auto out = lang::make<BitmapData>(_width, _height, true, 0);
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
-            const std::uint8_t* p = &_frame[(static_cast<std::size_t>(y) * _width + x) * 4];
-            std::uint32_t a = p[3];
-            if (a == 0) continue;
-            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-            out->setPixel32(x, y, (a << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]));
+            std::uint32_t argb = straight(&_frame[(static_cast<std::size_t>(y) * _width + x) * 4]);
+            if (argb != 0) out->setPixel32(x, y, argb);
         }
     }
     return out;
@@ -194,33 +199,29 @@ std::shared_ptr<BitmapData> SoftwareRenderer::readPixels() {
 
 void SoftwareRenderer::drawObject(BitmapData& target, const DisplayObject& source, const std::optional<Matrix>& matrix,
                                   const std::optional<ColorTransform>& colorTransform,
-                                  const std::optional<Rectangle>& clipRect) {
+                                  const std::optional<Rectangle>& clipRect, OptionalBlendMode blendMode,
+                                  bool smoothing) {
     const int w = target.width(), h = target.height();
     if (w <= 0 || h <= 0) return;
     std::optional<RenderList::Clip> clip;
     if (clipRect) {
-        clip = RenderList::Clip{static_cast<int>(std::ceil(clipRect->x - 0.5)), static_cast<int>(std::ceil(clipRect->y - 0.5)),
-                                static_cast<int>(std::ceil(clipRect->right() - 0.5)),
-                                static_cast<int>(std::ceil(clipRect->bottom() - 0.5))};
+        clip = RenderList::clipOf(*clipRect);
+        if (clip->empty()) return;
     }
     RenderList list;
-    list.build(source, matrix.value_or(Matrix()), colorTransform, clip);
+    list.build(source, matrix.value_or(Matrix()), colorTransform, clip, blendMode, smoothing);
     if (list.batches().empty()) return;
-    std::vector<std::uint8_t> frame = target.premultipliedRGBA();
+    const std::vector<std::uint8_t> before = target.premultipliedRGBA();
+    std::vector<std::uint8_t> frame = before;
     SoftwareRenderer r;
     r.rasterize(list, frame, w, h);
+    // Only pixels whose premultiplied bytes changed are written back, so
+    // the rest do not go through a lossy premultiply and back.
     target.lock();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * w + x) * 4];
-            std::uint32_t a = p[3];
-            std::uint32_t argb = 0;
-            if (a > 0) {
-                auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-                argb = (a << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
-            }
-            if (argb != target.getPixel32(x, y)) target.setPixel32(x, y, argb);
-        }
+    for (std::size_t i = 0; i < frame.size(); i += 4) {
+        if (std::equal(&frame[i], &frame[i] + 4, &before[i])) continue;
+        const int x = static_cast<int>(i / 4 % w), y = static_cast<int>(i / 4 / w);
+        target.setPixel32(x, y, straight(&frame[i]));
     }
     target.unlock();
 }

@@ -56,13 +56,17 @@ public:
     const std::vector<std::uint8_t>& frame() const { return _frame; }
 
     // Draws `source` and its children into `target` as a display object is
-    // drawn into a bitmap: through `matrix` (source space to target
-    // pixels), then `colorTransform`, only inside `clipRect`. Smoothing of
-    // the drawn bitmaps is their own.
+    // drawn into a bitmap (BitmapData::draw): through `matrix` (source
+    // space to target pixels), then `colorTransform` and `blendMode`, only
+    // inside `clipRect`, with the same rules as a window frame. The target
+    // is blended in premultiplied form; pixels the drawing does not touch
+    // keep their exact straight values. `smoothing` makes drawn Bitmaps
+    // sample bilinearly; otherwise their own setting holds.
     static void drawObject(BitmapData& target, const DisplayObject& source,
                            const std::optional<Matrix>& matrix = std::nullopt,
                            const std::optional<ColorTransform>& colorTransform = std::nullopt,
-                           const std::optional<Rectangle>& clipRect = std::nullopt);
+                           const std::optional<Rectangle>& clipRect = std::nullopt,
+                           OptionalBlendMode blendMode = std::nullopt, bool smoothing = false);
 
     // Rasterises `list` into a premultiplied RGBA frame of width x height.
     void rasterize(const RenderList& list, std::vector<std::uint8_t>& frame, int width, int height);

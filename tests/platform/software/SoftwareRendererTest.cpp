@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 using platform::BitmapData;
 using platform::software::SoftwareRenderer;
@@ -280,6 +282,52 @@ TEST(SoftwareRenderer, SkipsHiddenAndTransparentObjects) {
     stage->addChild(clear);
     auto out = draw(*stage);
     EXPECT_EQ(out->getPixel32(1, 1), 0xFF000000u);
+}
+
+TEST(SoftwareRenderer, OverlappingPathsOfOneFillFollowTheEvenOddRule) {
+    struct Case {
+        const char* label;
+        void (*shape)(platform::Graphics&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"rect inside a rect cuts a hole", [](platform::Graphics& g) {
+             g.drawRect(0, 0, 6, 4);
+             g.drawRect(1, 1, 2, 2);
+         }, {"######", "#..###", "#..###", "######"}},
+        {"crossing rects: the overlap is out", [](platform::Graphics& g) {
+             g.drawRect(0, 0, 4, 3);
+             g.drawRect(2, 1, 4, 3);
+         }, {"####..", "##..##", "##..##", "..####"}},
+        {"circle in a diamond", [](platform::Graphics& g) {
+             g.moveTo(3, 0);
+             g.lineTo(6, 2);
+             g.lineTo(3, 4);
+             g.lineTo(0, 2);
+             g.lineTo(3, 0);
+             g.drawCircle(3, 2, 1.2);
+         }, {"..##..", ".#..#.", ".#..#.", "..##.."}},
+        {"paths apart are each filled", [](platform::Graphics& g) {
+             g.drawRect(0, 0, 2, 4);
+             g.drawRect(4, 0, 2, 4);
+         }, {"##..##", "##..##", "##..##", "##..##"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto stage = lang::make<platform::Stage>(6, 4);
+        auto sprite = lang::make<platform::Sprite>();
+        sprite->graphics()->beginFill(0xFFFFFF);
+        c.shape(*sprite->graphics());
+        sprite->graphics()->endFill();
+        stage->addChild(sprite);
+        auto out = draw(*stage);
+        std::vector<std::string> rows;
+        for (int y = 0; y < out->height(); ++y) {
+            std::string r;
+            for (int x = 0; x < out->width(); ++x) r += out->getPixel32(x, y) == 0xFFFFFFFFu ? '#' : '.';
+            rows.push_back(r);
+        }
+        EXPECT_EQ(rows, c.expected);
+    }
 }
 
 TEST(SoftwareRenderer, SeesBitmapChangesThroughTheirVersion) {
