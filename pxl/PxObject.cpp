@@ -8,18 +8,13 @@
 #include "pxl/math/PxRect.h"
 #include "pxl/math/PxVelocity.h"
 #include "pxl/system/frontEnds/DebuggerFrontEnd.h"
+#include "pxl/util/PxPath.h"
 #include "pxl/util/LabelValuePair.h"
 #include "pxl/util/PxDestroyUtil.h"
 #include "pxl/util/PxStringUtil.h"
 
 #include <cmath>
 
-// Paths are optional: an object follows one only when the path class is
-// part of the build.
-#if __has_include("pxl/util/PxPath.h")
-#include "pxl/util/PxPath.h"
-#define PXL_HAS_PATH 1
-#endif
 #include <vector>
 
 namespace {
@@ -133,9 +128,7 @@ void PxObject::destroy() {
 void PxObject::update(double elapsed) {
     if (!last) return;  // destroyed
     last->set(x, y);
-#ifdef PXL_HAS_PATH
     if (path && path->active) path->update(elapsed);
-#endif
     if (moves) updateMotion(elapsed);
     wasTouching = touching;
     touching = NONE;
