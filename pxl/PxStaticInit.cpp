@@ -21,6 +21,7 @@
 #include "pxl/graphics/frames/PxImageFrame.h"
 #include "pxl/graphics/frames/PxTileFrames.h"
 #include "pxl/group/PxTypedGroup.h"
+#include "pxl/group/PxTypedSpriteGroup.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
@@ -105,9 +106,12 @@ void pxlRegisterStaticInit() {
                  &PxBaseAnimation::staticClass(),
                  &PxAnimation::staticClass(),
                  &PxPrerotatedAnimation::staticClass(),
+                 &PxTypedSpriteGroup<PxSprite>::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxTypedSpriteGroup",
+                          [] { PxTypedSpriteGroup<PxSprite>::installGroupResolver(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxSpriteUtil", [] { PxSpriteUtil::initStatics(); });
 }
