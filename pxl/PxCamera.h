@@ -1,11 +1,15 @@
 #pragma once
 
 #include "pxl/PxBasic.h"
+#include "pxl/PxCameraFollowStyle.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+class PxObject;
 class PxPoint;
+class PxRect;
 
 namespace platform {
 class Sprite;
@@ -49,7 +53,52 @@ public:
     // The default for objects whose own pixelPerfectRender is not set.
     bool pixelPerfectRender = false;
 
-    // Per-step camera work.
+    // The followed object; following is on while it is set.
+    std::shared_ptr<PxObject> target;
+    // The style given to `follow`.
+    PxCameraFollowStyle style = PxCameraFollowStyle::LOCKON;
+    // Area of the view (camera space, origin at its top-left) inside which
+    // the target moves without scrolling; null follows without one.
+    std::shared_ptr<PxRect> deadzone;
+    // Easing per update in [0, 60 / updateFramerate]; the maximum means none.
+    // Writes go through set_followLerp.
+    double followLerp = 1;
+    // Added to the target's position before every test.
+    std::shared_ptr<PxPoint> targetOffset;
+    // Look-ahead factors per axis, applied to sprite targets only.
+    std::shared_ptr<PxPoint> followLead;
+    // The scroll position following aims at; `scroll` eases toward it.
+    std::shared_ptr<PxPoint> _scrollTarget;
+    // The target's position at the previous update; null until the first
+    // update after `follow`.
+    std::shared_ptr<PxPoint> _lastTargetPosition;
+    // Scratch point for the target's midpoint.
+    std::shared_ptr<PxPoint> _point;
+    // World-space area the view may show; an unset side is open.
+    std::optional<double> minScrollX;
+    std::optional<double> maxScrollX;
+    std::optional<double> minScrollY;
+    std::optional<double> maxScrollY;
+
+    // Starts following `target` (null: none) with `style` (null: LOCKON) and
+    // `lerp` (missing: 60 / updateFramerate, no easing), building the
+    // style's deadzone. Scroll and the scroll target stay where they are.
+    void follow(const std::shared_ptr<PxObject>& target,
+                std::optional<PxCameraFollowStyle> style = PxCameraFollowStyle::LOCKON,
+                std::optional<double> lerp = std::nullopt);
+    // Stores `value` clamped to [0, 60 / updateFramerate] and returns it.
+    double set_followLerp(double value);
+    // One following step: moves the scroll target to keep the target in the
+    // deadzone (or centres the view at once without one), then eases scroll.
+    void updateFollow();
+    // Clamps scroll to the bounds, widened by the area the zoom hides.
+    void updateScroll();
+    // Sets the four bounds (null: open side) and clamps at once.
+    void setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
+                         std::optional<double> maxY);
+
+    // Per-step camera work: following while there is a target, then
+    // clamping to the scroll bounds.
     void update(double elapsed) override;
     // Blit mode: matches the buffer to the camera's size.
     void checkResize();
