@@ -230,15 +230,17 @@ std::shared_ptr<platform::BitmapData> PxFrame::paintRotatedAndFlipped(std::share
     return target;
 }
 
+std::shared_ptr<PxFrame> PxFrame::resetCopyTarget(std::shared_ptr<PxFrame> target) const {
+    if (!target) return lang::make<PxFrame>(parent.lock(), angle);
+    target->parent = parent;
+    target->angle = angle;
+    if (target->frame) target->frame->put();
+    target->frame = nullptr;
+    return target;
+}
+
 std::shared_ptr<PxFrame> PxFrame::clipTo(const std::shared_ptr<PxRect>& clipRect, std::shared_ptr<PxFrame> target) {
-    if (target) {
-        target->parent = parent;
-        target->angle = angle;
-        if (target->frame) target->frame->put();
-        target->frame = nullptr;
-    } else {
-        target = lang::make<PxFrame>(parent.lock(), angle);
-    }
+    target = resetCopyTarget(std::move(target));
     if (!sourceSize || !offset || !target->sourceSize || !target->offset) return target;
     target->sourceSize->set(sourceSize->x, sourceSize->y);
     target->name = name;
@@ -294,14 +296,7 @@ std::shared_ptr<PxFrame> PxFrame::clipTo(const std::shared_ptr<PxRect>& clipRect
 }
 
 std::shared_ptr<PxFrame> PxFrame::copyTo(std::shared_ptr<PxFrame> target) {
-    if (target) {
-        target->parent = parent;
-        target->angle = angle;
-        if (target->frame) target->frame->put();
-        target->frame = nullptr;
-    } else {
-        target = lang::make<PxFrame>(parent.lock(), angle);
-    }
+    target = resetCopyTarget(std::move(target));
     if (!sourceSize || !offset || !target->sourceSize || !target->offset) return target;
     target->offset->set(offset->x, offset->y);
     target->flipX = flipX;

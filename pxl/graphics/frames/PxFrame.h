@@ -114,6 +114,9 @@ protected:
               bool flipY = false);
 
 private:
+    // The frame `clipTo` and `copyTo` write into: `target` with this frame's
+    // parent and angle and its rectangle returned to the pool, or a new one.
+    std::shared_ptr<PxFrame> resetCopyTarget(std::shared_ptr<PxFrame> target) const;
     void applyTurnAndFlips(platform::Matrix& m, std::int32_t rotation, bool doFlipX, bool doFlipY) const;
     std::shared_ptr<platform::BitmapData> prepareTarget(std::shared_ptr<platform::BitmapData> target,
                                                         const platform::Point& point, std::int32_t w,
