@@ -1,51 +1,55 @@
 #include "pxl/PxCamera.h"
 
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
 #include "platform/Sprite.h"
 #include "pxl/PxG.h"
 #include "pxl/PxObject.h"
 #include "pxl/PxSprite.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/graphics/frames/PxFrame.h"
+#include "pxl/graphics/tile/PxDrawBaseItem.h"
+#include "pxl/graphics/tile/PxDrawQuadsItem.h"
+#include "pxl/graphics/tile/PxDrawTrianglesItem.h"
 #include "pxl/math/PxPoint.h"
+#include "pxl/math/PxRandom.h"
 #include "pxl/math/PxRect.h"
+#include "pxl/system/frontEnds/BitmapFrontEnd.h"
+#include "pxl/system/frontEnds/CameraFrontEnd.h"
+#include "pxl/system/scaleModes/BaseScaleMode.h"
+#include "pxl/util/PxColorTransformUtil.h"
+#include "pxl/util/PxDestroyUtil.h"
 
 #include <algorithm>
-#include "pxl/system/frontEnds/CameraFrontEnd.h"
+#include <cmath>
 
 LANG_DEFINE_CLASS(PxCamera, "pxl.PxCamera", [](lang::ClassInfo& c) {
-    c.field("x", &PxCamera::x);
-    c.field("y", &PxCamera::y);
-    c.field("width", &PxCamera::width);
-    c.field("height", &PxCamera::height);
-    c.field("zoom", &PxCamera::zoom);
+    c.property("x", &PxCamera::x, &PxCamera::set_x);
+    c.property("y", &PxCamera::y, &PxCamera::set_y);
+    c.property("width", &PxCamera::width, &PxCamera::set_width);
+    c.property("height", &PxCamera::height, &PxCamera::set_height);
+    c.property("zoom", &PxCamera::zoom, &PxCamera::set_zoom);
+    c.property("color", &PxCamera::color, &PxCamera::set_color);
+    c.property("followLerp", &PxCamera::followLerp, &PxCamera::set_followLerp);
+    c.field("scaleX", &PxCamera::scaleX);
+    c.field("scaleY", &PxCamera::scaleY);
     c.field("bgColor", &PxCamera::bgColor);
+    c.field("antialiasing", &PxCamera::antialiasing);
+    c.field("pixelPerfectRender", &PxCamera::pixelPerfectRender);
+    c.field("useBgAlphaBlending", &PxCamera::useBgAlphaBlending);
+    c.field("filtersEnabled", &PxCamera::filtersEnabled);
+    c.field("initialZoom", &PxCamera::initialZoom);
 })
 
 std::shared_ptr<PxCameraList> PxCamera::defaultCameras;
 double PxCamera::defaultZoom = 1.0;
-
-void PxCamera::init(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::int32_t height_, double zoom_) {
-    Super::init();
-    x = x_;
-    y = y_;
-    width = width_ <= 0 ? PxG::width : width_;
-    height = height_ <= 0 ? PxG::height : height_;
-    zoom = zoom_ == 0 ? defaultZoom : zoom_;
-    flashSprite = lang::make<platform::Sprite>();
-    scroll = PxPoint::get();
-    targetOffset = PxPoint::get();
-    followLead = PxPoint::get();
-    _scrollTarget = PxPoint::get();
-    followLerp = 60.0 / PxG::updateFramerate;
-    viewOffsetWidth = width;
-    viewOffsetHeight = height;
-    flashSprite->setX(x);
-    flashSprite->setY(y);
-    if (PxG::cameras) bgColor = PxG::cameras->get_bgColor();
-}
-
-void PxCamera::update(double) {
-    if (target) updateFollow();
-    updateScroll();
-}
+std::shared_ptr<PxDrawQuadsItem> PxCamera::_storageTilesHead;
+std::shared_ptr<PxDrawTrianglesItem> PxCamera::_storageTrianglesHead;
+std::vector<double> PxCamera::drawVertices;
+std::shared_ptr<platform::Sprite> PxCamera::trianglesSprite;
+std::shared_ptr<PxPoint> PxCamera::renderPoint;
+std::shared_ptr<PxRect> PxCamera::renderRect;
 
 void PxCamera::follow(const std::shared_ptr<PxObject>& target_, std::optional<PxCameraFollowStyle> style_,
                       std::optional<double> lerp) {
@@ -97,7 +101,7 @@ double PxCamera::set_followLerp(double value) {
 }
 
 void PxCamera::updateFollow() {
-    if (!target) return;
+    if (!target || !scroll) return;
     const double W = width;
     const double H = height;
 
@@ -155,6 +159,7 @@ void PxCamera::updateFollow() {
 }
 
 void PxCamera::updateScroll() {
+    if (!scroll) return;
     const double z = zoom / PxG::initialZoom;
     const double W = width;
     const double H = height;
@@ -176,22 +181,638 @@ void PxCamera::setScrollBounds(std::optional<double> minX, std::optional<double>
     updateScroll();
 }
 
-void PxCamera::checkResize() {}
 
-void PxCamera::clearDrawStack() {}
+double PxCamera::windowScaleX() {
+    const auto& mode = PxG::scaleMode;
+    return mode && mode->scale ? mode->scale->x : 1.0;
+}
 
-void PxCamera::fill(std::uint32_t, bool, double) {}
+double PxCamera::windowScaleY() {
+    const auto& mode = PxG::scaleMode;
+    return mode && mode->scale ? mode->scale->y : 1.0;
+}
 
-void PxCamera::render() {}
+void PxCamera::init(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::int32_t height_, double zoom_) {
+    scroll = PxPoint::get();
+    targetOffset = PxPoint::get();
+    followLead = PxPoint::get();
+    _scrollTarget = PxPoint::get();
+    _point = PxPoint::get();
+    _flashOffset = PxPoint::get();
+    _bounds = PxRect::get();
+    followLerp = 60.0 / PxG::updateFramerate;
+    flashSprite = lang::make<platform::Sprite>();
+    _scrollRect = lang::make<platform::Sprite>();
 
-void PxCamera::drawFX() {}
+    Super::init();
 
-void PxCamera::onResize() {}
+    set_x(x_);
+    set_y(y_);
+    set_width(width_ <= 0 ? PxG::width : width_);
+    set_height(height_ <= 0 ? PxG::height : height_);
+
+    _flashRect = platform::Rectangle(0, 0, width, height);
+    flashSprite->addChild(_scrollRect);
+    _scrollRect->setScrollRect(platform::Rectangle(0, 0, 0, 0));
+
+    pixelPerfectRender = PxG::renderBlit;
+
+    if (PxG::renderBlit) {
+        screen = lang::make<PxSprite>();
+        buffer = lang::make<platform::BitmapData>(width, height, true, 0u);
+        screen->set_pixels(buffer);
+        if (screen->origin) screen->origin->set(0, 0);
+        _flashBitmap = lang::make<platform::Bitmap>(buffer);
+        _scrollRect->addChild(_flashBitmap);
+        _fill = lang::make<platform::BitmapData>(width, height, true, 0u);
+    } else {
+        canvas = lang::make<platform::Sprite>();
+        _scrollRect->addChild(canvas);
+    }
+
+    set_color(0xFFFFFFFFu);
+
+    const double z = zoom_ == 0 ? defaultZoom : zoom_;
+    initialZoom = z;
+    zoom = z;
+    setScale(z, z);
+
+    updateScrollRect();
+    updateFlashOffset();
+    updateFlashSpritePosition();
+    updateInternalSpritePositions();
+
+    bgColor = PxG::cameras ? PxG::cameras->get_bgColor() : 0xFF000000u;
+}
+
+double PxCamera::set_x(double value) {
+    x = value;
+    updateFlashSpritePosition();
+    return value;
+}
+
+double PxCamera::set_y(double value) {
+    y = value;
+    updateFlashSpritePosition();
+    return value;
+}
+
+void PxCamera::updateViewX() {
+    // Before the first setScale the scale is 0; the offsets then stay 0
+    // until setScale computes them.
+    viewOffsetX = scaleX != 0 ? 0.5 * width * (scaleX - initialZoom) / scaleX : 0;
+    viewOffsetWidth = width - viewOffsetX;
+    viewWidth = width - 2 * viewOffsetX;
+}
+
+void PxCamera::updateViewY() {
+    viewOffsetY = scaleY != 0 ? 0.5 * height * (scaleY - initialZoom) / scaleY : 0;
+    viewOffsetHeight = height - viewOffsetY;
+    viewHeight = height - 2 * viewOffsetY;
+}
+
+void PxCamera::announceResize() {
+    if (PxG::cameras && PxG::cameras->cameraResized) PxG::cameras->cameraResized->dispatch(lang::self(this));
+}
+
+std::int32_t PxCamera::set_width(std::int32_t value) {
+    if (value > 0 && value != width) {
+        width = value;
+        updateViewX();
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        announceResize();
+    }
+    return value;
+}
+
+std::int32_t PxCamera::set_height(std::int32_t value) {
+    if (value > 0 && value != height) {
+        height = value;
+        updateViewY();
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        announceResize();
+    }
+    return value;
+}
+
+double PxCamera::set_zoom(double value) {
+    zoom = value == 0 ? defaultZoom : value;
+    setScale(zoom, zoom);
+    return zoom;
+}
+
+void PxCamera::setScale(double sx, double sy) {
+    scaleX = sx;
+    scaleY = sy;
+    totalScaleX = sx * windowScaleX();
+    totalScaleY = sy * windowScaleY();
+
+    if (PxG::renderBlit) {
+        updateBlitMatrix();
+        if (_flashBitmap) {
+            _flashBitmap->setScaleX(_useBlitMatrix ? initialZoom * windowScaleX() : totalScaleX);
+            _flashBitmap->setScaleY(_useBlitMatrix ? initialZoom * windowScaleY() : totalScaleY);
+        }
+    }
+
+    updateViewX();
+    updateViewY();
+    updateScrollRect();
+    updateInternalSpritePositions();
+    announceResize();
+}
+
+void PxCamera::updateBlitMatrix() {
+    _blitMatrix.identity();
+    _blitMatrix.translate(-viewOffsetX, -viewOffsetY);
+    _blitMatrix.scale(scaleX, scaleY);
+    _useBlitMatrix = initialZoom > scaleX || initialZoom > scaleY;
+}
+
+void PxCamera::onResize() {
+    updateFlashOffset();
+    setScale(scaleX, scaleY);
+}
+
+void PxCamera::updateFlashOffset() {
+    if (!_flashOffset) return;
+    _flashOffset->set(width * 0.5 * windowScaleX() * initialZoom, height * 0.5 * windowScaleY() * initialZoom);
+}
+
+void PxCamera::updateFlashSpritePosition() {
+    if (!flashSprite || !_flashOffset) return;
+    flashSprite->setX(x * windowScaleX() + _flashOffset->x);
+    flashSprite->setY(y * windowScaleY() + _flashOffset->y);
+}
+
+void PxCamera::updateScrollRect() {
+    if (!_scrollRect || !_scrollRect->scrollRect()) return;
+    platform::Rectangle rect = *_scrollRect->scrollRect();
+    rect.x = 0;
+    rect.y = 0;
+    rect.width = width * initialZoom * windowScaleX();
+    rect.height = height * initialZoom * windowScaleY();
+    _scrollRect->setScrollRect(rect);
+    _scrollRect->setX(-0.5 * rect.width);
+    _scrollRect->setY(-0.5 * rect.height);
+}
+
+void PxCamera::updateInternalSpritePositions() {
+    if (PxG::renderBlit) {
+        if (_flashBitmap) {
+            _flashBitmap->setX(0);
+            _flashBitmap->setY(0);
+        }
+    } else if (canvas) {
+        canvas->setX(-0.5 * width * (scaleX - initialZoom) * windowScaleX());
+        canvas->setY(-0.5 * height * (scaleY - initialZoom) * windowScaleY());
+        canvas->setScaleX(totalScaleX);
+        canvas->setScaleY(totalScaleY);
+    }
+}
+
+std::uint32_t PxCamera::set_color(std::uint32_t value) {
+    color = value;
+    std::shared_ptr<platform::DisplayObject> shown;
+    if (PxG::renderBlit)
+        shown = _flashBitmap;
+    else
+        shown = canvas;
+    if (!shown) return value;
+    platform::ColorTransform ct = shown->colorTransform();
+    ct.redMultiplier = ((value >> 16) & 0xFFu) / 255.0;
+    ct.greenMultiplier = ((value >> 8) & 0xFFu) / 255.0;
+    ct.blueMultiplier = (value & 0xFFu) / 255.0;
+    shown->setColorTransform(ct);
+    return value;
+}
+
+bool PxCamera::set_visible(bool value) {
+    if (flashSprite) flashSprite->setVisible(value);
+    visible = value;
+    return value;
+}
+
+void PxCamera::fill(std::uint32_t fillColor, bool mergeAlpha, double opacity, platform::Graphics* graphics) {
+    if (PxG::renderBlit) {
+        if (!buffer) return;
+        if (mergeAlpha && _fill) {
+            _fill->fillRect(_flashRect, fillColor);
+            buffer->copyPixels(*_fill, _flashRect, _flashPoint, nullptr, std::nullopt, true);
+        } else {
+            buffer->fillRect(_flashRect, fillColor);
+        }
+        return;
+    }
+    if (opacity == 0) return;
+    if (!graphics && canvas) graphics = canvas->graphics().get();
+    if (!graphics) return;
+    graphics->beginFill(fillColor & 0xFFFFFFu, opacity);
+    graphics->drawRect(viewOffsetX - 1, viewOffsetY - 1, viewWidth + 2, viewHeight + 2);
+    graphics->endFill();
+}
+
+void PxCamera::checkResize() {
+    if (!PxG::renderBlit || !buffer) return;
+    if (width != buffer->width() || height != buffer->height()) {
+        auto oldGraphic = screen ? screen->graphic : nullptr;
+        buffer = lang::make<platform::BitmapData>(width, height, true, 0u);
+        if (screen) {
+            screen->set_pixels(buffer);
+            if (screen->origin) screen->origin->set(0, 0);
+        }
+        if (_flashBitmap) _flashBitmap->setBitmapData(buffer);
+        _flashRect.width = width;
+        _flashRect.height = height;
+        if (_fill) _fill->dispose();
+        _fill = lang::make<platform::BitmapData>(width, height, true, 0u);
+        if (oldGraphic && PxG::bitmap) PxG::bitmap->removeIfNoUse(oldGraphic);
+    }
+    updateBlitMatrix();
+}
+
+void PxCamera::update(double elapsed) {
+    if (target) updateFollow();
+    updateScroll();
+    updateFlash(elapsed);
+    updateFade(elapsed);
+    // The display kit has no filters, so `_filters` (never set) has nothing
+    // to apply to the flash sprite.
+    updateFlashSpritePosition();
+    updateShake(elapsed);
+}
 
 void PxCamera::destroy() {
-    if (flashSprite)
-        if (auto parent = flashSprite->parent()) parent->removeChild(flashSprite);
-    flashSprite = nullptr;
+    if (flashSprite && _scrollRect) PxDestroyUtil::removeChild(flashSprite, _scrollRect);
+
+    if (_flashBitmap && _scrollRect) PxDestroyUtil::removeChild(_scrollRect, _flashBitmap);
+    if (screen) screen->destroy();
+    screen = nullptr;
+    buffer = nullptr;
+    _flashBitmap = nullptr;
+    if (_fill) _fill->dispose();
+    _fill = nullptr;
+
+    if (canvas && _scrollRect) PxDestroyUtil::removeChild(_scrollRect, canvas);
+    if (canvas) {
+        for (int n = canvas->numChildren(); n > 0; --n) canvas->removeChildAt(0);
+        canvas = nullptr;
+    }
+    if (_headOfDrawStack || _headTiles || _headTriangles) clearDrawStack();
+
+    if (_bounds) _bounds->put();
+    _bounds = nullptr;
+    if (scroll) scroll->put();
+    scroll = nullptr;
+    if (targetOffset) targetOffset->put();
+    targetOffset = nullptr;
+    if (deadzone) deadzone->put();
+    deadzone = nullptr;
     target = nullptr;
+    flashSprite = nullptr;
+    _scrollRect = nullptr;
+    _fxFlashComplete = {};
+    _fxFadeComplete = {};
+    _fxShakeComplete = {};
+
     Super::destroy();
+}
+
+// Effects
+
+void PxCamera::shake(double intensity, double duration, lang::Func<void()> onComplete, bool force,
+                     std::optional<PxAxes> axes) {
+    const PxAxes a = axes.value_or(PxAxes::XY);
+    if (!force && _fxShakeDuration > 0) return;
+    _fxShakeIntensity = intensity;
+    _fxShakeDuration = duration;
+    _fxShakeComplete = std::move(onComplete);
+    _fxShakeAxes = a;
+}
+
+void PxCamera::updateShake(double elapsed) {
+    if (!(_fxShakeDuration > 0)) return;
+    _fxShakeDuration -= elapsed;
+    if (_fxShakeDuration <= 0) {
+        // A copy: the callback may start another shake.
+        if (auto done = _fxShakeComplete) done();
+        return;
+    }
+    if (!flashSprite || !PxG::random) return;
+    const double i = _fxShakeIntensity;
+    if (_fxShakeAxes != PxAxes::Y) {
+        const double r = PxG::random->float_(-i * width, i * width);
+        flashSprite->setX(flashSprite->x() + r * zoom * windowScaleX());
+    }
+    if (_fxShakeAxes != PxAxes::X) {
+        const double r = PxG::random->float_(-i * height, i * height);
+        flashSprite->setY(flashSprite->y() + r * zoom * windowScaleY());
+    }
+}
+
+void PxCamera::fade(std::uint32_t fadeColor, double duration, bool fadeIn, lang::Func<void()> onComplete,
+                    bool force) {
+    if (!force && !_fxFadeCompleted) return;
+    _fxFadeColor = fadeColor;
+    _fxFadeDuration = duration > 0 ? duration : 0.000001;
+    _fxFadeIn = fadeIn;
+    _fxFadeComplete = std::move(onComplete);
+    _fxFadeAlpha = fadeIn ? 0.999999 : 0.000001;
+    _fxFadeCompleted = false;
+}
+
+void PxCamera::updateFade(double elapsed) {
+    if (_fxFadeCompleted) return;
+    if (_fxFadeIn) {
+        _fxFadeAlpha -= elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha <= 0) {
+            _fxFadeAlpha = 0;
+            completeFade();
+        }
+    } else {
+        _fxFadeAlpha += elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha >= 1) {
+            _fxFadeAlpha = 1;
+            completeFade();
+        }
+    }
+}
+
+void PxCamera::completeFade() {
+    _fxFadeCompleted = true;
+    if (auto done = _fxFadeComplete) done();
+}
+
+void PxCamera::updateFlash(double elapsed) {
+    if (!(_fxFlashAlpha > 0)) return;
+    // A flash without a duration ends at once.
+    _fxFlashAlpha = _fxFlashDuration > 0 ? _fxFlashAlpha - elapsed / _fxFlashDuration : 0;
+    if (_fxFlashAlpha <= 0)
+        if (auto done = _fxFlashComplete) done();
+}
+
+void PxCamera::drawFX() {
+    if (_fxFlashAlpha > 0) drawOverlay(_fxFlashColor, _fxFlashAlpha);
+    if (_fxFadeAlpha > 0) drawOverlay(_fxFadeColor, _fxFadeAlpha);
+}
+
+void PxCamera::drawOverlay(std::uint32_t overlayColor, double factor) {
+    double a = (overlayColor >> 24) & 0xFFu;
+    if (a == 0) a = 255;
+    if (PxG::renderBlit) {
+        const double alpha = std::clamp(std::trunc(factor * a), 0.0, 255.0);
+        fill((static_cast<std::uint32_t>(alpha) << 24) + (overlayColor & 0xFFFFFFu));
+    } else if (canvas) {
+        fill(overlayColor & 0xFFFFFFu, true, factor * a / 255.0, canvas->graphics().get());
+    }
+}
+
+// Draw stack
+
+void PxCamera::linkToStack(const std::shared_ptr<PxDrawBaseItem>& item) {
+    if (!_headOfDrawStack) _headOfDrawStack = item;
+    if (_currentDrawItem) _currentDrawItem->next = item;
+    _currentDrawItem = item;
+}
+
+std::shared_ptr<PxDrawQuadsItem> PxCamera::startQuadBatch(const std::shared_ptr<PxGraphic>& graphic, bool colored,
+                                                          bool hasColorOffsets, platform::OptionalBlendMode blend,
+                                                          bool smoothing,
+                                                          const std::shared_ptr<PxGraphicsShader>& shader) {
+    const std::int32_t blending = PxDrawBaseItem::blendToInt(blend);
+    if (_currentDrawItem && _currentDrawItem->type == PxDrawItemType::TILES && _headTiles &&
+        _headTiles->graphics == graphic && _headTiles->colored == colored &&
+        _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blending &&
+        _headTiles->blend == blend && _headTiles->antialiasing == smoothing && _headTiles->shader == shader)
+        return _headTiles;
+
+    std::shared_ptr<PxDrawQuadsItem> item;
+    if (_storageTilesHead) {
+        item = _storageTilesHead;
+        _storageTilesHead = std::static_pointer_cast<PxDrawQuadsItem>(item->nextTyped);
+        item->reset();
+    } else {
+        item = lang::make<PxDrawQuadsItem>();
+    }
+    item->graphics = graphic;
+    item->antialiasing = smoothing;
+    item->colored = colored;
+    item->hasColorOffsets = hasColorOffsets;
+    item->blending = blending;
+    item->blend = blend;
+    item->shader = shader;
+
+    item->nextTyped = _headTiles;
+    _headTiles = item;
+    linkToStack(item);
+    return item;
+}
+
+std::shared_ptr<PxDrawTrianglesItem> PxCamera::startTrianglesBatch(const std::shared_ptr<PxGraphic>& graphic,
+                                                                   bool smoothing, bool colored,
+                                                                   platform::OptionalBlendMode blend) {
+    const std::int32_t blending = PxDrawBaseItem::blendToInt(blend);
+    if (_currentDrawItem && _currentDrawItem->type == PxDrawItemType::TRIANGLES && _headTriangles &&
+        _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
+        _headTriangles->colored == colored && _headTriangles->blending == blending)
+        return _headTriangles;
+    return getNewDrawTrianglesItem(graphic, smoothing, colored, blend);
+}
+
+std::shared_ptr<PxDrawTrianglesItem> PxCamera::getNewDrawTrianglesItem(const std::shared_ptr<PxGraphic>& graphic,
+                                                                       bool smoothing, bool colored,
+                                                                       platform::OptionalBlendMode blend) {
+    std::shared_ptr<PxDrawTrianglesItem> item;
+    if (_storageTrianglesHead) {
+        item = _storageTrianglesHead;
+        _storageTrianglesHead = std::static_pointer_cast<PxDrawTrianglesItem>(item->nextTyped);
+        item->reset();
+    } else {
+        item = lang::make<PxDrawTrianglesItem>();
+    }
+    item->graphics = graphic;
+    item->antialiasing = smoothing;
+    item->colored = colored;
+    item->blending = PxDrawBaseItem::blendToInt(blend);
+
+    item->nextTyped = _headTriangles;
+    _headTriangles = item;
+    linkToStack(item);
+    return item;
+}
+
+void PxCamera::clearDrawStack() {
+    for (auto item = _headTiles; item;) {
+        auto following = std::static_pointer_cast<PxDrawQuadsItem>(item->nextTyped);
+        item->reset();
+        item->nextTyped = _storageTilesHead;
+        _storageTilesHead = item;
+        item = following;
+    }
+    for (auto item = _headTriangles; item;) {
+        auto following = std::static_pointer_cast<PxDrawTrianglesItem>(item->nextTyped);
+        item->reset();
+        item->nextTyped = _storageTrianglesHead;
+        _storageTrianglesHead = item;
+        item = following;
+    }
+    _currentDrawItem = nullptr;
+    _headOfDrawStack = nullptr;
+    _headTiles = nullptr;
+    _headTriangles = nullptr;
+}
+
+void PxCamera::render() {
+    for (auto item = _headOfDrawStack; item; item = item->next) item->render(*this);
+}
+
+// Drawing operations
+
+namespace {
+
+bool isColored(const platform::ColorTransform* transform) {
+    return transform && PxColorTransformUtil::hasRGBMultipliers(*transform);
+}
+
+bool hasOffsets(const platform::ColorTransform* transform) {
+    return transform && PxColorTransformUtil::hasRGBAOffsets(*transform);
+}
+
+}  // namespace
+
+void PxCamera::drawPixels(const std::shared_ptr<PxFrame>& frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                          const platform::Matrix& matrix, const platform::ColorTransform* transform,
+                          platform::OptionalBlendMode blend, bool smoothing,
+                          const std::shared_ptr<PxGraphicsShader>& shader) {
+    if (PxG::renderBlit) {
+        if (!buffer || !pixels) return;
+        static_cast<platform::Matrix&>(_helperMatrix) = matrix;
+        if (_useBlitMatrix) {
+            _helperMatrix.concat(_blitMatrix);
+            buffer->draw(*pixels, _helperMatrix, std::nullopt, std::nullopt, std::nullopt, smoothing || antialiasing);
+        } else {
+            _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
+            buffer->draw(*pixels, _helperMatrix, std::nullopt, blend, std::nullopt, smoothing || antialiasing);
+        }
+        return;
+    }
+    if (!frame) return;
+    startQuadBatch(frame->parent.lock(), isColored(transform), hasOffsets(transform), blend, smoothing, shader)
+        ->addQuad(*frame, matrix, transform);
+}
+
+void PxCamera::copyPixels(const std::shared_ptr<PxFrame>& frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                          const platform::Rectangle& rect, const platform::Point& point,
+                          const platform::ColorTransform* transform, platform::OptionalBlendMode blend,
+                          bool smoothing, const std::shared_ptr<PxGraphicsShader>& shader) {
+    if (PxG::renderBlit) {
+        if (!buffer) return;
+        if (pixels) {
+            if (_useBlitMatrix) {
+                _helperMatrix.identity();
+                _helperMatrix.translate(point.x, point.y);
+                _helperMatrix.concat(_blitMatrix);
+                buffer->draw(*pixels, _helperMatrix, std::nullopt, std::nullopt, std::nullopt,
+                             smoothing || antialiasing);
+            } else {
+                _helperPoint.x = point.x - std::trunc(viewOffsetX);
+                _helperPoint.y = point.y - std::trunc(viewOffsetY);
+                buffer->copyPixels(*pixels, rect, _helperPoint, nullptr, std::nullopt, true);
+            }
+        } else if (frame) {
+            frame->paint(buffer, point, true);
+        }
+        return;
+    }
+    if (!frame) return;
+    _helperMatrix.identity();
+    _helperMatrix.translate(point.x + (frame->offset ? frame->offset->x : 0),
+                            point.y + (frame->offset ? frame->offset->y : 0));
+    startQuadBatch(frame->parent.lock(), isColored(transform), hasOffsets(transform), blend, smoothing, shader)
+        ->addQuad(*frame, _helperMatrix, transform);
+}
+
+void PxCamera::drawTriangles(const std::shared_ptr<PxGraphic>& graphic, const std::vector<double>& vertices,
+                             const std::vector<int>& indices, const std::vector<double>& uvtData,
+                             const std::vector<std::int32_t>* colors, std::shared_ptr<PxPoint> position,
+                             platform::OptionalBlendMode blend, bool repeat, bool smoothing) {
+    if (!_bounds) {
+        // A destroyed camera draws nothing; a weak position still goes back.
+        if (position) position->putIfWeak();
+        return;
+    }
+    _bounds->x = 0;
+    _bounds->y = 0;
+    _bounds->width = width;
+    _bounds->height = height;
+
+    if (!PxG::renderBlit) {
+        const bool colored = colors && !colors->empty();
+        startTrianglesBatch(graphic, smoothing, colored, blend)
+            ->addTriangles(vertices, indices, uvtData, colors, position, _bounds);
+        return;
+    }
+
+    if (!renderPoint) renderPoint = PxPoint::get();
+    if (!renderRect) renderRect = PxRect::get();
+    if (!trianglesSprite) trianglesSprite = lang::make<platform::Sprite>();
+    if (!position) {
+        renderPoint->set(0, 0);
+        position = renderPoint;
+    }
+
+    PxRect& box = *renderRect;
+    box.x = box.y = box.width = box.height = 0;
+    drawVertices.clear();
+    const std::size_t n = vertices.size();
+    // Pairs only: an odd trailing number has no partner and is not a vertex.
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
+        const double px = position->x + vertices[i];
+        const double py = position->y + vertices[i + 1];
+        drawVertices.push_back(px);
+        drawVertices.push_back(py);
+        if (i == 0) {
+            box.x = px;
+            box.y = py;
+            box.width = 0;
+            box.height = 0;
+            continue;
+        }
+        if (px < box.x) {
+            box.width += box.x - px;
+            box.x = px;
+        }
+        if (py < box.y) {
+            box.height += box.y - py;
+            box.y = py;
+        }
+        if (px > box.x + box.width) box.width = px - box.x;
+        if (py > box.y + box.height) box.height = py - box.y;
+    }
+    position->putIfWeak();
+
+    const PxRect& view = *_bounds;
+    const bool visible = box.x + box.width > view.x && box.x < view.x + view.width &&
+                         box.y + box.height > view.y && box.y < view.y + view.height;
+    if (!visible || !graphic || !graphic->bitmap || !buffer) {
+        drawVertices.clear();
+        return;
+    }
+
+    platform::Graphics& g = *trianglesSprite->graphics();
+    g.clear();
+    g.beginBitmapFill(graphic->bitmap, std::nullopt, repeat, smoothing);
+    g.drawTriangles(drawVertices, indices, uvtData);
+    g.endFill();
+    if (_useBlitMatrix) {
+        _helperMatrix = _blitMatrix;
+    } else {
+        _helperMatrix.identity();
+        _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
+    }
+    buffer->draw(*trianglesSprite, _helperMatrix, std::nullopt, std::nullopt, std::nullopt, false);
 }

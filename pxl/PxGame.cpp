@@ -7,6 +7,7 @@
 #include "platform/Stage.h"
 #include "pxl/PxG.h"
 #include "pxl/PxState.h"
+#include "pxl/graphics/tile/PxDrawBaseItem.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/InputFrontEnd.h"
@@ -152,6 +153,7 @@ void PxGame::updateInput() { PxG::inputs->update(); }
 void PxGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     PxG::signals->preDraw->dispatch();
+    if (PxG::renderTile) PxDrawBaseItem::drawCalls = 0;
     PxG::cameras->lock();
     PxG::plugins->draw();
     _state->draw();

@@ -31,4 +31,4 @@ void PxDrawBaseItem::reset() {
     next = nullptr;
 }
 
-void PxDrawBaseItem::render(platform::Graphics&, bool) { ++drawCalls; }
+void PxDrawBaseItem::render(PxCamera&) { ++drawCalls; }

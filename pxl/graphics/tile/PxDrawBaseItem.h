@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
-class Graphics;
-}
+class PxCamera;
 class PxGraphic;
 
 // One draw call's worth of a camera's drawing: geometry that shares one
@@ -50,10 +48,10 @@ public:
     // Clears the frame's state: graphic, smoothing and links. Flags, blend
     // and type stay; whoever hands the batch out again sets them.
     virtual void reset();
-    // Issues the batch's draw call on the camera canvas's `canvas` commands;
-    // `cameraAntialiasing` is the camera's smoothing. The base only counts
-    // the call; subclasses draw first, then call it.
-    virtual void render(platform::Graphics& canvas, bool cameraAntialiasing);
+    // Issues the batch's draw call on the graphics of `camera.canvas`,
+    // smoothing when the camera's or the batch's antialiasing is set. The
+    // base only counts the call; subclasses draw first, then call it.
+    virtual void render(PxCamera& camera);
 
 protected:
     PxDrawBaseItem() = default;

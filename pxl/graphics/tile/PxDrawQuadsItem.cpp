@@ -2,6 +2,8 @@
 
 #include "lang/ClassInfo.h"
 #include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "pxl/PxCamera.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"
 #include "pxl/graphics/tile/PxGraphicsShader.h"
@@ -15,7 +17,8 @@ void PxDrawQuadsItem::init() {
     type = PxDrawItemType::TILES;
 }
 
-void PxDrawQuadsItem::addQuad(const PxFrame& frame, const PxMatrix& matrix, const platform::ColorTransform* transform) {
+void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matrix,
+                              const platform::ColorTransform* transform) {
     const PxRect* r = frame.frame.get();
     rects.push_back(r ? r->x : 0);
     rects.push_back(r ? r->y : 0);
@@ -69,8 +72,8 @@ void setSwitch(platform::ShaderParameter& p, bool on) {
 
 }  // namespace
 
-void PxDrawQuadsItem::render(platform::Graphics& canvas, bool cameraAntialiasing) {
-    if (rects.empty()) return;
+void PxDrawQuadsItem::render(PxCamera& camera) {
+    if (rects.empty() || !camera.canvas) return;
     // A batch that holds quads always has a graphic; without one there is
     // nothing to texture them with, so nothing is drawn.
     if (!graphics) return;
@@ -81,7 +84,7 @@ void PxDrawQuadsItem::render(platform::Graphics& canvas, bool cameraAntialiasing
     }
 
     s->bitmap.input = graphics->bitmap;
-    s->bitmap.smoothing = cameraAntialiasing || antialiasing;
+    s->bitmap.smoothing = camera.antialiasing || antialiasing;
     s->alpha().value = alphas;
     const bool withColor = colored || hasColorOffsets;
     if (withColor) {
@@ -91,8 +94,9 @@ void PxDrawQuadsItem::render(platform::Graphics& canvas, bool cameraAntialiasing
     setSwitch(s->hasTransform(), true);
     setSwitch(s->hasColorTransform(), withColor);
 
+    platform::Graphics& canvas = *camera.canvas->graphics();
     canvas.overrideBlendMode(blend);
     canvas.beginShaderFill(s);
     canvas.drawQuads(rects, {}, transforms);
-    Super::render(canvas, cameraAntialiasing);
+    Super::render(camera);
 }

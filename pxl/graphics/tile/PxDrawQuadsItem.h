@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
 #include "pxl/graphics/tile/PxDrawBaseItem.h"
 
 #include <memory>
@@ -9,7 +10,6 @@
 
 class PxFrame;
 class PxGraphicsShader;
-class PxMatrix;
 
 // A batch of textured quads of one graphic, drawn with one shader fill.
 // Per quad it keeps the source rectangle (4 numbers), the placement matrix
@@ -37,14 +37,15 @@ public:
 
     // Appends one quad: `frame`'s rectangle placed by `matrix`, coloured by
     // `transform` (none: unchanged).
-    void addQuad(const PxFrame& frame, const PxMatrix& matrix, const platform::ColorTransform* transform);
+    void addQuad(const PxFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform);
 
     // Empties the arrays, keeping them and their capacity; `shader` stays.
     void reset() override;
-    // Nothing when no quad was added. Otherwise configures the shader (the
-    // batch's, else the graphic's, which is made on first use) and records
-    // blend mode, shader fill and quads: one draw call.
-    void render(platform::Graphics& canvas, bool cameraAntialiasing) override;
+    // Nothing when no quad was added or the camera has no canvas. Otherwise
+    // configures the shader (the batch's, else the graphic's, which is made
+    // on first use) and records blend mode, shader fill and quads on the
+    // canvas: one draw call.
+    void render(PxCamera& camera) override;
 
 protected:
     PxDrawQuadsItem() = default;

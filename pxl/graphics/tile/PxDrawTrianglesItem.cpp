@@ -2,6 +2,8 @@
 
 #include "lang/ClassInfo.h"
 #include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"
@@ -132,11 +134,12 @@ void PxDrawTrianglesItem::reset() {
     colorsPosition = 0;
 }
 
-void PxDrawTrianglesItem::render(platform::Graphics& canvas, bool cameraAntialiasing) {
+void PxDrawTrianglesItem::render(PxCamera& camera) {
     if (!PxG::renderTile || get_numTriangles() <= 0) return;
-    if (!graphics) return;
-    canvas.beginBitmapFill(graphics->bitmap, std::nullopt, true, cameraAntialiasing || antialiasing);
+    if (!graphics || !camera.canvas) return;
+    platform::Graphics& canvas = *camera.canvas->graphics();
+    canvas.beginBitmapFill(graphics->bitmap, std::nullopt, true, camera.antialiasing || antialiasing);
     canvas.drawTriangles(vertices, indices, uvtData, platform::Graphics::TriangleCulling::NONE);
     canvas.endFill();
-    Super::render(canvas, cameraAntialiasing);
+    Super::render(camera);
 }

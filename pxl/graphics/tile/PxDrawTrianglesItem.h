@@ -45,9 +45,10 @@ public:
 
     // Empties the lists (kept) and the totals; `bounds` keeps its box.
     void reset() override;
-    // Nothing outside tile mode or without a triangle. Otherwise records a
-    // repeating bitmap fill of the graphic, the triangles and the fill's end.
-    void render(platform::Graphics& canvas, bool cameraAntialiasing) override;
+    // Nothing outside tile mode, without a triangle or without a canvas.
+    // Otherwise records on the camera's canvas a repeating bitmap fill of
+    // the graphic, the triangles and the fill's end.
+    void render(PxCamera& camera) override;
 
 protected:
     PxDrawTrianglesItem() = default;

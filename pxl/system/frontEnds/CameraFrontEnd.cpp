@@ -1,9 +1,11 @@
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 
+#include "platform/BitmapData.h"
 #include "platform/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
+#include "pxl/PxSprite.h"
 
 LANG_DEFINE_CLASS(CameraFrontEnd, "pxl.system.frontEnds.CameraFrontEnd", nullptr)
 
@@ -85,9 +87,12 @@ void CameraFrontEnd::lock() {
         if (!isDrawn(camera)) continue;
         if (PxG::renderBlit) {
             camera->checkResize();
+            if (useBufferLocking && camera->buffer) camera->buffer->lock();
             camera->fill(camera->bgColor, camera->useBgAlphaBlending, 1.0);
+            if (camera->screen) camera->screen->dirty = true;
         } else {
             camera->clearDrawStack();
+            if (camera->canvas) camera->canvas->graphics()->clear();
             camera->fill(camera->bgColor & 0xFFFFFFu, camera->useBgAlphaBlending,
                          static_cast<double>((camera->bgColor >> 24) & 0xFFu) / 255.0);
         }
@@ -100,6 +105,13 @@ void CameraFrontEnd::render() {
 }
 
 void CameraFrontEnd::unlock() {
-    for (std::size_t i = 0; i < list->size(); ++i)
-        if (auto camera = (*list)[i]; isDrawn(camera)) camera->drawFX();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        auto camera = (*list)[i];
+        if (!isDrawn(camera)) continue;
+        camera->drawFX();
+        if (PxG::renderBlit) {
+            if (useBufferLocking && camera->buffer) camera->buffer->unlock();
+            if (camera->screen) camera->screen->dirty = true;
+        }
+    }
 }

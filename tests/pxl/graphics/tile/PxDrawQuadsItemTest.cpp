@@ -27,7 +27,8 @@ protected:
         PxDrawBaseItem::drawCalls = 0;
         graphic = graphicOf(8, 8, 0xFF336699u);
         frame = frameOf(graphic, 2, 3, 4, 5);
-        canvas = lang::make<platform::Sprite>();
+        camera = tileCamera();
+        canvas = camera->canvas;
     }
     void TearDown() override {
         PxDrawBaseItem::drawCalls = 0;
@@ -43,9 +44,15 @@ protected:
     }
 
     platform::Graphics& g() { return *canvas->graphics(); }
+    // The camera, smoothing as asked.
+    PxCamera& cam(bool antialiasing) {
+        camera->antialiasing = antialiasing;
+        return *camera;
+    }
 
     std::shared_ptr<PxGraphic> graphic;
     std::shared_ptr<PxFrame> frame;
+    std::shared_ptr<PxCamera> camera;
     std::shared_ptr<platform::Sprite> canvas;
 };
 
@@ -165,12 +172,12 @@ TEST_F(PxDrawQuadsItemTest, ResetEmptiesTheArraysButKeepsThemAndTheStates) {
 TEST_F(PxDrawQuadsItemTest, AResetBatchServesTheNextFrame) {
     auto b = batch(false, false);
     b->addQuad(*frame, PxMatrix(1, 0, 0, 1, 5, 5), nullptr);
-    b->render(g(), false);
+    b->render(cam(false));
     b->reset();
     b->graphics = graphic;
     b->addQuad(*frame, PxMatrix(1, 0, 0, 1, 7, 9), nullptr);
     EXPECT_EQ(b->transforms, (std::vector<double>{1, 0, 0, 1, 7, 9}));
-    b->render(g(), false);
+    b->render(cam(false));
     auto quads = commandsOf<platform::Graphics::DrawQuads>(g());
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[1]->transforms, (std::vector<double>{1, 0, 0, 1, 7, 9}));
@@ -179,7 +186,7 @@ TEST_F(PxDrawQuadsItemTest, AResetBatchServesTheNextFrame) {
 
 TEST_F(PxDrawQuadsItemTest, AnEmptyBatchDrawsNothing) {
     auto b = batch(false, false);
-    b->render(g(), true);
+    b->render(cam(true));
     EXPECT_TRUE(g().empty());
     EXPECT_EQ(PxDrawBaseItem::drawCalls, 0);
 }
@@ -189,7 +196,7 @@ TEST_F(PxDrawQuadsItemTest, RenderRecordsBlendShaderFillAndQuads) {
     b->blend = platform::BlendMode::ADD;
     b->addQuad(*frame, PxMatrix(1, 0, 0, 1, 3, 4), nullptr);
     b->addQuad(*frame, PxMatrix(1, 0, 0, 1, 8, 4), nullptr);
-    b->render(g(), false);
+    b->render(cam(false));
 
     const auto& cmds = g().commands();
     ASSERT_EQ(cmds.size(), 3u);
@@ -220,7 +227,7 @@ TEST_F(PxDrawQuadsItemTest, TheBatchShaderWinsOverTheGraphics) {
     auto b = batch(false, false);
     b->shader = own;
     b->addQuad(*frame, PxMatrix(), nullptr);
-    b->render(g(), false);
+    b->render(cam(false));
     auto fills = commandsOf<platform::Graphics::BeginShaderFill>(g());
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0]->shader, own);
@@ -230,11 +237,11 @@ TEST_F(PxDrawQuadsItemTest, ColourSwitchAndColourValuesFollowTheFlags) {
     auto coloured = batch(true, false);
     platform::ColorTransform tint(0.5, 0.25, 1, 1, 0, 0, 9, 0);
     coloured->addQuad(*frame, PxMatrix(), &tint);
-    coloured->render(g(), false);
+    coloured->render(cam(false));
     auto plain = batch(false, false);
     platform::ColorTransform fade(1, 1, 1, 0.5);
     plain->addQuad(*frame, PxMatrix(), &fade);
-    plain->render(g(), false);
+    plain->render(cam(false));
 
     auto fills = commandsOf<platform::Graphics::BeginShaderFill>(g());
     ASSERT_EQ(fills.size(), 2u);
@@ -269,7 +276,7 @@ TEST_F(PxDrawQuadsItemTest, SmoothingOnEitherSideSelectsLinearFiltering) {
         b->antialiasing = c.batch;
         b->addQuad(*frame, PxMatrix(), nullptr);
         g().clear();
-        b->render(g(), c.camera);
+        b->render(cam(c.camera));
         auto fills = commandsOf<platform::Graphics::BeginShaderFill>(g());
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0]->state->bitmap.smoothing, c.smooth);

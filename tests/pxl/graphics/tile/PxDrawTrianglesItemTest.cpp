@@ -29,7 +29,8 @@ protected:
         batch = lang::make<PxDrawTrianglesItem>();
         batch->graphics = graphic;
         camera = PxRect::get(0, 0, 100, 100);
-        canvas = lang::make<platform::Sprite>();
+        view = tileCamera();
+        canvas = view->canvas;
     }
     void TearDown() override {
         camera->put();
@@ -48,7 +49,13 @@ protected:
     std::shared_ptr<PxGraphic> graphic;
     std::shared_ptr<PxDrawTrianglesItem> batch;
     std::shared_ptr<PxRect> camera;
+    std::shared_ptr<PxCamera> view;
     std::shared_ptr<platform::Sprite> canvas;
+    // The camera, smoothing as asked.
+    PxCamera& cam(bool antialiasing) {
+        view->antialiasing = antialiasing;
+        return *view;
+    }
 
 private:
     std::int32_t _savedWidth = 0;
@@ -170,7 +177,7 @@ TEST_F(PxDrawTrianglesItemTest, RenderRecordsOneRepeatingBitmapFill) {
     addSquare(10, 10, 5);
     batch->antialiasing = true;
     batch->blend = platform::BlendMode::ADD;
-    batch->render(*canvas->graphics(), false);
+    batch->render(cam(false));
     const auto& cmds = canvas->graphics()->commands();
     ASSERT_EQ(cmds.size(), 3u);
     const auto* fill = std::get_if<platform::Graphics::BeginBitmapFill>(&cmds[0]);
@@ -191,12 +198,12 @@ TEST_F(PxDrawTrianglesItemTest, RenderRecordsOneRepeatingBitmapFill) {
 TEST_F(PxDrawTrianglesItemTest, NothingIsDrawnWithoutTrianglesOrOutsideTileMode) {
     batch->addTriangles({10, 10, 20, 10, 20, 20}, {}, {}, nullptr, nullptr, camera);
     EXPECT_EQ(batch->get_numVertices(), 3);
-    batch->render(*canvas->graphics(), true);
+    batch->render(cam(true));
     EXPECT_TRUE(canvas->graphics()->empty());
 
     addSquare(10, 10, 5);
     useTileMode(false);
-    batch->render(*canvas->graphics(), true);
+    batch->render(cam(true));
     EXPECT_TRUE(canvas->graphics()->empty());
     EXPECT_EQ(PxDrawBaseItem::drawCalls, 0);
 }

@@ -37,20 +37,20 @@ std::shared_ptr<PxGraphic> palette() {
 std::shared_ptr<platform::Stage> batchScene(const std::shared_ptr<PxGraphic>& graphic) {
     auto stage = lang::make<platform::Stage>(64, 32);
     stage->color = 0x202020;
-    auto canvas = lang::make<platform::Sprite>();
+    auto camera = tileCamera();
+    auto canvas = camera->canvas;
     auto whole = frameOf(graphic, 0, 0, 4, 4);
-    auto& g = *canvas->graphics();
 
     auto plain = lang::make<PxDrawQuadsItem>();
     plain->graphics = graphic;
     plain->addQuad(*whole, PxMatrix(4, 0, 0, 4, 0, 0), nullptr);
-    plain->render(g, false);
+    plain->render(*camera);
 
     auto faded = lang::make<PxDrawQuadsItem>();
     faded->graphics = graphic;
     const platform::ColorTransform half(1, 1, 1, 0.5);
     faded->addQuad(*whole, PxMatrix(4, 0, 0, 4, 16, 0), &half);
-    faded->render(g, false);
+    faded->render(*camera);
 
     auto tinted = lang::make<PxDrawQuadsItem>();
     tinted->graphics = graphic;
@@ -63,7 +63,7 @@ std::shared_ptr<platform::Stage> batchScene(const std::shared_ptr<PxGraphic>& gr
     tinted->addQuad(*whole, PxMatrix(4, 0, 0, 4, 48, 0), &dim);
     tinted->addQuad(*whole, PxMatrix(4, 0, 0, 4, 0, 16), &lift);
     tinted->addQuad(*whole, PxMatrix(4, 0, 0, 4, 16, 16), nullptr);
-    tinted->render(g, false);
+    tinted->render(*camera);
 
     stage->addChild(canvas);
     return stage;

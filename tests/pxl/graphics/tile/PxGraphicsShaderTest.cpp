@@ -43,8 +43,9 @@ std::uint32_t drawTexel(std::uint32_t texel, bool colored, bool offsets,
     b->colored = colored;
     b->hasColorOffsets = offsets;
     b->addQuad(*frame, PxMatrix(), ct ? &*ct : nullptr);
-    auto canvas = lang::make<platform::Sprite>();
-    b->render(*canvas->graphics(), false);
+    auto camera = tileCamera();
+    auto canvas = camera->canvas;
+    b->render(*camera);
     auto target = lang::make<platform::BitmapData>(1, 1, true, 0u);
     target->draw(*canvas);
     return target->getPixel32(0, 0);

@@ -3,6 +3,8 @@
 #include "lang/Object.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "pxl/PxCamera.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"
 #include "pxl/math/PxRect.h"
@@ -28,6 +30,18 @@ inline std::shared_ptr<PxFrame> frameOf(const std::shared_ptr<PxGraphic>& graphi
     auto f = lang::make<PxFrame>(graphic);
     f->set_frame(PxRect::get(x, y, w, h));
     return f;
+}
+
+// A tile-mode camera whose canvas stands at the origin unscaled, so the
+// batches rendered into it draw in canvas space.
+inline std::shared_ptr<PxCamera> tileCamera(bool antialiasing = false) {
+    auto camera = lang::make<PxCamera>(0, 0, 64, 64, 1);
+    camera->antialiasing = antialiasing;
+    camera->canvas->setX(0);
+    camera->canvas->setY(0);
+    camera->canvas->setScaleX(1);
+    camera->canvas->setScaleY(1);
+    return camera;
 }
 
 template <class T>
