@@ -3,6 +3,7 @@
 #include "lang/Exception.h"
 #include "lang/Std.h"
 #include "platform/BitmapData.h"
+#include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 LANG_DEFINE_CLASS(PxSprite, "pxl.PxSprite", [](lang::ClassInfo& c) {
     c.property("alpha", &PxSprite::alpha, &PxSprite::set_alpha);
@@ -290,6 +292,8 @@ std::shared_ptr<platform::BitmapData> PxSprite::set_pixels(const std::shared_ptr
 }
 
 void PxSprite::checkEmptyFrame() {
+    // A destroyed sprite (its points released) must not take a graphic again.
+    if (!scale) return;
     if (!_frame) loadGraphic(lang::Dynamic(DEFAULT_GRAPHIC));
 }
 
@@ -401,4 +405,141 @@ std::shared_ptr<platform::BitmapData> PxSprite::updateFramePixels() {
     }
     dirty = false;
     return framePixels;
+}
+
+void PxSprite::draw() {
+    // A destroyed sprite has released its points and draws nothing.
+    if (!offset || !origin || !scale || !_point) return;
+    checkEmptyFrame();
+    if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
+    if (dirty) calcFrame(useFramePixels);
+
+    auto cams = get_cameras();
+    if (!cams) return;
+    // The list is shared; it is read by index so that a change made while
+    // drawing cannot invalidate the walk.
+    for (std::size_t i = 0; i < cams->size(); ++i) {
+        auto camera = (*cams)[i];
+        if (!camera || !camera->visible || !camera->exists) continue;
+        if (!isOnScreen(camera)) continue;
+        getScreenPosition(_point, camera)->subtractPoint(offset);
+        if (isSimpleRender(camera))
+            drawSimple(camera);
+        else
+            drawComplex(camera);
+    }
+}
+
+bool PxSprite::isSimpleRender(const std::shared_ptr<PxCamera>& camera) {
+    if (PxG::renderTile) return false;
+    return isSimpleRenderBlit(camera);
+}
+
+bool PxSprite::isSimpleRenderBlit(const std::shared_ptr<PxCamera>& camera) {
+    if (!scale) return false;
+    bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
+    if (!result) return false;
+    return camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+}
+
+void PxSprite::drawComplex(const std::shared_ptr<PxCamera>& camera) {
+    if (!camera || !_frame || !_point) return;
+    _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
+    _matrix.translate(-origin->x, -origin->y);
+    _matrix.scale(scale->x, scale->y);
+    // A prerotated sheet already shows the angle in its frame.
+    if (bakedRotationAngle <= 0) {
+        if (_angleChanged) {
+            const double radians = angle * (std::numbers::pi / 180);
+            _sinAngle = std::sin(radians);
+            _cosAngle = std::cos(radians);
+            _angleChanged = false;
+        }
+        if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
+    }
+    _point->set_x(_point->x + origin->x);
+    _point->set_y(_point->y + origin->y);
+    _matrix.translate(_point->x, _point->y);
+    if (isPixelPerfectRender(camera)) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera->drawPixels(_frame, framePixels, _matrix, &colorTransform, blend, antialiasing, shader);
+}
+
+void PxSprite::drawSimple(const std::shared_ptr<PxCamera>& camera) {
+    if (!camera || !_point) return;
+    if (isPixelPerfectRender(camera)) {
+        _point->set_x(std::floor(_point->x));
+        _point->set_y(std::floor(_point->y));
+    }
+    _flashPoint.x = _point->x;
+    _flashPoint.y = _point->y;
+    camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, &colorTransform, blend, antialiasing);
+}
+
+bool PxSprite::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
+    auto cam = camera ? camera : PxG::camera;
+    if (!cam || !_point || !offset || !origin || !scale || !_halfSize) return false;
+    const double scrollX = cam->scroll ? cam->scroll->x : 0;
+    const double scrollY = cam->scroll ? cam->scroll->y : 0;
+    const double factorX = scrollFactor ? scrollFactor->x : 1;
+    const double factorY = scrollFactor ? scrollFactor->y : 1;
+    const double minX = x - offset->x - scrollX * factorX;
+    const double minY = y - offset->y - scrollY * factorY;
+
+    double w = frameWidth;
+    double h = frameHeight;
+    if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
+        _point->set(minX, minY);
+    } else {
+        // Every rotation about the origin stays inside the square around the
+        // origin whose half side is the origin's farthest frame edge times
+        // the square root of two.
+        double radiusX = _halfSize->x;
+        if (origin->x != radiusX) radiusX = std::max(std::abs(frameWidth - origin->x), std::abs(origin->x));
+        double radiusY = _halfSize->y;
+        if (origin->y != radiusY) radiusY = std::max(std::abs(frameHeight - origin->y), std::abs(origin->y));
+        radiusX *= std::abs(scale->x);
+        radiusY *= std::abs(scale->y);
+        const double radius = std::max(radiusX, radiusY) * 1.41421356237;
+        _point->set(minX + origin->x - radius, minY + origin->y - radius);
+        w = h = radius * 2;
+    }
+    // Strict on every side: a box that only touches an edge is off screen.
+    return _point->x + w > cam->viewOffsetX && _point->x < cam->viewOffsetWidth && _point->y + h > cam->viewOffsetY &&
+           _point->y < cam->viewOffsetHeight;
+}
+
+void PxSprite::stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t stampX, std::int32_t stampY) {
+    static constexpr const char* NO_GRAPHICS = "Cannot stamp to or from a PxSprite with no graphics.";
+    if (brush) brush->drawFrame();
+    if (!brush || !graphic || !brush->graphic || !graphic->bitmap) throw lang::Exception(NO_GRAPHICS);
+    auto source = brush->framePixels;
+    // A brush that could not paint its frame (no frame at all) adds nothing.
+    if (!source) return;
+    auto& target = *graphic->bitmap;
+    const double frameX = frame && frame->frame ? frame->frame->x : 0;
+    const double frameY = frame && frame->frame ? frame->frame->y : 0;
+
+    if (isSimpleRenderBlit(nullptr)) {
+        _flashPoint.x = stampX + frameX;
+        _flashPoint.y = stampY + frameY;
+        _flashRect2.width = source->width();
+        _flashRect2.height = source->height();
+        target.copyPixels(*source, _flashRect2, _flashPoint, nullptr, std::nullopt, true);
+        _flashRect2.width = target.width();
+        _flashRect2.height = target.height();
+    } else {
+        _matrix.identity();
+        _matrix.translate(-brush->origin->x, -brush->origin->y);
+        _matrix.scale(brush->scale->x, brush->scale->y);
+        if (brush->angle != 0) _matrix.rotate(brush->angle * std::numbers::pi / 180);
+        _matrix.translate(stampX + frameX + brush->origin->x, stampY + frameY + brush->origin->y);
+        target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
+    }
+    if (PxG::renderBlit) {
+        dirty = true;
+        calcFrame();
+    }
 }

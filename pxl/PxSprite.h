@@ -7,6 +7,7 @@
 #include "platform/Point.h"
 #include "platform/Rectangle.h"
 #include "pxl/PxObject.h"
+#include "pxl/math/PxMatrix.h"
 #include "pxl/util/PxColor.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace platform {
 class BitmapData;
 }
 class PxAnimationController;
+class PxCamera;
 class PxFrame;
 class PxFramesCollection;
 class PxGraphic;
@@ -88,7 +90,8 @@ public:
     platform::Rectangle _flashRect;
     platform::Rectangle _flashRect2;
     platform::Point _flashPointZero;
-    platform::Matrix _matrix;
+    // Scratch transform of drawing and stamping.
+    PxMatrix _matrix;
     std::shared_ptr<PxPoint> _halfSize;
     double _sinAngle = 0;
     double _cosAngle = 1;
@@ -98,6 +101,14 @@ public:
     void destroy() override;
     // Motion, then the animation.
     void update(double elapsed) override;
+    // Puts the current frame on every visible, existing camera that shows
+    // it: the blit copy where the simple path applies, the matrix path
+    // otherwise. Alpha 0 or an empty frame draws nothing.
+    void draw() override;
+    // Whether the drawn area may overlap the camera's view (default: the
+    // main camera). A rotated or scaled sprite is tested by the square that
+    // circumscribes every angle around its origin.
+    bool isOnScreen(const std::shared_ptr<PxCamera>& camera = nullptr) override;
     void updateAnimation(double elapsed);
     double set_angle(double value) override;
 
@@ -123,6 +134,11 @@ public:
     virtual void resetHelpers();
     // Makes framePixels current (painting in tile mode too when `runOnCpp`).
     virtual void calcFrame(bool runOnCpp = false);
+    // Draws the brush's current frame into this sprite's graphic bitmap at
+    // (x, y) from this sprite's frame corner; every sprite sharing the
+    // graphic shows it. Raises an error, drawing nothing, when either side
+    // has no graphic (the brush's framePixels is brought up to date first).
+    virtual void stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t x = 0, std::int32_t y = 0);
     virtual void drawFrame(bool force = false);
     virtual void updateColorTransform();
     virtual std::shared_ptr<platform::BitmapData> get_pixels() const;
@@ -154,6 +170,18 @@ public:
     // flipX XOR the frame's and the current animation's flipX.
     bool checkFlipX() const;
     bool checkFlipY() const;
+
+    // The simple path may be used on `camera`: never in tile mode.
+    bool isSimpleRender(const std::shared_ptr<PxCamera>& camera);
+    // Unrotated (or prerotated), unscaled, unblended and pixel-perfect for
+    // `camera`; without a camera, the sprite's own pixelPerfectRender
+    // decides (unset counts as false).
+    bool isSimpleRenderBlit(const std::shared_ptr<PxCamera>& camera = nullptr);
+    // Blit mode: copies framePixels at the screen point in `_point`.
+    void drawSimple(const std::shared_ptr<PxCamera>& camera);
+    // Builds the frame's matrix from flips, origin, scale, angle and the
+    // screen point in `_point`, and hands it to the camera.
+    void drawComplex(const std::shared_ptr<PxCamera>& camera);
 
 protected:
     PxSprite() = default;

@@ -8,6 +8,7 @@
 #include "pxl/PxGame.h"
 #include "pxl/PxObject.h"
 #include "pxl/PxSprite.h"
+#include "pxl/PxStrip.h"
 #include "pxl/PxState.h"
 #include "pxl/PxSubState.h"
 #include "pxl/animation/PxAnimation.h"
@@ -22,6 +23,7 @@
 #include "pxl/graphics/frames/PxTileFrames.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/group/PxTypedSpriteGroup.h"
+#include "pxl/system/PxBGSprite.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
@@ -107,6 +109,8 @@ void pxlRegisterStaticInit() {
                  &PxAnimation::staticClass(),
                  &PxPrerotatedAnimation::staticClass(),
                  &PxTypedSpriteGroup<PxSprite>::staticClass(),
+                 &PxStrip::staticClass(),
+                 &PxBGSprite::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });

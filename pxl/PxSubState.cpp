@@ -1,7 +1,9 @@
 #include "pxl/PxSubState.h"
 
+#include "platform/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
+#include "pxl/system/PxBGSprite.h"
 
 LANG_DEFINE_CLASS(PxSubState, "pxl.PxSubState", nullptr)
 
@@ -10,12 +12,17 @@ void PxSubState::init(std::uint32_t bgColor) {
     Super::init();
     openCallback = nullptr;
     closeCallback = nullptr;
+    if (PxG::renderTile) _bgSprite = lang::make<PxBGSprite>();
     set_bgColor(bgColor);
 }
 
 std::uint32_t PxSubState::get_bgColor() const { return _bgColor; }
 
-std::uint32_t PxSubState::set_bgColor(std::uint32_t color) { return _bgColor = color; }
+std::uint32_t PxSubState::set_bgColor(std::uint32_t color) {
+    if (PxG::renderTile && _bgSprite)
+        if (auto pixels = _bgSprite->get_pixels()) pixels->setPixel32(0, 0, color);
+    return _bgColor = color;
+}
 
 void PxSubState::close() {
     auto parent = _parentState.lock();
@@ -27,6 +34,8 @@ void PxSubState::draw() {
         if (auto cams = get_cameras())
             for (std::size_t i = 0; i < cams->size(); ++i)
                 if (auto camera = (*cams)[i]) camera->fill(_bgColor);
+    } else if (_bgSprite) {
+        _bgSprite->draw();
     }
     Super::draw();
 }
@@ -36,4 +45,8 @@ void PxSubState::destroy() {
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState.reset();
+    // The background's graphic is its own (unique); destroying the sprite
+    // gives it back to the cache instead of keeping it in use forever.
+    if (_bgSprite) _bgSprite->destroy();
+    _bgSprite = nullptr;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+class PxBGSprite;
+
 // A state opened over another one (a popup or an overlay), painted with a
 // background colour before its members and closed back to its parent.
 class PxSubState : public PxState {
@@ -18,6 +20,9 @@ public:
     lang::Func<void()> closeCallback;
     // The state that opened it; set at each opening, cleared by destroy.
     std::weak_ptr<PxState> _parentState;
+    // Tile mode only: paints the background colour over each camera's view
+    // before the members; its single pixel holds the colour.
+    std::shared_ptr<PxBGSprite> _bgSprite;
     // ARGB; 0 is fully transparent.
     std::uint32_t _bgColor = 0;
     // `create` has run; set at the first opening and never cleared.

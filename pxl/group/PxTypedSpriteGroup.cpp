@@ -426,6 +426,7 @@ PxSprite& SpriteGroup::makeGraphic(std::int32_t, std::int32_t, PxColor, bool, co
 void SpriteGroup::resetHelpers() {}
 void SpriteGroup::updateColorTransform() {}
 void SpriteGroup::calcFrame(bool) {}
+void SpriteGroup::stamp(const std::shared_ptr<PxSprite>&, std::int32_t, std::int32_t) {}
 std::shared_ptr<platform::BitmapData> SpriteGroup::get_pixels() const { return nullptr; }
 std::shared_ptr<platform::BitmapData> SpriteGroup::set_pixels(const std::shared_ptr<platform::BitmapData>& pixels) {
     return pixels;

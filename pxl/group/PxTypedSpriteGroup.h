@@ -177,6 +177,7 @@ public:
     void resetHelpers() override;
     void updateColorTransform() override;
     void calcFrame(bool runOnCpp = false) override;
+    void stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t x = 0, std::int32_t y = 0) override;
     std::shared_ptr<platform::BitmapData> get_pixels() const override;
     std::shared_ptr<platform::BitmapData> set_pixels(const std::shared_ptr<platform::BitmapData>& pixels) override;
     std::shared_ptr<PxFrame> set_frame(const std::shared_ptr<PxFrame>& value) override;
