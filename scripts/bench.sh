@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and runs them: the sprite benchmark draws
+# moving sprites through the camera pipeline in tile mode, in a real window
+# with OpenGL (Xvfb + Mesa when there is no display), and prints the sprites
+# per frame it sustains at 60 fps and the frame time at 10,000 sprites.
+# Installs what is missing first. Results also go to build-bench/sprites.csv.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
+
+# Xvfb for the real window and OpenGL, as scripts/test.sh does.
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :97 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  export DISPLAY=:97
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
+fi
+
+echo "== build (Release)"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
+cmake --build build-bench -j "$(nproc)" --target sprite_bench
+echo "== sprite benchmark"
+cd build-bench
+./bench/sprite_bench
