@@ -607,3 +607,30 @@ TEST_F(PxSpriteDrawTest, ASpriteGroupStampsNothing) {
     EXPECT_NO_THROW(group->stamp(brush, 1, 1));
     EXPECT_EQ(group->get_pixels(), nullptr);
 }
+
+TEST_F(PxSpriteDrawTest, TileModeWithFramePixelsDrawsThePaintedCopy) {
+    auto camera = makeCamera();
+    auto sprite = lang::make<PxSprite>(10.0, 10.0);
+    sprite->loadGraphic(lang::Dynamic("strip"), true);
+    sprite->set_cameras(listOf({camera}));
+    sprite->set_useFramePixels(true);
+    ASSERT_NE(sprite->_frameGraphic, nullptr);
+    EXPECT_EQ(sprite->_frameGraphic->bitmap, sprite->framePixels);
+    EXPECT_EQ(sprite->_frameGraphic->key, std::nullopt) << "not cached";
+    sprite->draw();
+    auto quads = quadsOf(*camera);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].graphic, sprite->_frameGraphic);
+    EXPECT_EQ(quads[0].x, 0) << "the copy's own single frame";
+
+    // A new frame drops the painted copy and paints the next one.
+    sprite->animation->set_frameIndex(1);
+    EXPECT_EQ(sprite->_frameGraphic, nullptr);
+    camera->clearDrawStack();
+    sprite->draw();
+    ASSERT_NE(sprite->_frameGraphic, nullptr);
+    EXPECT_EQ(sprite->framePixels->getPixel32(0, 0), sprite->get_pixels()->getPixel32(16, 0));
+    quads = quadsOf(*camera);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].graphic, sprite->_frameGraphic);
+}
