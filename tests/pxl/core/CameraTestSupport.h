@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "pxl/PxCamera.h"
+#include "pxl/PxG.h"
+#include "pxl/graphics/tile/PxDrawBaseItem.h"
+#include "pxl/math/PxPoint.h"
+#include "pxl/system/frontEnds/BitmapFrontEnd.h"
+#include "pxl/system/frontEnds/CameraFrontEnd.h"
+#include "pxl/system/scaleModes/BaseScaleMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace cameratest {
+
+// Cameras on a 240 by 135 game at window scale 4 and default zoom 1, in tile
+// mode unless a test switches, with empty batch free lists and no main
+// camera. Everything it changes in PxG is put back afterwards.
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _tile = PxG::renderTile;
+        _blit = PxG::renderBlit;
+        _scaleMode = PxG::scaleMode;
+        _width = PxG::width;
+        _height = PxG::height;
+        _defaultZoom = PxCamera::defaultZoom;
+        _framerate = PxG::updateFramerate;
+        _mainCamera = PxG::camera;
+        _tiles = PxCamera::_storageTilesHead;
+        _triangles = PxCamera::_storageTrianglesHead;
+        _drawCalls = PxDrawBaseItem::drawCalls;
+
+        PxG::width = 240;
+        PxG::height = 135;
+        PxG::updateFramerate = 60;
+        PxCamera::defaultZoom = 1;
+        PxG::camera = nullptr;
+        PxCamera::_storageTilesHead = nullptr;
+        PxCamera::_storageTrianglesHead = nullptr;
+        PxDrawBaseItem::drawCalls = 0;
+        setWindowScale(4, 4);
+        useBlit(false);
+        PxG::bitmap->reset();
+    }
+
+    void TearDown() override {
+        PxG::bitmap->reset();
+        PxG::renderTile = _tile;
+        PxG::renderBlit = _blit;
+        PxG::scaleMode = _scaleMode;
+        PxG::width = _width;
+        PxG::height = _height;
+        PxCamera::defaultZoom = _defaultZoom;
+        PxG::updateFramerate = _framerate;
+        PxG::camera = _mainCamera;
+        PxCamera::_storageTilesHead = _tiles;
+        PxCamera::_storageTrianglesHead = _triangles;
+        PxDrawBaseItem::drawCalls = _drawCalls;
+    }
+
+    static void useBlit(bool blit) {
+        PxG::renderBlit = blit;
+        PxG::renderTile = !blit;
+    }
+
+    static void setWindowScale(double sx, double sy) {
+        auto mode = lang::make<BaseScaleMode>();
+        mode->scale->set(sx, sy);
+        PxG::scaleMode = mode;
+    }
+
+    static std::shared_ptr<PxCamera> camera(std::int32_t w = 240, std::int32_t h = 135, double zoom = 1) {
+        return lang::make<PxCamera>(0, 0, w, h, zoom);
+    }
+
+private:
+    bool _tile = false;
+    bool _blit = false;
+    std::shared_ptr<BaseScaleMode> _scaleMode;
+    std::int32_t _width = 0;
+    std::int32_t _height = 0;
+    double _defaultZoom = 1;
+    std::int32_t _framerate = 60;
+    std::shared_ptr<PxCamera> _mainCamera;
+    std::shared_ptr<PxDrawQuadsItem> _tiles;
+    std::shared_ptr<PxDrawTrianglesItem> _triangles;
+    std::int32_t _drawCalls = 0;
+};
+
+template <class T>
+std::vector<const T*> commandsOf(const platform::Graphics& g) {
+    std::vector<const T*> out;
+    for (const auto& c : g.commands())
+        if (const T* t = std::get_if<T>(&c)) out.push_back(t);
+    return out;
+}
+
+// Channels of two straight ARGB pixels agree within `tolerance` units.
+inline void expectPixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance = 2) {
+    for (int shift : {24, 16, 8, 0}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        EXPECT_NEAR(a, e, tolerance) << std::hex << "actual 0x" << actual << " expected 0x" << expected
+                                     << " channel shift " << std::dec << shift;
+    }
+}
+
+}  // namespace cameratest
