@@ -1,6 +1,9 @@
 #include "CameraTestSupport.h"
 
 #include "platform/BitmapData.h"
+#include "platform/Stage.h"
+#include "pxl/PxGame.h"
+#include "pxl/PxState.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"
 #include "pxl/graphics/tile/PxDrawQuadsItem.h"
@@ -17,6 +20,10 @@
 #include <vector>
 
 using namespace cameratest;
+
+namespace {
+class QuadState;
+}
 
 namespace {
 
@@ -74,11 +81,29 @@ private:
     std::shared_ptr<PxGraphicsShader> _shader;
 };
 
+// A state that draws one quad into the main camera every frame.
+class QuadState : public PxState {
+    LANG_CLASS(QuadState, PxState)
+public:
+    static std::shared_ptr<PxFrame> frame;
+    void draw() override {
+        Super::draw();
+        if (PxG::camera) PxG::camera->drawPixels(frame, nullptr, PxMatrix());
+    }
+
+protected:
+    void init() { Super::init(); }
+};
+
+std::shared_ptr<PxFrame> QuadState::frame;
+
 const platform::ColorTransform halfAlpha(1, 1, 1, 0.5);
 const platform::ColorTransform reddish(1, 0.5, 0.5, 1);
 const platform::ColorTransform alphaOffset(1, 1, 1, 1, 0, 0, 0, 40);
 
 }  // namespace
+
+LANG_DEFINE_CLASS(QuadState, "test.core.QuadState", nullptr)
 
 TEST_F(PxCameraDrawStackTest, OnlyTheLastBatchIsExtendedAndOnlyWhenTheStateMatches) {
     struct Case {
@@ -401,4 +426,43 @@ TEST_F(PxCameraDrawStackTest, BlitTrianglesAreDrawnOnlyWhenTheirBoxOverlapsTheVi
     EXPECT_EQ(cam->buffer->getPixel32(8, 8), 0u);
     EXPECT_DOUBLE_EQ(PxCamera::renderPoint->x, 0);
     cam->destroy();
+}
+
+TEST_F(PxCameraDrawStackTest, TheGameCountsTheDrawCallsOfEachTileFrameAfresh) {
+    QuadState::frame = frameA;
+    auto stage = lang::make<platform::Stage>(240, 135);
+    auto game = lang::make<PxGame>(240, 135, &QuadState::staticClass(), 1.0, 60, 60, true);
+    std::int32_t now = 5000;
+    game->getTimer = [&now] { return now; };
+    stage->addChild(game);
+    // Without a window the game draws into bitmaps; the main camera is made
+    // again in tile mode.
+    useBlit(false);
+    PxG::cameras->reset();
+    ASSERT_NE(PxG::camera->canvas, nullptr);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        PxDrawBaseItem::drawCalls = 40;
+        now += 17;
+        stage->broadcastEnterFrame();
+        EXPECT_EQ(PxDrawBaseItem::drawCalls, 1) << "set to 0 before the frame, one batch drawn";
+        // The canvas holds this frame only: background, then the batch.
+        const auto& commands = PxG::camera->canvas->graphics()->commands();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_TRUE(std::holds_alternative<platform::Graphics::BeginFill>(commands.front()));
+        EXPECT_EQ(commandsOf<platform::Graphics::DrawQuads>(*PxG::camera->canvas->graphics()).size(), 1u);
+    }
+
+    // Drawing into bitmaps leaves the counter alone.
+    useBlit(true);
+    PxG::cameras->reset();
+    PxDrawBaseItem::drawCalls = 40;
+    now += 17;
+    stage->broadcastEnterFrame();
+    EXPECT_EQ(PxDrawBaseItem::drawCalls, 40);
+
+    while (!PxG::cameras->list->empty()) PxG::cameras->remove(PxG::cameras->list->front(), true);
+    game->_state = nullptr;
+    QuadState::frame = nullptr;
 }
