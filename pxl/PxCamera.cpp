@@ -182,6 +182,14 @@ void PxCamera::setScrollBounds(std::optional<double> minX, std::optional<double>
 }
 
 
+PxCamera::~PxCamera() {
+    for (auto item = std::move(_headOfDrawStack); item;) {
+        auto following = std::move(item->next);
+        item->next = nullptr;
+        item = std::move(following);
+    }
+}
+
 double PxCamera::windowScaleX() {
     const auto& mode = PxG::scaleMode;
     return mode && mode->scale ? mode->scale->x : 1.0;

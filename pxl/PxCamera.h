@@ -303,6 +303,11 @@ public:
                        const std::vector<std::int32_t>* colors = nullptr, std::shared_ptr<PxPoint> position = nullptr,
                        platform::OptionalBlendMode blend = std::nullopt, bool repeat = false, bool smoothing = false);
 
+    // Unlinks the draw stack: a stack links each batch to the next while
+    // each kind's chain links it back to the one before, so a camera
+    // dropped without destroy would otherwise keep its batches alive.
+    ~PxCamera() override;
+
 protected:
     PxCamera() = default;
     // A width or height of 0 or less takes the game's; a zoom of 0 takes
