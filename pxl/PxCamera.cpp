@@ -190,14 +190,16 @@ PxCamera::~PxCamera() {
     }
 }
 
+// A scale mode that has not measured the stage yet holds a scale of 0; the
+// camera then works at scale 1 rather than shrinking to nothing.
 double PxCamera::windowScaleX() {
     const auto& mode = PxG::scaleMode;
-    return mode && mode->scale ? mode->scale->x : 1.0;
+    return mode && mode->scale && mode->scale->x > 0 ? mode->scale->x : 1.0;
 }
 
 double PxCamera::windowScaleY() {
     const auto& mode = PxG::scaleMode;
-    return mode && mode->scale ? mode->scale->y : 1.0;
+    return mode && mode->scale && mode->scale->y > 0 ? mode->scale->y : 1.0;
 }
 
 void PxCamera::init(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::int32_t height_, double zoom_) {

@@ -47,7 +47,8 @@ class Sprite;
 // rectangle) -> `_scrollRect` (clips to the rectangle) -> `canvas` (tile) or
 // `_flashBitmap` showing `buffer` (blit). Moving, hiding, tinting or shaking
 // the camera changes only these display objects. S below is the window
-// scale, PxG.scaleMode.scale ((1, 1) while there is no scale mode).
+// scale, PxG.scaleMode.scale (1 on an axis while there is no scale mode or
+// it has not measured the stage yet).
 class PxCamera : public PxBasic {
     LANG_CLASS(PxCamera, PxBasic)
 

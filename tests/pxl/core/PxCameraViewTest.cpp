@@ -63,6 +63,32 @@ TEST_F(PxCameraViewTest, DefaultCameraHasTheGameSizeAndTheDefaultZoom) {
     }
 }
 
+TEST_F(PxCameraViewTest, WindowScaleIsOneWithoutAMeasuredScaleMode) {
+    struct Case {
+        std::string label;
+        bool mode;
+        double sx, sy;
+        double expectedX, expectedY;
+    };
+    const std::vector<Case> cases = {
+        {"no scale mode", false, 0, 0, 1, 1},
+        {"not measured yet", true, 0, 0, 1, 1},
+        {"measured 2 by 3", true, 2, 3, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.mode)
+            setWindowScale(c.sx, c.sy);
+        else
+            PxG::scaleMode = nullptr;
+        auto cam = camera(100, 50);
+        EXPECT_DOUBLE_EQ(cam->totalScaleX, c.expectedX);
+        EXPECT_DOUBLE_EQ(cam->totalScaleY, c.expectedY);
+        EXPECT_DOUBLE_EQ(windowRect(*cam).width, 100 * c.expectedX);
+        EXPECT_DOUBLE_EQ(windowRect(*cam).height, 50 * c.expectedY);
+    }
+}
+
 TEST_F(PxCameraViewTest, ConstructionBuildsTheDisplayStructureOfEachMode) {
     auto tile = lang::make<PxCamera>(10, 5, 100, 50, 1);
     EXPECT_EQ(tile->flashSprite->numChildren(), 1);
