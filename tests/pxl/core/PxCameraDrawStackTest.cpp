@@ -135,8 +135,11 @@ TEST_F(PxCameraDrawStackTest, OnlyTheLastBatchIsExtendedAndOnlyWhenTheStateMatch
         EXPECT_EQ(chainLength(cam->_headTriangles), c.batches - c.quadBatches);
         ASSERT_FALSE(stack.empty());
         EXPECT_EQ(cam->_currentDrawItem, stack.back());
-        // Each kind's chain is newest first.
-        if (c.quadBatches > 0) EXPECT_EQ(cam->_headTiles->type, PxDrawItemType::TILES);
+        // Each kind's chain starts at its newest batch of the stack.
+        std::shared_ptr<PxDrawBaseItem> newestQuads, newestTriangles;
+        for (const auto& item : stack) (item->type == PxDrawItemType::TILES ? newestQuads : newestTriangles) = item;
+        EXPECT_EQ(newestQuads, cam->_headTiles);
+        EXPECT_EQ(newestTriangles, cam->_headTriangles);
         cam->clearDrawStack();
     }
 }

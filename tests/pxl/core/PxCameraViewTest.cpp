@@ -226,7 +226,9 @@ TEST_F(PxCameraViewTest, WidthAndHeightSettersSignalOnlyRealChanges) {
         const std::int32_t returned = c.height ? cam->set_height(c.value) : cam->set_width(c.value);
         EXPECT_EQ(returned, c.value);
         EXPECT_EQ(signals, c.signals);
-        if (c.signals) EXPECT_EQ(announced, cam);
+        if (c.signals) {
+            EXPECT_EQ(announced, cam);
+        }
         EXPECT_EQ(cam->width, c.width);
         EXPECT_EQ(cam->height, c.heightAfter);
     }
@@ -431,9 +433,15 @@ TEST_F(PxCameraViewTest, DestroyReleasesTheDisplayObjectsAndLaterCallsAreHarmles
         EXPECT_EQ(cam->_bounds, nullptr);
         EXPECT_FALSE(cam->_fxShakeComplete);
         EXPECT_FALSE(cam->exists);
-        if (fill) EXPECT_TRUE(fill->disposed());
-        if (screen) EXPECT_FALSE(screen->exists);
-        if (canvas) EXPECT_EQ(canvas->parent(), nullptr);
+        if (fill) {
+            EXPECT_TRUE(fill->disposed());
+        }
+        if (screen) {
+            EXPECT_FALSE(screen->exists);
+        }
+        if (canvas) {
+            EXPECT_EQ(canvas->parent(), nullptr);
+        }
         EXPECT_EQ(cam->bgColor, 0xFF112233u) << "still readable";
 
         cam->update(1);
