@@ -162,6 +162,19 @@ std::shared_ptr<platform::Window> openGLWindow(std::string& tried) {
     return nullptr;
 }
 
+// The GL window, opened once and kept for the rest of the process: closing
+// it unloads Mesa's driver, which leaks inside the driver (the platform's
+// offscreen contexts stay loaded for the same reason).
+std::shared_ptr<platform::Window> sharedGLWindow(std::string& tried) {
+    static std::shared_ptr<platform::Window>* kept = nullptr;
+    static std::string reason;
+    if (!kept) {
+        kept = new std::shared_ptr<platform::Window>(openGLWindow(reason));
+    }
+    tried = reason;
+    return *kept;
+}
+
 }  // namespace
 
 TEST(GoldenScene, ShowsTheKnownAnimationFrame) {
@@ -273,7 +286,7 @@ TEST(GoldenScene, TileModeThroughOpenGLMatchesTheReference) {
     auto golden = loadGolden();
     ASSERT_NE(golden, nullptr);
     std::string tried;
-    auto window = openGLWindow(tried);
+    auto window = sharedGLWindow(tried);
     if (!window) GTEST_SKIP() << "no OpenGL context: " << tried;
 
     RenderModeScope mode(true);
