@@ -8,13 +8,17 @@
 //
 // It prints the largest N whose mean CPU time per frame stays within
 // 16.7 ms (60 frames per second), found by doubling then bisecting within a
-// bounded time, and the CPU time per frame at N = 10,000, and writes both
-// into sprites.csv. CPU time is the calling thread's: Mesa's software
-// rasteriser is told to draw on the calling thread (LP_NUM_THREADS=0 unless
-// set otherwise), so the figure holds the engine's work and the
+// bounded time, the CPU time per frame at N = 10,000, and the largest N for
+// the engine's part alone (the frame without the stage drawn); all go into
+// sprites.csv. CPU time is the calling thread's: Mesa's software rasteriser
+// is told to draw on the calling thread (LP_NUM_THREADS=0 unless set
+// otherwise), so a full frame's figure holds the engine's work and the
 // rasterising, and other load on the machine does not inflate it. Beside it
-// are printed the engine's part of it (everything before the window draws
-// the stage) and the wall-clock time per frame.
+// are printed the engine's part (everything before the window draws the
+// stage) and the wall-clock time per frame.
+//
+// With arguments, `sprite_bench [--engine] COUNT...`, it measures only the
+// counts given (after --engine, the engine's part alone).
 //
 // Fixed seed, first frames excluded as warm-up, best of several runs per N.
 // A debug build runs only a few frames per measurement.
@@ -65,7 +69,7 @@ constexpr double SEARCH_SECONDS = 90;
 #ifdef NDEBUG
 constexpr int WARMUP_FRAMES = 3;
 constexpr int MEASURED_FRAMES = 30;
-constexpr int RUNS = 3;
+constexpr int RUNS = 5;
 #else
 constexpr int WARMUP_FRAMES = 1;
 constexpr int MEASURED_FRAMES = 3;
@@ -127,17 +131,23 @@ public:
     SpriteScene(platform::Window& window, std::shared_ptr<PxGraphic> texture)
         : _window(window), _texture(std::move(texture)) {}
 
-    // Grows or shrinks the sprite list to `count`, the same sprites for the
-    // same count (fixed seed).
+    // Grows or shrinks the sprite list to `count`. Sprite i always starts
+    // at the same place with the same velocity (fixed seed per index), and
+    // sprites already made are kept, so the heap layout, and with it the
+    // timing, does not depend on the order of the measurements as much.
     void resize(int count) {
-        std::mt19937 random(20261216u);
-        std::uniform_real_distribution<double> x(0, GAME_WIDTH - 16), y(0, GAME_HEIGHT - 16), v(-60, 60);
-        for (auto& sprite : _sprites) sprite->destroy();
-        _sprites.clear();
+        while (static_cast<int>(_sprites.size()) > count) {
+            _sprites.back()->destroy();
+            _sprites.pop_back();
+        }
         _sprites.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            auto sprite = lang::make<PxSprite>(x(random), y(random), lang::Dynamic(_texture));
-            sprite->velocity->set(v(random), v(random));
+        for (int i = static_cast<int>(_sprites.size()); i < count; ++i) {
+            std::mt19937 random(20261216u + static_cast<unsigned>(i));
+            std::uniform_real_distribution<double> x(0, GAME_WIDTH - 16), y(0, GAME_HEIGHT - 16), v(-60, 60);
+            double px = x(random), py = y(random);
+            auto sprite = lang::make<PxSprite>(px, py, lang::Dynamic(_texture));
+            double vx = v(random), vy = v(random);
+            sprite->velocity->set(vx, vy);
             _sprites.push_back(std::move(sprite));
         }
     }
@@ -159,8 +169,11 @@ public:
         PxG::cameras->render();
         PxG::cameras->unlock();
         _engineSeconds += threadCpuSeconds() - start;
-        _window.renderFrame();
+        if (drawStage) _window.renderFrame();
     }
+
+    // False leaves the stage undrawn: the frame is the engine's work only.
+    bool drawStage = true;
 
     Timing measure(int count) {
         resize(count);
@@ -226,7 +239,7 @@ int sustainedCount(SpriteScene& scene) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Mesa's software rasteriser draws on the calling thread, where its
     // time is counted (see the file comment). An explicit setting wins.
     setenv("LP_NUM_THREADS", "0", 0);
@@ -253,18 +266,46 @@ int main() {
     int result = 0;
     {
         SpriteScene scene(*window, makeTexture());
+        if (argc > 1) {
+            // Counts given: measure just those, the full frame or, after
+            // --engine, the engine's part alone.
+            for (int i = 1; i < argc; ++i) {
+                if (std::string(argv[i]) == "--engine") {
+                    scene.drawStage = false;
+                    continue;
+                }
+                int count = std::atoi(argv[i]);
+                if (count <= 0 || count > MAX_COUNT) {
+                    std::fprintf(stderr, "sprite_bench: \"%s\" is not a sprite count (1 to %d)\n", argv[i], MAX_COUNT);
+                    result = 2;
+                    break;
+                }
+                scene.measure(count);
+            }
+            scene.clear();
+            window->stage()->removeChild(camera->flashSprite);
+            PxG::cameras->reset();
+            return result;
+        }
         std::printf("CPU time per frame at %d sprites:\n", REPORT_COUNT);
         Timing atReport = scene.measure(REPORT_COUNT);
         std::printf("searching the largest count within %.1f ms of CPU time per frame:\n", FRAME_BUDGET_MS);
         int sustained = sustainedCount(scene);
+
+        std::printf("searching the same for the engine's part alone (the stage not drawn):\n");
+        scene.drawStage = false;
+        int engineSustained = sustainedCount(scene);
+        scene.drawStage = true;
         scene.clear();
 
         std::printf("\nsprites per frame at 60 fps: %d\n", sustained);
+        std::printf("sprites per frame at 60 fps, engine alone: %d\n", engineSustained);
         std::printf("CPU time per frame at %d sprites: %.3f ms (engine %.3f ms, wall clock %.3f ms)\n",
                     REPORT_COUNT, atReport.cpuMs, atReport.engineMs, atReport.wallMs);
         std::ofstream csv("sprites.csv", std::ios::trunc);
         csv << "measure,value\n"
             << "sprites_at_60fps," << sustained << "\n"
+            << "sprites_at_60fps_engine_alone," << engineSustained << "\n"
             << "cpu_ms_per_frame_at_" << REPORT_COUNT << "," << atReport.cpuMs << "\n"
             << "engine_cpu_ms_per_frame_at_" << REPORT_COUNT << "," << atReport.engineMs << "\n"
             << "wall_ms_per_frame_at_" << REPORT_COUNT << "," << atReport.wallMs << "\n";
