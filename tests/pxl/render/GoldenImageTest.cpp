@@ -293,6 +293,9 @@ TEST(GoldenScene, TileModeThroughOpenGLMatchesTheReference) {
     GoldenScene scene;
     scene.drawFrame();
     window->stage()->addChild(scene.camera->flashSprite);
+    // The window outlives the test: take the camera off its stage on every
+    // way out.
+    std::shared_ptr<void> detach(nullptr, [&](void*) { window->stage()->removeChild(scene.camera->flashSprite); });
     // The first frame makes the window's renderer; drawing again without
     // the swap leaves the picture in the buffer that readPixels reads.
     window->renderFrame();
@@ -300,7 +303,6 @@ TEST(GoldenScene, TileModeThroughOpenGLMatchesTheReference) {
     ASSERT_NE(renderer, nullptr);
     window->stage()->render();
     auto picture = renderer->readPixels();
-    window->stage()->removeChild(scene.camera->flashSprite);
     ASSERT_EQ(picture->width(), WINDOW_WIDTH);
     ASSERT_EQ(picture->height(), WINDOW_HEIGHT);
 
@@ -314,10 +316,10 @@ TEST(GoldenScene, TileModeThroughOpenGLMatchesTheReference) {
     // software path rounds to 8 bits after every blend (sprite alpha, the
     // half fade), so a channel may drift by up to 2.
     constexpr int TOLERANCE = 2;
-    // Shapes: GL rasterises the rotated arrow at window resolution and the
-    // block centre sits a quarter pixel off the game pixel's centre, so a
-    // game pixel cut by one of the arrow's slanted edges may take the colour
-    // of the other side. Every other edge of the scene is on whole pixels,
+    // Shapes: GL rasterises the rotated arrow at window resolution, and the
+    // window pixel read for a block has its centre an eighth of a game pixel
+    // off the game pixel's centre, so a game pixel cut by one of the arrow's
+    // slanted edges may take the colour of the other side. Every other edge of the scene is on whole pixels,
     // so a difference is allowed only on an edge of the reference inside the
     // rotated sprite's area, and only for a few of the ~190 pixels on its edges.
     constexpr int ALLOWED_EDGE_PIXELS = 24;
