@@ -785,29 +785,11 @@ void PxCamera::drawTriangles(const std::shared_ptr<PxGraphic>& graphic, const st
         const double py = position->y + vertices[i + 1];
         drawVertices.push_back(px);
         drawVertices.push_back(py);
-        if (i == 0) {
-            box.x = px;
-            box.y = py;
-            box.width = 0;
-            box.height = 0;
-            continue;
-        }
-        if (px < box.x) {
-            box.width += box.x - px;
-            box.x = px;
-        }
-        if (py < box.y) {
-            box.height += box.y - py;
-            box.y = py;
-        }
-        if (px > box.x + box.width) box.width = px - box.x;
-        if (py > box.y + box.height) box.height = py - box.y;
+        PxDrawTrianglesItem::includeInBox(box, px, py, i == 0);
     }
     position->putIfWeak();
 
-    const PxRect& view = *_bounds;
-    const bool visible = box.x + box.width > view.x && box.x < view.x + view.width &&
-                         box.y + box.height > view.y && box.y < view.y + view.height;
+    const bool visible = PxDrawTrianglesItem::boxesOverlap(box, *_bounds);
     if (!visible || !graphic || !graphic->bitmap || !buffer) {
         drawVertices.clear();
         return;

@@ -39,6 +39,31 @@ void PxDrawTrianglesItem::init() {
     type = PxDrawItemType::TRIANGLES;
 }
 
+void PxDrawTrianglesItem::includeInBox(PxRect& box, double x, double y, bool first) {
+    if (first) {
+        box.x = x;
+        box.y = y;
+        box.width = 0;
+        box.height = 0;
+        return;
+    }
+    if (x < box.x) {
+        box.width += box.x - x;
+        box.x = x;
+    }
+    if (y < box.y) {
+        box.height += box.y - y;
+        box.y = y;
+    }
+    if (x > box.x + box.width) box.width = x - box.x;
+    if (y > box.y + box.height) box.height = y - box.y;
+}
+
+bool PxDrawTrianglesItem::boxesOverlap(const PxRect& box, const PxRect& view) {
+    return box.x + box.width > view.x && box.x < view.x + view.width && box.y + box.height > view.y &&
+           box.y < view.y + view.height;
+}
+
 std::int32_t PxDrawTrianglesItem::get_numVertices() const {
     return static_cast<std::int32_t>(vertices.size() / 2);
 }
@@ -78,29 +103,10 @@ void PxDrawTrianglesItem::addTriangles(const std::vector<double>& meshVertices, 
         const double y = at->y + meshVertices[j + 1];
         vertices[p + j] = x;
         vertices[p + j + 1] = y;
-        PxRect& b = *bounds;
-        if (j == 0) {
-            b.x = x;
-            b.y = y;
-            b.width = 0;
-            b.height = 0;
-            continue;
-        }
-        if (x < b.x) {
-            b.width += b.x - x;
-            b.x = x;
-        }
-        if (y < b.y) {
-            b.height += b.y - y;
-            b.y = y;
-        }
-        if (x > b.x + b.width) b.width = x - b.x;
-        if (y > b.y + b.height) b.height = y - b.y;
+        includeInBox(*bounds, x, y, j == 0);
     }
 
-    const PxRect& b = *bounds;
-    const bool visible = b.x + b.width > view->x && b.x < view->x + view->width && b.y + b.height > view->y &&
-                         b.y < view->y + view->height;
+    const bool visible = boxesOverlap(*bounds, *view);
     if (!visible) {
         vertices.resize(p);
     } else {

@@ -32,6 +32,13 @@ public:
     // Bounding box of the latest mesh's vertices (pooled, owned).
     std::shared_ptr<PxRect> bounds;
 
+    // Grows `box` to take in (x, y), edge by edge; the first vertex of a
+    // mesh (`first`) sets it to that point with no size.
+    static void includeInBox(PxRect& box, double x, double y, bool first);
+    // Whether a mesh's box overlaps the view; a box that only touches an
+    // edge does not.
+    static bool boxesOverlap(const PxRect& box, const PxRect& view);
+
     std::int32_t get_numVertices() const override;
     std::int32_t get_numTriangles() const override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../DrawTestSupport.h"
+
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
 #include "pxl/PxCamera.h"
@@ -94,22 +96,7 @@ private:
     std::int32_t _drawCalls = 0;
 };
 
-template <class T>
-std::vector<const T*> commandsOf(const platform::Graphics& g) {
-    std::vector<const T*> out;
-    for (const auto& c : g.commands())
-        if (const T* t = std::get_if<T>(&c)) out.push_back(t);
-    return out;
-}
-
-// Channels of two straight ARGB pixels agree within `tolerance` units.
-inline void expectPixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance = 2) {
-    for (int shift : {24, 16, 8, 0}) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        EXPECT_NEAR(a, e, tolerance) << std::hex << "actual 0x" << actual << " expected 0x" << expected
-                                     << " channel shift " << std::dec << shift;
-    }
-}
+using drawtest::commandsOf;
+using drawtest::expectPixelNear;
 
 }  // namespace cameratest
