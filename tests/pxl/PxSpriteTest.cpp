@@ -3,6 +3,7 @@
 #include "lang/ClassRegistry.h"
 #include "lang/Exception.h"
 #include "platform/BitmapData.h"
+#include "pxl/IPxSprite.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"
@@ -17,11 +18,41 @@
 static_assert(!std::is_copy_constructible_v<PxSprite>);
 static_assert(!std::is_copy_assignable_v<PxSprite>);
 
+static_assert(!std::is_base_of_v<IPxSprite, PxSprite>);
+
 namespace {
 
 using Key = PxGraphic::Key;
 
+// A sprite-like object placed through the interface: its own setters carry
+// a label along, as a widget carries its children.
+class Badge : public PxSprite, public IPxSprite {
+    LANG_CLASS(Badge, PxSprite)
+public:
+    std::shared_ptr<PxSprite> label;
+
+    double get_x() const override { return x; }
+    double get_y() const override { return y; }
+    std::shared_ptr<PxPoint> get_scrollFactor() const override { return scrollFactor; }
+    double set_x(double value) override {
+        if (label) label->set_x(label->x + value - x);
+        return Super::set_x(value);
+    }
+    double set_y(double value) override {
+        if (label) label->set_y(label->y + value - y);
+        return Super::set_y(value);
+    }
+
+protected:
+    void init() {
+        Super::init();
+        label = lang::make<PxSprite>(4.0, 2.0);
+    }
+};
+
 }  // namespace
+
+LANG_DEFINE_CLASS(Badge, "test.Badge", nullptr)
 
 class PxSpriteTest : public AnimationTest {
 protected:
@@ -376,4 +407,18 @@ TEST_F(PxSpriteTest, RotatedSheetsPickTheFrameByAngle) {
     // A brush taller than wide holds no square frame to pick.
     auto tall = lang::make<PxSprite>();
     EXPECT_THROW(tall->loadRotatedGraphic(lang::Dynamic("tall"), 4, 0), lang::Exception);
+}
+
+TEST_F(PxSpriteTest, PlacingThroughTheInterfaceUsesTheObjectsOwnSetters) {
+    auto badge = lang::make<Badge>();
+    badge->scrollFactor->set(0.5, 0);
+    IPxSprite& placed = *badge;
+    EXPECT_EQ(placed.set_x(10), 10);
+    EXPECT_EQ(placed.set_y(-3), -3);
+    EXPECT_EQ(placed.get_x(), 10);
+    EXPECT_EQ(placed.get_y(), -3);
+    EXPECT_EQ(badge->label->x, 14) << "the label moved with its owner";
+    EXPECT_EQ(badge->label->y, -1);
+    EXPECT_EQ(placed.get_scrollFactor(), badge->scrollFactor);
+    EXPECT_EQ(placed.get_scrollFactor()->x, 0.5);
 }

@@ -156,3 +156,39 @@ TEST_F(PxSubStateBackgroundTest, DestroyingTheSubStateGivesTheBackgroundGraphicB
     EXPECT_NO_THROW(sub->draw());
     EXPECT_NO_THROW(sub->set_bgColor(0xFFFFFFFFu));
 }
+
+TEST_F(PxSubStateBackgroundTest, BlitModeFillsEachCameraWithTheColourBeforeTheMembers) {
+    useTileMode(false);
+    auto first = makeCamera();
+    auto second = makeCamera();
+    auto outside = makeCamera();
+    for (const auto& c : {first, second, outside}) c->buffer->fillRect(c->buffer->rect(), 0xFF0000FFu);
+    PxCamera::defaultCameras = listOf({first, second});
+    // Half-transparent red is laid over the blue already there.
+    auto sub = lang::make<PxSubState>(0x80FF0000u);
+    ASSERT_EQ(sub->_bgSprite, nullptr);
+    auto member = lang::make<PxSprite>(10.0, 10.0);
+    member->makeGraphic(4, 4, PxColor(0xFF00FF00u));
+    sub->add(member);
+    sub->draw();
+    struct Case {
+        const char* label;
+        std::shared_ptr<PxCamera> camera;
+        bool filled;
+    } cases[] = {{"first", first, true}, {"second", second, true}, {"not the sub-state's", outside, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto& buffer = *c.camera->buffer;
+        const std::uint32_t corner = buffer.getPixel32(0, 0);
+        if (c.filled) {
+            EXPECT_EQ(corner >> 24, 0xFFu);
+            EXPECT_NEAR(static_cast<double>((corner >> 16) & 0xFF), 128, 1.5);
+            EXPECT_NEAR(static_cast<double>(corner & 0xFF), 127, 1.5);
+            EXPECT_EQ(buffer.getPixel32(11, 11), 0xFF00FF00u) << "the member is drawn over the fill";
+        } else {
+            EXPECT_EQ(corner, 0xFF0000FFu);
+            EXPECT_EQ(buffer.getPixel32(11, 11), 0xFF0000FFu);
+        }
+    }
+    sub->destroy();
+}
