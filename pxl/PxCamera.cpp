@@ -474,7 +474,7 @@ void PxCamera::destroy() {
     }
     if (_headOfDrawStack || _headTiles || _headTriangles) clearDrawStack();
 
-    if (_bounds) _bounds->put();
+    // The view rectangle is dropped, not returned to the rectangle pool.
     _bounds = nullptr;
     if (scroll) scroll->put();
     scroll = nullptr;

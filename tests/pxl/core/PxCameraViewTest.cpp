@@ -418,6 +418,11 @@ TEST_F(PxCameraViewTest, DestroyReleasesTheDisplayObjectsAndLaterCallsAreHarmles
         auto fill = cam->_fill;
         auto screen = cam->screen;
         auto canvas = cam->canvas;
+        auto bounds = cam->_bounds;
+        auto scroll = cam->scroll;
+        auto targetOffset = cam->targetOffset;
+        cam->follow(nullptr, PxCameraFollowStyle::TOPDOWN);
+        auto deadzone = cam->deadzone;
         int called = 0;
         cam->shake(0.1, 1, lang::Func<void()>([&called] { ++called; }));
         cam->destroy();
@@ -431,6 +436,14 @@ TEST_F(PxCameraViewTest, DestroyReleasesTheDisplayObjectsAndLaterCallsAreHarmles
         EXPECT_EQ(cam->_fill, nullptr);
         EXPECT_EQ(cam->scroll, nullptr);
         EXPECT_EQ(cam->_bounds, nullptr);
+        EXPECT_EQ(cam->targetOffset, nullptr);
+        EXPECT_EQ(cam->deadzone, nullptr);
+        // Scroll, target offset and deadzone go back to their pools; the
+        // view rectangle is only dropped.
+        EXPECT_TRUE(scroll->_inPool);
+        EXPECT_TRUE(targetOffset->_inPool);
+        EXPECT_TRUE(deadzone->_inPool);
+        EXPECT_FALSE(bounds->_inPool);
         EXPECT_FALSE(cam->_fxShakeComplete);
         EXPECT_FALSE(cam->exists);
         if (fill) {

@@ -1,4 +1,8 @@
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
 #include "pxl/PxCamera.h"
+#include "pxl/PxSprite.h"
 #include "pxl/PxG.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
@@ -36,6 +40,10 @@ protected:
     void SetUp() override {
         _savedDefaults = PxCamera::defaultCameras;
         _savedMain = PxG::camera;
+        _savedTile = PxG::renderTile;
+        _savedBlit = PxG::renderBlit;
+        _savedWidth = PxG::width;
+        _savedHeight = PxG::height;
         PxG::camera = nullptr;
         cameras = lang::make<CameraFrontEnd>();
         cameras->cameraRemoved->add([this](std::shared_ptr<PxCamera> c) { removed.push_back(c); });
@@ -43,8 +51,10 @@ protected:
     void TearDown() override {
         PxCamera::defaultCameras = _savedDefaults;
         PxG::camera = _savedMain;
-        PxG::renderTile = false;
-        PxG::renderBlit = true;
+        PxG::renderTile = _savedTile;
+        PxG::renderBlit = _savedBlit;
+        PxG::width = _savedWidth;
+        PxG::height = _savedHeight;
     }
     std::shared_ptr<PxCamera> camera() { return lang::make<PxCamera>(0, 0, 10, 10); }
 
@@ -54,6 +64,10 @@ protected:
 private:
     std::shared_ptr<PxCameraList> _savedDefaults;
     std::shared_ptr<PxCamera> _savedMain;
+    bool _savedTile = false;
+    bool _savedBlit = false;
+    std::int32_t _savedWidth = 0;
+    std::int32_t _savedHeight = 0;
 };
 
 TEST_F(CameraFrontEndTest, ListIsTheDefaultCameraList) {
@@ -75,7 +89,10 @@ TEST_F(CameraFrontEndTest, AddNumbersAndAnnounces) {
 TEST_F(CameraFrontEndTest, RemoveWithoutDestroyLeavesCameraReusable) {
     auto a = camera();
     cameras->add(a);
+    auto holder = lang::make<platform::Sprite>();
+    holder->addChild(a->flashSprite);
     cameras->remove(a, false);
+    EXPECT_EQ(a->flashSprite->parent(), nullptr) << "taken out of the display list";
     EXPECT_TRUE(cameras->list->empty());
     EXPECT_EQ(removed, (std::vector<std::shared_ptr<PxCamera>>{a}));
     EXPECT_TRUE(a->exists);
@@ -102,8 +119,12 @@ TEST_F(CameraFrontEndTest, RenumberingAfterRemovalDependsOnRenderMethod) {
         front->add(a);
         front->add(b);
         front->add(d);
+        std::vector<bool> existedWhenAnnounced;
+        front->cameraRemoved->add(
+            [&](std::shared_ptr<PxCamera> c) { existedWhenAnnounced.push_back(c->exists); });
         front->remove(a);
         EXPECT_FALSE(a->exists) << "destroyed by default";
+        EXPECT_EQ(existedWhenAnnounced, std::vector<bool>{false}) << "announced after its destruction";
         EXPECT_EQ((std::vector<int>{b->ID, d->ID}), c.ids);
     }
 }
@@ -149,4 +170,55 @@ TEST_F(CameraFrontEndTest, InvisibleActiveCameraIsStillUpdated) {
     c->exists = false;
     cameras->update(0.1);
     EXPECT_EQ(updated, (std::vector<std::string>{"a"}));
+}
+
+// Only cameras that exist and are visible are prepared, filled, rendered and
+// given their overlays; the others keep their stack and canvas untouched.
+TEST_F(CameraFrontEndTest, OnlyExistingVisibleCamerasTakePartInDrawing) {
+    struct Case {
+        const char* label;
+        bool tile;
+        bool visible;
+        bool exists;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"tile, shown", true, true, true, true},
+        {"tile, invisible", true, false, true, false},
+        {"tile, not existing", true, true, false, false},
+        {"blit, shown", false, true, true, true},
+        {"blit, invisible", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PxG::renderTile = c.tile;
+        PxG::renderBlit = !c.tile;
+        auto front = lang::make<CameraFrontEnd>();
+        front->useBufferLocking = true;
+        auto cam = camera();
+        front->add(cam);
+        cam->bgColor = 0xFF0000FFu;
+        cam->fade(0xFFFF0000u, 1);
+        cam->visible = c.visible;
+        cam->exists = c.exists;
+        if (c.tile) {
+            cam->getNewDrawTrianglesItem(nullptr);
+            front->lock();
+            EXPECT_EQ(cam->_headOfDrawStack == nullptr, c.drawn) << "stack cleared";
+            EXPECT_EQ(cam->canvas->graphics()->commands().size(), c.drawn ? 3u : 0u) << "background fill";
+            front->render();
+            front->unlock();
+            EXPECT_EQ(cam->canvas->graphics()->commands().size(), c.drawn ? 6u : 0u) << "fade overlay";
+        } else {
+            cam->screen->dirty = false;
+            front->lock();
+            EXPECT_EQ(cam->buffer->locked(), c.drawn);
+            EXPECT_EQ(cam->screen->dirty, c.drawn);
+            EXPECT_EQ(cam->buffer->getPixel32(2, 2), c.drawn ? 0xFF0000FFu : 0u) << "background fill";
+            cam->screen->dirty = false;
+            front->unlock();
+            EXPECT_FALSE(cam->buffer->locked());
+            EXPECT_EQ(cam->screen->dirty, c.drawn);
+        }
+    }
 }
