@@ -425,6 +425,39 @@ TEST_F(PxSpriteDrawTest, BlitMatrixPathDrawsScaledFramePixels) {
     }
 }
 
+TEST_F(PxSpriteDrawTest, BlitModeMirrorsAFlippedFrameOnceOnEitherPath) {
+    // framePixels already holds the mirrored frame, so neither the copy nor
+    // the matrix may mirror it again.
+    useTileMode(false);
+    struct Case {
+        const char* label;
+        bool pixelPerfect, flip;
+        bool simple;
+    } cases[] = {
+        {"copy path", true, false, true},
+        {"copy path, flipped", true, true, true},
+        {"matrix path", false, false, false},
+        {"matrix path, flipped", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto camera = makeCamera();
+        camera->buffer->fillRect(camera->buffer->rect(), 0);
+        camera->pixelPerfectRender = c.pixelPerfect;
+        auto sprite = lang::make<PxSprite>(10.0, 20.0);
+        sprite->loadGraphic(lang::Dynamic("strip"));
+        sprite->set_cameras(listOf({camera}));
+        sprite->set_flipX(c.flip);
+        ASSERT_EQ(sprite->isSimpleRender(camera), c.simple);
+        sprite->draw();
+        const auto& sheet = *sprite->get_pixels();
+        // Red first and white last unflipped; the other way round flipped.
+        EXPECT_EQ(camera->buffer->getPixel32(12, 22), sheet.getPixel32(c.flip ? 61 : 2, 2));
+        EXPECT_EQ(camera->buffer->getPixel32(71, 22), sheet.getPixel32(c.flip ? 2 : 61, 2));
+        EXPECT_EQ(camera->buffer->getPixel32(12, 22), c.flip ? kWhite : kRed);
+    }
+}
+
 TEST_F(PxSpriteDrawTest, BlitModeDrawsTheColourPaintedIntoFramePixels) {
     useTileMode(false);
     auto camera = makeCamera();
