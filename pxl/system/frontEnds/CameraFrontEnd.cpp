@@ -7,7 +7,10 @@
 #include "pxl/PxGame.h"
 #include "pxl/PxSprite.h"
 
-LANG_DEFINE_CLASS(CameraFrontEnd, "pxl.system.frontEnds.CameraFrontEnd", nullptr)
+LANG_DEFINE_CLASS(CameraFrontEnd, "pxl.system.frontEnds.CameraFrontEnd", [](lang::ClassInfo& c) {
+    c.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
+    c.accessor("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
+})
 
 namespace {
 bool isDrawn(const std::shared_ptr<PxCamera>& camera) { return camera && camera->exists && camera->visible; }

@@ -1,3 +1,4 @@
+#include "lang/Reflect.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
@@ -140,6 +141,17 @@ TEST_F(CameraFrontEndTest, BackgroundColourOfAllCameras) {
     EXPECT_EQ(PxG::camera->bgColor, 0xFF00FF00u);
     EXPECT_EQ(extra->bgColor, 0xFF00FF00u);
     EXPECT_EQ(cameras->get_bgColor(), 0xFF00FF00u);
+
+    // By name, the colour is a property read from the main camera and
+    // written to every camera.
+    const auto byName = lang::Reflect::getProperty(*cameras, "bgColor");
+    ASSERT_TRUE(byName.isNumber());
+    EXPECT_EQ(static_cast<std::uint32_t>(byName.asInt()), 0xFF00FF00u);
+    ASSERT_TRUE(lang::Reflect::setProperty(*cameras, "bgColor", static_cast<int>(0xFF336699u)));
+    EXPECT_EQ(PxG::camera->bgColor, 0xFF336699u);
+    EXPECT_EQ(extra->bgColor, 0xFF336699u);
+    ASSERT_TRUE(lang::Reflect::setProperty(*cameras, "useBufferLocking", true));
+    EXPECT_TRUE(cameras->useBufferLocking);
 }
 
 TEST_F(CameraFrontEndTest, ResetReplacesEveryCameraWithOneMainCamera) {
