@@ -9,6 +9,7 @@
 #include "pxl/PxObject.h"
 #include "pxl/PxSprite.h"
 #include "pxl/PxStrip.h"
+#include "pxl/effects/postprocess/PostProcess.h"
 #include "pxl/PxState.h"
 #include "pxl/PxSubState.h"
 #include "pxl/animation/PxAnimation.h"
@@ -111,6 +112,7 @@ void pxlRegisterStaticInit() {
                  &PxTypedSpriteGroup<PxSprite>::staticClass(),
                  &PxStrip::staticClass(),
                  &PxBGSprite::staticClass(),
+                 &PostProcess::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });
