@@ -1,7 +1,7 @@
 #pragma once
 
 // Scenes drawn by the renderer tests, the same for the software and the
-// OpenGL backends, and the quad-batch shader texts they use.
+// OpenGL backends.
 
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
@@ -9,6 +9,7 @@
 #include "platform/GraphicsShader.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
+#include "pxl/graphics/tile/PxGraphicsShader.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,93 +18,13 @@
 
 namespace rendertest {
 
-// The quad batch program: per-vertex alpha and colour transform on top of
-// the drawn object's alpha, premultiplied texels.
-inline const char* quadVertexSource() {
-    return R"(attribute float kit_Alpha;
-attribute vec4 kit_ColorMultiplier;
-attribute vec4 kit_ColorOffset;
-attribute vec4 kit_Position;
-attribute vec2 kit_TextureCoord;
-varying float kit_Alphav;
-varying vec4 kit_ColorMultiplierv;
-varying vec4 kit_ColorOffsetv;
-varying vec2 kit_TextureCoordv;
-uniform mat4 kit_Matrix;
-uniform bool kit_HasColorTransform;
-uniform vec2 kit_TextureSize;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-uniform bool hasColorTransform;
-void main(void) {
-    kit_Alphav = kit_Alpha;
-    kit_TextureCoordv = kit_TextureCoord;
-    if (kit_HasColorTransform) {
-        kit_ColorMultiplierv = kit_ColorMultiplier;
-        kit_ColorOffsetv = kit_ColorOffset / 255.0;
-    }
-    gl_Position = kit_Matrix * kit_Position;
-    kit_Alphav = kit_Alpha * alpha;
-    if (hasColorTransform) {
-        kit_ColorOffsetv = colorOffset / 255.0;
-        kit_ColorMultiplierv = colorMultiplier;
-    }
-}
-)";
-}
-
-inline const char* quadFragmentSource() {
-    return R"(varying float kit_Alphav;
-varying vec4 kit_ColorMultiplierv;
-varying vec4 kit_ColorOffsetv;
-varying vec2 kit_TextureCoordv;
-uniform bool kit_HasColorTransform;
-uniform vec2 kit_TextureSize;
-uniform sampler2D bitmap;
-uniform bool hasTransform;
-uniform bool hasColorTransform;
-vec4 pxl_texture2D(sampler2D bmp, vec2 coord) {
-    vec4 color = texture2D(bmp, coord);
-    if (!hasTransform) {
-        return color;
-    }
-    if (color.a == 0.0) {
-        return vec4(0.0, 0.0, 0.0, 0.0);
-    }
-    if (!hasColorTransform) {
-        return color * kit_Alphav;
-    }
-    color = vec4(color.rgb / color.a, color.a);
-    mat4 colorMultiplier = mat4(0);
-    colorMultiplier[0][0] = kit_ColorMultiplierv.x;
-    colorMultiplier[1][1] = kit_ColorMultiplierv.y;
-    colorMultiplier[2][2] = kit_ColorMultiplierv.z;
-    colorMultiplier[3][3] = kit_ColorMultiplierv.w;
-    color = clamp(kit_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
-    if (color.a > 0.0) {
-        return vec4(color.rgb * color.a * kit_Alphav, color.a * kit_Alphav);
-    }
-    return vec4(0.0, 0.0, 0.0, 0.0);
-}
-void main(void) {
-    gl_FragColor = pxl_texture2D(bitmap, kit_TextureCoordv);
-}
-)";
-}
-
-// A shader carrying the quad-batch parameters.
+// A shader carrying the quad-batch parameters: the engine's own quad batch
+// program, so that both renderers are checked against the texts the game
+// draws with.
 inline std::shared_ptr<platform::GraphicsShader> quadShader() {
-    auto s = lang::make<platform::GraphicsShader>();
-    s->glVertexSource = quadVertexSource();
-    s->glFragmentSource = quadFragmentSource();
-    for (const char* a : {"alpha", "colorMultiplier", "colorOffset"}) {
-        auto& p = s->parameter(a);
-        p.isAttribute = true;
-        p.components = std::string(a) == "alpha" ? 1 : 4;
-    }
-    s->parameter("hasColorTransform").value = {0};
-    s->parameter("hasTransform").value = {1};
+    auto s = lang::make<PxGraphicsShader>();
+    s->hasColorTransform().value = {0};
+    s->hasTransform().value = {1};
     return s;
 }
 
