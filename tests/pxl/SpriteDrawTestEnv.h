@@ -9,6 +9,7 @@
 #include "pxl/graphics/tile/PxDrawBaseItem.h"
 #include "pxl/graphics/tile/PxDrawQuadsItem.h"
 #include "pxl/graphics/tile/PxDrawTrianglesItem.h"
+#include "tests/pxl/EngineGlobals.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,6 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         library->registerBuiltin(PxSprite::DEFAULT_GRAPHIC, platform::AssetType::IMAGE);
-        _savedCamera = PxG::camera;
-        _savedDefaults = PxCamera::defaultCameras;
-        _savedWidth = PxG::width;
-        _savedHeight = PxG::height;
-        _savedInitialZoom = PxG::initialZoom;
         PxG::initialZoom = 1;
         PxG::width = 100;
         PxG::height = 80;
@@ -51,11 +47,7 @@ protected:
             camera->destroy();
         }
         _made.clear();
-        PxG::camera = _savedCamera;
-        PxCamera::defaultCameras = _savedDefaults;
-        PxG::width = _savedWidth;
-        PxG::height = _savedHeight;
-        PxG::initialZoom = _savedInitialZoom;
+        _saved.restore();
         GraphicsTest::TearDown();
     }
 
@@ -115,9 +107,5 @@ protected:
 
 private:
     std::vector<std::shared_ptr<PxCamera>> _made;
-    std::shared_ptr<PxCamera> _savedCamera;
-    std::shared_ptr<PxCameraList> _savedDefaults;
-    std::int32_t _savedWidth = 0;
-    std::int32_t _savedHeight = 0;
-    double _savedInitialZoom = 1;
+    pxltest::EngineGlobals _saved;
 };

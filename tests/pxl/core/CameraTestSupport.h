@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../DrawTestSupport.h"
+#include "../EngineGlobals.h"
 
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
@@ -27,18 +28,6 @@ namespace cameratest {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _tile = PxG::renderTile;
-        _blit = PxG::renderBlit;
-        _scaleMode = PxG::scaleMode;
-        _width = PxG::width;
-        _height = PxG::height;
-        _defaultZoom = PxCamera::defaultZoom;
-        _framerate = PxG::updateFramerate;
-        _mainCamera = PxG::camera;
-        _tiles = PxCamera::_storageTilesHead;
-        _triangles = PxCamera::_storageTrianglesHead;
-        _drawCalls = PxDrawBaseItem::drawCalls;
-
         PxG::width = 240;
         PxG::height = 135;
         PxG::updateFramerate = 60;
@@ -54,17 +43,7 @@ protected:
 
     void TearDown() override {
         PxG::bitmap->reset();
-        PxG::renderTile = _tile;
-        PxG::renderBlit = _blit;
-        PxG::scaleMode = _scaleMode;
-        PxG::width = _width;
-        PxG::height = _height;
-        PxCamera::defaultZoom = _defaultZoom;
-        PxG::updateFramerate = _framerate;
-        PxG::camera = _mainCamera;
-        PxCamera::_storageTilesHead = _tiles;
-        PxCamera::_storageTrianglesHead = _triangles;
-        PxDrawBaseItem::drawCalls = _drawCalls;
+        _saved.restore();
     }
 
     static void useBlit(bool blit) {
@@ -83,17 +62,7 @@ protected:
     }
 
 private:
-    bool _tile = false;
-    bool _blit = false;
-    std::shared_ptr<BaseScaleMode> _scaleMode;
-    std::int32_t _width = 0;
-    std::int32_t _height = 0;
-    double _defaultZoom = 1;
-    std::int32_t _framerate = 60;
-    std::shared_ptr<PxCamera> _mainCamera;
-    std::shared_ptr<PxDrawQuadsItem> _tiles;
-    std::shared_ptr<PxDrawTrianglesItem> _triangles;
-    std::int32_t _drawCalls = 0;
+    pxltest::EngineGlobals _saved;
 };
 
 using drawtest::commandsOf;

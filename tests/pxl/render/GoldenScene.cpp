@@ -21,15 +21,7 @@ namespace rendertest {
 std::string sheetPath() { return testsupport::dataPath("render/sheet.png"); }
 std::string goldenPath() { return testsupport::dataPath("render/golden.png"); }
 
-RenderModeScope::RenderModeScope(bool tile)
-    : _tile(PxG::renderTile),
-      _blit(PxG::renderBlit),
-      _width(PxG::width),
-      _height(PxG::height),
-      _defaultZoom(PxCamera::defaultZoom),
-      _scaleX(PxG::scaleMode ? PxG::scaleMode->scale->x : 1),
-      _scaleY(PxG::scaleMode ? PxG::scaleMode->scale->y : 1),
-      _pixelPerfectPosition(PxObject::defaultPixelPerfectPosition) {
+RenderModeScope::RenderModeScope(bool tile) {
     PxG::renderTile = tile;
     PxG::renderBlit = !tile;
     PxG::width = GoldenScene::WIDTH;
@@ -44,16 +36,11 @@ RenderModeScope::RenderModeScope(bool tile)
 }
 
 RenderModeScope::~RenderModeScope() {
+    // Settings first, so that the main camera the reset makes is made under
+    // them and stays the main camera.
+    _saved.restore();
     PxG::cameras->reset();
     PxG::bitmap->reset();
-    PxG::renderTile = _tile;
-    PxG::renderBlit = _blit;
-    PxG::width = _width;
-    PxG::height = _height;
-    PxCamera::defaultZoom = _defaultZoom;
-    PxObject::defaultPixelPerfectPosition = _pixelPerfectPosition;
-    PxG::scaleMode->scale->x = _scaleX;
-    PxG::scaleMode->scale->y = _scaleY;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/pxl/EngineGlobals.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,10 +28,7 @@ public:
     RenderModeScope& operator=(const RenderModeScope&) = delete;
 
 private:
-    bool _tile, _blit;
-    std::int32_t _width, _height;
-    double _defaultZoom, _scaleX, _scaleY;
-    bool _pixelPerfectPosition;
+    pxltest::EngineGlobals _saved;
 };
 
 // The fixed world the two render modes are compared on: one game-sized

@@ -7,6 +7,7 @@
 #include "pxl/PxG.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
+#include "tests/pxl/EngineGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -39,36 +40,18 @@ LANG_DEFINE_CLASS(CountingCamera, "test.cameras.CountingCamera", nullptr)
 class CameraFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _savedDefaults = PxCamera::defaultCameras;
-        _savedMain = PxG::camera;
-        _savedTile = PxG::renderTile;
-        _savedBlit = PxG::renderBlit;
-        _savedWidth = PxG::width;
-        _savedHeight = PxG::height;
         PxG::camera = nullptr;
         cameras = lang::make<CameraFrontEnd>();
         cameras->cameraRemoved->add([this](std::shared_ptr<PxCamera> c) { removed.push_back(c); });
     }
-    void TearDown() override {
-        PxCamera::defaultCameras = _savedDefaults;
-        PxG::camera = _savedMain;
-        PxG::renderTile = _savedTile;
-        PxG::renderBlit = _savedBlit;
-        PxG::width = _savedWidth;
-        PxG::height = _savedHeight;
-    }
+    void TearDown() override { _saved.restore(); }
     std::shared_ptr<PxCamera> camera() { return lang::make<PxCamera>(0, 0, 10, 10); }
 
     std::shared_ptr<CameraFrontEnd> cameras;
     std::vector<std::shared_ptr<PxCamera>> removed;
 
 private:
-    std::shared_ptr<PxCameraList> _savedDefaults;
-    std::shared_ptr<PxCamera> _savedMain;
-    bool _savedTile = false;
-    bool _savedBlit = false;
-    std::int32_t _savedWidth = 0;
-    std::int32_t _savedHeight = 0;
+    pxltest::EngineGlobals _saved;
 };
 
 TEST_F(CameraFrontEndTest, ListIsTheDefaultCameraList) {
