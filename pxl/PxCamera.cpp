@@ -583,6 +583,34 @@ void PxCamera::drawOverlay(std::uint32_t overlayColor, double factor) {
 
 // Draw stack
 
+namespace {
+
+// A batch from the free list of its kind (reset), or a new one when the
+// list is empty.
+template <class Item>
+std::shared_ptr<Item> takeFreeBatch(std::shared_ptr<Item>& freeHead) {
+    if (!freeHead) return lang::make<Item>();
+    auto item = freeHead;
+    freeHead = std::static_pointer_cast<Item>(item->nextTyped);
+    item->reset();
+    return item;
+}
+
+// Resets every batch of a kind chain and pushes it on the free list, so
+// the list hands out last the batch it received first.
+template <class Item>
+void freeBatchChain(std::shared_ptr<Item> item, std::shared_ptr<Item>& freeHead) {
+    while (item) {
+        auto following = std::static_pointer_cast<Item>(item->nextTyped);
+        item->reset();
+        item->nextTyped = freeHead;
+        freeHead = item;
+        item = following;
+    }
+}
+
+}  // namespace
+
 void PxCamera::linkToStack(const std::shared_ptr<PxDrawBaseItem>& item) {
     if (!_headOfDrawStack) _headOfDrawStack = item;
     if (_currentDrawItem) _currentDrawItem->next = item;
@@ -600,14 +628,7 @@ std::shared_ptr<PxDrawQuadsItem> PxCamera::startQuadBatch(const std::shared_ptr<
         _headTiles->blend == blend && _headTiles->antialiasing == smoothing && _headTiles->shader == shader)
         return _headTiles;
 
-    std::shared_ptr<PxDrawQuadsItem> item;
-    if (_storageTilesHead) {
-        item = _storageTilesHead;
-        _storageTilesHead = std::static_pointer_cast<PxDrawQuadsItem>(item->nextTyped);
-        item->reset();
-    } else {
-        item = lang::make<PxDrawQuadsItem>();
-    }
+    auto item = takeFreeBatch(_storageTilesHead);
     item->graphics = graphic;
     item->antialiasing = smoothing;
     item->colored = colored;
@@ -636,14 +657,7 @@ std::shared_ptr<PxDrawTrianglesItem> PxCamera::startTrianglesBatch(const std::sh
 std::shared_ptr<PxDrawTrianglesItem> PxCamera::getNewDrawTrianglesItem(const std::shared_ptr<PxGraphic>& graphic,
                                                                        bool smoothing, bool colored,
                                                                        platform::OptionalBlendMode blend) {
-    std::shared_ptr<PxDrawTrianglesItem> item;
-    if (_storageTrianglesHead) {
-        item = _storageTrianglesHead;
-        _storageTrianglesHead = std::static_pointer_cast<PxDrawTrianglesItem>(item->nextTyped);
-        item->reset();
-    } else {
-        item = lang::make<PxDrawTrianglesItem>();
-    }
+    auto item = takeFreeBatch(_storageTrianglesHead);
     item->graphics = graphic;
     item->antialiasing = smoothing;
     item->colored = colored;
@@ -656,20 +670,8 @@ std::shared_ptr<PxDrawTrianglesItem> PxCamera::getNewDrawTrianglesItem(const std
 }
 
 void PxCamera::clearDrawStack() {
-    for (auto item = _headTiles; item;) {
-        auto following = std::static_pointer_cast<PxDrawQuadsItem>(item->nextTyped);
-        item->reset();
-        item->nextTyped = _storageTilesHead;
-        _storageTilesHead = item;
-        item = following;
-    }
-    for (auto item = _headTriangles; item;) {
-        auto following = std::static_pointer_cast<PxDrawTrianglesItem>(item->nextTyped);
-        item->reset();
-        item->nextTyped = _storageTrianglesHead;
-        _storageTrianglesHead = item;
-        item = following;
-    }
+    freeBatchChain(_headTiles, _storageTilesHead);
+    freeBatchChain(_headTriangles, _storageTrianglesHead);
     _currentDrawItem = nullptr;
     _headOfDrawStack = nullptr;
     _headTiles = nullptr;
