@@ -1,10 +1,12 @@
 # Sourced by the scripts that need a display: when none is set, starts Xvfb
-# on :97 for the rest of the calling script (stopped when it exits) and
-# exports DISPLAY.
+# on a free display number for the rest of the calling script (stopped when it
+# exits) and exports DISPLAY.
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :97 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_fd_file=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp 9>"$xvfb_fd_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  export DISPLAY=:97
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
+  trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$xvfb_fd_file"' EXIT
+  for _ in $(seq 100); do [ -s "$xvfb_fd_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$xvfb_fd_file" | tr -d '[:space:]')"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
 fi
