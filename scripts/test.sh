@@ -10,6 +10,9 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
 jobs=$(nproc)
+# The suite runs where OpenGL and a display are promised: tests that need
+# them fail instead of skipping.
+export QB_REQUIRE_GL=1
 
 # Xvfb for the tests that need a real window and OpenGL.
 source scripts/xvfb.sh

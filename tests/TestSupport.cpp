@@ -27,6 +27,11 @@ std::string dataPath(const std::string& relative) {
     return std::string(root ? root : "tests/data") + "/" + relative;
 }
 
+bool glRequired() {
+    const char* v = std::getenv("QB_REQUIRE_GL");
+    return v && std::string(v) == "1";
+}
+
 std::string sourceDir() {
     const char* root = std::getenv("QB_SOURCE_DIR");
     return root ? root : ".";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace testsupport {
@@ -11,4 +13,16 @@ std::string sourceDir();
 // A fresh empty directory under the system temp dir, removed at exit.
 std::string tempDir(const std::string& prefix);
 
+// True when the test command promises OpenGL and a display (it exports
+// QB_REQUIRE_GL=1 after starting Xvfb): a missing context is then a failure.
+bool glRequired();
+
 }  // namespace testsupport
+
+// Ends a test that needs an OpenGL context or a display it could not get: a
+// failure where the test command promises one, a skip on a bare machine.
+#define QB_SKIP_OR_FAIL_WITHOUT_GL(why)                                         \
+    do {                                                                        \
+        if (testsupport::glRequired()) FAIL() << "OpenGL required: " << why;    \
+        GTEST_SKIP() << why;                                                    \
+    } while (0)

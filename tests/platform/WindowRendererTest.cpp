@@ -5,6 +5,7 @@
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(WindowRenderer, DrawsTheStageInSoftwareWithoutAGLContext) {
 TEST(WindowRenderer, DrawsTheStageThroughOpenGLWhenTheWindowHasAContext) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     auto window = lang::make<Window>(smallWindow());
-    if (!window->hasGLContext()) GTEST_SKIP() << "the offscreen video driver made no GL context here";
+    if (!window->hasGLContext()) QB_SKIP_OR_FAIL_WITHOUT_GL("the offscreen video driver made no GL context here");
     addRect(*window);
     window->renderFrame();
     platform::Renderer* r = WindowRenderer::active(*window);

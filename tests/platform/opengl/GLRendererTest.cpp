@@ -9,6 +9,7 @@
 #include "platform/software/SoftwareRenderer.h"
 
 #include "../RenderTestScenes.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         std::string reason;
         _context = GLOffscreenContext::create(96, 64, reason);
-        if (!_context) GTEST_SKIP() << "no OpenGL context: " << reason;
+        if (!_context) QB_SKIP_OR_FAIL_WITHOUT_GL("no OpenGL context: " << reason);
         _renderer = GLRenderer::create(_context->window());
         ASSERT_NE(_renderer, nullptr) << "a GL context exists but the renderer could not start on it";
     }

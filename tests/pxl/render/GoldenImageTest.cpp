@@ -6,6 +6,7 @@
 // QB_UPDATE_GOLDEN=1 rewrites tests/data/render/golden.png from blit mode;
 // look at the result before committing it.
 
+#include "tests/TestSupport.h"
 #include "tests/pxl/render/GoldenScene.h"
 
 #include "platform/BitmapData.h"
@@ -287,7 +288,7 @@ TEST(GoldenScene, TileModeThroughOpenGLMatchesTheReference) {
     ASSERT_NE(golden, nullptr);
     std::string tried;
     auto window = sharedGLWindow(tried);
-    if (!window) GTEST_SKIP() << "no OpenGL context: " << tried;
+    if (!window) QB_SKIP_OR_FAIL_WITHOUT_GL("no OpenGL context: " << tried);
 
     RenderModeScope mode(true);
     GoldenScene scene;

@@ -11,6 +11,7 @@
 #include "pxl/math/PxMatrix.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"
 #include "tests/pxl/graphics/tile/TileTestSupport.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,5 +110,5 @@ TEST_F(PxGraphicsShaderGLTest, GpuTextsMatchTheSoftwareArithmetic) {
         }
         EXPECT_EQ(differences, 0);
     }
-    if (!ranAny) GTEST_SKIP() << "no OpenGL context";
+    if (!ranAny) QB_SKIP_OR_FAIL_WITHOUT_GL("no OpenGL context");
 }
