@@ -31,5 +31,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing (bounded)"
-  bash scripts/fuzz.sh 60
+  bash scripts/fuzz.sh
 fi
