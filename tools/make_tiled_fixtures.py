@@ -12,6 +12,10 @@
                  a zlib-compressed base-64 layer, inside and outside a
                  group, with an object layer and an image layer. Its first
                  tileset is tiles.tsx (firstgid 1).
+  external.tsx   a tileset file whose element carries its own firstgid (9),
+                 which a map's firstgid overrides: 64x48 image, 16x16 tiles.
+  nested.tsx     broken: its tileset names another file again.
+  notileset.tsx  broken: no tileset element.
 
 Every file is the same from run to run (zlib at a fixed level).
 
@@ -141,6 +145,21 @@ def tmx(cells):
 """
 
 
+EXTERNAL_TSX = """<?xml version="1.0" encoding="UTF-8"?>
+<tileset firstgid="9" name="external" tilewidth="16" tileheight="16" spacing="2">
+ <image source="../images/external.png" width="64" height="48"/>
+</tileset>
+"""
+
+NESTED_TSX = """<?xml version="1.0" encoding="UTF-8"?>
+<tileset name="nested" source="tiles.tsx"/>
+"""
+
+NO_TILESET_TSX = """<?xml version="1.0" encoding="UTF-8"?>
+<palette name="not a tileset"/>
+"""
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     mode = "wb" if isinstance(data, bytes) else "w"
@@ -156,6 +175,9 @@ def main():
     tileset_image().save(os.path.join(folder, "tiles.png"), optimize=False)
     write(os.path.join(folder, "tiles.tsx"), tsx())
     write(os.path.join(folder, "encodings.tmx"), tmx(grid()))
+    write(os.path.join(folder, "external.tsx"), EXTERNAL_TSX)
+    write(os.path.join(folder, "nested.tsx"), NESTED_TSX)
+    write(os.path.join(folder, "notileset.tsx"), NO_TILESET_TSX)
 
 
 if __name__ == "__main__":

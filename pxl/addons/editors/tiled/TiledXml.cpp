@@ -37,7 +37,8 @@ std::shared_ptr<TiledXml> TiledXml::parse(const std::string& file, const std::st
 std::shared_ptr<TiledXml> TiledXml::borrow(const std::string& file) { return lang::make<TiledXml>(file); }
 
 std::string TiledXml::place(const pugi::xml_node& at) const {
-    std::string element = at.type() == pugi::node_document ? "document" : "<" + std::string(at.name()) + ">";
+    if (at.type() == pugi::node_document) return "document";
+    std::string element = "<" + std::string(at.name()) + ">";
     const std::ptrdiff_t offset = at.offset_debug();
     if (offset < 0 || _text.empty() || static_cast<std::size_t>(offset) > _text.size()) return element;
     const auto line = std::count(_text.begin(), _text.begin() + offset, '\n') + 1;
