@@ -13,6 +13,7 @@
 #include "pxl/addons/editors/tiled/TiledTileSet.h"
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -226,6 +227,23 @@ TEST_F(TiledTest, ErrorsNameTheFileAndTheLine) {
         EXPECT_EQ(e.place(), "document");
         EXPECT_EQ(e.problem(), "Document is missing element map");
     }
+    // Read from a file: the line is known.
+    const std::string path = testsupport::tempDir("tiled") + "/lines.tmx";
+    std::ofstream(path) << "<map width='1' height='1'\n tilewidth='8' tileheight='8'>\n\n<layer/>\n</map>";
+    platform::AssetEntry entry;
+    entry.id = "lines.tmx";
+    entry.path = path;
+    entry.type = platform::AssetType::TEXT;
+    library->addEntry(entry);
+    try {
+        lang::make<TiledMap>(std::string("lines.tmx"));
+        FAIL() << "no error";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.file(), "lines.tmx");
+        EXPECT_EQ(e.place(), "line 4, <layer>");
+        EXPECT_EQ(std::string(e.what()), "lines.tmx (line 4, <layer>): layer is missing attribute name");
+    }
+    // A document the caller parsed: the element alone.
     auto& document = parse("<map width='1' height='1'\n tilewidth='8' tileheight='8'>\n<layer/>\n</map>");
     try {
         lang::make<TiledMap>(static_cast<pugi::xml_node>(document));
