@@ -138,15 +138,16 @@ std::vector<std::uint8_t> TiledTileLayer::base64ToByteArray(std::string_view dat
 }
 
 std::int32_t TiledTileLayer::resolveTile(std::uint32_t gid) {
-    auto tile = lang::make<TiledTile>(gid);
-    const std::int64_t id = tile->tilesetID;
+    const std::int64_t id =
+        gid & ~(TiledTile::FLIPPED_HORIZONTALLY | TiledTile::FLIPPED_VERTICALLY | TiledTile::FLIPPED_DIAGONALLY);
     auto owner = map.lock();
     if (!owner) throw lang::Exception("tile layer \"" + name + "\": its map no longer exists");
     for (const auto& [setName, tileset] : owner->tilesets) {
         if (!tileset) continue;
         const std::int64_t first = tileset->firstGID;
         if (first <= id && id < first + static_cast<std::int64_t>(tileset->numTiles)) {
-            tiles.push_back(tile);
+            // Only a cell some tileset holds keeps its tile (with its flags).
+            tiles.push_back(lang::make<TiledTile>(gid));
             return static_cast<std::int32_t>(id);
         }
     }
