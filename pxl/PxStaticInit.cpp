@@ -49,6 +49,23 @@
 #include "pxl/util/PxSignal0.h"
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
+#include "pxl/tile/PxBaseTilemap.h"
+#include "pxl/tile/PxTile.h"
+#include "pxl/tile/PxTileblock.h"
+#include "pxl/tile/PxTilemap.h"
+#include "pxl/tile/PxTilemapBuffer.h"
+#include "pxl/addons/editors/tiled/TiledGroupLayer.h"
+#include "pxl/addons/editors/tiled/TiledImageLayer.h"
+#include "pxl/addons/editors/tiled/TiledImageTile.h"
+#include "pxl/addons/editors/tiled/TiledLayer.h"
+#include "pxl/addons/editors/tiled/TiledMap.h"
+#include "pxl/addons/editors/tiled/TiledObject.h"
+#include "pxl/addons/editors/tiled/TiledObjectLayer.h"
+#include "pxl/addons/editors/tiled/TiledPropertySet.h"
+#include "pxl/addons/editors/tiled/TiledTile.h"
+#include "pxl/addons/editors/tiled/TiledTileLayer.h"
+#include "pxl/addons/editors/tiled/TiledTilePropertySet.h"
+#include "pxl/addons/editors/tiled/TiledTileSet.h"
 
 // Generated from pxl/embedded/ by qb_embed_files (pxl/CMakeLists.txt).
 void pxlRegisterEmbeddedResources();
@@ -113,6 +130,28 @@ void pxlRegisterStaticInit() {
                  &PxStrip::staticClass(),
                  &PxBGSprite::staticClass(),
                  &PostProcess::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl tilemap and level reader classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxBaseTilemap::staticClass(),
+                 &PxTilemap::staticClass(),
+                 &PxTile::staticClass(),
+                 &PxTileblock::staticClass(),
+                 &PxTilemapBuffer::staticClass(),
+                 &TiledMap::staticClass(),
+                 &TiledPropertySet::staticClass(),
+                 &TiledTilePropertySet::staticClass(),
+                 &TiledTileSet::staticClass(),
+                 &TiledImageTile::staticClass(),
+                 &TiledLayer::staticClass(),
+                 &TiledGroupLayer::staticClass(),
+                 &TiledTileLayer::staticClass(),
+                 &TiledTile::staticClass(),
+                 &TiledObjectLayer::staticClass(),
+                 &TiledImageLayer::staticClass(),
+                 &TiledObject::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });
