@@ -40,14 +40,16 @@ std::shared_ptr<PxSprite> TransitionFade::makeSprite(double dx, double dy) {
         sprite->makeGraphic(W, H, color);
     } else if (dx == 0 || dy == 0) {
         // A band: one half solid, the half towards the direction fading to
-        // transparent. Its bitmap is its own: the gradient must not end up
-        // in the cache's shared solid rectangle of that size and colour.
+        // transparent. Its bitmap is its own, under a key of its own: the
+        // gradient must not end up in the cache's shared solid rectangle of
+        // that size and colour, which other sprites show.
         const bool vertical = dx == 0;
         const bool positive = vertical ? dy > 0 : dx > 0;
+        const std::string key = "pxl.addons.transition.TransitionFade.band";
         if (vertical)
-            sprite->makeGraphic(1, 2 * H, color, true);
+            sprite->makeGraphic(1, 2 * H, color, true, key);
         else
-            sprite->makeGraphic(2 * W, 1, color, true);
+            sprite->makeGraphic(2 * W, 1, color, true, key);
         auto pixels = sprite->get_pixels();
         std::int32_t rotation = vertical ? (positive ? 90 : 270) : (positive ? 0 : 180);
         auto gradient = vertical ? PxGradient::createGradientBitmapData(1, H, colors, 1, rotation)
