@@ -57,6 +57,7 @@
 #include "pxl/addons/transition/TransitionEffect.h"
 #include "pxl/addons/transition/TransitionFade.h"
 #include "pxl/addons/transition/TransitionTiles.h"
+#include "pxl/effects/PxFlicker.h"
 #include "pxl/effects/particles/PxParticle.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/tweens/PxTween.h"
@@ -146,6 +147,7 @@ void pxlRegisterStaticInit() {
                  &Motion::staticClass(),
                  &LinearMotion::staticClass(),
                  &QuadMotion::staticClass(),
+                 &PxFlicker::staticClass(),
                  &PxParticle::staticClass(),
                  &PxTypedEmitter::staticClass(),
                  &PxTiledSprite::staticClass(),
