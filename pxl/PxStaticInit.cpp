@@ -29,6 +29,13 @@
 #include "pxl/input/PxKeyManager.h"
 #include "pxl/input/PxPointer.h"
 #include "pxl/input/PxSwipe.h"
+#include "pxl/input/actions/PxAction.h"
+#include "pxl/input/actions/PxActionAnalog.h"
+#include "pxl/input/actions/PxActionDigital.h"
+#include "pxl/input/actions/PxActionInput.h"
+#include "pxl/input/actions/PxActionInputAnalog.h"
+#include "pxl/input/actions/PxActionInputDigital.h"
+#include "pxl/input/actions/PxActionInputDigitalKeyboard.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/input/keyboard/PxKeyList.h"
 #include "pxl/input/keyboard/PxKeyboard.h"
@@ -143,6 +150,13 @@ void pxlRegisterStaticInit() {
                  &PxMouseButton::staticClass(),
                  &PxTouch::staticClass(),
                  &PxTouchManager::staticClass(),
+                 &PxAction::staticClass(),
+                 &PxActionDigital::staticClass(),
+                 &PxActionAnalog::staticClass(),
+                 &PxActionInput::staticClass(),
+                 &PxActionInputDigital::staticClass(),
+                 &PxActionInputDigitalKeyboard::staticClass(),
+                 &PxActionInputAnalog::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });
