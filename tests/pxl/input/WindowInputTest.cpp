@@ -103,7 +103,7 @@ protected:
         auto id = run("xdotool search --sync --name '^" + attributes.title + "$'");
         ASSERT_TRUE(id.has_value()) << "the window is not on the X server";
         windowId = id->substr(0, id->find('\n'));
-        xdo("windowfocus --sync " + windowId);
+        xdo("windowraise " + windowId + " windowfocus --sync " + windowId);
         pump([] { return false; }, 100);
     }
 
