@@ -28,6 +28,36 @@
 
 namespace inputtest {
 
+// The 240 x 135 game on `stage`, with a fresh set of input managers.
+inline std::shared_ptr<PxGame> startGame(platform::Stage& stage) {
+    PxG::inputs->list.clear();
+    PxG::inputs->resetOnStateSwitch = true;
+    PxG::mouse = nullptr;
+    PxG::swipes.clear();
+    auto game = lang::make<PxGame>(240, 135, nullptr, 1.0, 60, 60, true);
+    stage.addChild(game);
+    return game;
+}
+
+// Takes the game off the stage and drops its managers and state.
+inline void endGame(platform::Stage& stage, const std::shared_ptr<PxGame>& game) {
+    PxG::inputs->list.clear();
+    if (PxG::mouse) PxG::mouse->destroy();
+    if (PxG::keys) PxG::keys->destroy();
+    if (PxG::touches) PxG::touches->destroy();
+    PxG::mouse = nullptr;
+    PxG::keys = nullptr;
+    PxG::touches = nullptr;
+    PxG::swipes.clear();
+    PxG::camera = nullptr;
+    if (game) {
+        stage.removeChild(game);
+        game->_state = nullptr;
+        game->_requestedState = nullptr;
+    }
+    PxG::game = nullptr;
+}
+
 // A running game as the program has one: an application with its 960 x 540
 // window (dummy video), the 240 x 135 game on its stage (window scale 4),
 // the input managers PxG.init made, and a fake clock. Platform events go in
@@ -44,31 +74,13 @@ protected:
         attributes.height = 540;
         app->createWindow(attributes);
         stage = app->window->stage();
-        // A fresh set of managers for this game.
-        PxG::inputs->list.clear();
-        PxG::inputs->resetOnStateSwitch = true;
-        PxG::mouse = nullptr;
-        PxG::swipes.clear();
-        game = lang::make<PxGame>(240, 135, nullptr, 1.0, 60, 60, true);
-        stage->addChild(game);
+        game = startGame(*stage);
         PxG::signals->postUpdate->add(_copySwipes);
     }
 
     void TearDown() override {
         PxG::signals->postUpdate->remove(_copySwipes);
-        PxG::inputs->list.clear();
-        if (PxG::mouse) PxG::mouse->destroy();
-        if (PxG::keys) PxG::keys->destroy();
-        if (PxG::touches) PxG::touches->destroy();
-        PxG::mouse = nullptr;
-        PxG::keys = nullptr;
-        PxG::touches = nullptr;
-        PxG::swipes.clear();
-        PxG::camera = nullptr;
-        stage->removeChild(game);
-        game->_state = nullptr;
-        game->_requestedState = nullptr;
-        PxG::game = nullptr;
+        endGame(*stage, game);
         platform::Clock::setSource(nullptr);
         platform::Clock::setSleeper(nullptr);
     }

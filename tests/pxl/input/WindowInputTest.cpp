@@ -2,23 +2,12 @@
 // that the test command starts (Xvfb), driven with real X key and pointer
 // events through the X test extension (xdotool).
 
+#include "InputTestEnv.h"
 #include "tests/TestSupport.h"
 
-#include "platform/Application.h"
-#include "platform/KeyboardEvent.h"
-#include "platform/Stage.h"
-#include "platform/Window.h"
-#include "pxl/PxCamera.h"
-#include "pxl/PxG.h"
-#include "pxl/PxGame.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/input/keyboard/PxKeyList.h"
-#include "pxl/input/keyboard/PxKeyboard.h"
-#include "pxl/input/mouse/PxMouse.h"
 #include "pxl/input/mouse/PxMouseButton.h"
-#include "pxl/system/frontEnds/InputFrontEnd.h"
-
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -72,6 +61,37 @@ struct KeySeen {
     int keyCode, charCode;
 };
 
+// The game's window, opened once and kept for the rest of the process: SDL
+// unloads its X libraries when the last window closes, which leaves their
+// allocations unreachable for the leak checker.
+struct SharedWindow {
+    std::shared_ptr<platform::Application> app;
+    std::string windowId;
+};
+
+SharedWindow* sharedWindow() {
+    static SharedWindow* kept = nullptr;
+    if (kept) return kept;
+    kept = new SharedWindow();
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    // The window surface straight on the X server, not through a GL texture:
+    // input needs no GL, and this keeps Mesa out of the process.
+    ScopedEnv surface("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    kept->app = lang::make<platform::Application>();
+    platform::WindowAttributes attributes;
+    attributes.title = "quillbramble input " + std::to_string(getpid());
+    attributes.width = 960;
+    attributes.height = 540;
+    attributes.x = 0;
+    attributes.y = 0;
+    attributes.context.hardware = false;
+    kept->app->createWindow(attributes);
+    kept->app->frame();
+    if (auto id = run("xdotool search --sync --name '^" + attributes.title + "$'"))
+        kept->windowId = id->substr(0, id->find('\n'));
+    return kept;
+}
+
 }  // namespace
 
 class WindowInputTest : public ::testing::Test {
@@ -79,48 +99,23 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) QB_SKIP_OR_FAIL_WITHOUT_GL("no X display (DISPLAY is not set)");
         if (!haveXdotool()) QB_SKIP_OR_FAIL_WITHOUT_GL("xdotool is not installed");
-        ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-        app = lang::make<platform::Application>();
-        platform::WindowAttributes attributes;
-        attributes.title = "quillbramble input " + std::to_string(getpid());
-        attributes.width = 960;
-        attributes.height = 540;
-        attributes.x = 0;
-        attributes.y = 0;
-        // Input needs no GL context; the plain window surface keeps Mesa out.
-        attributes.context.hardware = false;
-        app->createWindow(attributes);
+        auto* shared = sharedWindow();
+        app = shared->app;
+        windowId = shared->windowId;
+        ASSERT_FALSE(windowId.empty()) << "the window is not on the X server";
         stage = app->window->stage();
-        PxG::inputs->list.clear();
-        PxG::mouse = nullptr;
-        game = lang::make<PxGame>(240, 135, nullptr, 1.0, 60, 60, true);
-        stage->addChild(game);
+        game = inputtest::startGame(*stage);
         for (const char* type : {platform::KeyboardEvent::KEY_DOWN, platform::KeyboardEvent::KEY_UP})
-            stage->addEventListener(type, platform::EventListener([this](platform::Event& e) {
-                                        auto& k = static_cast<platform::KeyboardEvent&>(e);
-                                        keys.push_back({e.type, k.keyCode, k.charCode});
-                                    }));
-        auto id = run("xdotool search --sync --name '^" + attributes.title + "$'");
-        ASSERT_TRUE(id.has_value()) << "the window is not on the X server";
-        windowId = id->substr(0, id->find('\n'));
+            stage->addEventListener(type, _recordKey);
         xdo("windowraise " + windowId + " windowfocus --sync " + windowId);
         pump([] { return false; }, 100);
     }
 
     void TearDown() override {
-        PxG::inputs->list.clear();
-        if (PxG::mouse) PxG::mouse->destroy();
-        if (PxG::keys) PxG::keys->destroy();
-        PxG::mouse = nullptr;
-        PxG::keys = nullptr;
-        PxG::touches = nullptr;
-        PxG::camera = nullptr;
-        if (game) {
-            game->_state = nullptr;
-            game->_requestedState = nullptr;
-        }
-        PxG::game = nullptr;
-        if (app && app->window) app->window->close();
+        if (!stage) return;
+        for (const char* type : {platform::KeyboardEvent::KEY_DOWN, platform::KeyboardEvent::KEY_UP})
+            stage->removeEventListener(type, _recordKey);
+        inputtest::endGame(*stage, game);
     }
 
     void xdo(const std::string& args) { ASSERT_TRUE(run("xdotool " + args).has_value()) << "xdotool " << args; }
@@ -153,6 +148,12 @@ protected:
     std::shared_ptr<PxGame> game;
     std::string windowId;
     std::vector<KeySeen> keys;
+
+private:
+    platform::EventListener _recordKey = [this](platform::Event& e) {
+        auto& k = static_cast<platform::KeyboardEvent&>(e);
+        keys.push_back({e.type, k.keyCode, k.charCode});
+    };
 };
 
 TEST_F(WindowInputTest, RealKeysGiveKeyAndCharacterCodes) {
