@@ -37,6 +37,8 @@ public:
     // display list.
     std::vector<std::int32_t> preventDefaultKeys;
     // The status lists for 1, 2, 0 and -1, made by the subclass's factory.
+    // They have the keyboard's list type (the only one), so that the key
+    // tests read without a cast: keys->justPressed->get_ESCAPE().
     std::shared_ptr<KeyList> pressed;
     std::shared_ptr<KeyList> justPressed;
     std::shared_ptr<KeyList> released;
