@@ -1,7 +1,9 @@
 #pragma once
 
 #include "lang/Dynamic.h"
+#include "lang/SerialLimits.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,9 +15,11 @@ namespace lang {
 // records (read back by `Unserializer`). Every string goes through a string
 // table, so a repeated string costs a short back-reference. Records and class
 // instances keep their field order; floats print with 15 significant digits.
-// Errors (a function value, nesting deeper than MAX_DEPTH, a cycle) raise a
-// lang::Exception carrying a text; the text written so far must then not be
-// used.
+//
+// The writer applies the reader's bounds (`SerialLimits`, counted the same
+// way), so every text it produces reads back. Errors (a function value, a
+// value that contains itself, a text past a bound) raise a lang::Exception
+// carrying a text; the text written so far must then not be used.
 class Serializer {
 public:
     // Write repeated objects as references ("r"). Off in this system.
@@ -26,15 +30,20 @@ public:
     // "+" and "/", no padding.
     static constexpr std::string_view BASE64 =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
-    // The deepest nesting of containers that is written (and read back); a
-    // deeper value, or a cycle, raises an error instead of exhausting the
-    // stack.
-    static constexpr int MAX_DEPTH = 256;
+    // The deepest nesting of containers that is written (and read back).
+    static constexpr int MAX_DEPTH = SerialLimits{}.maxDepth;
 
     Serializer();
 
     bool useCache;
     bool useEnumIndex;
+    // Refuse class instances, classes and enumeration values, as the reader
+    // of outside texts does: set for texts read back without a trusted
+    // resolver (save files).
+    bool plainDataOnly = false;
+
+    // Bounds of the text (the reader's defaults unless changed).
+    void setLimits(const SerialLimits& limits) { _limits = limits; }
 
     // Appends the text of `value`.
     void serialize(const Dynamic& value);
@@ -48,18 +57,49 @@ public:
     static std::string floatText(double v);
 
 private:
+    // What a container or cached value holds, as the reader counts it.
+    struct Mark {
+        std::size_t cacheIndex;
+        std::size_t values;
+        std::size_t stringBytes;
+        std::size_t mapEntries;
+        int deepest;
+    };
+    struct CacheEntry {
+        Dynamic value;
+        bool complete = false;
+        std::size_t values = 0;
+        std::size_t stringBytes = 0;
+        std::size_t mapEntries = 0;
+        int height = 0;
+    };
+
     void serializeString(const std::string& s);
+    // A string the reader reads as a value of its own: a key or a name.
+    void serializeName(const std::string& s);
     bool serializeRef(const Dynamic& value);
     void serializeFields(const Dynamic& object);
     void serializeFloat(double v);
-    void enter();
-    void leave() { --_depth; }
+    void serializeList(const Dynamic& v);
+    void countValues(std::size_t n);
+    void countStringBytes(std::size_t n);
+    void countMapEntry();
+    Mark open(const Dynamic& value, bool cached);
+    void close(const Mark& mark);
+    void cacheComplete(const Dynamic& value, const Mark& mark);
 
     std::string _buf;
-    std::vector<Dynamic> _cache;
+    std::vector<CacheEntry> _cache;
     std::unordered_map<std::string, int> _shash;
+    // Bytes each string of the table reads back as, by index.
+    std::vector<std::size_t> _ssize;
     int _scount = 0;
+    SerialLimits _limits;
     int _depth = 0;
+    int _deepest = 0;
+    std::size_t _values = 0;
+    std::size_t _stringBytes = 0;
+    std::size_t _mapEntries = 0;
 };
 
 }  // namespace lang

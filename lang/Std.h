@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,17 @@ public:
     // The code point of the character at `index`; -1 when out of range.
     static std::int32_t charCodeAt(std::string_view text, std::size_t index);
     static std::string fromCharCode(std::int32_t codePoint);
+    // Decodes UTF-8 into code points; each byte of a broken sequence
+    // (truncated, overlong, a surrogate, beyond U+10FFFF) becomes U+FFFD.
+    static std::u32string decodeUtf8(std::string_view text);
+    // The text as valid UTF-8: broken sequences repaired as decodeUtf8 does.
+    static std::string repairUtf8(std::string_view text);
 
     // A random double in [0, 1) from a general-purpose source.
     static double random();
+    // Replaces that source (tests give fixed numbers); an empty function
+    // restores the general-purpose one.
+    static void setRandomSource(std::function<double()> source);
 };
 
 }  // namespace lang

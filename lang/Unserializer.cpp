@@ -38,49 +38,6 @@ public:
     const EnumInfo* resolveEnum(const std::string&) const override { return nullptr; }
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes UTF-8; each byte of a broken sequence (truncated, overlong, a
-// surrogate, beyond U+10FFFF) becomes U+FFFD.
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-        char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = extra > 0 && i + extra < s.size();
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            ok = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (ok && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok) {
-            out += cp;
-            i += extra + 1;
-        } else {
-            out += kReplacement;
-            ++i;
-        }
-    }
-    return out;
-}
-
-std::string encodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) out += Std::fromCharCode(static_cast<std::int32_t>(c));
-    return out;
-}
-
 int hexValue(char32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
@@ -111,7 +68,7 @@ std::shared_ptr<const Unserializer::Resolver> Unserializer::registryResolver() {
     return r;
 }
 
-Unserializer::Unserializer(std::string_view text) : _buf(decodeUtf8(text)), _resolver(DEFAULT_RESOLVER()) {}
+Unserializer::Unserializer(std::string_view text) : _buf(Std::decodeUtf8(text)), _resolver(DEFAULT_RESOLVER()) {}
 
 void Unserializer::setResolver(std::shared_ptr<const Resolver> resolver) {
     static const auto none = std::make_shared<NullResolver>();
@@ -136,31 +93,44 @@ void Unserializer::countStringBytes(std::size_t n) {
     _stringBytes += n;
 }
 
+void Unserializer::countObjectMapEntries(std::size_t n) {
+    // Object keys are looked up one by one; bounding the entries keeps that
+    // quadratic work small.
+    if (n > _limits.maxObjectMapEntries || _objectMapEntries > _limits.maxObjectMapEntries - n)
+        fail("Too many object-keyed map entries (more than " + std::to_string(_limits.maxObjectMapEntries) +
+             ") at position " + std::to_string(_pos));
+    _objectMapEntries += n;
+}
+
 Unserializer::Mark Unserializer::openContainer(const Dynamic& value, bool cached) {
     if (_depth + 1 > _limits.maxDepth)
         fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
     ++_depth;
-    Mark m{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), _values, _stringBytes, _deepest};
+    Mark m{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), _values, _stringBytes,
+           _objectMapEntries, _deepest};
     _deepest = _depth;
-    if (cached) _cache.push_back({value, false, 0, 0, 0});
+    if (cached) _cache.push_back({value});
     return m;
 }
 
-void Unserializer::closeContainer(const Mark& m, bool cached) {
+int Unserializer::closeContainer(const Mark& m, bool cached) {
     int height = _deepest - _depth + 1;
     if (cached) {
         CacheEntry& e = _cache[m.cacheIndex];
         e.complete = true;
         e.values = _values - m.values + 1;
         e.stringBytes = _stringBytes - m.stringBytes;
+        e.objectMapEntries = _objectMapEntries - m.objectMapEntries;
         e.height = height;
     }
     _deepest = std::max(m.deepest, _deepest);
     --_depth;
+    return height;
 }
 
-void Unserializer::cacheComplete(const Dynamic& value, const Mark& m) {
-    _cache.push_back({value, true, _values - m.values + 1, _stringBytes - m.stringBytes, 0});
+void Unserializer::cacheComplete(const Dynamic& value, const Mark& m, int height) {
+    _cache.push_back({value, true, _values - m.values + 1, _stringBytes - m.stringBytes,
+                      _objectMapEntries - m.objectMapEntries, height});
 }
 
 std::int32_t Unserializer::readDigits() {
@@ -219,7 +189,7 @@ std::string Unserializer::readString(std::size_t length) {
     _pos = end;
     // Decoded bytes above 127 are UTF-8; broken sequences are repaired so
     // that every string value is valid UTF-8.
-    if (high) bytes = encodeUtf8(decodeUtf8(bytes));
+    if (high) bytes = Std::repairUtf8(bytes);
     return bytes;
 }
 
@@ -282,12 +252,11 @@ Dynamic Unserializer::unserialize() {
                      std::to_string(_pos));
             countValues(e.values);
             countStringBytes(e.stringBytes);
+            countObjectMapEntries(e.objectMapEntries);
             _deepest = std::max(_deepest, _depth + e.height);
             return e.value;
         }
-        case 'a':
-        case 'l': {
-            // Linked lists are read as lists: the system has no separate kind.
+        case 'a': {
             auto list = std::make_shared<Array>();
             Dynamic v(list);
             Mark m = openContainer(v, true);
@@ -297,7 +266,7 @@ Dynamic Unserializer::unserialize() {
                     ++_pos;
                     break;
                 }
-                if (code == 'a' && c == 'u' && !atEnd(_pos)) {
+                if (c == 'u' && !atEnd(_pos)) {
                     ++_pos;
                     std::int32_t k = readDigits();
                     if (k > 0) {
@@ -308,6 +277,15 @@ Dynamic Unserializer::unserialize() {
                     list->push_back(unserialize());
                 }
             }
+            closeContainer(m, true);
+            return v;
+        }
+        case 'l': {
+            auto list = std::make_shared<LinkedList>();
+            Dynamic v(list);
+            Mark m = openContainer(v, true);
+            while (get(_pos) != 'h' || atEnd(_pos)) list->push_back(unserialize());
+            ++_pos;
             closeContainer(m, true);
             return v;
         }
@@ -354,9 +332,8 @@ Dynamic Unserializer::unserialize() {
                 constructor = type->constructors()[static_cast<std::size_t>(index)];
             }
             Dynamic e = unserializeEnum(*type, constructor);
-            closeContainer(m, false);
-            cacheComplete(e, m);
-            _cache.back().height = 0;
+            int height = closeContainer(m, false);
+            cacheComplete(e, m, height);
             return e;
         }
         case 'A': {
@@ -391,11 +368,7 @@ Dynamic Unserializer::unserialize() {
             while (get(_pos) != 'h' || atEnd(_pos)) {
                 Dynamic key = unserialize();
                 Dynamic value = unserialize();
-                // Object keys are looked up one by one; bounding the entries
-                // keeps that quadratic work small.
-                if (++_objectMapEntries > _limits.maxObjectMapEntries)
-                    fail("Too many object-keyed map entries (more than " +
-                         std::to_string(_limits.maxObjectMapEntries) + ") at position " + std::to_string(_pos));
+                countObjectMapEntries(1);
                 map->set(key, value);
             }
             ++_pos;
@@ -419,7 +392,7 @@ Dynamic Unserializer::unserialize() {
             return v;
         }
         case 'v': {
-            Mark m{0, _values, _stringBytes, _deepest};
+            Mark m{0, _values, _stringBytes, _objectMapEntries, _deepest};
             Dynamic d = readDate();
             cacheComplete(d, m);
             return d;
@@ -453,7 +426,7 @@ Dynamic Unserializer::unserialize() {
             _pos += n;
             countStringBytes(bytes->size());
             Dynamic v(bytes);
-            _cache.push_back({v, true, 1, bytes->size(), 0});
+            _cache.push_back({v, true, 1, bytes->size(), 0, 0});
             return v;
         }
         case 'x': {
@@ -500,11 +473,15 @@ Dynamic Unserializer::unserializeEnum(const EnumInfo& type, const std::string& c
     bool colon = get(_pos) == ':' && !atEnd(_pos);
     ++_pos;
     if (!colon) fail("Invalid enum format");
-    std::int32_t count = readDigits();
-    Array args;
-    for (std::int32_t i = 0; i < count; ++i) args.push_back(unserialize());
     int index = type.indexOf(constructor);
     if (index < 0) fail("No such constructor " + constructor + " in " + type.name());
+    std::int32_t count = readDigits();
+    // Checked before the arguments are read, so a huge count reads nothing.
+    if (count != type.arity(index))
+        fail("Wrong number of arguments for " + type.name() + "." + constructor + ": found " +
+             std::to_string(count) + ", the constructor takes " + std::to_string(type.arity(index)));
+    Array args;
+    for (std::int32_t i = 0; i < count; ++i) args.push_back(unserialize());
     return Dynamic(EnumValue::make(type, index, std::move(args)));
 }
 
@@ -518,7 +495,11 @@ Dynamic Unserializer::readDate() {
         bool ok = text.size() == 19;
         for (std::size_t i = 0; ok && i < 19; ++i)
             ok = shape[i] == 'd' ? isDigit(text[i]) : text[i] == static_cast<char32_t>(shape[i]);
-        if (!ok) fail("Invalid date format " + encodeUtf8(text));
+        if (!ok) {
+            std::string quoted;
+            for (char32_t c : text) quoted += Std::fromCharCode(static_cast<std::int32_t>(c));
+            fail("Invalid date format " + quoted);
+        }
         auto num = [&](std::size_t at, std::size_t n) {
             int v = 0;
             for (std::size_t i = 0; i < n; ++i) v = v * 10 + static_cast<int>(text[at + i] - '0');

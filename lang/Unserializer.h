@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
+#include "lang/SerialLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +25,11 @@ class EnumInfo;
 //   resolver that allows it is installed (`registryResolver()`); the default
 //   resolver refuses with an error naming the type;
 // - nesting depth, the number of values and the amount of string data are
-//   bounded (`Limits`), references ("r") may only point to objects already
-//   complete, so no text makes a cycle, a stack overflow or an unbounded
-//   allocation.
+//   bounded (`SerialLimits`, which the writer applies too), references ("r")
+//   may only point to objects already complete, so no text makes a cycle, a
+//   stack overflow or an unbounded allocation;
+// - an enumeration value must carry as many arguments as its constructor
+//   takes.
 // Every problem raises a lang::Exception carrying a text, such as
 // "Invalid char Z at position 0" or "Invalid string length".
 class Unserializer {
@@ -40,17 +43,8 @@ public:
         virtual const EnumInfo* resolveEnum(const std::string& name) const = 0;
     };
 
-    struct Limits {
-        // Containers (lists, records, maps, enumeration values) open at once.
-        int maxDepth = 256;
-        // Values read, each null of a null run and each value reached again
-        // through a reference included.
-        std::size_t maxValues = std::size_t(1) << 20;
-        // Bytes of string values made, repeats through "R" included.
-        std::size_t maxStringBytes = std::size_t(16) << 20;
-        // Entries of object-keyed maps (their keys are compared one by one).
-        std::size_t maxObjectMapEntries = 4096;
-    };
+    // The bounds of one text, shared with the writer.
+    using Limits = SerialLimits;
 
     // The resolver every new reader starts with: it refuses every class and
     // enumeration name ("Class x.Y refused: ...").
@@ -83,6 +77,7 @@ private:
         bool complete = false;
         std::size_t values = 0;
         std::size_t stringBytes = 0;
+        std::size_t objectMapEntries = 0;
         int height = 0;
     };
     // Counters at the start of a container, to record what it holds.
@@ -90,6 +85,7 @@ private:
         std::size_t cacheIndex;
         std::size_t values;
         std::size_t stringBytes;
+        std::size_t objectMapEntries;
         int deepest;
     };
 
@@ -105,9 +101,11 @@ private:
 
     void countValues(std::size_t n);
     void countStringBytes(std::size_t n);
+    void countObjectMapEntries(std::size_t n);
     Mark openContainer(const Dynamic& value, bool cached);
-    void closeContainer(const Mark& mark, bool cached);
-    void cacheComplete(const Dynamic& value, const Mark& mark);
+    // Returns the height of what the container held (1 when empty).
+    int closeContainer(const Mark& mark, bool cached);
+    void cacheComplete(const Dynamic& value, const Mark& mark, int height = 0);
     [[noreturn]] void fail(const std::string& message) const;
 
     std::u32string _buf;
