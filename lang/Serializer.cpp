@@ -57,60 +57,44 @@ std::string Serializer::floatText(double v) {
     return std::string(buf, res.ptr);
 }
 
-void Serializer::countValues(std::size_t n) {
-    if (n > _limits.maxValues || _values > _limits.maxValues - n)
-        throw Exception("Cannot serialize: more than " + std::to_string(_limits.maxValues) + " values");
-    _values += n;
-}
-
-void Serializer::countStringBytes(std::size_t n) {
-    if (n > _limits.maxStringBytes || _stringBytes > _limits.maxStringBytes - n)
-        throw Exception("Cannot serialize: more than " + std::to_string(_limits.maxStringBytes) +
-                        " bytes of string data");
-    _stringBytes += n;
-}
-
-void Serializer::countMapEntry() {
-    if (++_mapEntries > _limits.maxObjectMapEntries)
-        throw Exception("Cannot serialize: more than " + std::to_string(_limits.maxObjectMapEntries) +
-                        " object-keyed map entries");
-}
-
-Serializer::Mark Serializer::open(const Dynamic& value, bool cached) {
-    if (_depth + 1 > _limits.maxDepth)
-        throw Exception("Cannot serialize: nesting deeper than " + std::to_string(_limits.maxDepth) +
-                        " (or a value that contains itself)");
-    ++_depth;
-    Mark m{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), _values, _stringBytes, _mapEntries,
-           _deepest};
-    _deepest = _depth;
-    if (cached) _cache.push_back({value});
-    return m;
-}
-
-void Serializer::close(const Mark& m) {
-    int height = _deepest - _depth + 1;
-    if (m.cacheIndex != std::numeric_limits<std::size_t>::max()) {
-        CacheEntry& e = _cache[m.cacheIndex];
-        e.complete = true;
-        e.values = _values - m.values + 1;
-        e.stringBytes = _stringBytes - m.stringBytes;
-        e.mapEntries = _mapEntries - m.mapEntries;
-        e.height = height;
+void Serializer::check(SerialBudget::Over over) const {
+    const SerialLimits& limits = _budget.limits();
+    switch (over) {
+        case SerialBudget::Over::NOTHING: return;
+        case SerialBudget::Over::VALUES:
+            throw Exception("Cannot serialize: more than " + std::to_string(limits.maxValues) + " values");
+        case SerialBudget::Over::STRING_BYTES:
+            throw Exception("Cannot serialize: more than " + std::to_string(limits.maxStringBytes) +
+                            " bytes of string data");
+        case SerialBudget::Over::OBJECT_MAP_ENTRIES:
+            throw Exception("Cannot serialize: more than " + std::to_string(limits.maxObjectMapEntries) +
+                            " object-keyed map entries");
+        case SerialBudget::Over::DEPTH:
+            throw Exception("Cannot serialize: nesting deeper than " + std::to_string(limits.maxDepth) +
+                            " (or a value that contains itself)");
     }
-    _deepest = std::max(m.deepest, _deepest);
-    --_depth;
 }
 
-void Serializer::cacheComplete(const Dynamic& value, const Mark& m) {
-    _cache.push_back({value, true, _values - m.values + 1, _stringBytes - m.stringBytes, _mapEntries - m.mapEntries,
-                      0});
+Serializer::Open Serializer::open(const Dynamic& value, bool cached) {
+    Open o{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), {}};
+    check(_budget.open(o.mark));
+    if (cached) _cache.push_back({value, false, {}});
+    return o;
+}
+
+SerialBudget::Held Serializer::close(const Open& o) {
+    SerialBudget::Held held = _budget.close(o.mark);
+    if (o.cacheIndex != std::numeric_limits<std::size_t>::max()) {
+        _cache[o.cacheIndex].complete = true;
+        _cache[o.cacheIndex].held = held;
+    }
+    return held;
 }
 
 void Serializer::serializeString(const std::string& s) {
     auto it = _shash.find(s);
     if (it != _shash.end()) {
-        countStringBytes(_ssize[static_cast<std::size_t>(it->second)]);
+        check(_budget.addStringBytes(_ssize[static_cast<std::size_t>(it->second)]));
         _buf += 'R';
         _buf += std::to_string(it->second);
         return;
@@ -118,7 +102,7 @@ void Serializer::serializeString(const std::string& s) {
     // The reader repairs broken UTF-8, which may lengthen the string.
     bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::size_t readBack = ascii ? s.size() : Std::repairUtf8(s).size();
-    countStringBytes(readBack);
+    check(_budget.addStringBytes(readBack));
     _shash.emplace(s, _scount++);
     _ssize.push_back(readBack);
     std::string encoded = urlEncode(s);
@@ -129,7 +113,7 @@ void Serializer::serializeString(const std::string& s) {
 }
 
 void Serializer::serializeName(const std::string& s) {
-    countValues(1);
+    check(_budget.addValues(1));
     serializeString(s);
 }
 
@@ -139,12 +123,7 @@ bool Serializer::serializeRef(const Dynamic& value) {
         const CacheEntry& e = _cache[i];
         if (e.value.identity() != id || e.value.type() != value.type()) continue;
         if (!e.complete) throw Exception("Cannot serialize a value that contains itself");
-        if (_depth + e.height > _limits.maxDepth)
-            throw Exception("Cannot serialize: nesting deeper than " + std::to_string(_limits.maxDepth));
-        countValues(e.values);
-        countStringBytes(e.stringBytes);
-        for (std::size_t k = 0; k < e.mapEntries; ++k) countMapEntry();
-        _deepest = std::max(_deepest, _depth + e.height);
+        check(_budget.repeat(e.held));
         _buf += 'r';
         _buf += std::to_string(i);
         return true;
@@ -188,11 +167,11 @@ void Serializer::serializeFields(const Dynamic& object) {
 }
 
 void Serializer::serializeList(const Dynamic& v) {
-    Mark m = open(v, useCache);
+    Open m = open(v, useCache);
     _buf += 'a';
     std::size_t nulls = 0;
     auto flushNulls = [&] {
-        countValues(nulls);
+        check(_budget.addValues(nulls));
         if (nulls == 1) {
             _buf += 'n';
         } else if (nulls > 1) {
@@ -216,7 +195,7 @@ void Serializer::serializeList(const Dynamic& v) {
 
 void Serializer::serialize(const Dynamic& v) {
     using T = Dynamic::Type;
-    countValues(1);
+    check(_budget.addValues(1));
     auto refuseType = [&](const std::string& name) {
         if (plainDataOnly) throw Exception("Cannot serialize " + name + ": this text may hold plain data only");
     };
@@ -235,7 +214,7 @@ void Serializer::serialize(const Dynamic& v) {
         case T::String: serializeString(v.asString()); return;
         case T::Object: {
             if (useCache && serializeRef(v)) return;
-            Mark m = open(v, useCache);
+            Open m = open(v, useCache);
             _buf += 'o';
             serializeFields(v);
             close(m);
@@ -258,7 +237,7 @@ void Serializer::serialize(const Dynamic& v) {
             return;
         case T::LinkedList: {
             if (useCache && serializeRef(v)) return;
-            Mark m = open(v, useCache);
+            Open m = open(v, useCache);
             _buf += 'l';
             for (const auto& item : *v.asLinkedList()) serialize(item);
             _buf += 'h';
@@ -271,12 +250,12 @@ void Serializer::serialize(const Dynamic& v) {
             if (!std::isfinite(ms) || std::fabs(ms) > 8.64e15) throw Exception("Cannot serialize an invalid date");
             _buf += 'v';
             _buf += floatText(ms);
-            if (useCache) _cache.push_back({v, true, 1, 0, 0, 0});
+            if (useCache) _cache.push_back({v, true, {1, 0, 0, 0}});
             return;
         }
         case T::IntMap: {
             if (useCache && serializeRef(v)) return;
-            Mark m = open(v, useCache);
+            Open m = open(v, useCache);
             _buf += 'q';
             for (const auto& [key, value] : v.asIntMap()->entries()) {
                 _buf += ':';
@@ -289,12 +268,12 @@ void Serializer::serialize(const Dynamic& v) {
         }
         case T::ObjectMap: {
             if (useCache && serializeRef(v)) return;
-            Mark m = open(v, useCache);
+            Open m = open(v, useCache);
             _buf += 'M';
             for (const auto& [key, value] : v.asObjectMap()->entries()) {
                 serialize(key);
                 serialize(value);
-                countMapEntry();
+                check(_budget.addObjectMapEntries(1));
             }
             _buf += 'h';
             close(m);
@@ -302,7 +281,7 @@ void Serializer::serialize(const Dynamic& v) {
         }
         case T::StringMap: {
             if (useCache && serializeRef(v)) return;
-            Mark m = open(v, useCache);
+            Open m = open(v, useCache);
             _buf += 'b';
             for (const auto& [key, value] : v.asStringMap()->entries()) {
                 serializeName(key);
@@ -315,7 +294,7 @@ void Serializer::serialize(const Dynamic& v) {
         case T::Bytes: {
             if (useCache && serializeRef(v)) return;
             const Bytes& b = *v.asBytes();
-            countStringBytes(b.size());
+            check(_budget.addStringBytes(b.size()));
             std::size_t n = b.size();
             std::string text;
             text.reserve((n * 8 + 5) / 6);
@@ -341,7 +320,7 @@ void Serializer::serialize(const Dynamic& v) {
             _buf += std::to_string(text.size());
             _buf += ':';
             _buf += text;
-            if (useCache) _cache.push_back({v, true, 1, n, 0, 0});
+            if (useCache) _cache.push_back({v, true, {1, n, 0, 0}});
             return;
         }
         case T::Enum: {
@@ -356,7 +335,7 @@ void Serializer::serialize(const Dynamic& v) {
             if (useCache && serializeRef(v)) return;
             _buf += useEnumIndex ? 'j' : 'w';
             serializeName(e.type->name());
-            Mark m = open(Dynamic(), false);
+            Open m = open(Dynamic(), false);
             if (useEnumIndex) {
                 _buf += ':';
                 _buf += std::to_string(e.index);
@@ -366,12 +345,9 @@ void Serializer::serialize(const Dynamic& v) {
             _buf += ':';
             _buf += std::to_string(e.args.size());
             for (const auto& a : e.args) serialize(a);
-            int height = _deepest - _depth + 1;
-            close(m);
-            if (useCache) {
-                cacheComplete(v, m);
-                _cache.back().height = height;
-            }
+            SerialBudget::Held held = close(m);
+            // Cached once complete, after its arguments, as the reader does.
+            if (useCache) _cache.push_back({v, true, held});
             return;
         }
         case T::Instance: {
@@ -379,7 +355,7 @@ void Serializer::serialize(const Dynamic& v) {
             if (useCache && serializeRef(v)) return;
             _buf += 'c';
             serializeName(v.asInstance()->classInfo().name());
-            Mark m = open(v, useCache);
+            Open m = open(v, useCache);
             serializeFields(v);
             close(m);
             return;

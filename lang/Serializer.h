@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
+#include "lang/SerialBudget.h"
 #include "lang/SerialLimits.h"
 
 #include <cstddef>
@@ -43,7 +44,7 @@ public:
     bool plainDataOnly = false;
 
     // Bounds of the text (the reader's defaults unless changed).
-    void setLimits(const SerialLimits& limits) { _limits = limits; }
+    void setLimits(const SerialLimits& limits) { _budget.setLimits(limits); }
 
     // Appends the text of `value`.
     void serialize(const Dynamic& value);
@@ -57,21 +58,16 @@ public:
     static std::string floatText(double v);
 
 private:
-    // What a container or cached value holds, as the reader counts it.
-    struct Mark {
+    // A container being written: its place in the object cache (none when
+    // not cached) and the counters where it started.
+    struct Open {
         std::size_t cacheIndex;
-        std::size_t values;
-        std::size_t stringBytes;
-        std::size_t mapEntries;
-        int deepest;
+        SerialBudget::Mark mark;
     };
     struct CacheEntry {
         Dynamic value;
         bool complete = false;
-        std::size_t values = 0;
-        std::size_t stringBytes = 0;
-        std::size_t mapEntries = 0;
-        int height = 0;
+        SerialBudget::Held held;
     };
 
     void serializeString(const std::string& s);
@@ -81,12 +77,10 @@ private:
     void serializeFields(const Dynamic& object);
     void serializeFloat(double v);
     void serializeList(const Dynamic& v);
-    void countValues(std::size_t n);
-    void countStringBytes(std::size_t n);
-    void countMapEntry();
-    Mark open(const Dynamic& value, bool cached);
-    void close(const Mark& mark);
-    void cacheComplete(const Dynamic& value, const Mark& mark);
+    // Raises the writer's error for a bound passed.
+    void check(SerialBudget::Over over) const;
+    Open open(const Dynamic& value, bool cached);
+    SerialBudget::Held close(const Open& open);
 
     std::string _buf;
     std::vector<CacheEntry> _cache;
@@ -94,12 +88,7 @@ private:
     // Bytes each string of the table reads back as, by index.
     std::vector<std::size_t> _ssize;
     int _scount = 0;
-    SerialLimits _limits;
-    int _depth = 0;
-    int _deepest = 0;
-    std::size_t _values = 0;
-    std::size_t _stringBytes = 0;
-    std::size_t _mapEntries = 0;
+    SerialBudget _budget;
 };
 
 }  // namespace lang

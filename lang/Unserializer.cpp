@@ -79,58 +79,37 @@ Dynamic Unserializer::run(std::string_view text) { return Unserializer(text).uns
 
 void Unserializer::fail(const std::string& message) const { throw Exception(message); }
 
-void Unserializer::countValues(std::size_t n) {
-    if (n > _limits.maxValues || _values > _limits.maxValues - n)
-        fail("Too many values (more than " + std::to_string(_limits.maxValues) + ") at position " +
-             std::to_string(_pos));
-    _values += n;
-}
-
-void Unserializer::countStringBytes(std::size_t n) {
-    if (n > _limits.maxStringBytes || _stringBytes > _limits.maxStringBytes - n)
-        fail("Too much string data (more than " + std::to_string(_limits.maxStringBytes) + " bytes) at position " +
-             std::to_string(_pos));
-    _stringBytes += n;
-}
-
-void Unserializer::countObjectMapEntries(std::size_t n) {
-    // Object keys are looked up one by one; bounding the entries keeps that
-    // quadratic work small.
-    if (n > _limits.maxObjectMapEntries || _objectMapEntries > _limits.maxObjectMapEntries - n)
-        fail("Too many object-keyed map entries (more than " + std::to_string(_limits.maxObjectMapEntries) +
-             ") at position " + std::to_string(_pos));
-    _objectMapEntries += n;
-}
-
-Unserializer::Mark Unserializer::openContainer(const Dynamic& value, bool cached) {
-    if (_depth + 1 > _limits.maxDepth)
-        fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
-    ++_depth;
-    Mark m{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), _values, _stringBytes,
-           _objectMapEntries, _deepest};
-    _deepest = _depth;
-    if (cached) _cache.push_back({value});
-    return m;
-}
-
-int Unserializer::closeContainer(const Mark& m, bool cached) {
-    int height = _deepest - _depth + 1;
-    if (cached) {
-        CacheEntry& e = _cache[m.cacheIndex];
-        e.complete = true;
-        e.values = _values - m.values + 1;
-        e.stringBytes = _stringBytes - m.stringBytes;
-        e.objectMapEntries = _objectMapEntries - m.objectMapEntries;
-        e.height = height;
+void Unserializer::check(SerialBudget::Over over) const {
+    const SerialLimits& limits = _budget.limits();
+    std::string at = " at position " + std::to_string(_pos);
+    switch (over) {
+        case SerialBudget::Over::NOTHING: return;
+        case SerialBudget::Over::VALUES: fail("Too many values (more than " + std::to_string(limits.maxValues) + ")" + at);
+        case SerialBudget::Over::STRING_BYTES:
+            fail("Too much string data (more than " + std::to_string(limits.maxStringBytes) + " bytes)" + at);
+        case SerialBudget::Over::OBJECT_MAP_ENTRIES:
+            // Object keys are looked up one by one; bounding the entries keeps
+            // that quadratic work small.
+            fail("Too many object-keyed map entries (more than " + std::to_string(limits.maxObjectMapEntries) + ")" +
+                 at);
+        case SerialBudget::Over::DEPTH: fail("Nesting deeper than " + std::to_string(limits.maxDepth) + at);
     }
-    _deepest = std::max(m.deepest, _deepest);
-    --_depth;
-    return height;
 }
 
-void Unserializer::cacheComplete(const Dynamic& value, const Mark& m, int height) {
-    _cache.push_back({value, true, _values - m.values + 1, _stringBytes - m.stringBytes,
-                      _objectMapEntries - m.objectMapEntries, height});
+Unserializer::Open Unserializer::openContainer(const Dynamic& value, bool cached) {
+    Open o{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), {}};
+    check(_budget.open(o.mark));
+    if (cached) _cache.push_back({value, false, {}});
+    return o;
+}
+
+SerialBudget::Held Unserializer::closeContainer(const Open& o) {
+    SerialBudget::Held held = _budget.close(o.mark);
+    if (o.cacheIndex != std::numeric_limits<std::size_t>::max()) {
+        _cache[o.cacheIndex].complete = true;
+        _cache[o.cacheIndex].held = held;
+    }
+    return held;
 }
 
 std::int32_t Unserializer::readDigits() {
@@ -207,9 +186,8 @@ Dynamic Unserializer::unserialize() {
         ~CallDepth() { --n; }
     };
     CallDepth guard(_calls);
-    if (_calls > _limits.maxDepth + 8)
-        fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
-    countValues(1);
+    if (_calls > _budget.limits().maxDepth + 8) check(SerialBudget::Over::DEPTH);
+    check(_budget.addValues(1));
 
     if (atEnd(_pos)) fail("Invalid char  at position " + std::to_string(_pos));
     char32_t code = _buf[_pos++];
@@ -230,7 +208,7 @@ Dynamic Unserializer::unserialize() {
             if (!colon || len < 0 || _pos > _buf.size() || _buf.size() - _pos < static_cast<std::size_t>(len))
                 fail("Invalid string length");
             std::string s = readString(static_cast<std::size_t>(len));
-            countStringBytes(s.size());
+            check(_budget.addStringBytes(s.size()));
             _scache.push_back(s);
             return s;
         }
@@ -238,7 +216,7 @@ Dynamic Unserializer::unserialize() {
             std::int32_t n = readDigits();
             if (n < 0 || static_cast<std::size_t>(n) >= _scache.size()) fail("Invalid string reference");
             const std::string& s = _scache[static_cast<std::size_t>(n)];
-            countStringBytes(s.size());
+            check(_budget.addStringBytes(s.size()));
             return s;
         }
         case 'r': {
@@ -247,19 +225,13 @@ Dynamic Unserializer::unserialize() {
             const CacheEntry& e = _cache[static_cast<std::size_t>(n)];
             // An object still open would make a cycle.
             if (!e.complete) fail("Invalid reference (object still being read)");
-            if (_depth + e.height > _limits.maxDepth)
-                fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " +
-                     std::to_string(_pos));
-            countValues(e.values);
-            countStringBytes(e.stringBytes);
-            countObjectMapEntries(e.objectMapEntries);
-            _deepest = std::max(_deepest, _depth + e.height);
+            check(_budget.repeat(e.held));
             return e.value;
         }
         case 'a': {
             auto list = std::make_shared<Array>();
             Dynamic v(list);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (true) {
                 char32_t c = get(_pos);
                 if (c == 'h' && !atEnd(_pos)) {
@@ -270,30 +242,30 @@ Dynamic Unserializer::unserialize() {
                     ++_pos;
                     std::int32_t k = readDigits();
                     if (k > 0) {
-                        countValues(static_cast<std::size_t>(k));
+                        check(_budget.addValues(static_cast<std::size_t>(k)));
                         list->resize(list->size() + static_cast<std::size_t>(k));
                     }
                 } else {
                     list->push_back(unserialize());
                 }
             }
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'l': {
             auto list = std::make_shared<LinkedList>();
             Dynamic v(list);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (get(_pos) != 'h' || atEnd(_pos)) list->push_back(unserialize());
             ++_pos;
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'o': {
             Dynamic v(std::make_shared<DynObject>());
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             unserializeObject(v);
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'c':
@@ -304,7 +276,7 @@ Dynamic Unserializer::unserialize() {
             auto obj = cls->create();
             if (!obj) fail("Class " + name + " cannot be created empty");
             Dynamic v(obj);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             if (code == 'c') {
                 unserializeObject(v);
             } else {
@@ -312,7 +284,7 @@ Dynamic Unserializer::unserialize() {
                 if (get(_pos) != 'g' || atEnd(_pos)) fail("Invalid custom data");
                 ++_pos;
             }
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'w':
@@ -320,7 +292,7 @@ Dynamic Unserializer::unserialize() {
             std::string name = readName();
             const EnumInfo* type = _resolver->resolveEnum(name);
             if (!type) fail("Enum not found " + name);
-            Mark m = openContainer(Dynamic(), false);
+            Open m = openContainer(Dynamic(), false);
             std::string constructor;
             if (code == 'w') {
                 constructor = readName();
@@ -332,8 +304,8 @@ Dynamic Unserializer::unserialize() {
                 constructor = type->constructors()[static_cast<std::size_t>(index)];
             }
             Dynamic e = unserializeEnum(*type, constructor);
-            int height = closeContainer(m, false);
-            cacheComplete(e, m, height);
+            // Cached once complete, after its arguments.
+            _cache.push_back({e, true, closeContainer(m)});
             return e;
         }
         case 'A': {
@@ -351,34 +323,34 @@ Dynamic Unserializer::unserialize() {
         case 'b': {
             auto map = std::make_shared<StringMap>();
             Dynamic v(map);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (get(_pos) != 'h' || atEnd(_pos)) {
                 Dynamic key = unserialize();
                 Dynamic value = unserialize();
                 map->set(key.isString() ? key.asString() : key.toString(), value);
             }
             ++_pos;
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'M': {
             auto map = std::make_shared<ObjectMap>();
             Dynamic v(map);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (get(_pos) != 'h' || atEnd(_pos)) {
                 Dynamic key = unserialize();
                 Dynamic value = unserialize();
-                countObjectMapEntries(1);
+                check(_budget.addObjectMapEntries(1));
                 map->set(key, value);
             }
             ++_pos;
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'q': {
             auto map = std::make_shared<IntMap>();
             Dynamic v(map);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             bool end = atEnd(_pos);
             char32_t c = get(_pos++);
             while (c == ':' && !end) {
@@ -388,13 +360,13 @@ Dynamic Unserializer::unserialize() {
                 c = get(_pos++);
             }
             if (c != 'h' || end) fail("Invalid IntMap format");
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'v': {
-            Mark m{0, _values, _stringBytes, _objectMapEntries, _deepest};
+            SerialBudget::Mark m = _budget.mark();
             Dynamic d = readDate();
-            cacheComplete(d, m);
+            _cache.push_back({d, true, _budget.since(m)});
             return d;
         }
         case 's': {
@@ -424,15 +396,15 @@ Dynamic Unserializer::unserialize() {
                 }
             }
             _pos += n;
-            countStringBytes(bytes->size());
+            check(_budget.addStringBytes(bytes->size()));
             Dynamic v(bytes);
-            _cache.push_back({v, true, 1, bytes->size(), 0, 0});
+            _cache.push_back({v, true, {1, bytes->size(), 0, 0}});
             return v;
         }
         case 'x': {
-            Mark m = openContainer(Dynamic(), false);
+            Open m = openContainer(Dynamic(), false);
             Dynamic err = unserialize();
-            closeContainer(m, false);
+            closeContainer(m);
             throw Exception(err);
         }
         default:

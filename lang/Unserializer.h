@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
+#include "lang/SerialBudget.h"
 #include "lang/SerialLimits.h"
 
 #include <cstddef>
@@ -61,7 +62,7 @@ public:
 
     // Null installs a resolver that finds nothing ("Class not found x.Y").
     void setResolver(std::shared_ptr<const Resolver> resolver);
-    void setLimits(const Limits& limits) { _limits = limits; }
+    void setLimits(const Limits& limits) { _budget.setLimits(limits); }
 
     // The next value of the text.
     Dynamic unserialize();
@@ -75,18 +76,13 @@ private:
     struct CacheEntry {
         Dynamic value;
         bool complete = false;
-        std::size_t values = 0;
-        std::size_t stringBytes = 0;
-        std::size_t objectMapEntries = 0;
-        int height = 0;
+        SerialBudget::Held held;
     };
-    // Counters at the start of a container, to record what it holds.
-    struct Mark {
+    // A container being read: its place in the object cache (none when not
+    // cached) and the counters where it started.
+    struct Open {
         std::size_t cacheIndex;
-        std::size_t values;
-        std::size_t stringBytes;
-        std::size_t objectMapEntries;
-        int deepest;
+        SerialBudget::Mark mark;
     };
 
     char32_t get(std::size_t i) const { return i < _buf.size() ? _buf[i] : 0; }
@@ -99,13 +95,10 @@ private:
     Dynamic unserializeEnum(const EnumInfo& type, const std::string& constructor);
     Dynamic readDate();
 
-    void countValues(std::size_t n);
-    void countStringBytes(std::size_t n);
-    void countObjectMapEntries(std::size_t n);
-    Mark openContainer(const Dynamic& value, bool cached);
-    // Returns the height of what the container held (1 when empty).
-    int closeContainer(const Mark& mark, bool cached);
-    void cacheComplete(const Dynamic& value, const Mark& mark, int height = 0);
+    // Raises the reader's error for a bound passed.
+    void check(SerialBudget::Over over) const;
+    Open openContainer(const Dynamic& value, bool cached);
+    SerialBudget::Held closeContainer(const Open& open);
     [[noreturn]] void fail(const std::string& message) const;
 
     std::u32string _buf;
@@ -113,13 +106,8 @@ private:
     std::vector<CacheEntry> _cache;
     std::vector<std::string> _scache;
     std::shared_ptr<const Resolver> _resolver;
-    Limits _limits;
-    int _depth = 0;
-    int _deepest = 0;
+    SerialBudget _budget;
     int _calls = 0;
-    std::size_t _objectMapEntries = 0;
-    std::size_t _values = 0;
-    std::size_t _stringBytes = 0;
 };
 
 }  // namespace lang
