@@ -211,6 +211,9 @@ AssetManifest AssetManifest::parse(const std::string& text, const std::string& p
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         throw lang::DataError(path, "byte " + std::to_string(e.byte), std::string("not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // A number past the range of a double, above all.
+        throw lang::DataError(path, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) throw lang::DataError(path, "", "found " + kindOf(doc) + ", expected a JSON object");
 

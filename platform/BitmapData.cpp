@@ -415,6 +415,9 @@ bool decodePng(PngRead& r) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     // The size check below is the engine's own.
     png_set_user_limits(r.png, 0x7fffffff, 0x7fffffff);
+    // Faults libpng can step over (a bad ancillary chunk, extra image data)
+    // are warnings, as for any image viewer.
+    png_set_benign_errors(r.png, 1);
     png_set_read_fn(r.png, &r, pngReadData);
     png_read_info(r.png, r.info);
     r.width = png_get_image_width(r.png, r.info);

@@ -122,6 +122,8 @@ TEST(AssetManifest, RefusesPathsOutsideTheRootAndSizesPastTheRange) {
                   {"id": "b", "path": "b", "type": "TEXT", "size": 5},
                   {"id": "c", "path": "c", "type": "TEXT", "size": 1, "preload": true})"),
          "assets[2].size", "found 1, which takes the total size of the preloaded assets past 9223372036854775807"},
+        {"number past the range of a double", R"({"version": 444444E444444, "assets": []})", "",
+         "not valid JSON: [json.exception.out_of_range.406] number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
