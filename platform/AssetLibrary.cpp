@@ -51,6 +51,7 @@ void AssetLibrary::addEntry(AssetEntry e) {
     _preloaded.erase(id);
     _images.erase(id);
     _fonts.erase(id);
+    _sounds.erase(id);
     _entries[id] = std::move(e);
 }
 
