@@ -4,12 +4,16 @@
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
+#include "platform/Log.h"
+#include "platform/SharedObject.h"
+#include "platform/Storage.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
+#include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "lang/ClassRegistry.h"
 #include "platform/UncaughtErrorEvent.h"
 #include "source/DocumentClass.h"
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 // Stands in for the title menu: the first state the game creates by name.
@@ -181,4 +187,37 @@ TEST_F(ApplicationMainTest, AnErrorHandledByAListenerEndsTheStartQuietly) {
                             platform::EventListener([](platform::Event& e) { e.preventDefault(); }));
     ProbeMenuState::failCreate = true;
     EXPECT_NO_THROW(ApplicationMain::start(stage));
+}
+
+// An engine save that cannot be read must not stop the program: it starts
+// at the default volume, keeps the player's file aside and says so once.
+TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
+    auto storage = testsupport::tempDir("corrupt-save");
+    platform::Storage::setRoot(storage);
+    platform::SharedObject::forgetAll();
+    std::string dir = storage + "/q3lun/quillbramble/";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(testsupport::dataPath("source/corrupt_pxl.sol"), dir + "pxl.sol");
+    std::vector<std::string> lines;
+    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+
+    int code = -5;
+    auto seen = runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 5, &code);
+    platform::Log::setSink(nullptr);
+    platform::SharedObject::forgetAll();
+    platform::Storage::setRoot("");
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.frames, 5) << "the program ran";
+    ASSERT_NE(PxG::sound, nullptr);
+    EXPECT_EQ(PxG::sound->volume, 1);
+    EXPECT_FALSE(PxG::sound->muted);
+    ASSERT_TRUE(std::filesystem::exists(dir + "pxl.sol.bad"));
+    std::ifstream kept(dir + "pxl.sol.bad", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "oy6:volumed0.3y4:mute") << "the player's file is kept as it was";
+    int mentions = 0;
+    for (const auto& line : lines)
+        if (line.find("engine save \"pxl\" cannot be read") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
 }
