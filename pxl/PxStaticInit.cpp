@@ -24,6 +24,18 @@
 #include "pxl/graphics/frames/PxTileFrames.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/group/PxTypedSpriteGroup.h"
+#include "pxl/input/PxBaseKeyList.h"
+#include "pxl/input/PxInput.h"
+#include "pxl/input/PxKeyManager.h"
+#include "pxl/input/PxPointer.h"
+#include "pxl/input/PxSwipe.h"
+#include "pxl/input/keyboard/PxKey.h"
+#include "pxl/input/keyboard/PxKeyList.h"
+#include "pxl/input/keyboard/PxKeyboard.h"
+#include "pxl/input/mouse/PxMouse.h"
+#include "pxl/input/mouse/PxMouseButton.h"
+#include "pxl/input/touch/PxTouch.h"
+#include "pxl/input/touch/PxTouchManager.h"
 #include "pxl/system/PxBGSprite.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
@@ -118,6 +130,24 @@ void pxlRegisterStaticInit() {
     });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxTypedSpriteGroup",
                           [] { PxTypedSpriteGroup<PxSprite>::installGroupResolver(); });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl input classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxInput::staticClass(),
+                 &PxKeyManager::staticClass(),
+                 &PxBaseKeyList::staticClass(),
+                 &PxKeyboard::staticClass(),
+                 &PxKeyList::staticClass(),
+                 &PxPointer::staticClass(),
+                 &PxSwipe::staticClass(),
+                 &PxMouse::staticClass(),
+                 &PxMouseButton::staticClass(),
+                 &PxTouch::staticClass(),
+                 &PxTouchManager::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxKey", [] { PxKey::initStatics(); });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxPointer", [] { PxPointer::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxSpriteUtil", [] { PxSpriteUtil::initStatics(); });
 }
