@@ -8,6 +8,9 @@
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/group/PxTypedGroup.h"
+#include "pxl/input/PxInputStatus.h"
+#include "pxl/input/keyboard/PxKey.h"
+#include "pxl/input/keyboard/PxKeyboard.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/system/sound/PxSoundGroup.h"
 #include "pxl/system/ui/PxSoundTray.h"
@@ -20,18 +23,6 @@ LANG_DEFINE_CLASS(SoundFrontEnd, "pxl.system.frontEnds.SoundFrontEnd", [](lang::
     c.property("volume", &SoundFrontEnd::volume, &SoundFrontEnd::set_volume);
 })
 
-namespace {
-
-// Key codes of the volume keys (PxKey).
-constexpr std::int32_t KEY_ZERO = 48;
-constexpr std::int32_t KEY_NUMPADZERO = 96;
-constexpr std::int32_t KEY_MINUS = 189;
-constexpr std::int32_t KEY_NUMPADMINUS = 109;
-constexpr std::int32_t KEY_PLUS = 187;
-constexpr std::int32_t KEY_NUMPADPLUS = 107;
-
-}  // namespace
-
 void SoundFrontEnd::init() {
     Super::init();
     volume = 1;
@@ -39,9 +30,9 @@ void SoundFrontEnd::init() {
     defaultSoundGroup = lang::make<PxSoundGroup>();
     defaultMusicGroup = lang::make<PxSoundGroup>();
     soundTrayEnabled = true;
-    muteKeys = {KEY_ZERO, KEY_NUMPADZERO};
-    volumeDownKeys = {KEY_MINUS, KEY_NUMPADMINUS};
-    volumeUpKeys = {KEY_PLUS, KEY_NUMPADPLUS};
+    muteKeys = {PxKey::ZERO, PxKey::NUMPADZERO};
+    volumeDownKeys = {PxKey::MINUS, PxKey::NUMPADMINUS};
+    volumeUpKeys = {PxKey::PLUS, PxKey::NUMPADPLUS};
     muted = false;
     loadSavedPrefs();
 }
@@ -143,7 +134,9 @@ void SoundFrontEnd::showSoundTray() {
     PxG::game->soundTray->show();
 }
 
-bool SoundFrontEnd::released(const std::vector<std::int32_t>&) const { return false; }
+bool SoundFrontEnd::released(const std::vector<std::int32_t>& keys) const {
+    return PxG::keys && PxG::keys->checkKeyArrayState(keys, PxInputStatus::JUST_RELEASED);
+}
 
 void SoundFrontEnd::update(double elapsed) {
     if (music && music->active) music->update(elapsed);

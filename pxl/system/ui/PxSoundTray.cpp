@@ -6,9 +6,12 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/TextFormat.h"
 #include "platform/audio/Sound.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
+#include "pxl/system/PxAssets.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/system/ui/OverlayStage.h"
@@ -38,6 +41,19 @@ void PxSoundTray::init() {
     auto background = lang::make<platform::Bitmap>(lang::make<platform::BitmapData>(_width, 30, true, 0x7F000000));
     screenCenter();
     addChild(background);
+
+    auto label = lang::make<platform::TextField>();
+    label->setWidth(background->width());
+    label->setHeight(background->height());
+    label->setMultiline(true);
+    label->setWordWrap(true);
+    label->setSelectable(false);
+    platform::TextFormat format(PxAssets::FONT_DEFAULT, 10, 0xFFFFFF);
+    format.align = platform::TextFormatAlign::CENTER;
+    label->setDefaultTextFormat(format);
+    addChild(label);
+    label->setText("VOLUME");
+    label->setY(16);
 
     for (int i = 0; i < 10; ++i) {
         auto bar = lang::make<platform::Bitmap>(lang::make<platform::BitmapData>(4, i + 1, false, 0xFFFFFFFF));

@@ -5,6 +5,8 @@
 #include "platform/SharedObject.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
+#include "platform/Font.h"
+#include "platform/TextField.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/util/PxSave.h"
@@ -166,4 +168,32 @@ TEST_F(PxSoundTrayTest, EachBeepFreesItsSoundWhenItHasPlayed) {
     EXPECT_EQ(beep->get_group(), PxG::sound->defaultSoundGroup);
     tray->show(true);
     EXPECT_EQ(PxG::sound->list->members->size(), 1u) << "a silent show plays nothing";
+}
+
+TEST_F(PxSoundTrayTest, ShowsTheLabelUnderTheBars) {
+    auto label = std::dynamic_pointer_cast<platform::TextField>(tray->getChildAt(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "VOLUME");
+    EXPECT_EQ(label->boxWidth(), 80);
+    EXPECT_EQ(label->boxHeight(), 30);
+    EXPECT_EQ(label->y(), 16);
+    EXPECT_TRUE(label->multiline());
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_FALSE(label->selectable());
+    auto format = label->defaultTextFormat();
+    EXPECT_EQ(format.font, "Pxl Small");
+    EXPECT_EQ(format.size, 10);
+    EXPECT_EQ(format.color, 0xFFFFFFu);
+    EXPECT_EQ(format.align, platform::TextFormatAlign::CENTER);
+    EXPECT_EQ(tray->height(), 92) << "the label's box reaches down to 46 tray units";
+}
+
+TEST_F(PxSoundTrayTest, LooksAsCommitted) {
+    platform::Font::registerFont(testsupport::sourceDir() + "/pxl/embedded/fonts/pxl_small.ttf");
+    auto shown = lang::make<PxSoundTray>();
+    PxG::sound->set_volume(0.7);
+    shown->show(true);
+    shown->setX(0);
+    overlaytest::expectGolden(*overlaytest::picture(*shown, 160, 92, 0xFF406080), "sound_tray");
+    platform::Font::clearRegistry();
 }
