@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SharedObject.h"
 #include "platform/Storage.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
@@ -243,6 +244,9 @@ TEST_F(ApplicationMainTest, TheVolumeKeysBeepAndShowTheTray) {
     // The input list outlives a program run; this run's keyboard must be
     // the one the game steps.
     PxG::inputs->list.clear();
+    // Played in the fake clock's time, the beep lasts as many frames however
+    // slowly the test runs.
+    platform::SoundMixer::setOutput(platform::SoundMixer::Output::EMULATED);
     bool trayShown = false, beeping = false;
     double volumeAfterMinus = -1;
     int code = -5;
@@ -259,6 +263,7 @@ TEST_F(ApplicationMainTest, TheVolumeKeysBeepAndShowTheTray) {
                                           sound->_sound == platform::Assets::getSound("pxl/sounds/beep.ogg"));
         }
     });
+    platform::SoundMixer::setOutput(platform::SoundMixer::Output::AUTO);
     platform::SharedObject::forgetAll();
     platform::Storage::setRoot("");
     EXPECT_EQ(code, 0);
