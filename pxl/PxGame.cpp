@@ -15,6 +15,7 @@
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/frontEnds/VCRFrontEnd.h"
+#include "pxl/system/PxSplash.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
 #include "pxl/system/ui/PxFocusLostScreen.h"
 #include "pxl/system/ui/PxSoundTray.h"
@@ -81,11 +82,18 @@ void PxGame::create(platform::Event&) {
 
 void PxGame::resetGame() {
     PxG::signals->preGameReset->dispatch();
-    _requestedState = std::dynamic_pointer_cast<PxState>(_initialState->create());
-    if (!_requestedState)
-        throw lang::Exception("PxGame: the initial state class " + _initialState->name() +
-                              " is not a state that can be created without arguments");
-    _gameJustStarted = true;
+    if (_skipSplash || PxSplash::nextState) {
+        _requestedState = std::dynamic_pointer_cast<PxState>(_initialState->create());
+        if (!_requestedState)
+            throw lang::Exception("PxGame: the initial state class " + _initialState->name() +
+                                  " is not a state that can be created without arguments");
+        if (!PxSplash::nextState) _gameJustStarted = true;
+    } else {
+        // The splash runs once, then switches to the initial state itself.
+        PxSplash::nextState = _initialState;
+        _requestedState = lang::make<PxSplash>();
+        _skipSplash = true;
+    }
     PxG::reset();
     PxG::signals->postGameReset->dispatch();
 }
