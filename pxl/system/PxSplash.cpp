@@ -21,9 +21,7 @@
 #include "pxl/tweens/PxTween.h"
 #include "pxl/util/PxTimer.h"
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 LANG_DEFINE_CLASS(PxSplash, "pxl.system.PxSplash", nullptr)
 
@@ -38,21 +36,6 @@ constexpr const char* JINGLE = "pxl/sounds/pxl";
 std::string engineName() {
     std::string version = PxG::VERSION ? PxG::VERSION->toString() : std::string();
     return version.substr(0, version.find(' '));
-}
-
-// A closed polygon filled at alpha 1, in the logo's centred coordinates.
-void polygon(platform::Graphics& g, std::uint32_t color, std::initializer_list<std::pair<double, double>> points) {
-    g.beginFill(color, 1);
-    bool first = true;
-    for (const auto& [x, y] : points) {
-        if (first)
-            g.moveTo(x, y);
-        else
-            g.lineTo(x, y);
-        first = false;
-    }
-    g.lineTo(points.begin()->first, points.begin()->second);
-    g.endFill();
 }
 
 std::shared_ptr<platform::Stage> gameStage() { return PxG::game ? PxG::game->stage() : nullptr; }
@@ -160,16 +143,16 @@ void PxSplash::onComplete(std::shared_ptr<PxTween>) {
 }
 
 void PxSplash::drawGreen() {
-    polygon(*_gfx, 0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}});
+    PxAssets::fillPolygon(*_gfx, 0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}});
 }
 
-void PxSplash::drawYellow() { polygon(*_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}}); }
+void PxSplash::drawYellow() { PxAssets::fillPolygon(*_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}}); }
 
-void PxSplash::drawRed() { polygon(*_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}}); }
+void PxSplash::drawRed() { PxAssets::fillPolygon(*_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}}); }
 
-void PxSplash::drawBlue() { polygon(*_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}}); }
+void PxSplash::drawBlue() { PxAssets::fillPolygon(*_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}}); }
 
-void PxSplash::drawLightBlue() { polygon(*_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}}); }
+void PxSplash::drawLightBlue() { PxAssets::fillPolygon(*_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}}); }
 
 void PxSplash::destroy() {
     _sprite = nullptr;

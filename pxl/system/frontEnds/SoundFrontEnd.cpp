@@ -150,21 +150,17 @@ void SoundFrontEnd::update(double elapsed) {
     }
 }
 
-void SoundFrontEnd::onFocusLost() {
-    if (music) music->onFocusLost();
+void SoundFrontEnd::forEachSound(void (PxSound::*operation)()) {
+    if (music) (*music.*operation)();
     if (!list || !list->members) return;
     auto members = *list->members;
     for (const auto& member : members)
-        if (auto sound = std::dynamic_pointer_cast<PxSound>(member)) sound->onFocusLost();
+        if (auto sound = std::dynamic_pointer_cast<PxSound>(member)) (*sound.*operation)();
 }
 
-void SoundFrontEnd::onFocus() {
-    if (music) music->onFocus();
-    if (!list || !list->members) return;
-    auto members = *list->members;
-    for (const auto& member : members)
-        if (auto sound = std::dynamic_pointer_cast<PxSound>(member)) sound->onFocus();
-}
+void SoundFrontEnd::onFocusLost() { forEachSound(&PxSound::onFocusLost); }
+
+void SoundFrontEnd::onFocus() { forEachSound(&PxSound::onFocus); }
 
 void SoundFrontEnd::loadSavedPrefs() {
     if (!PxG::save) return;

@@ -96,6 +96,8 @@ private:
     // A recycled sound from `list`: the first that does not exist, revived,
     // or a new one appended.
     std::shared_ptr<PxSound> recycle();
+    // Calls the operation on the music, then on every listed sound in order.
+    void forEachSound(void (PxSound::*operation)());
     // Whether any key of `keys` was released in this step.
     bool released(const std::vector<std::int32_t>& keys) const;
 };
