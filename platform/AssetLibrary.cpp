@@ -7,6 +7,7 @@
 #include "platform/FileInput.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
+#include "platform/audio/Sound.h"
 
 
 namespace platform {
@@ -53,6 +54,7 @@ void AssetLibrary::addEntry(AssetEntry e) {
     _preloaded.erase(id);
     _images.erase(id);
     _fonts.erase(id);
+    _sounds.erase(id);
     _entries[id] = std::move(e);
 }
 
@@ -136,6 +138,44 @@ std::shared_ptr<BitmapData> AssetLibrary::getImage(const std::string& id, bool u
     }
     if (image && useCache) _images[id] = image;
     return image;
+}
+
+std::shared_ptr<Sound> AssetLibrary::getSound(const std::string& id, bool useCache) {
+    if (auto it = _sounds.find(id); it != _sounds.end()) return it->second;
+    const AssetEntry* e = entry(id);
+    if (!e) return nullptr;
+    std::shared_ptr<Sound> sound;
+    try {
+        if (e->type != AssetType::MUSIC) {
+            auto bytes = getBytes(id);
+            if (!bytes) return nullptr;
+            sound = Sound::fromBytes(*bytes, getPath(id).empty() ? id : getPath(id));
+        } else if (auto it = _preloaded.find(id); it != _preloaded.end()) {
+            sound = Sound::streamBytes(it->second, getPath(id).empty() ? id : getPath(id));
+        } else if (!e->className.empty()) {
+            sound = Sound::streamStatic(BuiltinResources::get(e->className), id);
+        } else {
+            // Music is read from its file while it plays, never whole.
+            std::vector<std::string> candidates{e->path};
+            candidates.insert(candidates.end(), e->pathGroup.begin(), e->pathGroup.end());
+            std::string path;
+            for (const auto& candidate : candidates)
+                if (!candidate.empty() && std::ifstream(candidate, std::ios::binary)) {
+                    path = candidate;
+                    break;
+                }
+            if (path.empty()) {
+                Log::warn("assets: cannot read \"" + e->path + "\" for \"" + id + "\"; the asset is absent");
+                return nullptr;
+            }
+            sound = Sound::streamFile(path);
+        }
+    } catch (const lang::Exception& ex) {
+        Log::warn(std::string("assets: ") + ex.what() + "; the sound \"" + id + "\" is absent");
+        return nullptr;
+    }
+    if (sound && useCache) _sounds[id] = sound;
+    return sound;
 }
 
 void AssetLibrary::removeImage(const std::string& id) { _images.erase(id); }

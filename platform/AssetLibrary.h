@@ -17,6 +17,7 @@ namespace platform {
 
 class BitmapData;
 class Font;
+class Sound;
 
 // The assets of one library, by id. Data comes from the copy loaded by
 // `load` (preloaded entries), else from the built-in resource named by the
@@ -57,6 +58,12 @@ public:
     // data cannot be read or is not a font.
     std::shared_ptr<Font> getFont(const std::string& id);
 
+    // The sound of a SOUND or MUSIC asset, cached unless `useCache` is
+    // false: a SOUND entry is decoded whole, a MUSIC entry streams (from its
+    // file, or from the preloaded or built-in bytes). Null, with a log line,
+    // when its data cannot be read or is not a sound.
+    std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+
     // Drops the cached decoded image of `id`.
     void removeImage(const std::string& id);
     bool hasCachedImage(const std::string& id) const;
@@ -77,6 +84,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<lang::Bytes>> _preloaded;
     std::unordered_map<std::string, std::shared_ptr<BitmapData>> _images;
     std::unordered_map<std::string, std::shared_ptr<Font>> _fonts;
+    std::unordered_map<std::string, std::shared_ptr<Sound>> _sounds;
     bool _loaded = false;
 };
 

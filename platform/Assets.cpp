@@ -119,6 +119,11 @@ std::shared_ptr<Font> Assets::getFont(const std::string& id) {
     return library->getFont(name);
 }
 
+std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
+    auto [library, name] = require(id, AssetType::SOUND);
+    return library->getSound(name, useCache);
+}
+
 std::string Assets::getPath(const std::string& id) {
     auto [library, name] = require(id, AssetType::NONE);
     return library->getPath(name);

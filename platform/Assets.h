@@ -14,6 +14,7 @@ namespace platform {
 class AssetLibrary;
 class BitmapData;
 class Font;
+class Sound;
 
 // The program's asset access by id. "lib:name" names an asset of library
 // "lib"; an id without ":" belongs to the library "default". Lookups of an
@@ -47,6 +48,9 @@ public:
         return getImage(id, useCache);
     }
     static std::shared_ptr<Font> getFont(const std::string& id);
+    // A SOUND or MUSIC asset (see AssetLibrary::getSound); null when its
+    // data cannot be read.
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
     // The file of an asset of any type ("" for built-in assets).
     static std::string getPath(const std::string& id);
     // Drops the cached image of an id.
