@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/audio/Sound.h"
 
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -159,8 +160,9 @@ std::shared_ptr<Sound> AssetLibrary::getSound(const std::string& id, bool useCac
             std::vector<std::string> candidates{e->path};
             candidates.insert(candidates.end(), e->pathGroup.begin(), e->pathGroup.end());
             std::string path;
+            std::error_code ec;
             for (const auto& candidate : candidates)
-                if (!candidate.empty() && std::ifstream(candidate, std::ios::binary)) {
+                if (!candidate.empty() && std::filesystem::is_regular_file(candidate, ec)) {
                     path = candidate;
                     break;
                 }

@@ -4,7 +4,12 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -87,10 +92,22 @@ SoundDecoder SoundDecoder::openStatic(std::span<const std::uint8_t> bytes, const
 }
 
 SoundDecoder SoundDecoder::openFile(const std::string& path) {
+    // Opened without blocking and refused unless a regular file, so a FIFO
+    // or a device at the path is an error at once rather than a hang.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw lang::DataError(path, "", std::string("cannot open it: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw lang::DataError(path, "", "is not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto state = std::make_unique<State>();
-    state->file = sf_open(path.c_str(), SFM_READ, &state->info);
-    if (!state->file)
+    // The library owns the descriptor from here, and closes it on failure too.
+    state->file = sf_open_fd(fd, SFM_READ, &state->info, SF_TRUE);
+    if (!state->file) {
         throw lang::DataError(path, "", "cannot open it as a sound file (" + libraryError(nullptr) + ")");
+    }
     return SoundDecoder(std::move(state), path);
 }
 

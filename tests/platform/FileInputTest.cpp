@@ -6,6 +6,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
+#include "platform/audio/Sound.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ TEST(FileInput, EveryReaderOfOutsideFilesRefusesDevicesAndFifos) {
         {"manifest", [](const std::string& p) { platform::AssetManifest::fromFile(p); }},
         {"font", [](const std::string& p) { platform::Font::fromFile(p); }},
         {"image", [](const std::string& p) { platform::BitmapData::loadPNG(p); }},
+        {"streamed sound", [](const std::string& p) { platform::Sound::streamFile(p); }},
     };
     for (const std::string& path : {std::string("/dev/zero"), f.dir + "/fifo"}) {
         for (const auto& r : readers) {

@@ -3,6 +3,7 @@
 #include "lang/Reflect.h"
 #include "pxl/PxObject.h"
 #include "pxl/system/sound/PxSoundGroup.h"
+#include "pxl/ui/PxButtonEvent.h"
 #include "tests/pxl/system/sound/SoundTestEnv.h"
 
 #include <cmath>
@@ -327,4 +328,25 @@ TEST_F(PxSoundTest, AStreamTakesItsNameAndArtistFromItsTags) {
     EXPECT_EQ(sound->artist, "Fixture Artist");
     sound->destroy();
     EXPECT_FALSE(sound->name.has_value());
+}
+
+// A button event owns its sound: firing restarts it from the beginning,
+// destroying the event destroys the sound.
+TEST_F(PxSoundTest, AButtonEventRestartsItsSoundAndDestroysItWithItself) {
+    Counted counted(SQUARE);
+    int calls = 0;
+    auto event = lang::make<PxButtonEvent>(lang::Func<void()>([&calls] { ++calls; }), counted.sound);
+    event->fire();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(counted.sound->get_playing());
+    advance(100);
+    event->fire();
+    EXPECT_TRUE(counted.sound->get_playing());
+    EXPECT_LT(counted.sound->get_time(), 100);
+    event->destroy();
+    EXPECT_FALSE(counted.sound->get_playing());
+    EXPECT_EQ(event->sound, nullptr);
+    EXPECT_EQ(calls, 2);
+    event->fire();
+    EXPECT_EQ(calls, 2) << "a destroyed event calls nothing";
 }

@@ -29,14 +29,21 @@ inline constexpr const char* BEEP = "pxl/sounds/beep.ogg";
 // save bound it reads nothing). Everything is put back afterwards.
 class SoundTest : public ::testing::Test {
 protected:
+    static platform::AssetEntry entry(const std::string& id, const std::string& data, platform::AssetType type) {
+        platform::AssetEntry e;
+        e.id = id;
+        e.path = testsupport::dataPath(data);
+        e.type = type;
+        return e;
+    }
+
     void SetUp() override {
         platform::Clock::setSource([this] { return now; });
         platform::SoundMixer::setOutput(platform::SoundMixer::Output::EMULATED);
         auto library = lang::make<platform::AssetLibrary>();
         library->name = "default";
-        library->addEntry({SQUARE, testsupport::dataPath("platform/audio/square_mono.wav"), {},
-                           platform::AssetType::SOUND});
-        library->addEntry({SONG, testsupport::dataPath("platform/audio/song.ogg"), {}, platform::AssetType::MUSIC});
+        library->addEntry(entry(SQUARE, "platform/audio/square_mono.wav", platform::AssetType::SOUND));
+        library->addEntry(entry(SONG, "platform/audio/song.ogg", platform::AssetType::MUSIC));
         library->registerBuiltin(BEEP, platform::AssetType::SOUND);
         platform::Assets::registerLibrary("default", library);
         _savedSound = PxG::sound;
