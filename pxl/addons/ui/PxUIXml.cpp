@@ -42,6 +42,7 @@ PxUIXml::Ptr PxUIXml::parse(std::string_view text, const std::string& source) {
     doc->text.assign(text);
     pugi::xml_parse_result result = doc->document.load_buffer(doc->text.data(), doc->text.size(), pugi::parse_default,
                                                               pugi::encoding_utf8);
+    if (result.status == pugi::status_no_document_element) return nullptr;
     if (!result) {
         auto [line, column] = lineAndColumn(doc->text, result.offset);
         throw lang::DataError(source, "line " + std::to_string(line) + ", column " + std::to_string(column),
