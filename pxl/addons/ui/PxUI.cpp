@@ -68,26 +68,11 @@ struct PxUI::Snapshot {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string lower(const std::string& s) { return U::lowerCase(s); }
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-std::vector<std::string> split(const std::string& s, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = s.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + separator.size();
-    }
-}
+std::vector<std::string> split(const std::string& s, const std::string& separator) { return U::split(s, separator); }
 
 std::shared_ptr<PxSprite> spriteOf(const PxUI::Widget& widget) { return std::dynamic_pointer_cast<PxSprite>(widget); }
 

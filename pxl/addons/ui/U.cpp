@@ -25,28 +25,9 @@ std::shared_ptr<platform::Matrix> U::_matrix;
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-std::vector<std::string> split(const std::string& s, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = s.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 void removeAll(std::string& s, const std::string& part) {
     for (std::size_t at; (at = s.find(part)) != std::string::npos;) s.erase(at, part.size());
@@ -111,7 +92,7 @@ std::string U::xml_str(const Xml& node, const std::string& attribute, bool lower
     if (!node) return def;
     auto value = node->get(attribute);
     if (!value) return def;
-    return lowerCase ? lower(*value) : *value;
+    return lowerCase ? U::lowerCase(*value) : *value;
 }
 
 std::string U::xml_name(const Xml& node) {
@@ -153,7 +134,7 @@ std::optional<std::vector<std::string>> U::xml_strArray(const Xml& node, const s
                                                         bool lowerCase, std::optional<std::vector<std::string>> def) {
     std::string text = xml_str(node, attribute, lowerCase);
     if (text.empty()) return def;
-    return split(text, ',');
+    return U::split(text, ",");
 }
 
 std::optional<std::vector<PxColor>> U::xml_colorArray(const Xml& node, const std::string& attribute, bool) {
@@ -169,7 +150,7 @@ std::optional<std::vector<PxColor>> U::xml_colorArray(const Xml& node, const std
 }
 
 bool U::boolify(const std::string& text) {
-    std::string l = lower(text);
+    std::string l = U::lowerCase(text);
     return l == "true" || l == "1";
 }
 
@@ -178,7 +159,7 @@ std::shared_ptr<PxPoint> U::pointify(const std::optional<std::string>& text) {
     std::string s = *text;
     for (const char* part : {"(", ")", " ", "=", ":"}) removeAll(s, part);
     if (!contains(s, ",") && contains(s, "x")) std::replace(s.begin(), s.end(), 'x', ',');
-    auto parts = split(s, ',');
+    auto parts = U::split(s, ",");
     if (parts.size() != 2) return nullptr;
     return lang::make<PxPoint>(lang::Std::parseFloat(parts[0]), lang::Std::parseFloat(parts[1]));
 }
@@ -218,7 +199,7 @@ bool U::compareStringVars(const std::string& a, const std::string& b, const std:
 
 bool U::checkTrelkdef(const std::string& name) {
     static const std::array<const char*, 6> flags = {"vokt", "desktop", "platformkit_next", "next", "linux", "sys"};
-    std::string l = lower(name);
+    std::string l = U::lowerCase(name);
     return std::any_of(flags.begin(), flags.end(), [&](const char* f) { return l == f; });
 }
 
@@ -230,7 +211,7 @@ std::string U::FU(const std::string& text) {
 }
 
 std::string U::FU_(const std::string& text) {
-    auto words = split(text, ' ');
+    auto words = U::split(text, " ");
     std::string out;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0) out += ' ';
@@ -255,7 +236,7 @@ U::Xml U::xml(const std::string& id, const std::string& extension, bool, const s
 
 std::string U::gfx(const std::string& id, const std::string& folder1, const std::string& folder2,
                    const std::string& folder3, const std::string& folder4, bool) {
-    std::string name = lower(id);
+    std::string name = U::lowerCase(id);
     std::string prefix;
     for (const std::string* folder : {&folder1, &folder2, &folder3, &folder4}) {
         if (folder->empty()) break;
@@ -429,4 +410,23 @@ void U::destroyThing(const lang::Dynamic& value) {
     if (!value.isInstance()) return;
     const auto& object = value.asInstance();
     if (auto destroyable = std::dynamic_pointer_cast<IPxDestroyable>(object)) destroyable->destroy();
+}
+
+std::string U::lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<std::string> U::split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = separator.empty() ? std::string::npos : text.find(separator, start);
+        if (at == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
 }

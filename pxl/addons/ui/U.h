@@ -141,6 +141,12 @@ public:
     // Clears a nested array, destroys an engine object; ignores the rest.
     static void destroyThing(const lang::Dynamic& value);
 
+    // The text with ASCII letters lower-cased (how layout names compare).
+    static std::string lowerCase(std::string text);
+    // The parts between every occurrence of `separator` (empty parts kept;
+    // a text without it is one part).
+    static std::vector<std::string> split(const std::string& text, const std::string& separator);
+
 private:
     static std::shared_ptr<platform::Matrix> _matrix;
 };
