@@ -7,7 +7,6 @@
 // ones.
 #include "lang/Exception.h"
 #include "lang/StaticInit.h"
-#include "platform/AssetLibrary.h"
 #include "platform/Assets.h"
 #include "pxl/PxG.h"
 #include "pxl/PxStaticInit.h"
@@ -16,10 +15,10 @@
 #include "pxl/addons/ui/PxUIXml.h"
 #include "pxl/addons/ui/interfaces/IEventGetter.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
+#include "tests/pxl/addons/ui/LayoutLibrary.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -47,18 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lang::StaticInit::run();
     PxG::width = 240;
     PxG::height = 135;
-    auto library = lang::make<platform::AssetLibrary>();
-    for (const auto& file : std::filesystem::directory_iterator(std::string(QB_SOURCE_DIR) + "/tests/data/ui")) {
-        if (file.path().extension() != ".xml") continue;
-        platform::AssetEntry entry;
-        entry.id = "assets/xml/" + file.path().filename().string();
-        entry.path = file.path().string();
-        entry.type = platform::AssetType::TEXT;
-        library->addEntry(entry);
-    }
-    for (const char* name : {"defaults", "default_popup", "default_loading_screen"})
-        library->registerBuiltin(std::string("pxl/pxl-ui/xml/") + name + ".xml", platform::AssetType::TEXT);
-    platform::Assets::registerLibrary("default", library);
+    platform::Assets::registerLibrary("default", uitest::layoutLibrary(std::string(QB_SOURCE_DIR) + "/tests/data/ui"));
     return 0;
 }
 

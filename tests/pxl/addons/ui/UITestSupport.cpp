@@ -6,9 +6,9 @@
 #include "pxl/addons/ui/U.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "tests/TestSupport.h"
+#include "tests/pxl/addons/ui/LayoutLibrary.h"
 
 #include <cmath>
-#include <filesystem>
 
 LANG_DEFINE_CLASS(uitest::Owner, "test.ui.Owner", nullptr)
 LANG_DEFINE_CLASS(uitest::StandIn, "test.ui.StandIn", nullptr)
@@ -83,17 +83,7 @@ void LayoutTest::SetUp() {
     PxG::width = 240;
     PxG::height = 135;
     PxG::bitmap->reset();
-    library = lang::make<platform::AssetLibrary>();
-    for (const auto& file : std::filesystem::directory_iterator(testsupport::dataPath("ui"))) {
-        if (file.path().extension() != ".xml") continue;
-        platform::AssetEntry entry;
-        entry.id = "assets/xml/" + file.path().filename().string();
-        entry.path = file.path().string();
-        entry.type = platform::AssetType::TEXT;
-        library->addEntry(entry);
-    }
-    for (const char* name : {"defaults", "default_popup", "default_loading_screen"})
-        library->registerBuiltin(std::string("pxl/pxl-ui/xml/") + name + ".xml", platform::AssetType::TEXT);
+    library = layoutLibrary(testsupport::dataPath("ui"));
     platform::Assets::registerLibrary("default", library);
     owner = lang::make<Owner>();
 }
