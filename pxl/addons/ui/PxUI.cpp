@@ -43,6 +43,8 @@ struct PxUI::LoadJournal {
     std::vector<Entry> added;
     // Widgets the owner gave in answer to a request.
     std::set<const lang::Object*> borrowed;
+    // Elements copied so far.
+    std::size_t copied = 0;
 };
 
 // The state a load replaces, put back when it fails.
@@ -206,6 +208,14 @@ void PxUI::addMember(const std::shared_ptr<PxUIGroup>& group, const Widget& thin
     }
 }
 
+void PxUI::countCopies(const Xml& copy) {
+    if (!_journal) return;
+    _journal->copied += copy->countElements();
+    if (_journal->copied > MAX_COPIED_ELEMENTS)
+        throw lang::Exception("the layout grows past " + std::to_string(MAX_COPIED_ELEMENTS) +
+                              " elements through its definitions, defaults and injections");
+}
+
 void PxUI::loadDocument(const Xml& data) {
     _group_index.clear();
     _asset_index.clear();
@@ -356,6 +366,7 @@ void PxUI::injectDocuments(const Xml& data) {
             chain.push_back(id);
             for (const Xml& child : root->elements()) {
                 Xml inserted = data->insertCopyBefore(*child, *inject);
+                countCopies(inserted);
                 if (inserted->name() == "inject") chains[inserted->nodeStruct()] = chain;
             }
             unparentXML(inject);
@@ -464,6 +475,7 @@ PxUI::Xml PxUI::_loadThingGetInfo(const Xml& data) {
         }
     }
     info = applyNodeConditionals(info);
+    if (info != data) countCopies(info);
     return _loadTest(info) ? info : nullptr;
 }
 

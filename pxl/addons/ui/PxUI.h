@@ -5,6 +5,7 @@
 #include "pxl/addons/ui/PxUIGroup.h"
 #include "pxl/addons/ui/interfaces/IEventGetter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     static constexpr std::int32_t MAX_NESTING = 16;
     // Most `inject` elements one load replaces.
     static constexpr std::int32_t MAX_INJECTIONS = 256;
+    // Most elements one load copies (injected documents, and elements merged
+    // with their definitions or rewritten by their conditions).
+    static constexpr std::size_t MAX_COPIED_ELEMENTS = 1 << 18;
 
     // A variable comparison split at its operator ("lives>=3").
     struct VarValue {
@@ -279,6 +283,8 @@ private:
     // clean-up of a failed load; `built` widgets are destroyed there too.
     void addMember(const std::shared_ptr<PxUIGroup>& group, const Widget& thing, bool built);
     Snapshot takeSnapshot() const;
+    // Counts elements a load copied against MAX_COPIED_ELEMENTS.
+    void countCopies(const Xml& copy);
     void rollBack(Snapshot& snapshot);
     // Runs `step`, turning an error into a lang::DataError naming the file
     // and `data`.

@@ -135,6 +135,23 @@ PxUIXml::Ptr PxUIXml::element(const std::string& name) const {
 
 bool PxUIXml::hasChildNodes() const { return static_cast<bool>(pugi::xml_node(_node).first_child()); }
 
+std::size_t PxUIXml::countElements() const {
+    // Walks the subtree without recursion: documents may nest deeply.
+    std::size_t count = 0;
+    pugi::xml_node root(_node);
+    pugi::xml_node node = root;
+    for (;;) {
+        if (node.type() == pugi::node_element) ++count;
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root && !node.next_sibling()) node = node.parent();
+        if (node == root) return count;
+        node = node.next_sibling();
+    }
+}
+
 void PxUIXml::detach() {
     // Parked as a top-level node of its own document, after the root: the
     // node keeps its memory and its handles, and has no parent element.

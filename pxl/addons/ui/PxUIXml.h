@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ public:
     Ptr element(const std::string& name) const;
     // Whether the element has any child node at all, text included.
     bool hasChildNodes() const;
+    // The number of elements in the subtree, this one included.
+    std::size_t countElements() const;
 
     // Takes the element out of its parent; nothing when it has none. The
     // element stays valid (and can be filed elsewhere).

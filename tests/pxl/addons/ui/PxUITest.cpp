@@ -380,6 +380,24 @@ TEST_F(PxUILoadTest, ALayoutThatInjectsItselfIsRefused) {
     }
 }
 
+TEST_F(PxUILoadTest, ALayoutThatGrowsWithoutBoundIsRefused) {
+    // A small document whose default is copied into every element it
+    // applies to: 300 texts times 1001 elements.
+    std::string text = "<data><default name='text'>";
+    for (int i = 0; i < 1000; ++i) text += "<c/>";
+    text += "</default>";
+    for (int i = 0; i < 300; ++i) text += "<text/>";
+    text += "</data>";
+    try {
+        (void)load(text);
+        FAIL() << "no error";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.problem(),
+                  "the layout grows past 262144 elements through its definitions, defaults and injections");
+        EXPECT_EQ(e.place(), "element <text>, line 1");
+    }
+}
+
 TEST_F(PxUILoadTest, IncludesBringOnlyDefinitionsDefaultsAndPointSize) {
     auto ui = load(R"(<data>
         <include name="shared"/>
