@@ -3,7 +3,14 @@
 # moving sprites through the camera pipeline in tile mode, in a real window
 # with OpenGL (Xvfb + Mesa when there is no display), and prints the sprites
 # per frame it sustains at 60 fps and the frame time at 10,000 sprites.
-# Installs what is missing first. Results also go to build-bench/sprites.csv.
+# The tilemap benchmark loads a 196x208-tile level of three layers in each
+# tile-data encoding and draws it panning; it prints the load times and the
+# CPU time per frame. Installs what is missing first. Results also go to
+# build-bench/sprites.csv and build-bench/tilemap.csv.
+# per frame it sustains at 60 fps and the frame time at 10,000 sprites; the
+# particle benchmark prints the frame time with 10,000 particles alive.
+# Installs what is missing first. Results also go to build-bench/sprites.csv
+# and build-bench/particles.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,7 +24,11 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
+echo "== tilemap benchmark"
+./bench/tilemap_bench
+echo "== particle benchmark"
+./bench/particle_bench
