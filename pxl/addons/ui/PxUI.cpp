@@ -11,11 +11,13 @@
 #include "pxl/addons/ui/U.h"
 #include "pxl/addons/ui/interfaces/IFireTongue.h"
 #include "pxl/addons/ui/interfaces/IHasParams.h"
+#include "pxl/addons/ui/interfaces/ILabeled.h"
 #include "pxl/addons/ui/interfaces/IPxUIDropDown.h"
 #include "pxl/addons/ui/interfaces/IPxUIState.h"
 #include "pxl/addons/ui/interfaces/IResizable.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
+#include "pxl/text/PxText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -980,10 +982,11 @@ void PxUI::_changeThing(const Xml& data) {
             width = _loadWidth(data);
         } else if (key == "height") {
             height = _loadHeight(data);
-        } else if (key == "label" || key == "text") {
-            std::string text = getText(U::xml_str(data, key), U::xml_str(data, "context", true, "ui"), true,
+        } else if (key == "label") {
+            std::string text = getText(U::xml_str(data, "label"), U::xml_str(data, "context", true, "ui"), true,
                                        U::xml_str(data, "code", true));
-            (void)text;
+            if (auto labeled = std::dynamic_pointer_cast<ILabeled>(thing))
+                if (auto label = labeled->getLabel()) label->set_text(text);
         }
     }
     auto resizable = std::dynamic_pointer_cast<IResizable>(thing);

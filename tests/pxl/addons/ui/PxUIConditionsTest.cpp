@@ -6,7 +6,11 @@
 #include "pxl/PxG.h"
 #include "pxl/addons/ui/PxUIXml.h"
 #include "pxl/addons/ui/U.h"
+#include "platform/Font.h"
 #include "pxl/addons/ui/interfaces/IFireTongue.h"
+#include "pxl/addons/ui/interfaces/ILabeled.h"
+#include "pxl/text/PxText.h"
+#include "tests/TestSupport.h"
 #include "tests/pxl/addons/ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +269,35 @@ TEST_F(PxUIConditionsTest, ChangesResizeRelabelAndReplaceParameters) {
                  lang::Exception);
 }
 
+// A widget with a text label.
+class Labeled : public StandIn, public ILabeled {
+    LANG_CLASS(Labeled, StandIn)
+public:
+    std::shared_ptr<PxText> label;
+    std::shared_ptr<PxText> getLabel() override { return label; }
+};
+
+TEST_F(PxUIConditionsTest, ChangesRelabelWidgetsWithALabel) {
+    platform::Font::clearRegistry();
+    platform::Font::registerFont(testsupport::sourceDir() + "/pxl/embedded/fonts/pxl_small.ttf");
+    std::vector<std::string> looked;
+    auto labeled = lang::make<Labeled>();
+    labeled->label = lang::make<PxText>(0.0, 0.0, 80.0, std::string("old"));
+    auto bare = lang::make<Labeled>();
+    owner->answer = [&](const uitest::Owner::Call& call) {
+        if (call.name == "ui_get:labeled") return lang::Dynamic(labeled);
+        if (call.name == "ui_get:bare") return lang::Dynamic(bare);
+        return lang::Dynamic();
+    };
+    auto ui = load(R"(<data><labeled id="l"/><bare id="b"/><text id="t"/></data>)");
+    ui->_changeThing(xml(R"(<change name="l" label="$NEW" context="Menu"/>)"));
+    EXPECT_EQ(labeled->label->text, "$NEW") << "without a provider a flag reads as itself";
+    ui->_changeThing(xml(R"(<change name="b" label="x"/>)"));
+    ui->_changeThing(xml(R"(<change name="t" label="x"/>)"));
+    EXPECT_EQ(standIn(*ui, "t")->resizes, 0) << "a label on a widget without one changes nothing";
+    platform::Font::clearRegistry();
+}
+
 TEST_F(PxUIConditionsTest, FailureChecksStopAtTheFirstThatFires) {
     struct Case {
         const char* label;
@@ -300,3 +333,5 @@ TEST_F(PxUIConditionsTest, FailureChecksStopAtTheFirstThatFires) {
 }
 
 }  // namespace
+
+LANG_DEFINE_CLASS(Labeled, "test.ui.Labeled", nullptr)
