@@ -308,6 +308,10 @@ void TextField::layOut() {
         }
     }
 
+    // Negative letter spacing and kerning may make characters overlap, but
+    // the pen never moves back: a character box is never narrower than 0.
+    for (auto& a : advance) a = std::max(a, 0);
+
     _charX.assign(static_cast<std::size_t>(n), 0);
     _charWidth.assign(static_cast<std::size_t>(n), 0);
     _charLine.assign(static_cast<std::size_t>(n), 0);
@@ -445,7 +449,9 @@ void TextField::layOut() {
             line.ascent = ascent;
             line.descent = descent;
             line.height = ascent + descent;
-            line.leading = leading;
+            // Negative leading may pull a line up over the one before it, but
+            // never above that line's top.
+            line.leading = std::max(leading, -line.height);
             _lines.push_back(line);
             softBreak.push_back(wrapped);
             indentOf.push_back(indent);

@@ -31,14 +31,16 @@ struct TextFormat {
     std::optional<double> rightMargin;
     // First-line indent of a paragraph.
     std::optional<double> indent;
-    // Extra space below each line.
+    // Extra space below each line (negative: closer, down to no gap at all
+    // between the tops of two lines).
     std::optional<double> leading;
     // Indent of every line of a paragraph.
     std::optional<double> blockIndent;
     std::optional<bool> bullet;
     // Apply the font's kerning pairs.
     std::optional<bool> kerning;
-    // Extra space after each character.
+    // Extra space after each character (negative: closer; a character
+    // never advances by less than 0).
     std::optional<double> letterSpacing;
     // Tab positions from the paragraph's left edge; none: every 4 spaces.
     std::optional<std::vector<double>> tabStops;

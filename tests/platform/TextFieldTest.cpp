@@ -536,3 +536,31 @@ TEST_F(TextFieldTest, ChangesShowOnlyAfterTheNextQuery) {
     EXPECT_NE(picture(*second), std::vector<std::string>());
     EXPECT_TRUE(second != first || second->version() != version);
 }
+
+TEST_F(TextFieldTest, NegativeLetterSpacingNeverMovesThePenBack) {
+    auto f = field("abc", "Pxl Debug");
+    TextFormat tight;
+    tight.letterSpacing = -4;
+    f->setTextFormat(tight, 0, 1);
+    EXPECT_EQ(f->getCharBoundaries(0)->width, 2);  // 6 - 4
+    tight.letterSpacing = -20;
+    f->setTextFormat(tight, 1, 2);
+    EXPECT_EQ(f->getCharBoundaries(1)->width, 0);
+    EXPECT_EQ(f->getCharBoundaries(2)->x, f->getCharBoundaries(1)->x);
+    EXPECT_EQ(f->textWidth(), 2 + 0 + 6);
+}
+
+TEST_F(TextFieldTest, NegativeLeadingNeverLiftsALineAboveTheOneBefore) {
+    auto f = field("a\nb\nc", "Pxl Debug");
+    TextFormat closer;
+    closer.leading = -4;
+    f->setTextFormat(closer);
+    EXPECT_EQ(f->getCharBoundaries(2)->y, 2 + 6);
+    EXPECT_EQ(f->textHeight(), 6 + 6 + 10);
+    closer.leading = -50;
+    f->setTextFormat(closer);
+    EXPECT_EQ(f->getCharBoundaries(2)->y, 2);
+    EXPECT_EQ(f->getCharBoundaries(4)->y, 2);
+    EXPECT_EQ(f->textHeight(), 10);
+    EXPECT_EQ(f->height(), 14);
+}
