@@ -285,7 +285,11 @@ void PxInputText::onSetTextCheck() {
         scroll = -whole(fieldWidth - 2 - r->right());
     else if (r->left() < lastScroll)
         scroll = whole(r->left()) - 2;
+    const std::int32_t before = textField->scrollH();
     textField->setScrollH(scroll);
+    // The picture shows the field at its scroll: a new scroll needs a new
+    // picture even when the text stayed.
+    if (textField->scrollH() != before) _regen = true;
     calcFrame();
 }
 

@@ -255,8 +255,12 @@ TEST_F(PxInputTextTest, ALongTextScrollsToKeepTheCaretInView) {
     // A point maps through the scroll to the character under it.
     const auto last = f->getCharBoundaries(25);
     EXPECT_EQ(f->getCharIndexAtPoint(last->x - scroll - 2 + 1, 0), 25);
+    f->get_width();
+    const auto scrolledPicture = f->graphic->bitmap->clone();
     press(HOME);
     EXPECT_EQ(f->textField->scrollH(), 0);
+    f->get_width();
+    EXPECT_NE(f->graphic->bitmap->pixels(), scrolledPicture->pixels()) << "the picture shows the new scroll";
     EXPECT_EQ(f->caret->x, 10 + 2);
     EXPECT_EQ(f->getCharIndexAtPoint(0, 0), 0);
     EXPECT_EQ(f->getCharIndexAtPoint(1000, 0), 26) << "after the last character";
