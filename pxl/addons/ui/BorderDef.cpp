@@ -9,7 +9,6 @@ LANG_DEFINE_CLASS(BorderDef, "pxl.addons.ui.BorderDef", [](lang::ClassInfo& c) {
 })
 
 void BorderDef::init(PxTextBorderStyle style_, PxColor color_, double size_, double quality_) {
-    Super::init();
     style = style_;
     color = color_;
     size = size_;

@@ -8,8 +8,8 @@
 
 class PxText;
 
-// A text border: style, colour, thickness in pixels and quality (passes
-// per pixel of thickness, 0..1), applied to text objects.
+// A text border: style, colour, thickness in pixels and the text's border
+// quality. A plain value; label styles refer to it without copying.
 class BorderDef : public lang::Object {
     LANG_CLASS(BorderDef, lang::Object)
 
@@ -20,7 +20,7 @@ public:
     double quality = 1;
 
     // Sets the text's border style, colour, size and quality, in that
-    // order; returns the text. Null does nothing.
+    // order; returns the text. A null text is returned as it is.
     std::shared_ptr<PxText> apply(const std::shared_ptr<PxText>& text) const;
     std::shared_ptr<BorderDef> clone() const;
 

@@ -82,7 +82,7 @@ std::shared_ptr<FontDef> builtInFont() {
     platform::TextFormat format;
     format.size = 8;
     format.color = 0xFF000000u;
-    return lang::make<FontDef>(std::nullopt, std::nullopt, std::nullopt, format, nullptr);
+    return lang::make<FontDef>(std::string(), std::nullopt, std::nullopt, format, nullptr);
 }
 
 lang::Dynamic builtIn(const std::string& key) {
@@ -127,7 +127,7 @@ lang::Dynamic PxUITooltip::styleFix(const lang::Dynamic& style_, const lang::Dyn
             auto source = instanceOf<FontDef>(defaults.field(key));
             if (!target || !source) continue;
             fillFontDefNulls(target, source);
-            if (target->format && source->format) fillFormatNulls(*target->format, *source->format);
+            fillFormatNulls(target->format, source->format);
         }
     }
     for (const char* key : KEYS)

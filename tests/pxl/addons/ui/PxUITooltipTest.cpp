@@ -68,8 +68,8 @@ TEST_F(PxUITooltipTest, TheBuiltInStyle) {
         auto font = as<FontDef>(style.field(key));
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->get_size(), 8);
-        EXPECT_EQ(font->format->color, std::optional<std::uint32_t>(0xFF000000u));
-        EXPECT_FALSE(font->format->bold.has_value()) << "only size and colour are set";
+        EXPECT_EQ(font->format.color, std::optional<std::uint32_t>(0xFF000000u));
+        EXPECT_FALSE(font->format.bold.has_value()) << "only size and colour are set";
     }
     EXPECT_NE(style.field("titleFormat").identity(), style.field("bodyFormat").identity());
     for (const char* key : {"titleBorder", "bodyBorder"}) {
@@ -124,19 +124,19 @@ TEST_F(PxUITooltipTest, StylesAreCompletedInPlaceFromTheirDefaults) {
     defaultFont->name = "Pxl Debug";
     defaultFont->file = "pxl/fonts/pxl_debug.ttf";
     defaultFont->set_size(16);
-    defaultFont->format->bold = true;
+    defaultFont->format.bold = true;
 
     platform::TextFormat own;
     own.color = 0x00FF00;
-    auto font = lang::make<FontDef>(std::nullopt, std::nullopt, std::nullopt, own);
+    auto font = lang::make<FontDef>(std::string(), std::nullopt, std::nullopt, own);
     auto style = Style::object({{"titleFormat", lang::Dynamic(font)}});
     auto fixed = PxUITooltip::styleFix(style, defaults);
     EXPECT_EQ(fixed.asObject(), style.asObject()) << "the same record, completed";
     EXPECT_EQ(font->get_size(), 16);
     EXPECT_EQ(font->name, "Pxl Debug");
     EXPECT_EQ(font->file, "pxl/fonts/pxl_debug.ttf");
-    EXPECT_EQ(font->format->bold, std::optional<bool>(true));
-    EXPECT_EQ(font->format->color, std::optional<std::uint32_t>(0x00FF00u)) << "its own fields stay";
+    EXPECT_EQ(font->format.bold, std::optional<bool>(true));
+    EXPECT_EQ(font->format.color, std::optional<std::uint32_t>(0x00FF00u)) << "its own fields stay";
 
     // Values taken from the defaults are the same objects; a clone copies.
     EXPECT_EQ(fixed.field("titleOffset").identity(), defaults.field("titleOffset").identity());
@@ -329,7 +329,7 @@ TEST_F(PxUITooltipTest, TooltipsMatchTheirPicture) {
                                         {"titleWidth", 60},
                                         {"bodyWidth", 60}}));
     for (const char* key : {"titleFormat", "bodyFormat"})
-        as<FontDef>(right->style.field(key))->format->color = 0xFFFFFF;
+        as<FontDef>(right->style.field(key))->format.color = 0xFFFFFF;
     right->show(targets[2], "Dark", "Padded, wider border");
     auto bare = tooltip(lang::make<Anchor>(0.0, 0.0, "left", "bottom", "right", "bottom"),
                         Style::object({{"borderSize", 0}, {"titleWidth", 70}, {"bodyWidth", 70}}));
