@@ -4,22 +4,25 @@
 #include "lang/Exception.h"
 #include "platform/BitmapData.h"
 #include "platform/BuiltinResources.h"
+#include "platform/FileInput.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 namespace {
 
+// The bytes of an asset file; null when there is none or it cannot be read
+// (logged with the reason, as for a file that is not a regular file or is
+// too large).
 std::shared_ptr<lang::Bytes> readFile(const std::string& path) {
     if (path.empty()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<lang::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return bytes;
+    try {
+        return FileInput::readBytesIfPresent(path, AssetLibrary::MAX_FILE_SIZE, "an asset file");
+    } catch (const lang::DataError& e) {
+        Log::warn(std::string("assets: ") + e.what());
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -140,10 +143,11 @@ void AssetLibrary::removeImage(const std::string& id) { _images.erase(id); }
 bool AssetLibrary::hasCachedImage(const std::string& id) const { return _images.count(id) != 0; }
 
 std::int64_t AssetLibrary::bytesTotal() const {
+    // Saturates: entries added in code are not checked as a manifest's are.
     std::int64_t total = 0;
     for (const auto& id : _order) {
         const AssetEntry& e = _entries.at(id);
-        if (e.preload) total += e.size;
+        if (e.preload) total = e.size > INT64_MAX - total ? INT64_MAX : total + e.size;
     }
     return total;
 }
@@ -161,7 +165,7 @@ void AssetLibrary::load(const std::function<void(std::int64_t, std::int64_t)>& o
                                       e.path + "\"");
             _preloaded[id] = std::move(bytes);
         }
-        done += e.size;
+        done = e.size > INT64_MAX - done ? INT64_MAX : done + e.size;
         if (onProgress) onProgress(done, total);
     }
     _loaded = true;

@@ -5,6 +5,7 @@
 #include "platform/AssetManifest.h"
 #include "platform/AssetType.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ public:
     // "Could not find library type: <type>": no other library kind exists.
     static std::shared_ptr<AssetLibrary> fromManifest(const AssetManifest& manifest, const std::string& manifestPath);
 
+    // The most bytes an asset file may hold; a larger one is not read.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t(256) << 20;
+
     std::string name;
 
     // Adds or replaces an entry.
@@ -43,8 +47,9 @@ public:
     // The file of an asset; empty for built-in assets and unknown ids.
     std::string getPath(const std::string& id) const;
 
-    // The data of a known id; null/empty when its data cannot be read.
-    // Callers check `exists` first: an unknown id gives null/empty too.
+    // The data of a known id; null/empty when its data cannot be read (no
+    // file, not a regular file, larger than MAX_FILE_SIZE: logged). Callers
+    // check `exists` first: an unknown id gives null/empty too.
     std::shared_ptr<lang::Bytes> getBytes(const std::string& id) const;
     std::optional<std::string> getText(const std::string& id) const;
     std::shared_ptr<BitmapData> getImage(const std::string& id, bool useCache = true);

@@ -31,9 +31,9 @@ public:
     static void registerLibrary(const std::string& name, const std::shared_ptr<AssetLibrary>& library);
     // Builds the library from its manifest (libraryPaths) and registers it;
     // its preload entries are not loaded yet. Throws lang::Exception with
-    // "Cannot parse asset manifest for library "<name>"" (followed by what
-    // is wrong with which file), "Cannot open library "<name>"" or
-    // "There is no asset library with an ID of "<name>"".
+    // exactly "Cannot parse asset manifest for library "<name>"", "Cannot
+    // open library "<name>"" or "There is no asset library with an ID of
+    // "<name>""; what is wrong with which file is logged as an error first.
     static std::shared_ptr<AssetLibrary> loadLibrary(const std::string& name);
     // Removes every library and path (tests).
     static void unloadLibraries();

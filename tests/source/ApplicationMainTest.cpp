@@ -151,11 +151,7 @@ TEST_F(ApplicationMainTest, AMissingManifestStopsTheStart) {
         ApplicationMain::create(lang::Dynamic::object({{"rootPath", root}}));
         ADD_FAILURE() << "no error";
     } catch (const lang::Exception& e) {
-        std::string text = e.what();
-        EXPECT_EQ(text.find("[platformkit.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\""),
-                  0u)
-            << text;
-        EXPECT_NE(text.find("manifest/default.json"), std::string::npos) << text;
+        EXPECT_STREQ(e.what(), "[platformkit.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\"");
     }
     EXPECT_EQ(ApplicationMain::application(), nullptr);
 }
