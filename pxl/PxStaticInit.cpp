@@ -16,6 +16,20 @@
 #include "pxl/addons/ui/PxUIGroup.h"
 #include "pxl/addons/ui/PxUIRegion.h"
 #include "pxl/addons/ui/PxUIXml.h"
+#include "pxl/addons/ui/BorderDef.h"
+#include "pxl/addons/ui/ButtonLabelStyle.h"
+#include "pxl/addons/ui/CheckStyle.h"
+#include "pxl/addons/ui/FontDef.h"
+#include "pxl/addons/ui/PxUIButton.h"
+#include "pxl/addons/ui/PxUICheckBox.h"
+#include "pxl/addons/ui/PxUIDropDownHeader.h"
+#include "pxl/addons/ui/PxUIDropDownMenu.h"
+#include "pxl/addons/ui/PxUIList.h"
+#include "pxl/addons/ui/PxUINumericStepper.h"
+#include "pxl/addons/ui/PxUIRadioGroup.h"
+#include "pxl/addons/ui/PxUISpriteButton.h"
+#include "pxl/addons/ui/PxUITabMenu.h"
+#include "pxl/addons/ui/PxUITypedButton.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/animation/PxBaseAnimation.h"
@@ -258,6 +272,25 @@ void pxlRegisterStaticInit() {
                  &PxUIRegion::staticClass(),
                  &PxUI::staticClass(),
                  &PxUIXml::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl ui controls", [] {
+        for (const lang::ClassInfo* info : {
+                 &BorderDef::staticClass(),
+                 &FontDef::staticClass(),
+                 &ButtonLabelStyle::staticClass(),
+                 &CheckStyle::staticClass(),
+                 &PxUITypedButton::staticClass(),
+                 &PxUISpriteButton::staticClass(),
+                 &PxUIButton::staticClass(),
+                 &PxUICheckBox::staticClass(),
+                 &PxUIList::staticClass(),
+                 &PxUIRadioGroup::staticClass(),
+                 &PxUINumericStepper::staticClass(),
+                 &PxUIDropDownHeader::staticClass(),
+                 &PxUIDropDownMenu::staticClass(),
+                 &PxUITabMenu::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });

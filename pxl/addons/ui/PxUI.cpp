@@ -1148,6 +1148,8 @@ std::string PxUI::getText(const std::string& flag, const std::string&, bool, con
 
 void PxUI::_loadTooltip(const Widget&, const Xml&) {}
 
+lang::Dynamic PxUI::_loadTooltipData(const Xml&) { return lang::Dynamic(); }
+
 void PxUI::_loadCursor(const Xml&) {}
 
 PxUI::Widget PxUI::_loadBar(const Xml&) { return nullptr; }

@@ -245,6 +245,9 @@ public:
     virtual std::string getText(const std::string& flag, const std::string& context = "data", bool safe = true,
                                 const std::string& code = "");
     virtual void _loadTooltip(const Widget& thing, const Xml& data);
+    // The tooltip data record (title, body, anchor, style) of a tooltip
+    // element; null until the tooltip reader is in place.
+    virtual lang::Dynamic _loadTooltipData(const Xml& data);
     virtual void _loadCursor(const Xml& data);
     virtual Widget _loadBar(const Xml& data);
     virtual Widget _loadBox(const Xml& data);
