@@ -243,20 +243,24 @@ double PxUITypedButton::labelCoordinate(bool horizontal) const {
 
 double PxUITypedButton::set_x(double value) {
     Super::set_x(value);
-    if (label) {
-        label->set_x(labelCoordinate(true));
-        if (has_toggle && toggle_label) toggle_label->set_x(label->x);
-    }
+    placeLabels();
     return x;
 }
 
 double PxUITypedButton::set_y(double value) {
     Super::set_y(value);
-    if (label) {
-        label->set_y(labelCoordinate(false));
-        if (has_toggle && toggle_label) toggle_label->set_y(label->y);
-    }
+    placeLabels();
     return y;
+}
+
+void PxUITypedButton::placeLabels() {
+    if (!label) return;
+    label->set_x(labelCoordinate(true));
+    label->set_y(labelCoordinate(false));
+    if (has_toggle && toggle_label) {
+        toggle_label->set_x(label->x);
+        toggle_label->set_y(label->y);
+    }
 }
 
 bool PxUITypedButton::set_visible(bool value) {
