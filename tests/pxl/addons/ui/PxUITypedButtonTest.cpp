@@ -4,6 +4,7 @@
 #include "platform/BitmapData.h"
 #include "pxl/PxG.h"
 #include "pxl/addons/ui/PxUI9SliceSprite.h"
+#include "pxl/addons/ui/PxUIText.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/input/PxInput.h"
@@ -286,6 +287,16 @@ TEST_F(PxUITypedButtonTest, ResizingRebuildsTheSkin) {
     EXPECT_EQ(b->get_height(), 30);
     EXPECT_EQ(b->x + b->get_width(), 180);
     EXPECT_EQ(b->y + b->get_height(), 70);
+
+    // A resizable label keeps its margins when asked to.
+    auto text = lang::make<PxUIText>(0.0, 0.0, 60.0, std::string("Label"));
+    auto labelled = button();
+    labelled->loadGraphicSlice9();
+    labelled->set_label(text);
+    labelled->autoResizeLabel = true;
+    const double margin = labelled->get_width() - text->get_width();
+    labelled->resize(100, 20);
+    EXPECT_EQ(text->get_width(), 100 - margin);
 
     // A resize keeps the caller's skin, and a ratio corrects the height.
     addStrip("strip", 4, 4, {RED, GREEN, BLUE});
