@@ -174,6 +174,7 @@ TEST_F(PxUITypedButtonTest, SeparateAssetsPerState) {
     EXPECT_EQ(blank->graphic->bitmap->width(), 50);
     EXPECT_EQ(blank->graphic->bitmap->height(), 48);
     EXPECT_EQ(skinPixel(*blank, 1, 25, 8, 16), 0u);
+    EXPECT_THROW(blank->resize(50, 1e9), lang::Exception) << "a skin larger than a bitmap may be";
 
     // Sliced images, one per state, stretched to the size.
     auto rows = button();
