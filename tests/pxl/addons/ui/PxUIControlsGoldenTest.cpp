@@ -63,6 +63,17 @@ protected:
         _nextRow += height + GAP;
     }
 
+    // Columns 1 and 2: the pointer over (x, y), then pressed there.
+    void overOrPressed(int column, double x, double y, const std::shared_ptr<PxBasic>& control) {
+        if (column == 1 || column == 2) moveTo(x, y, {control});
+        if (column == 2) pressAt(x, y, {control});
+    }
+    // A click at (x, y), then the pointer away.
+    void clickAndLeave(double x, double y, const std::shared_ptr<PxBasic>& control) {
+        clickAt(x, y, {control});
+        moveTo(230, 130, {control});
+    }
+
     std::shared_ptr<platform::BitmapData> picture() const {
         auto out = lang::make<platform::BitmapData>(COLUMNS * (CELL_WIDTH + GAP) + GAP, _nextRow + GAP, true, FRAME);
         for (const auto& cell : _cells)
@@ -83,16 +94,11 @@ private:
 TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     ASSERT_TRUE(PxG::renderBlit) << "the test command's dummy video draws in blit mode";
 
-    // A text button and a toggle button.
+    // A text button (a click leaves it as it was) and a toggle button.
     auto play = keep(lang::make<PxUIButton>(4.0, 4.0, std::string("Play")));
     row(play, 28, [&](int column) {
-        if (column == 3) {
-            // A button without a toggle looks the same after a click.
-            clickAt(40, 12, {play});
-            moveTo(230, 130, {play});
-        }
-        if (column == 1 || column == 2) moveTo(40, 12, {play});
-        if (column == 2) pressAt(40, 12, {play});
+        overOrPressed(column, 40, 12, play);
+        if (column == 3) clickAndLeave(40, 12, play);
         const std::int32_t expected[] = {PxTypedButton::NORMAL, PxTypedButton::HIGHLIGHT, PxTypedButton::PRESSED,
                                          PxTypedButton::NORMAL};
         EXPECT_EQ(play->status, expected[column]) << "column " << column;
@@ -101,42 +107,27 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     auto music = keep(lang::make<PxUIButton>(4.0, 4.0, std::string("Music")));
     music->loadGraphicSlice9(nullptr, 80, 20, nullptr, 0, -1, true);
     row(music, 28, [&](int column) {
-        if (column == 3) {
-            clickAt(40, 12, {music});
-            moveTo(230, 130, {music});
-            EXPECT_TRUE(music->toggled);
-            return;
-        }
-        if (column >= 1) moveTo(40, 12, {music});
-        if (column >= 2) pressAt(40, 12, {music});
+        overOrPressed(column, 40, 12, music);
+        if (column == 3) clickAndLeave(40, 12, music);
+        EXPECT_EQ(music->toggled, column == 3);
     });
 
-    // An icon button.
+    // An icon button (no toggle: `toggled` changes nothing).
     auto icon = keep(lang::make<PxUISpriteButton>(
         4.0, 4.0, lang::make<PxSprite>(0.0, 0.0, lang::Dynamic("pxl/pxl-ui/img/dropdown_mark.png"))));
     icon->loadGraphicSlice9(nullptr, 24, 20);
     icon->resize(24, 20);
     row(icon, 28, [&](int column) {
-        if (column == 3) {
-            icon->set_toggled(true);
-            return;
-        }
-        if (column >= 1) moveTo(14, 12, {icon});
-        if (column >= 2) pressAt(14, 12, {icon});
+        overOrPressed(column, 14, 12, icon);
+        icon->set_toggled(column == 3);
     });
 
-    // A check box: over, pressed, checked.
     auto check = keep(lang::make<PxUICheckBox>(4.0, 4.0, lang::Dynamic(), lang::Dynamic(),
                                                std::optional<std::string>("Sound"), 60));
     row(check, 24, [&](int column) {
-        if (column == 3) {
-            clickAt(10, 10, {check});
-            moveTo(230, 130, {check});
-            EXPECT_TRUE(check->checked);
-            return;
-        }
-        if (column >= 1) moveTo(10, 10, {check});
-        if (column >= 2) pressAt(10, 10, {check});
+        overOrPressed(column, 10, 10, check);
+        if (column == 3) clickAndLeave(10, 10, check);
+        EXPECT_EQ(check->checked, column == 3);
     });
 
     // A radio group of three in room for two: the list pages.
@@ -146,28 +137,18 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     radios->set_height(40);
     row(radios, 66, [&](int column) {
         auto second = radios->getRadios()[1];
-        if (column == 3) {
-            clickAt(second->x + 4, second->y + 4, {radios});
-            moveTo(230, 130, {radios});
-            EXPECT_EQ(radios->get_selectedId(), std::optional<std::string>("b"));
-            return;
-        }
-        if (column >= 1) moveTo(second->x + 4, second->y + 4, {radios});
-        if (column >= 2) pressAt(second->x + 4, second->y + 4, {radios});
+        overOrPressed(column, second->x + 4, second->y + 4, radios);
+        if (column == 3) clickAndLeave(second->x + 4, second->y + 4, radios);
+        EXPECT_EQ(second->checked, column == 3);
     });
 
     // A numeric stepper: its plus button, then the stepped value.
     auto stepper = keep(lang::make<PxUINumericStepper>(4.0, 4.0, 1.0, 7.0, 0.0, 99.0));
     row(stepper, 24, [&](int column) {
         auto plus = stepper->button_plus;
-        if (column == 3) {
-            clickAt(plus->x + 3, plus->y + 3, {stepper});
-            moveTo(230, 130, {stepper});
-            EXPECT_EQ(stepper->value, 8);
-            return;
-        }
-        if (column >= 1) moveTo(plus->x + 3, plus->y + 3, {stepper});
-        if (column >= 2) pressAt(plus->x + 3, plus->y + 3, {stepper});
+        overOrPressed(column, plus->x + 3, plus->y + 3, stepper);
+        if (column == 3) clickAndLeave(plus->x + 3, plus->y + 3, stepper);
+        EXPECT_EQ(stepper->value, column == 3 ? 8 : 7);
     });
 
     // A drop-down menu: its header, then the open list with a row under the
@@ -175,19 +156,16 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     auto menu = keep(lang::make<PxUIDropDownMenu>(
         4.0, 4.0, std::optional(std::vector<StrNameLabel>{{"s", "Small"}, {"m", "Medium"}, {"l", "Large"}})));
     row(menu, 88, [&](int column) {
-        if (column == 3) {
-            clickAt(60, 12, {menu});
-            moveTo(30, 46, {menu});
-            EXPECT_TRUE(menu->dropPanel->visible);
-            EXPECT_EQ(menu->list[1]->status, PxTypedButton::HIGHLIGHT);
-            return;
-        }
-        if (column >= 1) moveTo(60, 12, {menu});
-        if (column >= 2) pressAt(60, 12, {menu});
+        overOrPressed(column, 60, 12, menu);
+        if (column != 3) return;
+        clickAt(60, 12, {menu});
+        moveTo(30, 46, {menu});
+        EXPECT_TRUE(menu->dropPanel->visible);
+        EXPECT_EQ(menu->list[1]->status, PxTypedButton::HIGHLIGHT);
     });
     menu->showList(false);
 
-    // A tab menu: the first tab selected, then the second.
+    // A tab menu: the first tab (by name) selected, then another.
     std::vector<lang::Dynamic> definitions;
     for (const char* name : {"video", "audio", "keys"})
         definitions.push_back(lang::Dynamic::object({{"name", lang::Dynamic(name)}, {"label", lang::Dynamic(name)}}));
@@ -200,15 +178,9 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     tabs->showTabInt(0);
     row(tabs, 64, [&](int column) {
         auto keys = tabs->getTab(std::string("keys"));
-        const double px = keys->x + 10, py = keys->y + 8;
-        if (column == 3) {
-            clickAt(px, py, {tabs});
-            moveTo(230, 130, {tabs});
-            EXPECT_EQ(tabs->get_selected_tab_id(), "keys");
-            return;
-        }
-        if (column >= 1) moveTo(px, py, {tabs});
-        if (column >= 2) pressAt(px, py, {tabs});
+        overOrPressed(column, keys->x + 10, keys->y + 8, tabs);
+        if (column == 3) clickAndLeave(keys->x + 10, keys->y + 8, tabs);
+        EXPECT_EQ(tabs->get_selected_tab_id(), column == 3 ? "keys" : "audio");
     });
 
     blitgolden::expectMatchesGolden(*picture(), "ui/widgets/controls.png");
