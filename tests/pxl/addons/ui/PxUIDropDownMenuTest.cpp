@@ -205,6 +205,13 @@ TEST_F(PxUIDropDownMenuTest, ReadyMadeButtonsAndDestroyTwice) {
     EXPECT_EQ(header->button->get_width(), 60);
     EXPECT_EQ(header->button->offset->x, -40);
 
+    // A header button without a mark is widened all the same.
+    auto unmarked = lang::make<PxUISpriteButton>();
+    unmarked->loadGraphicSlice9(nullptr, 20, 20);
+    auto plainHeader = keep(lang::make<PxUIDropDownHeader>(90.0, nullptr, nullptr, unmarked));
+    EXPECT_EQ(unmarked->get_width(), 90);
+    EXPECT_EQ(unmarked->offset->x, -70);
+
     m->destroy();
     EXPECT_TRUE(m->list.empty());
     EXPECT_EQ(m->dropPanel, nullptr);
