@@ -60,8 +60,12 @@ bool isEmptyAsset(const lang::Dynamic& asset) {
     return asset.isNull() || (asset.isString() && asset.asString().empty());
 }
 
-Bitmap transparentBitmap(std::int32_t width, std::int32_t height) {
-    return lang::make<platform::BitmapData>(width, height, true, 0x00000000u);
+// A transparent bitmap of `frames` frames of width x height. A size beyond
+// what a bitmap may hold is refused by the bitmap with its own error.
+Bitmap transparentBitmap(std::int32_t width, std::int32_t height, std::int32_t frames = 1) {
+    const std::int64_t total = static_cast<std::int64_t>(height) * frames;
+    const std::int64_t limit = platform::BitmapData::MAX_SIZE + 1;
+    return lang::make<platform::BitmapData>(width, static_cast<int>(std::min(total, limit)), true, 0x00000000u);
 }
 
 void copyWhole(platform::BitmapData& target, const platform::BitmapData& source, double y) {
@@ -137,7 +141,7 @@ void PxUITypedButton::doResize(double w, double h, bool redraw) {
             loadGraphicSlice9(_slice9_assets, whole(w), whole(h), _slice9_arrays, tile, resize_ratio, has_toggle,
                               _src_w, _src_h, _frame_indeces);
         } else if (_no_graphic) {
-            auto blank = transparentBitmap(whole(w), whole(h) * (has_toggle ? 6 : 3));
+            auto blank = transparentBitmap(whole(w), whole(h), has_toggle ? 6 : 3);
             loadGraphicsUpOverDown(lang::Dynamic(blank));
         } else {
             loadGraphicSlice9(nullptr, whole(w), whole(h), nullptr, tile);
@@ -243,20 +247,24 @@ double PxUITypedButton::labelCoordinate(bool horizontal) const {
 
 double PxUITypedButton::set_x(double value) {
     Super::set_x(value);
-    if (label) {
-        label->set_x(labelCoordinate(true));
-        if (has_toggle && toggle_label) toggle_label->set_x(label->x);
-    }
+    placeLabels();
     return x;
 }
 
 double PxUITypedButton::set_y(double value) {
     Super::set_y(value);
-    if (label) {
-        label->set_y(labelCoordinate(false));
-        if (has_toggle && toggle_label) toggle_label->set_y(label->y);
-    }
+    placeLabels();
     return y;
+}
+
+void PxUITypedButton::placeLabels() {
+    if (!label) return;
+    label->set_x(labelCoordinate(true));
+    label->set_y(labelCoordinate(false));
+    if (has_toggle && toggle_label) {
+        toggle_label->set_x(label->x);
+        toggle_label->set_y(label->y);
+    }
 }
 
 bool PxUITypedButton::set_visible(bool value) {
@@ -507,7 +515,7 @@ void PxUITypedButton::loadGraphicSlice9(AssetList assets, std::int32_t w, std::i
             while (assets->size() < slots) assets->push_back(lang::Dynamic(""));
             const std::size_t count = std::min(assets->size(), slots);
             if (isEmptyAsset((*assets)[0])) {
-                frames[0] = transparentBitmap(w, h * 3);
+                frames[0] = transparentBitmap(w, h, 3);
                 _no_graphic = true;
             } else if (sliced) {
                 while (slices->size() < assets->size()) slices->push_back(std::nullopt);

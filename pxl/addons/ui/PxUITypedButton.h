@@ -231,4 +231,7 @@ protected:
     // A label coordinate: centring offset + button + status offset, rounded
     // with round_labels.
     double labelCoordinate(bool horizontal) const;
+    // Both coordinates of the label (and of the toggle label): the engine
+    // button's own placing, which a move runs first, knows no centring.
+    void placeLabels();
 };
