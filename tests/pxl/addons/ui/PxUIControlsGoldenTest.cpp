@@ -73,6 +73,12 @@ protected:
         clickAt(x, y, {control});
         moveTo(230, 130, {control});
     }
+    // The state the pointer left a button in for `column`.
+    static void expectStatus(const PxTypedButton& button, int column) {
+        const std::int32_t expected[] = {PxTypedButton::NORMAL, PxTypedButton::HIGHLIGHT, PxTypedButton::PRESSED,
+                                         PxTypedButton::NORMAL};
+        EXPECT_EQ(button.status, expected[column]) << "column " << column;
+    }
 
     std::shared_ptr<platform::BitmapData> picture() const {
         auto out = lang::make<platform::BitmapData>(COLUMNS * (CELL_WIDTH + GAP) + GAP, _nextRow + GAP, true, FRAME);
@@ -99,9 +105,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     row(play, 28, [&](int column) {
         overOrPressed(column, 40, 12, play);
         if (column == 3) clickAndLeave(40, 12, play);
-        const std::int32_t expected[] = {PxTypedButton::NORMAL, PxTypedButton::HIGHLIGHT, PxTypedButton::PRESSED,
-                                         PxTypedButton::NORMAL};
-        EXPECT_EQ(play->status, expected[column]) << "column " << column;
+        expectStatus(*play, column);
     });
 
     auto music = keep(lang::make<PxUIButton>(4.0, 4.0, std::string("Music")));
@@ -109,6 +113,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     row(music, 28, [&](int column) {
         overOrPressed(column, 40, 12, music);
         if (column == 3) clickAndLeave(40, 12, music);
+        expectStatus(*music, column);
         EXPECT_EQ(music->toggled, column == 3);
     });
 
@@ -120,6 +125,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     row(icon, 28, [&](int column) {
         overOrPressed(column, 14, 12, icon);
         icon->set_toggled(column == 3);
+        expectStatus(*icon, column);
     });
 
     auto check = keep(lang::make<PxUICheckBox>(4.0, 4.0, lang::Dynamic(), lang::Dynamic(),
@@ -127,6 +133,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     row(check, 24, [&](int column) {
         overOrPressed(column, 10, 10, check);
         if (column == 3) clickAndLeave(10, 10, check);
+        expectStatus(*check->button, column);
         EXPECT_EQ(check->checked, column == 3);
     });
 
@@ -139,6 +146,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
         auto second = radios->getRadios()[1];
         overOrPressed(column, second->x + 4, second->y + 4, radios);
         if (column == 3) clickAndLeave(second->x + 4, second->y + 4, radios);
+        expectStatus(*second->button, column);
         EXPECT_EQ(second->checked, column == 3);
     });
 
@@ -148,6 +156,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
         auto plus = stepper->button_plus;
         overOrPressed(column, plus->x + 3, plus->y + 3, stepper);
         if (column == 3) clickAndLeave(plus->x + 3, plus->y + 3, stepper);
+        expectStatus(*plus, column);
         EXPECT_EQ(stepper->value, column == 3 ? 8 : 7);
     });
 
@@ -157,7 +166,7 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
         4.0, 4.0, std::optional(std::vector<StrNameLabel>{{"s", "Small"}, {"m", "Medium"}, {"l", "Large"}})));
     row(menu, 88, [&](int column) {
         overOrPressed(column, 60, 12, menu);
-        if (column != 3) return;
+        if (column != 3) return expectStatus(*menu->header->button, column);
         clickAt(60, 12, {menu});
         moveTo(30, 46, {menu});
         EXPECT_TRUE(menu->dropPanel->visible);
@@ -180,6 +189,8 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
         auto keys = tabs->getTab(std::string("keys"));
         overOrPressed(column, keys->x + 10, keys->y + 8, tabs);
         if (column == 3) clickAndLeave(keys->x + 10, keys->y + 8, tabs);
+        expectStatus(*keys, column);
+        EXPECT_EQ(keys->toggled, column == 3);
         EXPECT_EQ(tabs->get_selected_tab_id(), column == 3 ? "keys" : "audio");
     });
 

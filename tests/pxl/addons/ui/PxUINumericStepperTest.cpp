@@ -136,6 +136,8 @@ TEST_F(PxUINumericStepperTest, TypingIsReadAsTheValue) {
         {"empty reads min", "", -999, "-999", {"edit_numeric_stepper:-999", "change_numeric_stepper:-999"}},
         {"a lone minus waits", "-", 0, "-", {}},
         {"letters wait", "abc", 0, "abc", {}},
+        {"typed not-a-number waits", "nan", 0, "nan", {}},
+        {"typed infinity stops at max", "inf", 999, "999", {"edit_numeric_stepper:999", "change_numeric_stepper:999"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

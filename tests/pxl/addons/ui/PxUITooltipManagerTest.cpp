@@ -338,8 +338,13 @@ TEST_F(PxUITooltipManagerTest, DestroyFreesTheTooltipAndTheEntries) {
     EXPECT_TRUE(manager->list.empty());
     EXPECT_EQ(manager->tooltip, nullptr);
     EXPECT_EQ(tooltip->group, nullptr) << "destroyed";
-    EXPECT_FALSE(tooltipOnScreen());
+    EXPECT_EQ(std::find(host->members->begin(), host->members->end(), tooltip), host->members->end())
+        << "taken off the screen";
     EXPECT_TRUE(d.field("anchor").isNull()) << "the entry let go of the data's anchor";
+    const std::weak_ptr<PxUITooltip> freed = tooltip;
+    tooltip.reset();
+    host->shown.clear();
+    EXPECT_TRUE(freed.expired()) << "nothing else holds the tooltip";
     EXPECT_NE(std::find(host->members->begin(), host->members->end(), cover), host->members->end())
         << "the blank button stays with the screen";
     manager->destroy();
