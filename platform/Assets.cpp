@@ -23,7 +23,7 @@ std::vector<lang::Func<void()>>& changeListeners() {
     return list;
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 // The library and the name inside it of an id.
 std::pair<std::string, std::string> split(const std::string& id) {
@@ -36,10 +36,10 @@ std::pair<std::string, std::string> split(const std::string& id) {
 std::pair<std::shared_ptr<AssetLibrary>, std::string> require(const std::string& id, AssetType type) {
     auto [libName, name] = split(id);
     auto library = Assets::getLibrary(libName);
-    if (!library) throw lang::Exception(ERROR_PREFIX + std::string("There is no asset library named ") + quoted(libName));
+    if (!library) throw lang::Exception(ERROR_PREFIX + std::string("There is no asset library named ") + inQuotes(libName));
     if (!library->exists(name, type))
         throw lang::Exception(ERROR_PREFIX + std::string("There is no ") + assetTypeName(type) +
-                              " asset with an ID of " + quoted(id));
+                              " asset with an ID of " + inQuotes(id));
     return {library, name};
 }
 
@@ -65,7 +65,7 @@ void Assets::registerLibrary(const std::string& name, const std::shared_ptr<Asse
 std::shared_ptr<AssetLibrary> Assets::loadLibrary(const std::string& name) {
     auto path = libraryPaths().find(name);
     if (path == libraryPaths().end())
-        throw lang::Exception("There is no asset library with an ID of " + quoted(name));
+        throw lang::Exception("There is no asset library with an ID of " + inQuotes(name));
     // The failure texts stay exactly the system's; what is wrong with which
     // file goes to the log just before.
     AssetManifest manifest;
@@ -73,16 +73,16 @@ std::shared_ptr<AssetLibrary> Assets::loadLibrary(const std::string& name) {
         manifest = AssetManifest::fromFile(path->second);
     } catch (const lang::Exception& e) {
         Log::error(std::string("assets: ") + e.what() + "; the library \"" + name + "\" is not loaded");
-        throw lang::Exception("Cannot parse asset manifest for library " + quoted(name));
+        throw lang::Exception("Cannot parse asset manifest for library " + inQuotes(name));
     }
     std::shared_ptr<AssetLibrary> library;
     try {
         library = AssetLibrary::fromManifest(manifest, path->second);
     } catch (const lang::Exception& e) {
         Log::error(std::string("assets: ") + e.what() + "; the library \"" + name + "\" is not opened");
-        throw lang::Exception("Cannot open library " + quoted(name));
+        throw lang::Exception("Cannot open library " + inQuotes(name));
     }
-    if (!library) throw lang::Exception("Cannot open library " + quoted(name));
+    if (!library) throw lang::Exception("Cannot open library " + inQuotes(name));
     if (library->name.empty()) library->name = name;
     registerLibrary(name, library);
     return library;

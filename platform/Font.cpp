@@ -16,7 +16,7 @@ struct Registry {
     std::vector<std::shared_ptr<Font>> fonts;
 };
 
-Registry& registry() {
+Registry& fontRegistry() {
     static Registry r;
     return r;
 }
@@ -72,7 +72,7 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
 
 std::shared_ptr<Font> Font::registerFont(const std::shared_ptr<Font>& font) {
     if (!font) return nullptr;
-    auto& r = registry();
+    auto& r = fontRegistry();
     for (std::size_t i = 0; i < r.order.size(); ++i) {
         if (r.order[i] == font->fontName) {
             r.fonts[i] = font;
@@ -102,17 +102,17 @@ std::shared_ptr<Font> Font::registerFont(const std::string& name, std::shared_pt
 }
 
 std::shared_ptr<Font> Font::find(const std::string& name) {
-    auto& r = registry();
+    auto& r = fontRegistry();
     for (std::size_t i = 0; i < r.order.size(); ++i)
         if (r.order[i] == name) return r.fonts[i];
     return nullptr;
 }
 
-std::vector<std::shared_ptr<Font>> Font::enumerateFonts() { return registry().fonts; }
+std::vector<std::shared_ptr<Font>> Font::enumerateFonts() { return fontRegistry().fonts; }
 
 void Font::clearRegistry() {
-    registry().order.clear();
-    registry().fonts.clear();
+    fontRegistry().order.clear();
+    fontRegistry().fonts.clear();
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ struct State {
     std::optional<std::string> directory;
 };
 
-State& state() {
+State& storageState() {
     static State s;
     return s;
 }
@@ -40,7 +40,7 @@ std::string homeDirectory() {
 }
 
 std::string baseDirectory() {
-    if (!state().root.empty()) return state().root;
+    if (!storageState().root.empty()) return storageState().root;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return xdg;
     std::string home = homeDirectory();
@@ -50,7 +50,7 @@ std::string baseDirectory() {
 }  // namespace
 
 void Storage::setApplication(const std::string& company, const std::string& file) {
-    State& s = state();
+    State& s = storageState();
     s.company = safeComponent(company) ? company : "MyCompany";
     s.file = safeComponent(file) ? file : "MyApplication";
     if (s.company != company || s.file != file)
@@ -60,12 +60,12 @@ void Storage::setApplication(const std::string& company, const std::string& file
 }
 
 void Storage::setRoot(const std::string& root) {
-    state().root = root;
-    state().directory.reset();
+    storageState().root = root;
+    storageState().directory.reset();
 }
 
 const std::string& Storage::applicationStorageDirectory() {
-    State& s = state();
+    State& s = storageState();
     if (!s.directory) {
         std::string base = baseDirectory();
         if (base.empty()) {

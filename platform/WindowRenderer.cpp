@@ -52,7 +52,7 @@ struct Backend {
 };
 
 // Backends by window, for active(); expired entries are dropped on attach.
-std::map<const Window*, std::weak_ptr<Backend>>& registry() {
+std::map<const Window*, std::weak_ptr<Backend>>& rendererRegistry() {
     static std::map<const Window*, std::weak_ptr<Backend>> r;
     return r;
 }
@@ -60,16 +60,16 @@ std::map<const Window*, std::weak_ptr<Backend>>& registry() {
 }  // namespace
 
 Renderer* WindowRenderer::active(const Window& window) {
-    auto it = registry().find(&window);
-    if (it == registry().end()) return nullptr;
+    auto it = rendererRegistry().find(&window);
+    if (it == rendererRegistry().end()) return nullptr;
     auto backend = it->second.lock();
     return backend ? backend->current() : nullptr;
 }
 
 void WindowRenderer::attach(Window& window) {
-    std::erase_if(registry(), [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(rendererRegistry(), [](const auto& entry) { return entry.second.expired(); });
     auto backend = std::make_shared<Backend>();
-    registry()[&window] = backend;
+    rendererRegistry()[&window] = backend;
     backend->window = lang::self(&window);
     backend->gl = window.hasGLContext();
     if (auto stage = window.stage()) {

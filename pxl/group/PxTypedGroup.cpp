@@ -13,7 +13,7 @@ lang::Func<std::shared_ptr<PxTypedGroup<PxBasic>>(std::shared_ptr<PxBasic>)>
     PxTypedGroup<PxBasic>::spriteGroupResolver;
 
 namespace {
-std::int32_t absInt(std::int32_t v) { return v < 0 ? -v : v; }
+std::int32_t magnitude(std::int32_t v) { return v < 0 ? -v : v; }
 }  // namespace
 
 void PxTypedGroup<PxBasic>::init(std::int32_t size) {
@@ -21,7 +21,7 @@ void PxTypedGroup<PxBasic>::init(std::int32_t size) {
     length = 0;
     Super::init();
     members = std::make_shared<MemberList>();
-    set_maxSize(absInt(size));
+    set_maxSize(magnitude(size));
     pxlType = PxType::GROUP;
 }
 
@@ -147,7 +147,7 @@ void PxTypedGroup<PxBasic>::forEachExists(const MemberFn& fn, bool recurse) {
 }
 
 std::int32_t PxTypedGroup<PxBasic>::set_maxSize(std::int32_t size) {
-    maxSize = absInt(size);
+    maxSize = magnitude(size);
     if (_marker >= maxSize) _marker = 0;
     if (maxSize == 0 || !members || length <= maxSize) return maxSize;
     auto list = members;

@@ -20,14 +20,17 @@ void PxTweenManager::init() {
     Super::init();
     set_visible(false);
     _clearListener = lang::Func<void()>::method(this, &PxTweenManager::clear);
-    if (PxG::signals && PxG::signals->preStateSwitch) PxG::signals->preStateSwitch->add(_clearListener);
+    if (PxG::signals && PxG::signals->preStateSwitch) {
+        _clearSignal = PxG::signals->preStateSwitch;
+        PxG::signals->preStateSwitch->add(_clearListener);
+    }
 }
 
 PxTweenManager::~PxTweenManager() { stopListening(); }
 
 void PxTweenManager::stopListening() {
-    if (_clearListener && PxG::signals && PxG::signals->preStateSwitch)
-        PxG::signals->preStateSwitch->remove(_clearListener);
+    if (auto signal = _clearSignal.lock()) signal->remove(_clearListener);
+    _clearSignal.reset();
     _clearListener = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class PxSignal0;
 class AngleTween;
 class ColorTween;
 class LinearMotion;
@@ -82,4 +83,7 @@ private:
     // `clear` bound to this manager, as registered with preStateSwitch; kept
     // so that it is removed even when the manager goes without destroy.
     lang::Func<void()> _clearListener;
+    // The signal the listener was added to, held weakly: at program exit the
+    // signals may be gone before the global manager is.
+    std::weak_ptr<PxSignal0> _clearSignal;
 };

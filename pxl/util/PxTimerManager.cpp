@@ -12,14 +12,17 @@ void PxTimerManager::init() {
     _timers = std::make_shared<std::vector<std::shared_ptr<PxTimer>>>();
     set_visible(false);
     _clearListener = lang::Func<void()>::method(this, &PxTimerManager::clear);
-    if (PxG::signals) PxG::signals->preStateSwitch->add(_clearListener);
+    if (PxG::signals && PxG::signals->preStateSwitch) {
+        _clearSignal = PxG::signals->preStateSwitch;
+        PxG::signals->preStateSwitch->add(_clearListener);
+    }
 }
 
 PxTimerManager::~PxTimerManager() { stopListening(); }
 
 void PxTimerManager::stopListening() {
-    if (_clearListener && PxG::signals && PxG::signals->preStateSwitch)
-        PxG::signals->preStateSwitch->remove(_clearListener);
+    if (auto signal = _clearSignal.lock()) signal->remove(_clearListener);
+    _clearSignal.reset();
     _clearListener = nullptr;
 }
 

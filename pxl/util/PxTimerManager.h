@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class PxSignal0;
+
 class PxTimer;
 
 // Keeps the running timers and advances them once per step as a plugin.
@@ -39,4 +41,7 @@ private:
     // so that it is removed even when the manager goes without destroy: a
     // stale registration would match a later manager at the same address.
     lang::Func<void()> _clearListener;
+    // The signal the listener was added to, held weakly: at program exit the
+    // signals may be gone before the global manager is.
+    std::weak_ptr<PxSignal0> _clearSignal;
 };

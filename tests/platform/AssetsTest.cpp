@@ -14,12 +14,12 @@ using platform::Assets;
 
 namespace {
 
-const unsigned char kNote[] = {'b', 'u', 'i', 'l', 't', '-', 'i', 'n'};
+const unsigned char kAssetsNote[] = {'b', 'u', 'i', 'l', 't', '-', 'i', 'n'};
 
 class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::BuiltinResources::add("test/platform/note.txt", kNote, sizeof(kNote));
+        platform::BuiltinResources::add("test/platform/note.txt", kAssetsNote, sizeof(kAssetsNote));
         Assets::unloadLibraries();
         platform::Log::setSink([this](const std::string& l) { log.push_back(l); });
     }

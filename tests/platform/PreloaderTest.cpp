@@ -14,12 +14,12 @@ using platform::Preloader;
 
 namespace {
 
-const unsigned char kNote[] = {'n'};
+const unsigned char kPreloaderNote[] = {'n'};
 
 class PreloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::BuiltinResources::add("test/platform/note.txt", kNote, sizeof(kNote));
+        platform::BuiltinResources::add("test/platform/note.txt", kPreloaderNote, sizeof(kPreloaderNote));
         Assets::unloadLibraries();
         platform::Log::setSink([](const std::string&) {});
     }

@@ -22,7 +22,7 @@ const std::array<std::string, 2> FontDef::EXTENSIONS = {".ttf", ".otf"};
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool nameContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string removeAll(std::string text, const std::string& part) {
     if (part.empty()) return text;
@@ -120,7 +120,7 @@ void FontDef::fromStr(const std::string& given, std::int32_t recursion) {
     setFontStyle(style);
     std::string found;
     for (const auto& ext : EXTENSIONS) {
-        if (contains(text, ext) && knownFont(text)) {
+        if (nameContains(text, ext) && knownFont(text)) {
             name = removeAll(text, ext);
             file = text;
             found = ext;
@@ -180,7 +180,7 @@ std::string FontDef::stripFontExtensions(const std::string& text) {
 
 std::string FontDef::getFontExtension(const std::string& text) {
     for (const auto& ext : EXTENSIONS)
-        if (contains(text, ext)) return ext;
+        if (nameContains(text, ext)) return ext;
     return "";
 }
 

@@ -47,7 +47,6 @@ constexpr int KEY_RIGHT = 39;
 constexpr int KEY_DELETE = 46;
 constexpr int KEY_BACKSLASH = 220;
 
-std::int32_t whole(double v) { return lang::Std::toInt(v); }
 
 // The characters [start, end) of a text, indices below 0 taken as 0.
 std::string chars(const std::string& text, std::int32_t start, std::int32_t end = -1) {
@@ -282,9 +281,9 @@ void PxInputText::onSetTextCheck() {
     const double fieldWidth = textField->width();
     std::int32_t scroll = lastScroll;
     if (r->right() > lastScroll + fieldWidth - 2)
-        scroll = -whole(fieldWidth - 2 - r->right());
+        scroll = -lang::Std::toInt(fieldWidth - 2 - r->right());
     else if (r->left() < lastScroll)
-        scroll = whole(r->left()) - 2;
+        scroll = lang::Std::toInt(r->left()) - 2;
     const std::int32_t before = textField->scrollH();
     textField->setScrollH(scroll);
     // The picture shows the field at its scroll: a new scroll needs a new
@@ -496,13 +495,13 @@ void PxInputText::placeCaretGraphic() {
     std::int32_t ch = get_size() + 2;
     const std::uint32_t borderRGB = static_cast<std::uint32_t>(static_cast<std::int32_t>(borderColor)) | 0xFF000000u;
     const std::uint32_t caretRGB = static_cast<std::uint32_t>(static_cast<std::int32_t>(caretColor)) | 0xFF000000u;
-    const std::int32_t bs = whole(borderSize);
+    const std::int32_t bs = lang::Std::toInt(borderSize);
     if (borderStyle == PxTextBorderStyle::SHADOW) {
         cw += bs;
         ch += bs;
     } else if (borderStyle == PxTextBorderStyle::OUTLINE || borderStyle == PxTextBorderStyle::OUTLINE_FAST) {
-        cw += whole(2 * borderSize);
-        ch += whole(2 * borderSize);
+        cw += lang::Std::toInt(2 * borderSize);
+        ch += lang::Std::toInt(2 * borderSize);
     }
     const std::string key = "caret" + std::to_string(cw) + "x" + std::to_string(ch) +
                             "c:" + std::to_string(static_cast<std::int32_t>(caretRGB)) + "b:" +
@@ -542,7 +541,7 @@ void PxInputText::calcFrame(bool force) {
     if (fieldBorderSprite) {
         const std::int32_t t = fieldBorderThickness;
         if (t > 0) {
-            fieldBorderSprite->makeGraphic(whole(get_width() + 2 * t), whole(get_height() + 2 * t), fieldBorderColor);
+            fieldBorderSprite->makeGraphic(lang::Std::toInt(get_width() + 2 * t), lang::Std::toInt(get_height() + 2 * t), fieldBorderColor);
             fieldBorderSprite->set_x(x - t);
             fieldBorderSprite->set_y(y - t);
         } else if (t == 0) {
@@ -551,7 +550,7 @@ void PxInputText::calcFrame(bool force) {
     }
     if (backgroundSprite) {
         if (background) {
-            backgroundSprite->makeGraphic(whole(get_width()), whole(get_height()), backgroundColor);
+            backgroundSprite->makeGraphic(lang::Std::toInt(get_width()), lang::Std::toInt(get_height()), backgroundColor);
             backgroundSprite->set_x(x);
             backgroundSprite->set_y(y);
         } else {

@@ -74,7 +74,7 @@ namespace {
 
 std::string lower(const std::string& s) { return U::lowerCase(s); }
 
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool textContains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 std::vector<std::string> split(const std::string& s, const std::string& separator) { return U::split(s, separator); }
 
@@ -273,7 +273,7 @@ void PxUI::loadDocument(const Xml& data) {
         atElement(def, [&] {
             if (!_loadTest(def)) return;
             std::string name = U::xml_name(def);
-            if (contains(name, "default:") || contains(name, "include:")) return;
+            if (textContains(name, "default:") || textContains(name, "include:")) return;
             unparentXML(def);
             _definition_index[name] = def;
         });
@@ -675,7 +675,7 @@ PxUI::Params PxUI::readParams(const Xml& data) {
 
 void PxUI::showThing(const std::string& key, bool visible, std::optional<bool> active) {
     std::vector<std::string> names;
-    if (contains(key, ",")) {
+    if (textContains(key, ",")) {
         names = split(key, ",");
     } else if (key == "*") {
         for (const auto& entry : _asset_index)
@@ -1067,7 +1067,7 @@ PxUI::Xml PxUI::getDefinition(const std::string& key, bool recursive) const {
     if (recursive)
         if (auto super = _superIndexUI.lock())
             if (Xml found = super->getDefinition(key, true)) return found;
-    if (!contains(key, "include:")) return getDefinition("include:" + key, recursive);
+    if (!textContains(key, "include:")) return getDefinition("include:" + key, recursive);
     return nullptr;
 }
 

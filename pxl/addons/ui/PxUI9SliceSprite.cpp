@@ -44,18 +44,17 @@ std::string joinSlices(const PxUI9SliceSprite::SliceList& slices) {
     return text;
 }
 
-std::int32_t whole(double value) { return lang::Std::toInt(value); }
 
 std::string sectionKey(const std::string& assetID, const PxRect& r) {
-    return assetID + "_" + std::to_string(whole(r.x)) + "_" + std::to_string(whole(r.y)) + "_" +
-           std::to_string(whole(r.width)) + "_" + std::to_string(whole(r.height)) + "_";
+    return assetID + "_" + std::to_string(lang::Std::toInt(r.x)) + "_" + std::to_string(lang::Std::toInt(r.y)) + "_" +
+           std::to_string(lang::Std::toInt(r.width)) + "_" + std::to_string(lang::Std::toInt(r.height)) + "_";
 }
 
 void truncate(PxRect& r) {
-    r.x = whole(r.x);
-    r.y = whole(r.y);
-    r.width = whole(r.width);
-    r.height = whole(r.height);
+    r.x = lang::Std::toInt(r.x);
+    r.y = lang::Std::toInt(r.y);
+    r.width = lang::Std::toInt(r.width);
+    r.height = lang::Std::toInt(r.height);
 }
 
 }  // namespace
@@ -113,16 +112,16 @@ std::string PxUI9SliceSprite::graphicKey(const std::string& assetID, const Slice
 }
 
 void PxUI9SliceSprite::resize(double w, double h) {
-    if (whole(w) < 1) w = 1;
-    if (whole(h) < 1) h = 1;
+    if (lang::Std::toInt(w) < 1) w = 1;
+    if (lang::Std::toInt(h) < 1) h = 1;
     const double oldWidth = get_width();
     const double oldHeight = get_height();
 
     auto size = U::applyResize(resize_ratio, resize_ratio_axis, w, h);
     const double pw = size->x;
     const double ph = size->y;
-    const std::int32_t iw = whole(pw);
-    const std::int32_t ih = whole(ph);
+    const std::int32_t iw = lang::Std::toInt(pw);
+    const std::int32_t ih = lang::Std::toInt(ph);
 
     if (!_slice9 || _slice9->empty()) _slice9 = std::vector<std::int32_t>{4, 4, 7, 7};
     const std::string key = graphicKey(_asset_id, _slice9, iw, ih, _tile, _smooth);
@@ -316,8 +315,8 @@ void PxUI9SliceSprite::paintBitmapSection(const std::shared_ptr<platform::Bitmap
         if (auto it = sectionCache.find(key); it != sectionCache.end()) section = it->second;
     }
     if (!section) {
-        section = lang::make<platform::BitmapData>(std::max(0, whole(sourceRect->width)),
-                                                   std::max(0, whole(sourceRect->height)), true, 0x00FFFFFFu);
+        section = lang::make<platform::BitmapData>(std::max(0, lang::Std::toInt(sourceRect->width)),
+                                                   std::max(0, lang::Std::toInt(sourceRect->height)), true, 0x00FFFFFFu);
         section->copyPixels(*sourceBitmap,
                             platform::Rectangle(sourceRect->x, sourceRect->y, sourceRect->width, sourceRect->height),
                             platform::Point(0, 0));
@@ -337,8 +336,8 @@ void PxUI9SliceSprite::bitmapFillRect(const std::shared_ptr<platform::BitmapData
     // A part of no width or height has nothing to stretch or repeat (and a
     // repeat step of 0 would never end).
     if (!source || source->width() <= 0 || source->height() <= 0) return;
-    const double dw = whole(dest.width);
-    const double dh = whole(dest.height);
+    const double dw = lang::Std::toInt(dest.width);
+    const double dh = lang::Std::toInt(dest.height);
     if (dw <= 0 || dh <= 0) return;
     const double sw = source->width();
     const double sh = source->height();

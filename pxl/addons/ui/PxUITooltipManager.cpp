@@ -25,7 +25,7 @@ namespace {
 IPxUIButton* asButton(const std::shared_ptr<PxSprite>& sprite) { return dynamic_cast<IPxUIButton*>(sprite.get()); }
 
 template <class T>
-std::shared_ptr<T> instanceOf(const lang::Dynamic& value) {
+std::shared_ptr<T> managedInstanceOf(const lang::Dynamic& value) {
     return value.isInstance() ? std::dynamic_pointer_cast<T>(value.asInstance()) : nullptr;
 }
 
@@ -219,7 +219,7 @@ void PxUITooltipManager::show(std::int32_t index) {
         autoSizeVertical = style.field("autoSizeVertical").truthy();
         autoSizeHorizontal = style.field("autoSizeHorizontal").truthy();
     }
-    if (auto anchor = instanceOf<Anchor>(data.field("anchor")))
+    if (auto anchor = managedInstanceOf<Anchor>(data.field("anchor")))
         tooltip->set_anchor(anchor);
     else if (defaultAnchor)
         tooltip->set_anchor(defaultAnchor);
@@ -227,8 +227,8 @@ void PxUITooltipManager::show(std::int32_t index) {
     addToOwners(tooltip);
     showTooltipFor(*entry, autoSizeVertical, autoSizeHorizontal, true);
 
-    auto fixedAnchor = instanceOf<Anchor>(fixedPosition.field("anchor"));
-    auto fixedObject = instanceOf<PxObject>(fixedPosition.field("object"));
+    auto fixedAnchor = managedInstanceOf<Anchor>(fixedPosition.field("anchor"));
+    auto fixedObject = managedInstanceOf<PxObject>(fixedPosition.field("object"));
     if (fixedAnchor && fixedObject) {
         fixedAnchor->anchorThing(tooltip, fixedObject);
         if (autoFlipAnchor && checkAutoFlip(tooltip, fixedAnchor)) fixedAnchor->anchorThing(tooltip, fixedObject);

@@ -39,7 +39,6 @@ LANG_DEFINE_CLASS(PxUITypedButton, "pxl.addons.ui.PxUITypedButton", [](lang::Cla
 
 namespace {
 
-std::int32_t whole(double value) { return lang::Std::toInt(value); }
 
 using Bitmap = std::shared_ptr<platform::BitmapData>;
 
@@ -138,13 +137,13 @@ void PxUITypedButton::doResize(double w, double h, bool redraw) {
     if (h <= 0) h = DEFAULT_HEIGHT;
     if (redraw) {
         if (_slice9_assets) {
-            loadGraphicSlice9(_slice9_assets, whole(w), whole(h), _slice9_arrays, tile, resize_ratio, has_toggle,
+            loadGraphicSlice9(_slice9_assets, lang::Std::toInt(w), lang::Std::toInt(h), _slice9_arrays, tile, resize_ratio, has_toggle,
                               _src_w, _src_h, _frame_indeces);
         } else if (_no_graphic) {
-            auto blank = transparentBitmap(whole(w), whole(h), has_toggle ? 6 : 3);
+            auto blank = transparentBitmap(lang::Std::toInt(w), lang::Std::toInt(h), has_toggle ? 6 : 3);
             loadGraphicsUpOverDown(lang::Dynamic(blank));
         } else {
-            loadGraphicSlice9(nullptr, whole(w), whole(h), nullptr, tile);
+            loadGraphicSlice9(nullptr, lang::Std::toInt(w), lang::Std::toInt(h), nullptr, tile);
         }
     }
     if (label && autoResizeLabel)
@@ -434,8 +433,8 @@ void PxUITypedButton::loadGraphicSlice9(AssetList assets, std::int32_t w, std::i
     if (h == 0) h = DEFAULT_HEIGHT;
     {
         auto size = U::applyResize(resize_ratio, resize_ratio_axis, w, h);
-        w = whole(size->x);
-        h = whole(size->y);
+        w = lang::Std::toInt(size->x);
+        h = lang::Std::toInt(size->y);
     }
 
     // 4. The built-in skin.

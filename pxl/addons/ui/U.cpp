@@ -33,15 +33,15 @@ void removeAll(std::string& s, const std::string& part) {
     for (std::size_t at; (at = s.find(part)) != std::string::npos;) s.erase(at, part.size());
 }
 
-struct CodeDeleter {
+struct PatternDeleter {
     void operator()(pcre2_code* code) const { pcre2_code_free(code); }
 };
-using Regex = std::unique_ptr<pcre2_code, CodeDeleter>;
+using CompiledPattern = std::unique_ptr<pcre2_code, PatternDeleter>;
 
-Regex compile(const char* pattern) {
+CompiledPattern compile(const char* pattern) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    return Regex(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
+    return CompiledPattern(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
                                nullptr));
 }
 
@@ -60,12 +60,12 @@ bool firstMatchIsWhole(const pcre2_code* regex, const std::string& text) {
 }
 
 const pcre2_code* numberPattern() {
-    static Regex regex = compile("-?([0-9]+)?(\\.)?([0-9]*)?");
+    static CompiledPattern regex = compile("-?([0-9]+)?(\\.)?([0-9]*)?");
     return regex.get();
 }
 
 const pcre2_code* percentBodyPattern() {
-    static Regex regex = compile("([0-9]+)?(\\.)?([0-9]*)?");
+    static CompiledPattern regex = compile("([0-9]+)?(\\.)?([0-9]*)?");
     return regex.get();
 }
 

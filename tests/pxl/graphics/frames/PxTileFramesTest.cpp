@@ -12,7 +12,7 @@
 
 namespace {
 
-void expectRect(const PxRect& r, double x, double y, double w, double h) {
+void expectExactRect(const PxRect& r, double x, double y, double w, double h) {
     EXPECT_EQ(r.x, x);
     EXPECT_EQ(r.y, y);
     EXPECT_EQ(r.width, w);
@@ -30,10 +30,10 @@ TEST_F(PxTileFramesTest, SheetIsCutRowByRow) {
     EXPECT_EQ(tiles->get_numFrames(), 8);
     EXPECT_EQ(tiles->numRows, 2);
     EXPECT_EQ(tiles->numCols, 4);
-    expectRect(*tiles->frames[5]->frame, 16, 16, 16, 16);
-    expectRect(*tiles->frames[3]->frame, 48, 0, 16, 16);
+    expectExactRect(*tiles->frames[5]->frame, 16, 16, 16, 16);
+    expectExactRect(*tiles->frames[3]->frame, 48, 0, 16, 16);
     EXPECT_EQ(tiles->frames[5]->sourceSize->x, 16);
-    expectRect(*tiles->region, 0, 0, 64, 32);
+    expectExactRect(*tiles->region, 0, 0, 64, 32);
     EXPECT_EQ(tiles->type, PxFrameCollectionType::TILES);
 }
 
@@ -69,10 +69,10 @@ TEST_F(PxTileFramesTest, FractionalTileSizesAreFlooredInPlace) {
 TEST_F(PxTileFramesTest, AZeroRegionSizeReachesTheBitmapEdge) {
     auto g = PxGraphic::fromRectangle(32, 16, 0xFFFFFFFFu);
     auto tiles = PxTileFrames::fromGraphic(g, PxPoint::get(8, 8), PxRect::get(8, 0, 0, 0));
-    expectRect(*tiles->region, 8, 0, 24, 16);
+    expectExactRect(*tiles->region, 8, 0, 24, 16);
     EXPECT_EQ(tiles->numCols, 3);
     EXPECT_EQ(tiles->numRows, 2);
-    expectRect(*tiles->frames[0]->frame, 8, 0, 8, 8);
+    expectExactRect(*tiles->frames[0]->frame, 8, 0, 8, 8);
 }
 
 TEST_F(PxTileFramesTest, ZeroTileSizeGivesOneEmptyTileAtTheCorner) {
@@ -81,17 +81,17 @@ TEST_F(PxTileFramesTest, ZeroTileSizeGivesOneEmptyTileAtTheCorner) {
     EXPECT_EQ(tiles->numRows, 1);
     EXPECT_EQ(tiles->numCols, 1);
     ASSERT_EQ(tiles->get_numFrames(), 1);
-    expectRect(*tiles->frames[0]->frame, 4, 2, 0, 0);
+    expectExactRect(*tiles->frames[0]->frame, 4, 2, 0, 0);
 }
 
 TEST_F(PxTileFramesTest, TilesReachingOutOfTheBitmapAreClamped) {
     auto g = PxGraphic::fromRectangle(20, 16, 0xFFFFFFFFu);
     auto tiles = PxTileFrames::fromGraphic(g, PxPoint::get(16, 16), PxRect::get(0, 0, 48, 16));
     ASSERT_EQ(tiles->get_numFrames(), 3);
-    expectRect(*tiles->frames[0]->frame, 0, 0, 16, 16);
-    expectRect(*tiles->frames[1]->frame, 16, 0, 4, 16);
+    expectExactRect(*tiles->frames[0]->frame, 0, 0, 16, 16);
+    expectExactRect(*tiles->frames[1]->frame, 16, 0, 4, 16);
     EXPECT_EQ(tiles->frames[1]->sourceSize->x, 4);
-    expectRect(*tiles->frames[2]->frame, 20, 0, 0, 16);
+    expectExactRect(*tiles->frames[2]->frame, 20, 0, 0, 16);
 }
 
 TEST_F(PxTileFramesTest, SpacingCountsOnlyBetweenTiles) {

@@ -4,6 +4,7 @@
 #include "tests/pxl/system/sound/SoundTestEnv.h"
 
 using soundtest::SQUARE;
+using soundtest::channelVolume;
 
 using PxSoundGroupTest = soundtest::SoundTest;
 
@@ -14,8 +15,6 @@ std::shared_ptr<PxSound> playing() {
     sound->loadEmbedded(SQUARE).play();
     return sound;
 }
-
-double channelVolume(const PxSound& sound) { return sound._channel->soundTransform()->volume; }
 
 }  // namespace
 

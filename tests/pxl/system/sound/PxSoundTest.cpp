@@ -11,6 +11,7 @@
 
 using soundtest::SONG;
 using soundtest::SQUARE;
+using soundtest::channelVolume;
 
 static_assert(!std::is_copy_constructible_v<PxSound>);
 
@@ -26,8 +27,6 @@ struct Counted {
         sound->loadEmbedded(source, looped, autoDestroy, PxSound::Callback([this] { ++completions; }));
     }
 };
-
-double channelVolume(const PxSound& sound) { return sound._channel->soundTransform()->volume; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/audio/SoundTransform.h"
 #include "pxl/PxG.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/sound/PxSound.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,5 +71,8 @@ protected:
 private:
     std::shared_ptr<SoundFrontEnd> _savedSound;
 };
+
+// The volume the mixer applies to a sound's current channel.
+inline double channelVolume(const PxSound& sound) { return sound._channel->soundTransform()->volume; }
 
 }  // namespace soundtest
