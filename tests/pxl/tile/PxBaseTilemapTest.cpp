@@ -277,8 +277,11 @@ TEST(PxBaseTilemap, OffsetTableGivesTilesOneToFortySevenInMaskOrder) {
         EXPECT_EQ(mask - PxBaseTilemap::offsetAutoTile[static_cast<std::size_t>(mask)] + 1,
                   static_cast<std::int32_t>(i) + 1);
     }
-    for (std::size_t mask = 0; mask < 256; ++mask)
-        if (!listed[mask]) EXPECT_EQ(PxBaseTilemap::offsetAutoTile[mask], 0) << mask;
+    for (std::size_t mask = 0; mask < 256; ++mask) {
+        if (!listed[mask]) {
+            EXPECT_EQ(PxBaseTilemap::offsetAutoTile[mask], 0) << mask;
+        }
+    }
 }
 
 TEST(PxBaseTilemap, OperationsWithoutAConcreteTilemapRaiseTheirName) {
