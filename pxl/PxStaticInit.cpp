@@ -24,6 +24,25 @@
 #include "pxl/graphics/frames/PxTileFrames.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/group/PxTypedSpriteGroup.h"
+#include "pxl/input/PxBaseKeyList.h"
+#include "pxl/input/PxInput.h"
+#include "pxl/input/PxKeyManager.h"
+#include "pxl/input/PxPointer.h"
+#include "pxl/input/PxSwipe.h"
+#include "pxl/input/actions/PxAction.h"
+#include "pxl/input/actions/PxActionAnalog.h"
+#include "pxl/input/actions/PxActionDigital.h"
+#include "pxl/input/actions/PxActionInput.h"
+#include "pxl/input/actions/PxActionInputAnalog.h"
+#include "pxl/input/actions/PxActionInputDigital.h"
+#include "pxl/input/actions/PxActionInputDigitalKeyboard.h"
+#include "pxl/input/keyboard/PxKey.h"
+#include "pxl/input/keyboard/PxKeyList.h"
+#include "pxl/input/keyboard/PxKeyboard.h"
+#include "pxl/input/mouse/PxMouse.h"
+#include "pxl/input/mouse/PxMouseButton.h"
+#include "pxl/input/touch/PxTouch.h"
+#include "pxl/input/touch/PxTouchManager.h"
 #include "pxl/system/PxBGSprite.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
@@ -202,6 +221,31 @@ void pxlRegisterStaticInit() {
     });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxTypedSpriteGroup",
                           [] { PxTypedSpriteGroup<PxSprite>::installGroupResolver(); });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl input classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxInput::staticClass(),
+                 &PxKeyManager::staticClass(),
+                 &PxBaseKeyList::staticClass(),
+                 &PxKeyboard::staticClass(),
+                 &PxKeyList::staticClass(),
+                 &PxPointer::staticClass(),
+                 &PxSwipe::staticClass(),
+                 &PxMouse::staticClass(),
+                 &PxMouseButton::staticClass(),
+                 &PxTouch::staticClass(),
+                 &PxTouchManager::staticClass(),
+                 &PxAction::staticClass(),
+                 &PxActionDigital::staticClass(),
+                 &PxActionAnalog::staticClass(),
+                 &PxActionInput::staticClass(),
+                 &PxActionInputDigital::staticClass(),
+                 &PxActionInputDigitalKeyboard::staticClass(),
+                 &PxActionInputAnalog::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxKey", [] { PxKey::initStatics(); });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxPointer", [] { PxPointer::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxSpriteUtil", [] { PxSpriteUtil::initStatics(); });
 }
