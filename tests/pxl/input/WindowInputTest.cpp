@@ -22,26 +22,7 @@
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old, _had = true;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_had)
-            setenv(_name.c_str(), _old.c_str(), 1);
-        else
-            unsetenv(_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string _name, _old;
-    bool _had = false;
-};
+using testsupport::ScopedEnv;
 
 // Runs a command; its standard output, or nullopt when it failed.
 std::optional<std::string> run(const std::string& command) {
