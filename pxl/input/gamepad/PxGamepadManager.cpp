@@ -174,7 +174,6 @@ bool PxGamepadManager::anyHasState(std::int32_t inputID, std::int32_t state) con
 
 void PxGamepadManager::update() {
     if (!_gamepads) return;
-    // By index: a pad's update may not change the slots, but stay safe.
     for (std::size_t i = 0; _gamepads && i < _gamepads->size(); ++i)
         if (Gamepad pad = (*_gamepads)[i]) pad->update();
 }
