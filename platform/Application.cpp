@@ -14,6 +14,7 @@
 #include "platform/Preloader.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
+#include "platform/audio/SoundMixer.h"
 
 #include <SDL.h>
 
@@ -267,6 +268,8 @@ void Application::requestClose() {
 
 void Application::frame() {
     ++_frames;
+    // Sound events of the frame (completions, loads) come before it.
+    SoundMixer::update();
     if (!window) return;
     window->stage()->broadcastEnterFrame();
     if (_running) window->renderFrame();
