@@ -7,6 +7,9 @@ LANG_DEFINE_CLASS(LogitechMapping, "pxl.input.gamepad.mappings.LogitechMapping",
 
 namespace {
 using Code = PxGamepadInputCode;
+// The platform's one layout: every pad reaches the engine in it, and its raw
+// ids 0-5 are the stick and trigger axes, so face buttons must not sit there.
+// GUIDE is -5, which no control has.
 constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::GUIDE, -5}});
 }  // namespace
 
