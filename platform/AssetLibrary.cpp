@@ -1,4 +1,5 @@
 #include "platform/AssetLibrary.h"
+#include <fstream>
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"

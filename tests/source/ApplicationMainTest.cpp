@@ -15,6 +15,14 @@
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
 #include "pxl/group/PxTypedGroup.h"
+#include "pxl/input/PxInputStatus.h"
+#include "pxl/input/actions/PxActionDigital.h"
+#include "pxl/input/gamepad/PxGamepad.h"
+#include "pxl/input/gamepad/PxGamepadInputCode.h"
+#include "pxl/input/gamepad/PxGamepadManager.h"
+#include "pxl/input/gamepad/lists/PxGamepadAnalogList.h"
+#include "pxl/input/gamepad/lists/PxGamepadAnalogValueList.h"
+#include "pxl/input/gamepad/lists/PxGamepadButtonList.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/system/frontEnds/InputFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
@@ -25,6 +33,7 @@
 #include "source/DocumentClass.h"
 #include "source/Main.h"
 #include "tests/TestSupport.h"
+#include "tests/VirtualPad.h"
 
 #include "lang/Exception.h"
 
@@ -35,6 +44,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <string>
 
 // Stands in for the title menu: the first state the game creates by name.
 class ProbeMenuState : public PxState {
@@ -266,4 +277,53 @@ TEST_F(ApplicationMainTest, TheVolumeKeysBeepAndShowTheTray) {
     EXPECT_DOUBLE_EQ(volumeAfterMinus, 0.9);
     EXPECT_TRUE(trayShown);
     EXPECT_TRUE(beeping);
+}
+
+// What README command (1) offers: a pad plugged into the machine while the
+// program runs (SDL's virtual joystick, which SDL's controller layer reads
+// as it reads a real pad) is found, named, read through the program's own
+// event loop and game steps, and let go when it is unplugged.
+TEST_F(ApplicationMainTest, APadPluggedInWhileTheProgramRunsIsRead) {
+    PxG::inputs->list.clear();
+    std::unique_ptr<testsupport::VirtualPad> virtualPad;
+    auto jump = lang::make<PxActionDigital>("jump");
+    jump->addGamepad(PxGamepadInputCode::A, PxInputStatus::JUST_PRESSED);
+    std::shared_ptr<PxGamepad> pad;
+    std::string name;
+    bool padsAtStart = true, jumped = false, stickRight = false, disconnected = false;
+    double stickX = 0;
+    int code = -5;
+    runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 14, &code, [&](int wait) {
+        if (!PxG::gamepads) return;
+        if (wait == 3) {
+            padsAtStart = PxG::gamepads->get_numActiveGamepads() > 0;
+            virtualPad = std::make_unique<testsupport::VirtualPad>("Xbox 360 Controller");
+        }
+        if (wait == 5 && virtualPad) {
+            pad = PxG::gamepads->firstActive;
+            if (pad) name = pad->get_name();
+            virtualPad->press(SDL_CONTROLLER_BUTTON_A);
+            virtualPad->axis(SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
+        }
+        if (wait == 7) {
+            if (pad) {
+                jumped = jump->check();
+                stickX = pad->analog->value->get_LEFT_STICK_X();
+                stickRight = pad->pressed->get_LEFT_STICK_DIGITAL_RIGHT();
+            }
+            if (virtualPad) virtualPad->unplug();
+        }
+        if (wait == 9) disconnected = pad && !pad->connected && PxG::gamepads->get_numActiveGamepads() == 0;
+    });
+    virtualPad.reset();
+    jump->destroy();
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(padsAtStart);
+    ASSERT_NE(pad, nullptr) << "the plugged pad became the game's first gamepad";
+    EXPECT_EQ(name, "Xbox 360 Controller");
+    EXPECT_EQ(pad->model, PxGamepadModel::XINPUT);
+    EXPECT_TRUE(jumped);
+    EXPECT_EQ(stickX, 1.0);
+    EXPECT_TRUE(stickRight);
+    EXPECT_TRUE(disconnected);
 }
