@@ -177,7 +177,9 @@ TEST_F(GameControllersTest, APluggedPadIsListedWithItsControlsInTheOneOrder) {
             pump();
             // SDL holds a quick guide release back a quarter of a second,
             // so that the press is seen.
-            if (button != SDL_CONTROLLER_BUTTON_GUIDE) EXPECT_EQ(value(0, control), 0);
+            if (button != SDL_CONTROLLER_BUTTON_GUIDE) {
+                EXPECT_EQ(value(0, control), 0);
+            }
         }
 
         pads.clear();

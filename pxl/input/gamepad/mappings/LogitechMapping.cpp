@@ -10,7 +10,7 @@ using Code = PxGamepadInputCode;
 // The platform's one layout: every pad reaches the engine in it, and its raw
 // ids 0-5 are the stick and trigger axes, so face buttons must not sit there.
 // GUIDE is -5, which no control has.
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::GUIDE, -5}});
+constexpr PxGamepadRawTable LOGITECH_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::GUIDE, -5}});
 }  // namespace
 
 void LogitechMapping::initValues() {
@@ -19,5 +19,5 @@ void LogitechMapping::initValues() {
 }
 
 std::int32_t LogitechMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, LogitechID::LEFT_ANALOG_STICK, LogitechID::RIGHT_ANALOG_STICK);
+    return lookUp(LOGITECH_BUTTONS, code, LogitechID::LEFT_ANALOG_STICK, LogitechID::RIGHT_ANALOG_STICK);
 }

@@ -6,7 +6,7 @@
 LANG_DEFINE_CLASS(MFiMapping, "pxl.input.gamepad.mappings.MFiMapping", nullptr)
 
 namespace {
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT;
+constexpr PxGamepadRawTable MFI_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT;
 }  // namespace
 
 void MFiMapping::initValues() {
@@ -15,5 +15,5 @@ void MFiMapping::initValues() {
 }
 
 std::int32_t MFiMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, MFiID::LEFT_ANALOG_STICK, MFiID::RIGHT_ANALOG_STICK);
+    return lookUp(MFI_BUTTONS, code, MFiID::LEFT_ANALOG_STICK, MFiID::RIGHT_ANALOG_STICK);
 }

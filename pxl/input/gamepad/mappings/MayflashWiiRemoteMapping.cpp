@@ -9,7 +9,7 @@ namespace {
 using Code = PxGamepadInputCode;
 
 // The d-pad entries are the directions of MayflashWiiRemoteID.REMOTE_DPAD.
-constexpr PxGamepadRawTable REMOTE_ALONE = PxGamepadRawTable::of({
+constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_REMOTE_ALONE = PxGamepadRawTable::of({
     {Code::A, 10},
     {Code::B, 11},
     {Code::X, 8},
@@ -23,7 +23,7 @@ constexpr PxGamepadRawTable REMOTE_ALONE = PxGamepadRawTable::of({
     {Code::DPAD_RIGHT, 25},
 });
 
-constexpr PxGamepadRawTable NUNCHUK = REMOTE_ALONE.with({
+constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_NUNCHUK = MAYFLASH_WII_REMOTE_REMOTE_ALONE.with({
     {Code::LEFT_SHOULDER, 15},
     {Code::DPAD_UP, 4},
     {Code::DPAD_DOWN, 5},
@@ -34,7 +34,7 @@ constexpr PxGamepadRawTable NUNCHUK = REMOTE_ALONE.with({
     {Code::POINTER_Y, 3},
 });
 
-constexpr PxGamepadRawTable CLASSIC_CONTROLLER = REMOTE_ALONE.with({
+constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_CLASSIC_CONTROLLER = MAYFLASH_WII_REMOTE_REMOTE_ALONE.with({
     {Code::LEFT_SHOULDER, 14},
     {Code::RIGHT_SHOULDER, 15},
     {Code::BACK, 16},
@@ -78,14 +78,14 @@ PxGamepadAttachment MayflashWiiRemoteMapping::set_attachment(PxGamepadAttachment
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawDefault(std::int32_t code) const {
-    return lookUp(REMOTE_ALONE, code, nullptr, nullptr);
+    return lookUp(MAYFLASH_WII_REMOTE_REMOTE_ALONE, code, nullptr, nullptr);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawNunchuk(std::int32_t code) const {
-    return lookUp(NUNCHUK, code, MayflashWiiRemoteID::LEFT_ANALOG_STICK, nullptr);
+    return lookUp(MAYFLASH_WII_REMOTE_NUNCHUK, code, MayflashWiiRemoteID::LEFT_ANALOG_STICK, nullptr);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawClassicController(std::int32_t code) const {
-    return lookUp(CLASSIC_CONTROLLER, code, MayflashWiiRemoteID::LEFT_ANALOG_STICK,
+    return lookUp(MAYFLASH_WII_REMOTE_CLASSIC_CONTROLLER, code, MayflashWiiRemoteID::LEFT_ANALOG_STICK,
                   MayflashWiiRemoteID::RIGHT_ANALOG_STICK);
 }

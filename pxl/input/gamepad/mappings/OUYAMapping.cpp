@@ -7,7 +7,7 @@ LANG_DEFINE_CLASS(OUYAMapping, "pxl.input.gamepad.mappings.OUYAMapping", nullptr
 
 namespace {
 using Code = PxGamepadInputCode;
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
+constexpr PxGamepadRawTable OUYA_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
     {Code::BACK, -1},
     {Code::START, -1},
     {Code::GUIDE, 0x1000012},
@@ -20,5 +20,5 @@ void OUYAMapping::initValues() {
 }
 
 std::int32_t OUYAMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, OUYAID::LEFT_ANALOG_STICK, OUYAID::RIGHT_ANALOG_STICK);
+    return lookUp(OUYA_BUTTONS, code, OUYAID::LEFT_ANALOG_STICK, OUYAID::RIGHT_ANALOG_STICK);
 }

@@ -6,7 +6,7 @@
 LANG_DEFINE_CLASS(PS4Mapping, "pxl.input.gamepad.mappings.PS4Mapping", nullptr)
 
 namespace {
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT;
+constexpr PxGamepadRawTable PS4_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT;
 }  // namespace
 
 void PS4Mapping::initValues() {
@@ -17,5 +17,5 @@ void PS4Mapping::initValues() {
 }
 
 std::int32_t PS4Mapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, PS4ID::LEFT_ANALOG_STICK, PS4ID::RIGHT_ANALOG_STICK);
+    return lookUp(PS4_BUTTONS, code, PS4ID::LEFT_ANALOG_STICK, PS4ID::RIGHT_ANALOG_STICK);
 }

@@ -7,7 +7,7 @@ LANG_DEFINE_CLASS(PSVitaMapping, "pxl.input.gamepad.mappings.PSVitaMapping", nul
 
 namespace {
 using Code = PxGamepadInputCode;
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
+constexpr PxGamepadRawTable PSVITA_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
     {Code::LEFT_STICK_CLICK, -1},
     {Code::RIGHT_STICK_CLICK, -1},
     {Code::GUIDE, -1},
@@ -22,7 +22,7 @@ void PSVitaMapping::initValues() {
 }
 
 std::int32_t PSVitaMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, PSVitaID::LEFT_ANALOG_STICK, PSVitaID::RIGHT_ANALOG_STICK);
+    return lookUp(PSVITA_BUTTONS, code, PSVitaID::LEFT_ANALOG_STICK, PSVitaID::RIGHT_ANALOG_STICK);
 }
 
 bool PSVitaMapping::isAxisFlipped(std::int32_t axis) const {

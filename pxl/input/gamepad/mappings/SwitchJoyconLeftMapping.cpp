@@ -8,7 +8,7 @@ LANG_DEFINE_CLASS(SwitchJoyconLeftMapping, "pxl.input.gamepad.mappings.SwitchJoy
 
 namespace {
 using Code = PxGamepadInputCode;
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
+constexpr PxGamepadRawTable SWITCH_JOYCON_LEFT_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
     {Code::BACK, -1},
     {Code::RIGHT_STICK_CLICK, -1},
     {Code::GUIDE, -1},
@@ -28,5 +28,5 @@ void SwitchJoyconLeftMapping::initValues() {
 }
 
 std::int32_t SwitchJoyconLeftMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, SwitchJoyconLeftID::LEFT_ANALOG_STICK, nullptr);
+    return lookUp(SWITCH_JOYCON_LEFT_BUTTONS, code, SwitchJoyconLeftID::LEFT_ANALOG_STICK, nullptr);
 }

@@ -8,7 +8,7 @@ LANG_DEFINE_CLASS(SwitchJoyconRightMapping, "pxl.input.gamepad.mappings.SwitchJo
 
 namespace {
 using Code = PxGamepadInputCode;
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
+constexpr PxGamepadRawTable SWITCH_JOYCON_RIGHT_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({
     {Code::BACK, -1},
     {Code::RIGHT_STICK_CLICK, -1},
     {Code::DPAD_UP, -1},
@@ -27,5 +27,5 @@ void SwitchJoyconRightMapping::initValues() {
 }
 
 std::int32_t SwitchJoyconRightMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, SwitchJoyconRightID::LEFT_ANALOG_STICK, nullptr);
+    return lookUp(SWITCH_JOYCON_RIGHT_BUTTONS, code, SwitchJoyconRightID::LEFT_ANALOG_STICK, nullptr);
 }

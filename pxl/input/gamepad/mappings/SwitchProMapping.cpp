@@ -9,7 +9,7 @@ LANG_DEFINE_CLASS(SwitchProMapping, "pxl.input.gamepad.mappings.SwitchProMapping
 namespace {
 using Code = PxGamepadInputCode;
 // The capture button is the device's extra button.
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::EXTRA_0, platform::GameInputDevice::BUTTON_EXTRA}});
+constexpr PxGamepadRawTable SWITCH_PRO_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::EXTRA_0, platform::GameInputDevice::BUTTON_EXTRA}});
 }  // namespace
 
 void SwitchProMapping::initValues() {
@@ -19,5 +19,5 @@ void SwitchProMapping::initValues() {
 }
 
 std::int32_t SwitchProMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, SwitchProID::LEFT_ANALOG_STICK, SwitchProID::RIGHT_ANALOG_STICK);
+    return lookUp(SWITCH_PRO_BUTTONS, code, SwitchProID::LEFT_ANALOG_STICK, SwitchProID::RIGHT_ANALOG_STICK);
 }

@@ -9,7 +9,7 @@ namespace {
 using Code = PxGamepadInputCode;
 
 // The d-pad entries are the directions of WiiRemoteID.REMOTE_DPAD.
-constexpr PxGamepadRawTable REMOTE_ALONE = PxGamepadRawTable::of({
+constexpr PxGamepadRawTable WII_REMOTE_REMOTE_ALONE = PxGamepadRawTable::of({
     {Code::A, 11},
     {Code::B, 12},
     {Code::X, 9},
@@ -25,7 +25,7 @@ constexpr PxGamepadRawTable REMOTE_ALONE = PxGamepadRawTable::of({
     {Code::TILT_ROLL, 3},
 });
 
-constexpr PxGamepadRawTable NUNCHUK = PxGamepadRawTable::of({
+constexpr PxGamepadRawTable WII_REMOTE_NUNCHUK = PxGamepadRawTable::of({
     {Code::A, 9},
     {Code::B, 10},
     {Code::X, 13},
@@ -43,7 +43,7 @@ constexpr PxGamepadRawTable NUNCHUK = PxGamepadRawTable::of({
     {Code::TILT_ROLL, 2},
 });
 
-constexpr PxGamepadRawTable CLASSIC_CONTROLLER = PxGamepadRawTable::of({
+constexpr PxGamepadRawTable WII_REMOTE_CLASSIC_CONTROLLER = PxGamepadRawTable::of({
     {Code::A, 10},
     {Code::B, 9},
     {Code::X, 11},
@@ -95,12 +95,12 @@ PxGamepadAttachment WiiRemoteMapping::set_attachment(PxGamepadAttachment value) 
     return Super::set_attachment(value);
 }
 
-std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t code) const { return lookUp(REMOTE_ALONE, code, nullptr, nullptr); }
+std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t code) const { return lookUp(WII_REMOTE_REMOTE_ALONE, code, nullptr, nullptr); }
 
 std::int32_t WiiRemoteMapping::getRawNunchuk(std::int32_t code) const {
-    return lookUp(NUNCHUK, code, WiiRemoteID::LEFT_ANALOG_STICK, nullptr);
+    return lookUp(WII_REMOTE_NUNCHUK, code, WiiRemoteID::LEFT_ANALOG_STICK, nullptr);
 }
 
 std::int32_t WiiRemoteMapping::getRawClassicController(std::int32_t code) const {
-    return lookUp(CLASSIC_CONTROLLER, code, WiiRemoteID::LEFT_ANALOG_STICK, WiiRemoteID::RIGHT_ANALOG_STICK);
+    return lookUp(WII_REMOTE_CLASSIC_CONTROLLER, code, WiiRemoteID::LEFT_ANALOG_STICK, WiiRemoteID::RIGHT_ANALOG_STICK);
 }

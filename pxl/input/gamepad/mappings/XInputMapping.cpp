@@ -8,7 +8,7 @@ LANG_DEFINE_CLASS(XInputMapping, "pxl.input.gamepad.mappings.XInputMapping", nul
 namespace {
 using Code = PxGamepadInputCode;
 // The platform's layout without the guide button.
-constexpr PxGamepadRawTable BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::GUIDE, -1}});
+constexpr PxGamepadRawTable XINPUT_BUTTONS = PX_GAMEPAD_STANDARD_LAYOUT.with({{Code::GUIDE, -1}});
 }  // namespace
 
 void XInputMapping::initValues() {
@@ -17,5 +17,5 @@ void XInputMapping::initValues() {
 }
 
 std::int32_t XInputMapping::getRawID(std::int32_t code) const {
-    return lookUp(BUTTONS, code, XInputID::LEFT_ANALOG_STICK, XInputID::RIGHT_ANALOG_STICK);
+    return lookUp(XINPUT_BUTTONS, code, XInputID::LEFT_ANALOG_STICK, XInputID::RIGHT_ANALOG_STICK);
 }
