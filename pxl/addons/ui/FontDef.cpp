@@ -151,18 +151,26 @@ void FontDef::fromStr(const std::string& given, std::int32_t recursion) {
 void FontDef::fixFontName() {
     const std::string letter = getFontStyle(file);
     const std::string ext = getFontExtension(file);
-    std::string stripped = stripFontExtensions(file);
-    if (!letter.empty() && !stripped.empty()) {
-        const std::string without = stripped.substr(0, stripped.size() - 1);
-        bool baseKnown = false;
-        for (const auto& extension_ : EXTENSIONS) baseKnown = baseKnown || knownFont(without + extension_);
-        const bool ownLetter = knownFont(file) && !baseKnown;
-        if (!ownLetter) stripped = without;
-    }
+    const std::string stripped = stripFontExtensions(file);
     const bool bold = format.bold.value_or(false);
     const bool italic = format.italic.value_or(false);
     const char* suffix = bold && italic ? "z" : bold ? "b" : italic ? "i" : "";
-    file = stripped + suffix + ext;
+    std::string stem = stripped;
+    if (!letter.empty() && !stripped.empty()) {
+        // The last letter is taken as a style letter, unless only keeping it
+        // names a font: a known "quiz.ttf" stays "quiz.ttf" when plain.
+        const std::string without = stripped.substr(0, stripped.size() - 1);
+        auto knownStem = [](const std::string& name) {
+            for (const auto& e : EXTENSIONS)
+                if (knownFont(name + e)) return true;
+            return false;
+        };
+        const bool dropped = knownStem(without + suffix), kept = knownStem(stripped + suffix);
+        bool keep = kept && !dropped;
+        if (kept == dropped) keep = knownFont(file) && !knownStem(without);
+        if (!keep) stem = without;
+    }
+    file = stem + suffix + ext;
 }
 
 void FontDef::setFontStyle(const std::string& style) {

@@ -61,9 +61,10 @@ public:
     // sets bold and italic. Gives up below 4 levels of recursion.
     void fromStr(const std::string& text, std::int32_t recursion = 0);
     // Rewrites `file` so that its style letter matches bold and italic. A
-    // last letter b, i or z counts as a style letter unless the file is a
-    // known font and the name without that letter is none (with any
-    // extension), so a known "quiz.ttf" keeps its z.
+    // last letter b, i or z counts as a style letter unless only keeping it
+    // names a known font (with any extension), or neither choice does and
+    // the file is a known font whose name without the letter is none: so a
+    // known "quiz.ttf" keeps its z.
     void fixFontName();
     // "b"/"bold" bold; "all", "bi", "bold-italic", "bolditalic", "both",
     // "ib", "italicbold", "z" both; "i"/"italic" italic (any case); anything
