@@ -1022,6 +1022,9 @@ void PxUI::_changeThing(const Xml& data) {
                                        U::xml_str(data, "code", true));
             if (auto labeled = std::dynamic_pointer_cast<ILabeled>(thing))
                 if (auto label = labeled->getLabel()) label->set_text(text);
+        } else if (key == "text") {
+            if (auto widget = std::dynamic_pointer_cast<PxUIText>(thing))
+                widget->set_text(_loadString(data, "text"));
         }
     }
     auto resizable = std::dynamic_pointer_cast<IResizable>(thing);

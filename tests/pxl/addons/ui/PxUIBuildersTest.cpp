@@ -224,6 +224,13 @@ TEST_F(PxUIBuildersTest, TextsAndInputTexts) {
         EXPECT_EQ(ui->_sprites->size(), before);
     }
     EXPECT_NE(get<PxUIText>(*load(R"(<data><text id="t" input="false"/></data>)"), "t"), nullptr);
+
+    // A mode's change rewrites a text.
+    auto changed = load(R"(<data><text id="t" text="before"/>
+        <mode id="m"><change name="t" text="after" code="u"/></mode></data>)");
+    changed->getTextFallback = PxUI::TextFallback(+[](const std::string& flag, const std::string&, bool) { return flag; });
+    changed->setMode("m");
+    EXPECT_EQ(get<PxUIText>(*changed, "t")->text, "AFTER");
 }
 
 // Buttons --------------------------------------------------------------------------
