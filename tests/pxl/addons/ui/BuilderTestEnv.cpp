@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "platform/AssetType.h"
 #include "tests/TestSupport.h"
+#include "tests/pxl/addons/ui/LayoutLibrary.h"
 
 LANG_DEFINE_CLASS(buildertest::TooltipScreen, "test.ui.TooltipScreen", nullptr)
 
@@ -34,16 +35,7 @@ void dumpTree(const PxUIGroup& group, int depth, std::ostringstream& out) {
 
 void BuilderTest::SetUp() {
     ControlTest::SetUp();
-    for (const auto& file : std::filesystem::directory_iterator(testsupport::dataPath("ui"))) {
-        if (file.path().extension() != ".xml") continue;
-        platform::AssetEntry entry;
-        entry.id = "assets/xml/" + file.path().filename().string();
-        entry.path = file.path().string();
-        entry.type = platform::AssetType::TEXT;
-        library->addEntry(entry);
-    }
-    for (const char* name : {"defaults", "default_popup", "default_loading_screen"})
-        library->registerBuiltin(std::string("pxl/pxl-ui/xml/") + name + ".xml", platform::AssetType::TEXT);
+    uitest::addLayouts(library, testsupport::dataPath("ui"));
     host = lang::make<TooltipScreen>();
     host->manager = lang::make<PxUITooltipManager>(host, nullptr);
     game->_state = host;

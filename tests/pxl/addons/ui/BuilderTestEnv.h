@@ -8,7 +8,6 @@
 #include "pxl/addons/ui/interfaces/IPxUITooltipHost.h"
 #include "tests/pxl/addons/ui/ControlTestEnv.h"
 
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
