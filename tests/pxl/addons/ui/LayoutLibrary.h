@@ -10,10 +10,9 @@
 
 namespace uitest {
 
-// An asset library that knows every layout file of `directory` as the TEXT
-// asset "assets/xml/<file name>" and the toolkit's built-in layouts.
-inline std::shared_ptr<platform::AssetLibrary> layoutLibrary(const std::string& directory) {
-    auto library = lang::make<platform::AssetLibrary>();
+// Makes every layout file of `directory` known to `library` as the TEXT
+// asset "assets/xml/<file name>", and the toolkit's built-in layouts.
+inline void addLayouts(const std::shared_ptr<platform::AssetLibrary>& library, const std::string& directory) {
     for (const auto& file : std::filesystem::directory_iterator(directory)) {
         if (file.path().extension() != ".xml") continue;
         platform::AssetEntry entry;
@@ -24,6 +23,12 @@ inline std::shared_ptr<platform::AssetLibrary> layoutLibrary(const std::string& 
     }
     for (const char* name : {"defaults", "default_popup", "default_loading_screen"})
         library->registerBuiltin(std::string("pxl/pxl-ui/xml/") + name + ".xml", platform::AssetType::TEXT);
+}
+
+// An asset library that knows the layouts of `directory` (see addLayouts).
+inline std::shared_ptr<platform::AssetLibrary> layoutLibrary(const std::string& directory) {
+    auto library = lang::make<platform::AssetLibrary>();
+    addLayouts(library, directory);
     return library;
 }
 
