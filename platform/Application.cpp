@@ -4,6 +4,7 @@
 #include "lang/Std.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/GameControllers.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
@@ -83,6 +84,7 @@ void Application::addNativeEventHandler(std::function<void(const void*)> handler
 
 void Application::handleNativeEvent(const void* native) {
     for (std::size_t i = 0; i < _nativeHandlers.size(); ++i) _nativeHandlers[i](native);
+    GameControllers::handleNativeEvent(native);
     const SDL_Event& e = *static_cast<const SDL_Event*>(native);
     if (e.type == SDL_QUIT) {
         Log::verbose("app: quit requested; the loop ends");

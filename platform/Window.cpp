@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/GameControllers.h"
 #include "platform/Log.h"
 #include "platform/Mouse.h"
 #include "platform/Stage.h"
@@ -19,9 +20,12 @@ struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     bool videoStarted = false;
+    bool controllersStarted = false;
 
     ~Native() { release(); }
     void release() {
+        if (controllersStarted) GameControllers::stop();
+        controllersStarted = false;
         if (gl) SDL_GL_DeleteContext(gl);
         gl = nullptr;
         if (window) SDL_DestroyWindow(window);
@@ -90,6 +94,9 @@ void Window::init(const WindowAttributes& attributes) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw lang::Exception(std::string("window: cannot start the video system: ") + SDL_GetError());
     _native->videoStarted = true;
+    // Game controllers are read while a window runs the event loop.
+    GameControllers::start();
+    _native->controllersStarted = true;
 
     const auto& a = _attributes;
     int width = a.width > 0 ? a.width : 800;

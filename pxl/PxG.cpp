@@ -17,6 +17,7 @@
 #include "pxl/input/keyboard/PxKeyboard.h"
 #include "pxl/input/mouse/PxMouse.h"
 #include "pxl/input/touch/PxTouchManager.h"
+#include "pxl/input/gamepad/PxGamepadManager.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/DebuggerFrontEnd.h"
@@ -110,6 +111,7 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
     keys = inputs->add(lang::make<PxKeyboard>());
     set_mouse(lang::make<PxMouse>(g ? g->_inputContainer : nullptr));
     touches = inputs->add(lang::make<PxTouchManager>());
+    gamepads = inputs->add(lang::make<PxGamepadManager>());
     bindEngineSave();
     plugins = lang::make<PluginFrontEnd>();
     vcr = lang::make<VCRFrontEnd>();

@@ -93,7 +93,7 @@ public:
     static std::shared_ptr<PxMouse> mouse;
     // The touch screen; made by init.
     static std::shared_ptr<PxTouchManager> touches;
-    // The gamepads; null until a gamepad manager is installed.
+    // The gamepads; made by init.
     static std::shared_ptr<PxGamepadManager> gamepads;
     // Gestures finished during the current step (mouse buttons and touches
     // append); emptied at the end of every step.

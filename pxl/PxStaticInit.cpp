@@ -61,6 +61,42 @@
 #include "pxl/input/mouse/PxMouseButton.h"
 #include "pxl/input/touch/PxTouch.h"
 #include "pxl/input/touch/PxTouchManager.h"
+#include "pxl/input/gamepad/PxGamepadManager.h"
+#include "pxl/input/gamepad/PxGamepad.h"
+#include "pxl/input/gamepad/PxGamepadButton.h"
+#include "pxl/input/gamepad/PxGamepadAnalogStick.h"
+#include "pxl/input/gamepad/id/XInputID.h"
+#include "pxl/input/gamepad/id/PS4ID.h"
+#include "pxl/input/gamepad/id/MFiID.h"
+#include "pxl/input/gamepad/id/PSVitaID.h"
+#include "pxl/input/gamepad/id/SwitchProID.h"
+#include "pxl/input/gamepad/id/SwitchJoyconLeftID.h"
+#include "pxl/input/gamepad/id/SwitchJoyconRightID.h"
+#include "pxl/input/gamepad/id/OUYAID.h"
+#include "pxl/input/gamepad/id/LogitechID.h"
+#include "pxl/input/gamepad/id/WiiRemoteID.h"
+#include "pxl/input/gamepad/id/MayflashWiiRemoteID.h"
+#include "pxl/input/gamepad/lists/PxBaseGamepadList.h"
+#include "pxl/input/gamepad/lists/PxGamepadButtonList.h"
+#include "pxl/input/gamepad/lists/PxGamepadAnalogList.h"
+#include "pxl/input/gamepad/lists/PxGamepadAnalogStateList.h"
+#include "pxl/input/gamepad/lists/PxGamepadAnalogValueList.h"
+#include "pxl/input/gamepad/lists/PxGamepadPointerValueList.h"
+#include "pxl/input/gamepad/lists/PxGamepadMotionValueList.h"
+#include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
+#include "pxl/input/gamepad/mappings/XInputMapping.h"
+#include "pxl/input/gamepad/mappings/PS4Mapping.h"
+#include "pxl/input/gamepad/mappings/MFiMapping.h"
+#include "pxl/input/gamepad/mappings/PSVitaMapping.h"
+#include "pxl/input/gamepad/mappings/SwitchProMapping.h"
+#include "pxl/input/gamepad/mappings/SwitchJoyconLeftMapping.h"
+#include "pxl/input/gamepad/mappings/SwitchJoyconRightMapping.h"
+#include "pxl/input/gamepad/mappings/OUYAMapping.h"
+#include "pxl/input/gamepad/mappings/LogitechMapping.h"
+#include "pxl/input/gamepad/mappings/WiiRemoteMapping.h"
+#include "pxl/input/gamepad/mappings/MayflashWiiRemoteMapping.h"
+#include "pxl/input/actions/PxActionInputDigitalGamepad.h"
+#include "pxl/input/actions/PxActionInputAnalogGamepad.h"
 #include "pxl/system/PxBGSprite.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
@@ -262,6 +298,50 @@ void pxlRegisterStaticInit() {
              })
             lang::ClassRegistry::add(*info);
     });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl gamepad classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxGamepadManager::staticClass(),
+                 &PxGamepad::staticClass(),
+                 &PxGamepadButton::staticClass(),
+                 &PxGamepadAnalogStick::staticClass(),
+                 &PxBaseGamepadList::staticClass(),
+                 &PxGamepadButtonList::staticClass(),
+                 &PxGamepadAnalogList::staticClass(),
+                 &PxGamepadAnalogStateList::staticClass(),
+                 &PxGamepadAnalogValueList::staticClass(),
+                 &PxGamepadPointerValueList::staticClass(),
+                 &PxGamepadMotionValueList::staticClass(),
+                 &PxGamepadMapping::staticClass(),
+                 &XInputMapping::staticClass(),
+                 &PS4Mapping::staticClass(),
+                 &MFiMapping::staticClass(),
+                 &PSVitaMapping::staticClass(),
+                 &SwitchProMapping::staticClass(),
+                 &SwitchJoyconLeftMapping::staticClass(),
+                 &SwitchJoyconRightMapping::staticClass(),
+                 &OUYAMapping::staticClass(),
+                 &LogitechMapping::staticClass(),
+                 &WiiRemoteMapping::staticClass(),
+                 &MayflashWiiRemoteMapping::staticClass(),
+                 &PxActionInputDigitalGamepad::staticClass(),
+                 &PxActionInputAnalogGamepad::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "gamepad id tables", [] {
+        XInputID::initStatics();
+        PS4ID::initStatics();
+        MFiID::initStatics();
+        PSVitaID::initStatics();
+        SwitchProID::initStatics();
+        SwitchJoyconLeftID::initStatics();
+        SwitchJoyconRightID::initStatics();
+        OUYAID::initStatics();
+        LogitechID::initStatics();
+        WiiRemoteID::initStatics();
+        MayflashWiiRemoteID::initStatics();
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxGamepadManager", [] { PxGamepadManager::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxKey", [] { PxKey::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxPointer", [] { PxPointer::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });

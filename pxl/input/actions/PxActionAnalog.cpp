@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "pxl/input/actions/PxActionInputAnalog.h"
+#include "pxl/input/actions/PxActionInputAnalogGamepad.h"
 
 LANG_DEFINE_CLASS(PxActionAnalog, "pxl.input.actions.PxActionAnalog", nullptr)
 
@@ -13,6 +14,11 @@ void PxActionAnalog::init(std::string n, Callback cb) {
 std::shared_ptr<PxActionAnalog> PxActionAnalog::add(const std::shared_ptr<PxActionInputAnalog>& input) {
     addGenericInput(input);
     return lang::self(this);
+}
+
+std::shared_ptr<PxActionAnalog> PxActionAnalog::addGamepad(std::int32_t inputID, std::int32_t trigger, std::int32_t axis,
+                                                          std::int32_t deviceID) {
+    return add(lang::make<PxActionInputAnalogGamepad>(inputID, trigger, axis, deviceID));
 }
 
 bool PxActionAnalog::check() {

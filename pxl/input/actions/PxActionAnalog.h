@@ -20,6 +20,11 @@ public:
     Callback callback;
 
     std::shared_ptr<PxActionAnalog> add(const std::shared_ptr<PxActionInputAnalog>& input);
+    // A new gamepad binding of `inputID` (a stick, trigger, DPAD or pointer
+    // code) with `trigger` and `axis` (0 x, 1 y, 2 both, 3 either), on the
+    // pad `deviceID` (0 and up a pad id, -2 the first pad with any input).
+    std::shared_ptr<PxActionAnalog> addGamepad(std::int32_t inputID, std::int32_t trigger, std::int32_t axis = 3,
+                                               std::int32_t deviceID = -2);
 
     // The values of the last check; 0 when no binding reported one (also
     // after a second check in the same tick, which asks no binding).

@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "pxl/input/actions/PxActionInputDigital.h"
+#include "pxl/input/actions/PxActionInputDigitalGamepad.h"
 #include "pxl/input/actions/PxActionInputDigitalKeyboard.h"
 
 LANG_DEFINE_CLASS(PxActionDigital, "pxl.input.actions.PxActionDigital", nullptr)
@@ -18,6 +19,11 @@ std::shared_ptr<PxActionDigital> PxActionDigital::add(const std::shared_ptr<PxAc
 
 std::shared_ptr<PxActionDigital> PxActionDigital::addKey(std::int32_t key, std::int32_t trigger) {
     return add(lang::make<PxActionInputDigitalKeyboard>(key, trigger));
+}
+
+std::shared_ptr<PxActionDigital> PxActionDigital::addGamepad(std::int32_t inputID, std::int32_t trigger,
+                                                            std::int32_t deviceID) {
+    return add(lang::make<PxActionInputDigitalGamepad>(inputID, trigger, deviceID));
 }
 
 bool PxActionDigital::check() {

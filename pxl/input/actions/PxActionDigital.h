@@ -24,6 +24,10 @@ public:
     // A new keyboard binding of `key` (a PxKey code) with `trigger` (a
     // PxInputStatus).
     std::shared_ptr<PxActionDigital> addKey(std::int32_t key, std::int32_t trigger);
+    // A new gamepad binding of `inputID` (a PxGamepadInputCode) with
+    // `trigger`, on the pad `deviceID` (0 and up a pad id, -1 every pad, -2
+    // the first pad with any input).
+    std::shared_ptr<PxActionDigital> addGamepad(std::int32_t inputID, std::int32_t trigger, std::int32_t deviceID = -2);
 
     bool check() override;
     // Drops the callback, then destroys the bindings.

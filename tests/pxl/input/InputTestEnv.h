@@ -15,6 +15,7 @@
 #include "pxl/input/keyboard/PxKeyboard.h"
 #include "pxl/input/mouse/PxMouse.h"
 #include "pxl/input/touch/PxTouchManager.h"
+#include "pxl/input/gamepad/PxGamepadManager.h"
 #include "pxl/system/frontEnds/InputFrontEnd.h"
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/util/PxSignal0.h"
@@ -45,9 +46,11 @@ inline void endGame(platform::Stage& stage, const std::shared_ptr<PxGame>& game)
     if (PxG::mouse) PxG::mouse->destroy();
     if (PxG::keys) PxG::keys->destroy();
     if (PxG::touches) PxG::touches->destroy();
+    if (PxG::gamepads) PxG::gamepads->destroy();
     PxG::mouse = nullptr;
     PxG::keys = nullptr;
     PxG::touches = nullptr;
+    PxG::gamepads = nullptr;
     PxG::swipes.clear();
     PxG::camera = nullptr;
     if (game) {

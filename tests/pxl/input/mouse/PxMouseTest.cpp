@@ -272,7 +272,7 @@ TEST_F(PxMouseTest, ReplacingTheMouseDestroysTheOldOne) {
     auto replacement = lang::make<PxMouse>(game->_inputContainer);
     EXPECT_EQ(PxG::set_mouse(replacement), replacement);
     EXPECT_EQ(PxG::mouse, replacement);
-    ASSERT_EQ(PxG::inputs->list.size(), 3u);
+    ASSERT_EQ(PxG::inputs->list.size(), 4u);
     EXPECT_EQ(PxG::inputs->list[1], replacement) << "in the old mouse's place";
     EXPECT_EQ(old->_leftButton, nullptr) << "the old mouse was destroyed";
     mouse(MouseEvent::MOUSE_DOWN, 10, 10);
@@ -288,9 +288,10 @@ TEST_F(PxMouseTest, ReplacingTheMouseDestroysTheOldOne) {
     another->destroy();
 }
 
-TEST_F(PxMouseTest, InitListsKeyboardMouseAndTouchInOrder) {
-    ASSERT_EQ(PxG::inputs->list.size(), 3u);
+TEST_F(PxMouseTest, InitListsKeyboardMouseTouchAndGamepadsInOrder) {
+    ASSERT_EQ(PxG::inputs->list.size(), 4u);
     EXPECT_EQ(PxG::inputs->list[0], PxG::keys);
     EXPECT_EQ(PxG::inputs->list[1], PxG::mouse);
     EXPECT_EQ(PxG::inputs->list[2], PxG::touches);
+    EXPECT_EQ(PxG::inputs->list[3], PxG::gamepads);
 }

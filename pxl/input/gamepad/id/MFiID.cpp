@@ -1,0 +1,10 @@
+#include "pxl/input/gamepad/id/MFiID.h"
+
+std::shared_ptr<const PxGamepadAnalogStick> MFiID::LEFT_ANALOG_STICK;
+std::shared_ptr<const PxGamepadAnalogStick> MFiID::RIGHT_ANALOG_STICK;
+
+void MFiID::initStatics() {
+    using Settings = PxGamepadAnalogStick::Settings;
+    LEFT_ANALOG_STICK = lang::make<PxGamepadAnalogStick>(0, 1, Settings{.up = 21, .down = 22, .left = 23, .right = 24});
+    RIGHT_ANALOG_STICK = lang::make<PxGamepadAnalogStick>(2, 3, Settings{.up = 25, .down = 26, .left = 27, .right = 28});
+}

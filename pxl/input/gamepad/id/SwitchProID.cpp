@@ -1,0 +1,10 @@
+#include "pxl/input/gamepad/id/SwitchProID.h"
+
+std::shared_ptr<const PxGamepadAnalogStick> SwitchProID::LEFT_ANALOG_STICK;
+std::shared_ptr<const PxGamepadAnalogStick> SwitchProID::RIGHT_ANALOG_STICK;
+
+void SwitchProID::initStatics() {
+    using Settings = PxGamepadAnalogStick::Settings;
+    LEFT_ANALOG_STICK = lang::make<PxGamepadAnalogStick>(0, 1, Settings{.up = 22, .down = 23, .left = 24, .right = 25});
+    RIGHT_ANALOG_STICK = lang::make<PxGamepadAnalogStick>(2, 3, Settings{.up = 26, .down = 27, .left = 28, .right = 29});
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
+
+// A Wii Remote on the Mayflash adapter, alone or with a Nunchuk or Classic
+// Controller: one table per attachment, read anew on every lookup, and the
+// sticks chosen by the attachment (alone, the remote's d-pad as the left
+// stick). The model counts as having a pointer; only the Nunchuk table
+// gives the pointer codes raw ids. With a Classic Controller both sticks
+// press the same four direction buttons.
+class MayflashWiiRemoteMapping : public PxGamepadMapping {
+    LANG_CLASS(MayflashWiiRemoteMapping, PxGamepadMapping)
+
+public:
+    void initValues() override;
+    // By the current attachment: getRawDefault, getRawNunchuk or
+    // getRawClassicController.
+    std::int32_t getRawID(std::int32_t code) const override;
+    // Chooses the sticks, then stores the attachment.
+    PxGamepadAttachment set_attachment(PxGamepadAttachment value) override;
+
+    // The remote alone: codes 0..14 only.
+    std::int32_t getRawDefault(std::int32_t code) const;
+    std::int32_t getRawNunchuk(std::int32_t code) const;
+    std::int32_t getRawClassicController(std::int32_t code) const;
+
+protected:
+    MayflashWiiRemoteMapping() = default;
+    void init(PxGamepadAttachment attachment_ = PxGamepadAttachment::NONE) { Super::init(attachment_); }
+};
