@@ -139,6 +139,8 @@ void PxUICursor::init(Callback callback_, std::int32_t inputMethod_, std::int32_
     setDefaultKeys(defaultKeys);
     callback = std::move(callback_);
     if (scrollFactor) scrollFactor->set(0, 0);
+    // Nothing is selected yet: hidden.
+    _updateCursor();
 
     if (auto mouse = std::dynamic_pointer_cast<PxUIMouse>(PxG::mouse)) {
         _newMouse = mouse;
