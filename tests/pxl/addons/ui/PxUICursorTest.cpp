@@ -554,3 +554,31 @@ TEST_F(PxUICursorTest, GamepadChoiceFollowsThePreference) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PxUICursorTest, ALayoutsCursorListsBecomeTheCursorsLists) {
+    auto ui = keep(lang::make<screentest::ButtonUI>(screentest::ButtonUI::Xml(), nullptr));
+    auto withoutLists = keep(lang::make<PxUICursor>(nullptr));
+    auto a = spot("a", 10, 10), b = spot("b", 40, 10), c = spot("c", 10, 60), d = spot("d", 40, 60);
+    for (const auto& s : {a, b, c, d}) ui->add(s);
+    ui->add(keep(lang::make<PxUISprite>(0, 0)));
+
+    withoutLists->addWidgetsFromUI(ui);
+    ASSERT_EQ(withoutLists->_lists.size(), 1u);
+    EXPECT_EQ(withoutLists->_lists[0]->widgets->size(), 4u) << "every pointable member, in one list";
+    EXPECT_EQ(withoutLists->location, -1) << "nothing selected yet";
+
+    ui->cursorLists = std::vector<std::vector<Widget>>{{c, d}, {b, a}};
+    cursor->addWidgetsFromUI(ui);
+    ASSERT_EQ(cursor->_lists.size(), 2u);
+    EXPECT_EQ(cursor->_lists[0]->y, 10) << "lists in reading order";
+    EXPECT_EQ(order(), Names({"a", "b"}));
+    EXPECT_EQ(cursor->listIndex, 0);
+    EXPECT_EQ(selected(), "a");
+    EXPECT_TRUE(cursor->visible);
+    tap(KEY_DOWN);
+    EXPECT_EQ(selected(), "c");
+}
+
+}  // namespace
