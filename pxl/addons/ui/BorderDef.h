@@ -7,6 +7,7 @@
 #include <memory>
 
 class PxText;
+class PxUIXml;
 
 // A text border: style, colour, thickness in pixels and the text's border
 // quality. A plain value; label styles refer to it without copying.
@@ -23,6 +24,12 @@ public:
     // order; returns the text. A null text is returned as it is.
     std::shared_ptr<PxText> apply(const std::shared_ptr<PxText>& text) const;
     std::shared_ptr<BorderDef> clone() const;
+    // The border of a layout element: `border` ("none", "outline",
+    // "outline_fast", "shadow"), or else the first of `shadow`, `outline`,
+    // `outline_fast` that is set (its value the colour, 0 when it is none);
+    // `border_color`, `border_size` (1) and `border_quality` (0). A
+    // `border_color` that is no colour raises lang::Exception.
+    static std::shared_ptr<BorderDef> fromXML(const std::shared_ptr<PxUIXml>& data);
 
 protected:
     BorderDef() = default;

@@ -7,6 +7,9 @@
 #include "platform/TextField.h"
 #include "pxl/addons/ui/BorderDef.h"
 #include "pxl/addons/ui/FontFixer.h"
+#include "pxl/addons/ui/PxUI.h"
+#include "pxl/addons/ui/PxUIXml.h"
+#include "pxl/addons/ui/U.h"
 #include "pxl/text/PxText.h"
 #include "pxl/text/PxTextAlign.h"
 
@@ -149,7 +152,13 @@ void FontDef::fixFontName() {
     const std::string letter = getFontStyle(file);
     const std::string ext = getFontExtension(file);
     std::string stripped = stripFontExtensions(file);
-    if (!letter.empty() && !stripped.empty()) stripped.pop_back();
+    if (!letter.empty() && !stripped.empty()) {
+        const std::string without = stripped.substr(0, stripped.size() - 1);
+        bool baseKnown = false;
+        for (const auto& extension_ : EXTENSIONS) baseKnown = baseKnown || knownFont(without + extension_);
+        const bool ownLetter = knownFont(file) && !baseKnown;
+        if (!ownLetter) stripped = without;
+    }
     const bool bold = format.bold.value_or(false);
     const bool italic = format.italic.value_or(false);
     const char* suffix = bold && italic ? "z" : bold ? "b" : italic ? "i" : "";
@@ -216,5 +225,25 @@ std::shared_ptr<FontDef> FontDef::copyFromPxText(const std::shared_ptr<PxText>& 
     auto def = copyFromTextField(text->textField);
     def->fromStr(text->get_font());
     def->border = lang::make<BorderDef>(text->borderStyle, text->borderColor, text->borderSize, text->borderQuality);
+    return def;
+}
+
+std::shared_ptr<FontDef> FontDef::fromXML(const std::shared_ptr<PxUIXml>& data) {
+    const std::string face = U::xml_str(data, "font");
+    const std::string style = U::xml_str(data, "style");
+    const std::string fontFile = face.empty() ? "" : PxUI::font(face, style);
+    const std::int32_t size = PxUI::fontSize(fontFile, U::xml_i(data, "size", 8));
+    const PxColor color = U::xml_color(data, "color", true, PxColor(0xFFFFFFFFu)).value_or(PxColor(0xFFFFFFFFu));
+    const std::string align = U::xml_str(data, "align", true);
+    platform::TextFormatAlign alignment = platform::TextFormatAlign::LEFT;
+    if (align == "center") alignment = platform::TextFormatAlign::CENTER;
+    else if (align == "justify") alignment = platform::TextFormatAlign::JUSTIFY;
+    else if (align == "right") alignment = platform::TextFormatAlign::RIGHT;
+    auto def = lang::make<FontDef>(face, std::string(".ttf"), fontFile);
+    def->format.color = static_cast<std::uint32_t>(static_cast<std::int32_t>(color));
+    def->format.align = alignment;
+    def->set_size(size);
+    def->setFontStyle(style);
+    def->border = BorderDef::fromXML(data);
     return def;
 }

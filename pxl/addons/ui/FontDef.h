@@ -14,6 +14,7 @@ class TextField;
 }
 class BorderDef;
 class PxText;
+class PxUIXml;
 
 // A font definition: the font's name, the font asset used to render
 // (`file`; empty: the text's default font), a text format (size, colour,
@@ -59,7 +60,10 @@ public:
     // name registered with FontFixer; a style letter at the end of the text
     // sets bold and italic. Gives up below 4 levels of recursion.
     void fromStr(const std::string& text, std::int32_t recursion = 0);
-    // Rewrites `file` so that its style letter matches bold and italic.
+    // Rewrites `file` so that its style letter matches bold and italic. A
+    // last letter b, i or z counts as a style letter unless the file is a
+    // known font and the name without that letter is none (with any
+    // extension), so a known "quiz.ttf" keeps its z.
     void fixFontName();
     // "b"/"bold" bold; "all", "bi", "bold-italic", "bolditalic", "both",
     // "ib", "italicbold", "z" both; "i"/"italic" italic (any case); anything
@@ -78,6 +82,10 @@ public:
     static std::shared_ptr<FontDef> copyFromTextField(const std::shared_ptr<platform::TextField>& field);
     // copyFromTextField of the text's field, its font, and its border.
     static std::shared_ptr<FontDef> copyFromPxText(const std::shared_ptr<PxText>& text);
+    // A definition from a layout element: `font` and `style` (the face's
+    // font id), `size` (8), `color` (white), `align` (left) and the border
+    // attributes. A colour that is no colour raises lang::Exception.
+    static std::shared_ptr<FontDef> fromXML(const std::shared_ptr<PxUIXml>& data);
 
 protected:
     FontDef() = default;

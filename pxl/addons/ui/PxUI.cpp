@@ -2,11 +2,41 @@
 
 #include "lang/Exception.h"
 #include "lang/Std.h"
+#include "platform/AssetType.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Point.h"
+#include "platform/Rectangle.h"
+#include "platform/TextField.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
 #include "pxl/PxSubState.h"
+#include "pxl/addons/ui/Anchor.h"
+#include "pxl/addons/ui/BorderDef.h"
+#include "pxl/addons/ui/CheckStyle.h"
+#include "pxl/addons/ui/FontDef.h"
+#include "pxl/addons/ui/LineAxis.h"
+#include "pxl/addons/ui/PxInputText.h"
+#include "pxl/addons/ui/PxUI9SliceSprite.h"
+#include "pxl/addons/ui/PxUIBar.h"
+#include "pxl/addons/ui/PxUIButton.h"
+#include "pxl/addons/ui/PxUICheckBox.h"
+#include "pxl/addons/ui/PxUIDropDownHeader.h"
+#include "pxl/addons/ui/PxUIDropDownMenu.h"
+#include "pxl/addons/ui/PxUIInputText.h"
+#include "pxl/addons/ui/PxUILine.h"
+#include "pxl/addons/ui/PxUINumericStepper.h"
+#include "pxl/addons/ui/PxUIRadioGroup.h"
 #include "pxl/addons/ui/PxUIRegion.h"
+#include "pxl/addons/ui/PxUISprite.h"
+#include "pxl/addons/ui/PxUISpriteButton.h"
+#include "pxl/addons/ui/PxUITabMenu.h"
+#include "pxl/addons/ui/PxUIText.h"
+#include "pxl/addons/ui/PxUITileTest.h"
+#include "pxl/addons/ui/PxUITooltipManager.h"
+#include "pxl/addons/ui/Regex.h"
+#include "pxl/addons/ui/StrNameLabel.h"
 #include "pxl/addons/ui/PxUIXml.h"
 #include "pxl/addons/ui/U.h"
 #include "pxl/addons/ui/interfaces/IFireTongue.h"
@@ -15,7 +45,12 @@
 #include "pxl/addons/ui/interfaces/IPxUIDropDown.h"
 #include "pxl/addons/ui/interfaces/IPxUIState.h"
 #include "pxl/addons/ui/interfaces/IResizable.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/group/PxSpriteGroup.h"
 #include "pxl/math/PxPoint.h"
+#include "pxl/ui/PxBarFillDirection.h"
+#include "pxl/util/IPxDestroyable.h"
+#include "pxl/util/PxStringUtil.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/text/PxText.h"
 
@@ -1126,44 +1161,1611 @@ double PxUI::screenHeight() const {
     return PxG::height;
 }
 
-// Expressions, placement and builders ---------------------------------------
+// Expressions and placement ---------------------------------------------------
 
-double PxUI::_getDataSize(const std::string&, const std::string&, double def) { return def; }
+namespace {
 
-double PxUI::_loadWidth(const Xml&, double def, const std::string&, const std::string&) { return def; }
+bool horizontalTarget(const std::string& target) { return target == "w" || target == "width"; }
+bool verticalTarget(const std::string& target) { return target == "h" || target == "height"; }
 
-double PxUI::_loadHeight(const Xml&, double def, const std::string&, const std::string&) { return def; }
+// The reference pattern: a name, a dot and a property ("back.right").
+const Regex& referencePattern() {
+    static const std::shared_ptr<Regex> pattern = lang::make<Regex>("[\\w]+\\.[\\w]+");
+    return *pattern;
+}
 
-void PxUI::_loadPointSize(const Xml&) {}
+std::string removeAll(std::string text, const std::string& part) {
+    if (part.empty()) return text;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    return text;
+}
 
-void PxUI::_loadPosition(const Xml&, const Widget&) {}
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-lang::Dynamic PxUI::calcMaxMinSize(const Xml&) { return lang::Dynamic(); }
+// Whether `text` ends with "pt" at the first place it holds "pt".
+bool endsInPoints(const std::string& text) {
+    std::size_t at = text.find("pt");
+    return at != std::string::npos && at + 2 == text.size();
+}
 
-void PxUI::_resizeThing(const std::shared_ptr<IResizable>&, const lang::Dynamic&) {}
+std::int32_t toWhole(double value) { return lang::Std::toInt(value); }
 
-void PxUI::_alignThing(const Xml&, bool) {}
+lang::Dynamic colorValue(PxColor color) { return lang::Dynamic(static_cast<int>(static_cast<std::int32_t>(color))); }
 
-std::string PxUI::getText(const std::string& flag, const std::string&, bool, const std::string&) { return flag; }
+lang::Dynamic colorValue(const std::optional<PxColor>& color) {
+    return color ? colorValue(*color) : lang::Dynamic();
+}
 
-void PxUI::_loadTooltip(const Widget&, const Xml&) {}
+// The pixels of a cache key or a known image; null otherwise (never an
+// error for an id the asset library does not know).
+std::shared_ptr<platform::BitmapData> bitmapOf(const std::string& key, bool useCache = true) {
+    if (key.empty()) return nullptr;
+    if (useCache && PxG::bitmap)
+        if (auto graphic = PxG::bitmap->getByKey(key); graphic && graphic->bitmap) return graphic->bitmap;
+    if (!platform::Assets::exists(key)) return nullptr;
+    return platform::Assets::getBitmapData(key, useCache);
+}
 
-lang::Dynamic PxUI::_loadTooltipData(const Xml&) { return lang::Dynamic(); }
+// The tile flags of a `tile` text.
+std::int32_t tileFlags(const std::string& text) {
+    if (text == "h" || text == "horizontal") return PxUI9SliceSprite::TILE_HORIZONTAL;
+    if (text == "v" || text == "vertical") return PxUI9SliceSprite::TILE_VERTICAL;
+    if (text == "all" || text == "both" || text == "hv" || text == "true" || text == "vh")
+        return PxUI9SliceSprite::TILE_BOTH;
+    return PxUI9SliceSprite::TILE_NONE;
+}
 
-void PxUI::_loadCursor(const Xml&) {}
+// A colour text: empty gives 0, anything else must be a colour.
+PxColor colorText(const std::string& text) {
+    if (text.empty()) return PxColor(0);
+    auto color = PxColor::fromString(text);
+    if (!color) throw lang::Exception("U.parseHex() unable to parse hex String " + text);
+    return *color;
+}
 
-PxUI::Widget PxUI::_loadBar(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadBox(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadButton(const Xml&, bool, bool, const std::string&) { return nullptr; }
-PxUI::Widget PxUI::_loadCheckBox(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadInputText(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadLine(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_load9SliceSprite(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadNumericStepper(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadDropDownMenu(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadRadioGroup(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadRegion(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadSprite(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadTabMenu(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadText(const Xml&) { return nullptr; }
-PxUI::Widget PxUI::_loadTileTest(const Xml&) { return nullptr; }
+// Takes a widget the builder made but does not use out of the way.
+void discard(const std::shared_ptr<lang::Object>& object) {
+    if (auto destroyable = std::dynamic_pointer_cast<IPxDestroyable>(object)) destroyable->destroy();
+}
+
+std::string numberText(double value) { return lang::Std::floatToString(value); }
+
+}  // namespace
+
+double PxUI::_getDataSize(const std::string& target, const std::string& str, double def) {
+    auto evaluate = [&]() -> double {
+        if (U::isStrNum(str)) return lang::Std::parseFloat(str);
+        double percent = U::perc_to_float(str);
+        if (!std::isnan(percent)) {
+            if (horizontalTarget(target)) return percent * screenWidth();
+            if (verticalTarget(target)) return percent * screenHeight();
+            if (target == "scale" || target == "scale_x" || target == "scale_y") return percent;
+            return def;
+        }
+        // A number of points; decimal points ("1.5pt") read as points too,
+        // not as a reference to a widget named "1".
+        if (endsInPoints(str)) {
+            std::string number = str.substr(0, str.size() - 2);
+            if (!number.empty() && U::isStrNum(number)) {
+                if (horizontalTarget(target)) return lang::Std::parseFloat(number) * _pointX;
+                if (verticalTarget(target)) return lang::Std::parseFloat(number) * _pointY;
+                return def;
+            }
+        }
+        if (startsWith(str, "stretch:")) {
+            std::vector<std::string> parts = split(removeAll(str, "stretch:"), ",");
+            double a = _getStretch(0, target, parts[0]);
+            double b = parts.size() > 1 ? _getStretch(1, target, parts[1]) : -1;
+            return a != -1 && b != -1 ? b - a : def;
+        }
+        if (startsWith(str, "asset:")) return _getStretch(1, target, removeAll(str, "asset:"));
+        if (referencePattern().match(str)) return _getStretch(1, target, str);
+        return def;
+    };
+    double value = evaluate();
+    // A division by 0 or an overflowing power is no size.
+    return std::isfinite(value) ? value : def;
+}
+
+double PxUI::_getStretch(std::int32_t edge, const std::string& target, const std::string& str) {
+    std::optional<Operation> operation = _getOperation(str);
+    double operand = 0;
+    if (operation) {
+        operand = operation->operand;
+        if (operation->points) operand *= horizontalTarget(target) ? _pointX : _pointY;
+    }
+    double value = getAssetProperty(edge, target, operation ? operation->left : str);
+    if (value == -1) return -1;
+    return operation ? _doOperation(value, operation->op, operand) : value;
+}
+
+std::optional<PxUI::Operation> PxUI::_getOperation(const std::string& str) {
+    std::size_t at = std::string::npos;
+    for (char op : {'+', '-', '*', '/', '^'}) at = std::min(at, str.find(op));
+    if (at == std::string::npos || at + 1 == str.size()) return std::nullopt;
+    Operation operation;
+    operation.left = str.substr(0, at);
+    operation.op = str.substr(at, 1);
+    std::string right = str.substr(at + 1);
+    std::string number = right;
+    if (endsInPoints(right)) {
+        operation.points = true;
+        number = removeAll(right, "pt");
+    }
+    operation.operand = lang::Std::parseFloat(number);
+    if (std::isnan(operation.operand)) operation.operand = getAssetProperty(1, "", right);
+    if (operation.operand != 0 || right == "0") return operation;
+    return std::nullopt;
+}
+
+double PxUI::_doOperation(double left, const std::string& op, double right) {
+    if (op == "+") return left + right;
+    if (op == "-") return left - right;
+    if (op == "*") return left * right;
+    if (op == "/") return left / right;
+    if (op == "^") return std::pow(left, right);
+    return left;
+}
+
+double PxUI::getAssetProperty(std::int32_t edge, const std::string& target, const std::string& str) {
+    std::string name = str;
+    std::string property;
+    if (contains(str, ".")) {
+        std::vector<std::string> parts = split(str, ".");
+        name = parts[0];
+        property = parts.size() > 1 ? parts[1] : "";
+    }
+    Widget thing = getAsset(name);
+    if (!thing) {
+        if (name == "bottom" || name == "down") return screenHeight();
+        if (name == "left" || name == "top" || name == "up") return 0;
+        if (name == "right") return screenWidth();
+        if (U::isStrNum(name)) return lang::Std::parseFloat(name);
+        return -1;
+    }
+    double x = thing->get_x(), y = thing->get_y(), w = thing->get_width(), h = thing->get_height();
+    bool vertical = verticalTarget(target), horizontal = horizontalTarget(target);
+    if (property.empty()) {
+        if (!vertical && !horizontal) return 0;
+        if (edge == 0) return vertical ? y + h : x + w;
+        if (edge == 1) return vertical ? y : x;
+        return 0;
+    }
+    if (property == "bottom" || property == "down") return y + h;
+    if (property == "center") return vertical ? y + h / 2 : horizontal ? x + w / 2 : 0;
+    if (property == "centerx") return vertical || horizontal ? 0 : x + w / 2;
+    if (property == "centery") return vertical || horizontal ? 0 : y + h / 2;
+    if (property == "halfheight") return h / 2;
+    if (property == "halfwidth") return w / 2;
+    if (property == "height") return h;
+    if (property == "right") return x + w;
+    if (property == "top" || property == "up" || property == "y") return y;
+    if (property == "width") return w;
+    if (property == "left" || property == "x") return x;
+    return 0;
+}
+
+double PxUI::_loadWidth(const Xml& data, double def, const std::string& attribute, const std::string& defaultRound) {
+    std::string text = data && data->has(attribute) ? U::xml_str(data, attribute, true) : numberText(def);
+    return doRound(_getDataSize("w", text, def), getRound(data, defaultRound));
+}
+
+double PxUI::_loadHeight(const Xml& data, double def, const std::string& attribute, const std::string& defaultRound) {
+    std::string text = data && data->has(attribute) ? U::xml_str(data, attribute, true) : numberText(def);
+    return doRound(_getDataSize("h", text, def), getRound(data, defaultRound));
+}
+
+double PxUI::_loadScale(const Xml& data, double def, const std::string& attribute) {
+    return _loadHeight(data, def, attribute, "none");
+}
+
+double PxUI::_loadScaleX(const Xml& data, double def) { return _loadWidth(data, def, "scale_x", "none"); }
+
+double PxUI::_loadScaleY(const Xml& data, double def) { return _loadHeight(data, def, "scale_y", "none"); }
+
+Rounding PxUI::getRound(const Xml& data, const std::string& def) {
+    std::string text = U::xml_str(data, "round", true, def);
+    if (text == "-1" || text == "down" || text == "floor") return Rounding::Floor;
+    if (text == "1" || text == "ceil" || text == "ceiling" || text == "up") return Rounding::Ceil;
+    if (text == "0" || text == "round" || text == "true") return Rounding::Round;
+    return Rounding::None;
+}
+
+double PxUI::doRound(double value, Rounding round) {
+    // An infinity (no maximum) or NaN stays as it is.
+    if (!std::isfinite(value)) return value;
+    switch (round) {
+        case Rounding::Floor: return lang::Std::toInt(std::floor(value));
+        case Rounding::Ceil: return lang::Std::toInt(std::ceil(value));
+        case Rounding::Round: return lang::Std::toInt(std::floor(value + 0.5));
+        case Rounding::None: break;
+    }
+    return value;
+}
+
+void PxUI::_loadPointSize(const Xml& data) {
+    Xml child = data ? data->element("point_size") : nullptr;
+    if (!child) return;
+    double px = _loadWidth(child, -1, "x");
+    double py = _loadHeight(child, -1, "y");
+    if (py < 1 && px < 1) {
+        py = _loadHeight(child, -1, "value");
+        px = py;
+    }
+    if (px > 0) _pointX = px;
+    if (py > 0) _pointY = py;
+}
+
+void PxUI::_loadPosition(const Xml& data, const Widget& thing) {
+    if (!data || !thing) return;
+    double offsetX = _loadWidth(data, 0, "x");
+    double offsetY = _loadHeight(data, 0, "y");
+    bool centerX = U::xml_bool(data, "center_x");
+    bool centerY = U::xml_bool(data, "center_y");
+    std::string centerOn = U::xml_str(data, "center_on");
+    std::string centerOnX = U::xml_str(data, "center_on_x");
+    std::string centerOnY = U::xml_str(data, "center_on_y");
+
+    std::string anchorX, anchorY, flushX, flushY;
+    double ax = 0, ay = 0;
+    if (Xml anchor = data->element("anchor")) {
+        anchorX = U::xml_str(anchor, "x");
+        anchorY = U::xml_str(anchor, "y");
+        Rounding round = getRound(anchor);
+        ax = doRound(_getAnchorPos(thing, "x", anchorX), round);
+        ay = doRound(_getAnchorPos(thing, "y", anchorY), round);
+        flushX = U::xml_str(anchor, "x-flush", true);
+        flushY = U::xml_str(anchor, "y-flush", true);
+    }
+    if (!anchorX.empty() || !anchorY.empty()) {
+        if (flushX == "center") ax -= thing->get_width() / 2;
+        else if (flushX == "right") ax -= thing->get_width();
+        if (flushY == "bottom" || flushY == "down") ay -= thing->get_height();
+        else if (flushY == "center") ay -= thing->get_height() / 2;
+        if (!anchorX.empty()) thing->set_x(ax);
+        if (!anchorY.empty()) thing->set_y(ay);
+    }
+    if (centerX) thing->set_x((PxG::width - thing->get_width()) * 0.5);
+    if (centerY) thing->set_y((PxG::height - thing->get_height()) * 0.5);
+    auto centerOnAxis = [&](const Widget& other, bool horizontal) {
+        if (horizontal) thing->set_x(other->get_x() + (other->get_width() - thing->get_width()) * 0.5);
+        else thing->set_y(other->get_y() + (other->get_height() - thing->get_height()) * 0.5);
+    };
+    if (!centerOn.empty()) {
+        if (Widget other = getAsset(centerOn)) {
+            centerOnAxis(other, true);
+            centerOnAxis(other, false);
+        }
+    } else {
+        if (Widget other = centerOnX.empty() ? nullptr : getAsset(centerOnX)) centerOnAxis(other, true);
+        if (Widget other = centerOnY.empty() ? nullptr : getAsset(centerOnY)) centerOnAxis(other, false);
+    }
+    thing->set_x(thing->get_x() + offsetX);
+    thing->set_y(thing->get_y() + offsetY);
+}
+
+double PxUI::_getAnchorPos(const Widget&, const std::string& axis, const std::string& str) {
+    if (str.empty() || str == "left" || str == "top" || str == "up") return 0;
+    if (str == "right") return screenWidth();
+    if (str == "bottom" || str == "down") return screenHeight();
+    if (str == "center") return axis == "x" ? screenWidth() * 0.5 : axis == "y" ? screenHeight() * 0.5 : 0;
+    double percent = U::perc_to_float(str);
+    if (!std::isnan(percent)) return axis == "x" ? percent * screenWidth() : axis == "y" ? percent * screenHeight() : 0;
+    if (referencePattern().match(str)) {
+        double value = _getStretch(1, axis == "x" ? "w" : axis == "y" ? "h" : "", str);
+        return std::isfinite(value) ? value : 0;
+    }
+    return 0;
+}
+
+lang::Dynamic PxUI::calcMaxMinSize(const Xml& data) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    double minW = 0, minH = 0, maxW = infinity, maxH = infinity;
+    auto measure = [&](const Xml& child, double def, double& w, double& h) {
+        Rounding round = getRound(child);
+        w = doRound(_getDataSize("w", U::xml_str(child, "width"), def), round);
+        h = doRound(_getDataSize("h", U::xml_str(child, "height"), def), round);
+    };
+    if (!data) return lang::Dynamic();
+    if (auto children = data->elements("exact_size"); !children.empty()) {
+        for (const Xml& child : children) {
+            measure(child, 0, minW, minH);
+            maxW = minW;
+            maxH = minH;
+        }
+    } else if (auto children = data->elements("min_size"); !children.empty()) {
+        for (const Xml& child : children) {
+            double w, h;
+            measure(child, 0, w, h);
+            minW = std::max(minW, w);
+            minH = std::max(minH, h);
+        }
+    } else if (auto children = data->elements("max_size"); !children.empty()) {
+        for (const Xml& child : children) {
+            double w, h;
+            measure(child, infinity, w, h);
+            maxW = std::min(maxW, w);
+            maxH = std::min(maxH, h);
+        }
+    } else {
+        return lang::Dynamic();
+    }
+    if (maxW <= 0) maxW = infinity;
+    if (maxH <= 0) maxH = infinity;
+    return lang::Dynamic::object(
+        {{"min_width", minW}, {"min_height", minH}, {"max_width", maxW}, {"max_height", maxH}});
+}
+
+void PxUI::_resizeThing(const std::shared_ptr<IResizable>& thing, const lang::Dynamic& bounds) {
+    if (!thing || !bounds.isObject()) return;
+    double w = thing->get_width(), h = thing->get_height();
+    bool changed = false;
+    auto fit = [&](double& value, const char* minField, const char* maxField) {
+        lang::Dynamic min = bounds.field(minField), max = bounds.field(maxField);
+        if (min.isNumber() && value < min.asFloat()) {
+            value = min.asFloat();
+            changed = true;
+        } else if (max.isNumber() && value > max.asFloat()) {
+            value = max.asFloat();
+            changed = true;
+        }
+    };
+    fit(w, "min_width", "max_width");
+    fit(h, "min_height", "max_height");
+    if (changed) thing->resize(w, h);
+}
+
+std::shared_ptr<PxPoint> PxUI::getResizeRatio(const Xml& data, std::int32_t defaultAxis) {
+    std::string x = U::xml_str(data, "resize_ratio_x", true);
+    if (!x.empty()) return lang::make<PxPoint>(lang::Std::parseFloat(x), 0);
+    std::string y = U::xml_str(data, "resize_ratio_y", true);
+    if (!y.empty()) return lang::make<PxPoint>(lang::Std::parseFloat(y), 1);
+    return lang::make<PxPoint>(U::xml_f(data, "resize_ratio", -1), defaultAxis);
+}
+
+// Anchors and alignment -------------------------------------------------------
+
+std::shared_ptr<Anchor> PxUI::_loadAnchor(const Xml& data) {
+    double xOffset = _loadWidth(data, 0, "x");
+    double yOffset = _loadHeight(data, 0, "y");
+    Xml anchor = data ? data->element("anchor") : nullptr;
+    if (!anchor) return nullptr;
+    return lang::make<Anchor>(xOffset, yOffset, U::xml_str(anchor, "x", true, "right"),
+                              U::xml_str(anchor, "y", true, "top"), U::xml_str(anchor, "x-flush", true, "left"),
+                              U::xml_str(anchor, "y-flush", true, "top"));
+}
+
+void PxUI::_alignThing(const Xml& data, bool) {
+    std::vector<Xml> runs = data->elements("objects");
+    if (runs.empty()) throw lang::Exception("PxUI._alignThing(): <objects> node not found!");
+    for (const Xml& objects : runs) {
+        std::vector<std::string> names = split(U::xml_str(objects, "value", true), ",");
+        std::string axis = U::xml_str(data, "axis", true);
+        if (axis != "horizontal" && axis != "vertical")
+            throw lang::Exception("PxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+        std::string target = axis == "horizontal" ? "w" : "h";
+        double spacing = _getDataSize(target, U::xml_str(data, "spacing", true), -1);
+        bool resize = U::xml_bool(data, "resize");
+        bool grow = U::xml_bool(data, "grow", true);
+        bool shrink = U::xml_bool(data, "shrink", true);
+        auto bounds = lang::make<PxPoint>(-1, -1);
+        if (Xml boundsData = data->element("bounds")) {
+            bool horizontal = axis == "horizontal";
+            bounds->x = _getDataSize(target, U::xml_str(boundsData, horizontal ? "left" : "top"), -1);
+            bounds->y = _getDataSize(target, U::xml_str(boundsData, horizontal ? "right" : "bottom"), -1);
+        }
+        if (bounds->x != -1 && bounds->y != -1 && bounds->x < bounds->y)
+            _doAlign(names, axis, spacing, resize, *bounds, grow, shrink);
+        if (data->element("anchor") || data->has("x") || data->has("y")) {
+            for (const std::string& name : names)
+                if (Widget thing = getAsset(name)) _loadPosition(data, thing);
+        }
+    }
+}
+
+void PxUI::_doAlign(const std::vector<std::string>& names, const std::string& axis, double spacing, bool resize,
+                    const PxPoint& bounds, bool allowGrow, bool allowShrink) {
+    if (names.empty()) return;
+    bool vertical = axis == "vertical";
+    double range = bounds.y - bounds.x;
+    double count = static_cast<double>(names.size());
+    double gaps = count - 1;
+    auto sizeOf = [&](const Widget& thing) { return vertical ? thing->get_height() : thing->get_width(); };
+    double total = 0;
+    for (const std::string& name : names)
+        if (Widget thing = getAsset(name)) total += sizeOf(thing);
+    double size = 0;
+    if (resize) {
+        size = toWhole((range - gaps * spacing) / count);
+        spacing = toWhole(spacing);
+    } else {
+        // A single widget has no gap: it starts on the start bound.
+        spacing = gaps > 0 ? toWhole((range - total) / gaps) : 0;
+    }
+    double pos = bounds.x;
+    for (const std::string& name : names) {
+        Widget thing = getAsset(name);
+        if (!thing) continue;
+        if (resize) {
+            if (auto resizable = std::dynamic_pointer_cast<IResizable>(thing)) {
+                double current = sizeOf(thing);
+                bool allowed = (size > current && allowGrow) || (current > size && allowShrink) || size == current;
+                if (allowed) {
+                    if (vertical) resizable->resize(thing->get_width(), size);
+                    else resizable->resize(size, thing->get_height());
+                }
+            }
+        } else {
+            size = sizeOf(thing);
+        }
+        if (vertical) thing->set_y(pos);
+        else thing->set_x(pos);
+        pos += size + spacing;
+    }
+}
+
+std::shared_ptr<PxPoint> PxUI::_loadCompass(const Xml& data, const std::string& attribute) {
+    std::string name = U::xml_str(data, attribute, true, "nw");
+    auto point = PxPoint::get(0, 0);
+    struct Entry {
+        const char* name;
+        double x, y;
+    };
+    static const Entry table[] = {{"nw", 0, 0},   {"ul", 0, 0},     {"n", 0.5, 0},   {"u", 0.5, 0},
+                                  {"ne", 1, 0},   {"ur", 1, 0},     {"w", 0, 0.5},   {"c", 0.5, 0.5},
+                                  {"center", 0.5, 0.5}, {"m", 0.5, 0.5}, {"mid", 0.5, 0.5}, {"e", 1, 0.5},
+                                  {"r", 1, 0.5},  {"sw", 0, 1},     {"ll", 0, 1},    {"s", 0.5, 1},
+                                  {"se", 1, 1},   {"lr", 1, 1}};
+    for (const Entry& entry : table)
+        if (name == entry.name) point->set(entry.x, entry.y);
+    return point;
+}
+
+// Fonts, colours and borders --------------------------------------------------
+
+std::string PxUI::font(const std::string& face, const std::string& style, const std::string& extension) {
+    std::string name = face;
+    if (auto screen = getLeafUIState())
+        if (auto tongue = screen->get_tongue()) name = tongue->getFont(name);
+    return U::font(name, style, extension);
+}
+
+std::int32_t PxUI::fontSize(const std::string& font, std::int32_t size) {
+    if (auto screen = getLeafUIState())
+        if (auto tongue = screen->get_tongue()) return tongue->getFontSize(font, size);
+    return size;
+}
+
+std::optional<std::string> PxUI::_loadFontFace(const Xml& data) {
+    std::string face = U::xml_str(data, "font");
+    if (face.empty()) return std::nullopt;
+    return font(face, U::xml_str(data, "style"));
+}
+
+std::shared_ptr<FontDef> PxUI::_loadFontDef(const Xml& data) {
+    auto def = FontDef::fromXML(data);
+    std::int32_t size = fontSize(def->file, toWhole(_loadHeight(data, 8, "size")));
+    def->set_size(size);
+    return def;
+}
+
+std::shared_ptr<BorderDef> PxUI::_loadBorder(const Xml& data) {
+    auto border = BorderDef::fromXML(data);
+    double size = doRound(_getDataSize("h", U::xml_str(data, "border_size"), 1), getRound(data, "floor"));
+    border->size = toWhole(size);
+    return border;
+}
+
+PxColor PxUI::_loadColor(const Xml& data, const std::string& attribute, PxColor def) {
+    std::string text = U::xml_str(data, attribute);
+    if (text.empty() && data && data->name() == attribute) text = U::xml_str(data, "value");
+    if (text.empty()) return def;
+    return colorText(text);
+}
+
+// Texts -------------------------------------------------------------------------
+
+std::string PxUI::getText(const std::string& flag, const std::string& context, bool safe, const std::string& code) {
+    if (_ptr_tongue) return formatFromCode(_ptr_tongue->get(flag, context, safe), code);
+    if (!getTextFallback) return flag;
+    return formatFromCode(getTextFallback(flag, context, safe), code);
+}
+
+std::string PxUI::formatFromCode(const std::string& text, const std::string& code) {
+    if (code == "fu") return U::FU(text);
+    if (code == "fu_") return U::FU_(text);
+    if (code == "l") return U::lowerCase(text);
+    if (code == "u") {
+        std::string out = text;
+        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+    return text;
+}
+
+std::string PxUI::_loadString(const Xml& data, const std::string& attribute) {
+    return getText(U::xml_str(data, attribute), U::xml_str(data, "context", true, "ui"), true,
+                   U::xml_str(data, "code", true));
+}
+
+// Text builders -------------------------------------------------------------------
+
+PxUI::Widget PxUI::_loadText(const Xml& data) {
+    std::string text = _loadString(data, "text");
+    std::int32_t width = toWhole(_loadWidth(data, 100));
+    std::int32_t height = toWhole(_loadHeight(data, -1));
+    std::optional<std::string> face = _loadFontFace(data);
+    if (U::xml_bool(data, "input"))
+        throw RefusedAttribute("PxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
+    std::string align = U::xml_str(data, "align");
+    std::int32_t size = toWhole(_loadHeight(data, 8, "size", "floor"));
+    PxColor color = _loadColor(data);
+    auto border = _loadBorder(data);
+
+    auto widget = lang::make<PxUIText>(0, 0, width, text, size);
+    widget->setFormat(face, size, color, align.empty() ? std::nullopt : std::optional<std::string>(align));
+    border->apply(widget);
+    widget->drawFrame();
+    if (data->element("param")) widget->set_params(readParams(data));
+    if (height > 0 && widget->get_height() != height) widget->resize(widget->get_width(), height);
+    widget->set_text(" ");
+    widget->set_text(text);
+    return widget;
+}
+
+PxUI::Widget PxUI::_loadInputText(const Xml& data) {
+    std::string text = _loadString(data, "text");
+    std::int32_t width = toWhole(_loadWidth(data, 100));
+    std::int32_t height = toWhole(_loadHeight(data, -1));
+    std::optional<std::string> face = _loadFontFace(data);
+    std::string align = U::xml_str(data, "align");
+    std::int32_t size = toWhole(_loadHeight(data, 8, "size"));
+    PxColor color = _loadColor(data);
+    auto border = _loadBorder(data);
+    PxColor background = PxColor::fromString(U::xml_str(data, "background", true, "0x00000000")).value_or(PxColor(0));
+    bool password = U::xml_bool(data, "password_mode");
+
+    // The refused values are checked before the widget exists, so that
+    // nothing is left behind when they end the load.
+    std::string forceCaseText = U::xml_str(data, "force_case", true);
+    std::int32_t forceCase = PxInputText::ALL_CASES;
+    if (forceCaseText == "lower" || forceCaseText == "lower_case" || forceCaseText == "lowercase")
+        forceCase = PxInputText::LOWER_CASE;
+    else if (forceCaseText == "l" || forceCaseText == "u")
+        throw RefusedAttribute("PxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
+    else if (forceCaseText == "upper" || forceCaseText == "upper_case" || forceCaseText == "uppercase")
+        forceCase = PxInputText::UPPER_CASE;
+    std::string filterText = removeAll(U::xml_str(data, "filter", true), "_");
+    std::int32_t filter = PxInputText::NO_FILTER;
+    if (filterText == "a" || filterText == "an" || filterText == "n")
+        throw RefusedAttribute("PxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+    if (filterText == "alpha" || filterText == "onlyalpha") filter = PxInputText::ONLY_ALPHA;
+    else if (filterText == "alphanum" || filterText == "alphanumeric" || filterText == "onlyalphanumeric")
+        filter = PxInputText::ONLY_ALPHANUMERIC;
+    else if (filterText == "num" || filterText == "numeric" || filterText == "onlynumeric")
+        filter = PxInputText::ONLY_NUMERIC;
+
+    auto widget = lang::make<PxUIInputText>(lang::Dynamic(0), lang::Dynamic(0), lang::Dynamic(width),
+                                            lang::Dynamic(text), lang::Dynamic(size), colorValue(color),
+                                            colorValue(background));
+    widget->set_passwordMode(password);
+    widget->setFormat(face, size, color, align.empty() ? std::nullopt : std::optional<std::string>(align));
+    widget->set_forceCase(forceCase);
+    widget->set_filterMode(filter);
+    border->apply(widget);
+    widget->drawFrame();
+    if (data->element("param"))
+        if (auto hasParams = std::dynamic_pointer_cast<IHasParams>(std::static_pointer_cast<lang::Object>(widget)))
+            hasParams->set_params(readParams(data));
+    if (height > 0 && widget->get_height() != height) widget->resize(widget->get_width(), height);
+    return widget;
+}
+
+// Buttons ---------------------------------------------------------------------------
+
+namespace {
+
+// The skin state index (0 normal, 1 over, 2 pressed) of a state name; -1
+// for none. `colorChild` leaves out "highlight", which label colours do not
+// know.
+std::int32_t stateIndex(const std::string& name, bool colorChild) {
+    if (name.empty() || name == "inactive" || name == "normal" || name == "up") return 0;
+    if (name == "active" || name == "hilight" || name == "hover" || name == "over" ||
+        (!colorChild && name == "highlight"))
+        return 1;
+    if (name == "down" || name == "pressed" || name == "pushed") return 2;
+    return -1;
+}
+
+// The label text object of a button: its own text, or the first text of a
+// group label.
+std::shared_ptr<PxText> textLabelOf(const std::shared_ptr<PxUITypedButton>& button) {
+    if (!button) return nullptr;
+    if (auto text = std::dynamic_pointer_cast<PxText>(button->label)) return text;
+    if (auto group = std::dynamic_pointer_cast<PxSpriteGroup>(button->label)) {
+        if (group->_sprites) for (const auto& member : *group->_sprites)
+            if (auto text = std::dynamic_pointer_cast<PxText>(member)) return text;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PxUI::Widget PxUI::_loadButton(const Xml& data, bool setParams, bool isToggle, const std::string& eventOverride) {
+    PxColor color = _loadColor(data);
+    double resizeRatio = U::xml_f(data, "resize_ratio", -1);
+    auto resizePoint = _loadCompass(data);
+    bool resizeLabel = U::xml_bool(data, "resize_label");
+    std::string label = U::xml_str(data, "label");
+
+    std::shared_ptr<PxUISprite> sprite, toggleSprite;
+    for (const Xml& child : data->elements("sprite")) {
+        Widget built = _loadThing("sprite", child);
+        auto builtSprite = std::dynamic_pointer_cast<PxUISprite>(built);
+        if (!builtSprite) {
+            discard(std::dynamic_pointer_cast<lang::Object>(built));
+            continue;
+        }
+        auto& role = isToggle && U::xml_bool(child, "toggle") ? toggleSprite : sprite;
+        if (role) discard(role);
+        role = builtSprite;
+    }
+    if (!sprite && toggleSprite) {
+        discard(toggleSprite);
+        toggleSprite = nullptr;
+    }
+
+    label = getText(label, U::xml_str(data, "context", true, "ui"), true, U::xml_str(data, "code", true));
+    std::int32_t width = toWhole(_loadWidth(data, 0));
+    std::int32_t height = toWhole(_loadHeight(data, 0));
+    Params params = readParams(data);
+    Xml graphic = data->element("graphic");
+
+    std::shared_ptr<PxUITypedButton> button;
+    std::shared_ptr<PxUIButton> textButton;
+    if (!sprite) {
+        textButton = lang::make<PxUIButton>(0, 0, label, nullptr, !graphic, false, color);
+        textButton->_autoCleanup = false;
+        button = textButton;
+    } else if (label.empty()) {
+        button = lang::make<PxUISpriteButton>(0, 0, sprite);
+    } else {
+        auto text = lang::make<PxUIText>(0, 0, 80, label, 8);
+        text->setFormat(std::nullopt, 8, PxColor(0x333333), std::string("center"));
+        auto group = lang::make<PxSpriteGroup>(0, 0);
+        group->add(sprite);
+        group->add(text);
+        button = lang::make<PxUISpriteButton>(0, 0, group);
+    }
+    button->resize_ratio = resizeRatio;
+    button->resize_point = resizePoint;
+    button->autoResizeLabel = resizeLabel;
+    if (setParams) button->set_params(params);
+
+    // The skin.
+    if (!graphic) {
+        if (eventOverride != "tab_menu") {
+            button->loadGraphicSlice9(nullptr, width > 0 ? width : PxUITypedButton::DEFAULT_WIDTH,
+                                      height > 0 ? height : PxUITypedButton::DEFAULT_HEIGHT, nullptr, 0, resizeRatio,
+                                      isToggle);
+        } else {
+            auto assets = std::make_shared<std::vector<lang::Dynamic>>();
+            auto slices = std::make_shared<std::vector<std::optional<std::vector<std::int32_t>>>>();
+            for (int i = 0; i < 6; ++i) {
+                assets->push_back(lang::Dynamic(i < 3 ? "pxl/pxl-ui/img/tab_back.png" : "pxl/pxl-ui/img/tab.png"));
+                slices->push_back(std::vector<std::int32_t>{6, 6, 11, 11});
+            }
+            button->loadGraphicSlice9(assets, width, height, slices, 0, resizeRatio, isToggle);
+        }
+    } else if (U::xml_bool(graphic, "blank")) {
+        auto assets = std::make_shared<std::vector<lang::Dynamic>>(3, lang::Dynamic(""));
+        button->loadGraphicSlice9(assets, width, height, nullptr, 0, resizeRatio, false);
+    } else {
+        std::size_t states = isToggle ? 6 : 3;
+        auto images = std::make_shared<std::vector<lang::Dynamic>>(states, lang::Dynamic(""));
+        auto slices = std::make_shared<std::vector<std::optional<std::vector<std::int32_t>>>>(states);
+        std::int32_t srcWidth = U::xml_i(graphic, "src_w");
+        std::int32_t srcHeight = U::xml_i(graphic, "src_h");
+        std::int32_t tile = tileFlags(U::xml_str(graphic, "tile", true));
+        IPxUIButton::FrameIndices frames;
+        if (std::string text = U::xml_str(graphic, "frames", true); !text.empty()) {
+            frames = std::make_shared<std::vector<std::int32_t>>();
+            for (const std::string& piece : split(text, ","))
+                frames->push_back(lang::Std::parseInt(piece).value_or(0));
+        }
+        auto imageText = [&](std::size_t i) {
+            return (*images)[i].isString() ? (*images)[i].asString() : std::string();
+        };
+        for (const Xml& child : data->elements("graphic")) {
+            std::string state = U::xml_name(child);
+            std::string image = U::xml_str(child, "image");
+            auto slice9 = PxStringUtil::toIntArray(U::xml_str(child, "slice9"));
+            tile = tileFlags(U::xml_str(child, "tile", true));
+            bool toggled = isToggle && U::xml_bool(child, "toggle");
+            if (state == "all") {
+                std::int32_t count = isToggle ? 6 : 3;
+                if (srcHeight != 0)
+                    if (auto bitmap = bitmapOf(U::gfx(image)))
+                        // A source taller than the image still holds one state.
+                        count = std::max(1, toWhole(static_cast<double>(bitmap->height()) / srcHeight));
+                if (!image.empty()) {
+                    std::string key = loadScaledSrc(child, "image", "scale_src", 1, count);
+                    images = std::make_shared<std::vector<lang::Dynamic>>(1, lang::Dynamic(key));
+                    slices = std::make_shared<std::vector<std::optional<std::vector<std::int32_t>>>>(
+                        1, load9SliceSprite_scaleSub(slice9, child, key, "image"));
+                    if (auto bitmap = bitmapOf(key)) {
+                        srcWidth = bitmap->width();
+                        srcHeight = toWhole(static_cast<double>(bitmap->height()) / count);
+                    }
+                }
+            } else if (std::int32_t index = stateIndex(state, false); index >= 0 && images->size() == states) {
+                std::size_t i = static_cast<std::size_t>(index + (toggled ? 3 : 0));
+                if (!image.empty()) (*images)[i] = lang::Dynamic(loadScaledSrc(child, "image", "scale_src"));
+                (*slices)[i] = load9SliceSprite_scaleSub(slice9, child, imageText(i), "image");
+            }
+            if (images->size() > 2 && !imageText(0).empty()) {
+                if (imageText(1).empty()) (*images)[1] = (*images)[0];
+                if (imageText(2).empty()) (*images)[2] = (*images)[1];
+                if (images->size() > 5) {
+                    for (std::size_t i = 3; i < 6; ++i)
+                        if (imageText(i).empty()) (*images)[i] = (*images)[i - 3];
+                }
+            }
+        }
+        button->loadGraphicSlice9(images, width, height, slices, tile, resizeRatio, isToggle, srcWidth, srcHeight,
+                                  frames);
+    }
+
+    // The label.
+    if (!sprite) {
+        if (data->element("text")) {
+            formatButtonText(data, button);
+        } else if (eventOverride == "tab_menu") {
+            for (auto* field : {&button->up_color, &button->down_color, &button->over_color, &button->up_toggle_color,
+                                &button->down_toggle_color, &button->over_toggle_color})
+                *field = PxColor(0xFFFFFF);
+        } else {
+            button->autoCenterLabel();
+        }
+    } else {
+        button->autoCenterLabel();
+        if (!label.empty() && data->element("text")) formatButtonText(data, button);
+    }
+
+    auto offsetAttribute = [&](const char* first, const char* second, bool horizontal) {
+        const char* attribute = data->has(first) ? first : data->has(second) ? second : nullptr;
+        if (!attribute) return 0;
+        return toWhole(horizontal ? _loadWidth(data, 0, attribute) : _loadHeight(data, 0, attribute));
+    };
+    std::int32_t labelX = offsetAttribute("text_x", "label_x", true);
+    std::int32_t labelY = offsetAttribute("text_y", "label_y", false);
+    auto shift = [&](const std::shared_ptr<PxSprite>& target) {
+        if (!target || !target->offset) return;
+        target->offset->x -= labelX;
+        target->offset->y -= labelY;
+    };
+    if (textButton) {
+        shift(textButton->get_label());
+    } else if (auto group = std::dynamic_pointer_cast<PxSpriteGroup>(button->label)) {
+        if (group->_sprites) for (const auto& member : *group->_sprites)
+            if (auto text = std::dynamic_pointer_cast<PxUIText>(member)) {
+                shift(text);
+                break;
+            }
+    } else {
+        shift(button->label);
+        shift(toggleSprite);
+    }
+    if (sprite && toggleSprite) button->set_toggle_label(toggleSprite);
+    if (button->_assetsToCleanup)
+        for (const std::string& key : *button->_assetsToCleanup) addToCleanup(key);
+    return button;
+}
+
+std::shared_ptr<PxText> PxUI::formatButtonText(const Xml& data, const std::shared_ptr<lang::Object>& target) {
+    Xml text = data ? data->element("text") : nullptr;
+    if (!text) return nullptr;
+    if (std::string useDef = U::xml_str(text, "use_def", true); !useDef.empty())
+        if (Xml def = getDefinition(useDef)) text = consolidateData(text, def);
+
+    std::optional<std::string> face = _loadFontFace(text);
+    std::int32_t size = toWhole(_loadHeight(text, 8, "size", "floor"));
+    PxColor color = _loadColor(text);
+    double labelWidth = U::xml_f(text, "width", 0);
+    auto border = _loadBorder(text);
+    std::string alignText = U::xml_str(text, "align", true);
+    std::optional<std::string> align = alignText.empty() ? std::nullopt : std::optional<std::string>(alignText);
+
+    std::shared_ptr<PxUITypedButton> button;
+    if (auto check = std::dynamic_pointer_cast<PxUICheckBox>(target)) {
+        button = check->button;
+        align = "left";
+    } else {
+        button = std::dynamic_pointer_cast<PxUITypedButton>(target);
+        if (!align) align = "center";
+    }
+    if (!button) return nullptr;
+    auto textButton = std::dynamic_pointer_cast<PxUIButton>(button);
+    std::shared_ptr<PxText> label = textButton ? std::static_pointer_cast<PxText>(textButton->get_label())
+                                               : textLabelOf(button);
+
+    button->up_color = color;
+    button->down_color = PxColor(0);
+    button->over_color = PxColor(0);
+    if (label) {
+        if (labelWidth != 0) {
+            label->set_fieldWidth(labelWidth);
+            button->resetHelpers();
+        }
+        if (textButton) textButton->setLabelFormat(face, size, color, align);
+        else label->setFormat(face, size, color, align);
+        border->apply(label);
+        if (auto uiText = std::dynamic_pointer_cast<PxUIText>(label)) uiText->drawFrame(true);
+        button->autoCenterLabel();
+    }
+    for (const Xml& child : text->elements("color")) {
+        PxColor stateColor = _loadColor(child);
+        bool visible = U::xml_bool(child, "visible", true);
+        std::int32_t index = stateIndex(U::xml_name(child), true);
+        bool toggle = U::xml_bool(child, "toggle");
+        if (index == 1) {
+            (toggle ? button->over_toggle_color : button->over_color) = stateColor;
+            (toggle ? button->over_toggle_visible : button->over_visible) = visible;
+        } else if (index == 2) {
+            (toggle ? button->down_toggle_color : button->down_color) = stateColor;
+            (toggle ? button->down_toggle_visible : button->down_visible) = visible;
+        } else if (index == 0) {
+            (toggle ? button->up_toggle_color : button->up_color) = stateColor;
+            (toggle ? button->up_toggle_visible : button->up_visible) = visible;
+        }
+    }
+    auto inherit = [](std::optional<PxColor>& field, const std::optional<PxColor>& from) {
+        if (field && *field == PxColor(0)) field = from;
+    };
+    inherit(button->over_color, button->up_color);
+    inherit(button->down_color, button->over_color);
+    inherit(button->up_toggle_color, button->up_color);
+    inherit(button->over_toggle_color, button->over_color);
+    inherit(button->down_toggle_color, button->down_color);
+    if (label) {
+        label->set_visible(button->up_visible);
+        if (button->up_color) label->set_color(*button->up_color);
+    }
+    return label;
+}
+
+// Check boxes and radio groups ---------------------------------------------------
+
+namespace {
+
+// The label offset attribute read as a size expression, truncated.
+template <class Read>
+std::int32_t offsetOf(Read&& read) {
+    return toWhole(read());
+}
+
+}  // namespace
+
+lang::Dynamic PxUI::_loadCheckGraphic(const Xml& data, const std::string& sourceAttribute,
+                                      const std::string& childName) {
+    std::string source = U::xml_str(data, sourceAttribute, true);
+    if (!source.empty()) return lang::Dynamic(U::gfx(source));
+    Xml child = data->element(childName);
+    if (!child) return lang::Dynamic();
+    Widget built = U::xml_str(child, "slice9").empty() ? _loadSprite(child) : Widget(_load9SliceSprite(child, ""));
+    return lang::toDynamic(std::dynamic_pointer_cast<lang::Object>(built));
+}
+
+PxUI::Widget PxUI::_loadCheckBox(const Xml& data) {
+    std::string label = _loadString(data, "label");
+    bool checked = U::xml_bool(data, "checked");
+    std::int32_t labelWidth = toWhole(_loadWidth(data, 100, "label_width"));
+    Params params = data->element("param") ? readParams(data) : nullptr;
+    lang::Dynamic box = _loadCheckGraphic(data, "box_src", "box");
+    lang::Dynamic mark = _loadCheckGraphic(data, "check_src", "check");
+    auto check = lang::make<PxUICheckBox>(0, 0, box, mark, label, labelWidth, params);
+    formatButtonText(data, check);
+    check->set_textX(toWhole(_loadWidth(data, 0, "text_x")));
+    check->set_textY(toWhole(_loadHeight(data, 0, "text_y")));
+    check->set_text(label);
+    check->set_checked(checked);
+    return check;
+}
+
+PxUI::Widget PxUI::_loadRadioGroup(const Xml& data) {
+    std::int32_t radioWidth = toWhole(_loadWidth(data, 11, "radio_width"));
+    std::int32_t radioHeight = toWhole(_loadHeight(data, 11, "radio_height"));
+    std::int32_t height = toWhole(_loadHeight(data, 0));
+    std::int32_t width = toWhole(_loadWidth(data, 0));
+    std::int32_t labelWidth = toWhole(_loadWidth(data, 100, "label_width"));
+    std::vector<Xml> radios = data->elements("radio");
+    std::vector<std::string> ids, labels;
+    for (const Xml& radio : radios) {
+        ids.push_back(U::xml_name(radio));
+        labels.push_back(_loadString(radio, "label"));
+    }
+    std::reverse(ids.begin(), ids.end());
+    std::reverse(labels.begin(), labels.end());
+    double ySpace = _loadHeight(data, 25, "y_space");
+    Params params = readParams(data);
+    lang::Dynamic box = _loadCheckGraphic(data, "radio_src", "box");
+    lang::Dynamic dot = _loadCheckGraphic(data, "dot_src", "dot");
+    std::shared_ptr<PxPoint> previous, next;
+    for (const Xml& button : data->elements("button")) {
+        std::string name = U::xml_name(button);
+        auto offset = PxPoint::get(U::xml_f(button, "x"), U::xml_f(button, "y"));
+        if (name == "previous" || name == "prev") previous = offset;
+        else if (name == "next") next = offset;
+    }
+    auto group = lang::make<PxUIRadioGroup>(0, 0, ids, labels, nullptr, ySpace, radioWidth, radioHeight, labelWidth,
+                                            std::string("<X> more..."), previous, next);
+    group->set_params(params);
+    bool hasBox = !box.isNull() && !(box.isString() && box.asString().empty());
+    if (hasBox) group->loadGraphics(box, dot);
+    else discard(dot.isInstance() ? dot.asInstance() : nullptr);
+
+    std::int32_t textX = toWhole(_loadWidth(data, 0, "text_x"));
+    std::int32_t textY = toWhole(_loadHeight(data, 0, "text_y"));
+    auto& list = group->getRadios();
+    bool styled = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto radio = list[list.size() - 1 - i];
+        if (!radio) continue;
+        std::shared_ptr<PxText> label = formatButtonText(data, radio);
+        if (label && !styled) {
+            styled = true;
+            std::optional<std::string> align;
+            if (label->textField)
+                if (auto alignment = label->textField->defaultTextFormat().align) {
+                    switch (*alignment) {
+                        case platform::TextFormatAlign::CENTER: align = "center"; break;
+                        case platform::TextFormatAlign::JUSTIFY: align = "justify"; break;
+                        case platform::TextFormatAlign::RIGHT: align = "right"; break;
+                        default: align = "left"; break;
+                    }
+                }
+            auto border = lang::make<BorderDef>(label->borderStyle, label->borderColor, label->borderSize,
+                                                label->borderQuality);
+            group->set_activeStyle(lang::make<CheckStyle>(PxColor(0xFFFFFF), FontDef::copyFromPxText(label), align,
+                                                          label->color, border));
+        }
+        radio->set_textX(textX);
+        radio->set_textY(textY);
+        if (i < radios.size()) _loadTooltip(radio, radios[i]);
+    }
+    if (width != 0) {
+        group->fixedSize = true;
+        group->set_width(width);
+    }
+    if (height != 0) {
+        group->fixedSize = true;
+        group->set_height(height);
+    }
+    return group;
+}
+
+// Tab menus, steppers and drop-downs ------------------------------------------------
+
+PxUI::Widget PxUI::_loadTabMenu(const Xml& data) {
+    Xml backDef = getDefinition(U::xml_str(data, "back_def"));
+    Xml back = consolidateData(backDef ? backDef : data, data);
+    std::string backType = U::xml_str(data, "back_type", true, "chrome");
+    std::shared_ptr<PxSprite> backSprite;
+    if (backType == "region") backSprite = lang::make<PxUIRegion>();
+    else if (backType == "sprite") backSprite = std::dynamic_pointer_cast<PxSprite>(_loadSprite(back));
+    else backSprite = _load9SliceSprite(back, "tab_menu");
+
+    bool stretch = U::xml_bool(data, "stretch_tabs");
+    std::string toggled = "front", untoggled = "back";
+    if (Xml stacking = data->element("stacking")) {
+        toggled = U::xml_str(stacking, "toggled", true, "front");
+        untoggled = U::xml_str(stacking, "untoggled", true, "back");
+    }
+    std::optional<double> spacing;
+    if (!U::xml_str(data, "spacing").empty()) spacing = _loadWidth(data, 0, "spacing");
+    auto tabOffset = PxPoint::get(_loadWidth(data, 0, "tab_x"), _loadHeight(data, 0, "tab_y"));
+
+    std::vector<Xml> tabData = data->elements("tab");
+    Xml tabDef;
+    if (!tabData.empty()) {
+        std::string useDef;
+        for (const Xml& tab : tabData)
+            if (std::string name = U::xml_str(tab, "use_def"); !name.empty()) useDef = name;
+        tabDef = useDef.empty() ? tabData.front() : getDefinition(useDef);
+    }
+    std::vector<std::shared_ptr<PxUITypedButton>> tabs;
+    for (const Xml& tab : tabData) {
+        std::string name = U::xml_name(tab);
+        if (name.empty()) continue;
+        Xml merged = tabDef ? consolidateData(tab, tabDef) : tab;
+        auto button = std::dynamic_pointer_cast<PxUITypedButton>(_loadButton(merged, true, true, "tab_menu"));
+        if (!button) continue;
+        button->name = name;
+        tabs.push_back(button);
+        _loadTooltip(button, merged);
+    }
+    if (!tabs.empty()) {
+        if (!tabDef || !tabDef->element("text")) {
+            for (const auto& tab : tabs) {
+                if (auto label = std::dynamic_pointer_cast<PxSprite>(tab->label)) label->set_color(PxColor(0xFFFFFF));
+                if (auto text = std::dynamic_pointer_cast<PxUIText>(tab->label)) {
+                    text->set_borderStyle(PxTextBorderStyle::OUTLINE);
+                    text->set_borderColor(PxColor(0));
+                    text->set_borderSize(1);
+                    text->set_borderQuality(1);
+                }
+            }
+        }
+        if (!tabDef || !tabDef->has("width")) stretch = true;
+    }
+    auto menu = lang::make<PxUITabMenu>(backSprite, tabs, std::nullopt, tabOffset, stretch, spacing,
+                                        std::vector<std::string>{toggled, untoggled});
+    for (const Xml& groupData : data->elements("group")) {
+        auto nested = lang::make<PxUI>(groupData, std::static_pointer_cast<IEventGetter>(menu), lang::self(this),
+                                       _ptr_tongue);
+        nested->name = U::xml_name(groupData);
+        menu->addGroup(nested);
+    }
+    return menu;
+}
+
+PxUI::Widget PxUI::_loadNumericStepper(const Xml& data) { return _loadNumericStepper(data, true); }
+
+PxUI::Widget PxUI::_loadNumericStepper(const Xml& data, bool setParams) {
+    double step = U::xml_f(data, "step", 1);
+    double value = U::xml_f(data, "value", 0);
+    double min = U::xml_f(data, "min", 0);
+    double max = U::xml_f(data, "max", 10);
+    std::int32_t decimals = U::xml_i(data, "decimals", 0);
+    bool percent = U::xml_bool(data, "percent");
+    std::string stackText = U::xml_str(data, "stack", true);
+    if (stackText.empty()) stackText = U::xml_str(data, "stacking", true);
+    std::int32_t stack = stackText == "v" || stackText == "vert" || stackText == "vertical"
+                             ? PxUINumericStepper::STACK_VERTICAL
+                             : PxUINumericStepper::STACK_HORIZONTAL;
+    // A part that builds into the wrong kind is not used, and not kept.
+    auto part = [&]<class T>(const char* childName, const char* type) -> std::shared_ptr<T> {
+        Xml child = data->element(childName);
+        if (!child) return nullptr;
+        Widget built = _loadThing(type, child);
+        auto typed = std::dynamic_pointer_cast<T>(built);
+        if (!typed) discard(std::dynamic_pointer_cast<lang::Object>(built));
+        return typed;
+    };
+    auto text = part.template operator()<PxText>("text", "text");
+    auto plus = part.template operator()<PxUITypedButton>("plus", "button");
+    auto minus = part.template operator()<PxUITypedButton>("minus", "button");
+    auto stepper =
+        lang::make<PxUINumericStepper>(0, 0, step, value, min, max, decimals, stack, text, plus, minus, percent);
+    if (setParams) stepper->set_params(readParams(data));
+    return stepper;
+}
+
+PxUI::Widget PxUI::_loadDropDownMenu(const Xml& data) {
+    std::string label = _loadString(data, "label");
+    std::string backDef = U::xml_str(data, "back_def", true);
+    std::string panelDef = U::xml_str(data, "panel_def", true);
+    std::string buttonDef = U::xml_str(data, "button_def", true);
+    std::string labelDef = U::xml_str(data, "label_def", true);
+
+    // A definition name that names no definition gives no part: the header
+    // or the menu makes its own.
+    std::shared_ptr<PxSprite> back;
+    if (!backDef.empty())
+        if (Xml def = getDefinition(backDef)) back = std::dynamic_pointer_cast<PxSprite>(_loadSprite(def));
+    std::shared_ptr<PxUI9SliceSprite> panel;
+    if (!panelDef.empty())
+        if (Xml def = getDefinition(panelDef)) panel = _load9SliceSprite(def, "");
+    std::shared_ptr<PxUISpriteButton> button;
+    if (!buttonDef.empty()) {
+        if (Xml def = getDefinition(buttonDef)) {
+            try {
+                Widget built = _loadButton(def, false, false);
+                button = std::dynamic_pointer_cast<PxUISpriteButton>(built);
+                if (!button) discard(std::dynamic_pointer_cast<lang::Object>(built));
+            } catch (const RefusedAttribute&) {
+                button = nullptr;
+            }
+        }
+    }
+    std::shared_ptr<PxUIText> text;
+    if (!labelDef.empty()) {
+        if (Xml def = getDefinition(labelDef)) {
+            try {
+                Widget built = _loadText(def);
+                text = std::dynamic_pointer_cast<PxUIText>(built);
+                if (!text) discard(std::dynamic_pointer_cast<lang::Object>(built));
+                else if (!label.empty()) text->set_text(label);
+            } catch (const RefusedAttribute&) {
+                text = nullptr;
+            }
+        }
+    }
+    std::optional<std::vector<StrNameLabel>> entries;
+    std::optional<std::vector<std::shared_ptr<PxUIButton>>> buttons;
+    if (auto children = data->elements("data"); !children.empty()) {
+        entries.emplace();
+        for (const Xml& child : children)
+            entries->emplace_back(U::xml_str(child, "name", true), U::xml_str(child, "label"));
+    } else {
+        for (const Xml& child : data->elements("asset")) {
+            Xml def = getDefinition(U::xml_str(child, "def", true));
+            if (!def) continue;
+            try {
+                Widget built = _loadButton(def, false);
+                auto entry = std::dynamic_pointer_cast<PxUIButton>(built);
+                if (!entry) {
+                    discard(std::dynamic_pointer_cast<lang::Object>(built));
+                    continue;
+                }
+                entry->name = U::xml_name(child);
+                if (!buttons) buttons.emplace();
+                buttons->push_back(entry);
+            } catch (const RefusedAttribute&) {
+            }
+        }
+    }
+    auto header = lang::make<PxUIDropDownHeader>(120, back, text, button);
+    return lang::make<PxUIDropDownMenu>(0, 0, entries, nullptr, header, panel, buttons);
+}
+
+// Images -----------------------------------------------------------------------------
+
+bool PxUI::loadSmooth(const Xml& data, bool defaultSmooth) {
+    std::string def = defaultSmooth ? "true" : "false";
+    std::string text = U::xml_str(data, "smooth", true, def);
+    if (text.empty()) text = U::xml_str(data, "antialias", true, def);
+    return U::boolify(text);
+}
+
+std::string PxUI::loadScaledSrc(const Xml& data, const std::string& attribute, const std::string& childName,
+                                std::int32_t tileColumns, std::int32_t tileRows) {
+    std::string src = U::xml_str(data, attribute);
+    auto plainPath = [&]() { return src.empty() ? std::string() : U::gfx(src); };
+    if (!data) return "";
+    double ratio = static_cast<double>(PxG::width) / PxG::height;
+    Xml match;
+    for (const Xml& child : data->elements(childName)) {
+        double r = U::xml_f(child, "screen_ratio", -1);
+        double tolerance = U::xml_f(child, "tolerance", 0.1);
+        if (r < 0 || (r > 0 && std::fabs(r - ratio) <= tolerance)) {
+            match = child;
+            break;
+        }
+    }
+    if (!match) return plainPath();
+    std::string name = src + U::xml_str(match, "suffix");
+    bool smooth = loadSmooth(match, true);
+    double scale;
+    if (double toHeight = _loadHeight(match, -1, "to_height"); toHeight != -1) {
+        auto base = bitmapOf(U::gfx(src));
+        scale = base && base->height() > 0 ? toHeight / base->height() : -1;
+    } else {
+        scale = _loadScale(match, -1, "scale");
+        if (scale == -1) scale = _loadScale(match, -1, "value");
+    }
+    double sx = scale, sy = scale;
+    if (scale == -1) {
+        sx = _loadScaleX(match, -1);
+        sy = _loadScaleY(match, -1);
+    }
+    double width = _loadWidth(match, -1);
+    double height = _loadHeight(match, -1);
+    if (sx > 0 && sy > 0) {
+        if (width == -1 || height == -1) {
+            auto base = bitmapOf(U::gfx(src), false);
+            width = base ? base->width() : -1;
+            height = base ? base->height() : -1;
+        }
+        width *= sx;
+        height *= sy;
+    }
+    if (width == 0 || height == 0) return plainPath();
+    std::string key;
+    if (tileColumns < 2 && tileRows < 2) {
+        std::optional<std::string> scaled = U::loadScaledImage(name, width, height, smooth);
+        if (!scaled) return plainPath();
+        key = *scaled;
+    } else {
+        auto base = bitmapOf(U::gfx(src), false);
+        if (!base) return plainPath();
+        key = U::scaleAndStoreTileset(U::gfx(name), sy, toWhole(static_cast<double>(base->width()) / tileColumns),
+                                      toWhole(static_cast<double>(base->height()) / tileRows),
+                                      toWhole(width / tileColumns), toWhole(height / tileRows), smooth);
+    }
+    addToScaledAssets(key);
+    return key;
+}
+
+std::optional<std::vector<std::int32_t>> PxUI::load9SliceSprite_scaleSub(std::optional<std::vector<std::int32_t>> slice9,
+                                                                        const Xml& data, const std::string& src,
+                                                                        const std::string& attribute) {
+    std::string text = U::xml_str(data, attribute);
+    std::string original = text.empty() ? "" : U::gfx(text);
+    if (src == original || !slice9) return slice9;
+    auto scaled = bitmapOf(src);
+    auto plain = bitmapOf(original, false);
+    if (!scaled || !plain || plain->width() == 0 || plain->height() == 0) return slice9;
+    double rx = static_cast<double>(scaled->width()) / plain->width();
+    double ry = static_cast<double>(scaled->height()) / plain->height();
+    if (std::fabs(1 - rx) <= 0.001 && std::fabs(1 - ry) <= 0.001) return slice9;
+    auto& grid = *slice9;
+    if (grid.size() < 4) grid.resize(4, 0);
+    grid[0] = toWhole(grid[0] * rx);
+    grid[1] = toWhole(grid[1] * ry);
+    grid[2] = scaled->width() - toWhole((plain->width() - grid[2]) * rx);
+    grid[3] = scaled->height() - toWhole((plain->height() - grid[3]) * ry);
+    return slice9;
+}
+
+namespace {
+
+// Clamps a size to the bounds record (min first, then max).
+void clampTo(std::int32_t& value, const lang::Dynamic& bounds, const char* minField, const char* maxField) {
+    if (!bounds.isObject()) return;
+    lang::Dynamic min = bounds.field(minField), max = bounds.field(maxField);
+    if (min.isNumber() && value < min.asFloat()) value = toWhole(min.asFloat());
+    else if (max.isNumber() && value > max.asFloat()) value = toWhole(max.asFloat());
+}
+
+}  // namespace
+
+PxUI::Widget PxUI::_loadSprite(const Xml& data) {
+    std::string src = loadScaledSrc(data);
+    lang::Dynamic bounds = calcMaxMinSize(data);
+    auto ratio = getResizeRatio(data, -1);
+    auto resizePoint = _loadCompass(data, "resize_point");
+    std::int32_t width = toWhole(_loadWidth(data, -1));
+    std::int32_t height = toWhole(_loadHeight(data, -1));
+    clampTo(width, bounds, "min_width", "max_width");
+    clampTo(height, bounds, "min_height", "max_height");
+    double resizeRatio = ratio->x;
+    std::int32_t axis = toWhole(ratio->y);
+
+    std::shared_ptr<PxUISprite> sprite;
+    if (src.empty()) {
+        PxColor color = colorText(U::xml_str(data, "color"));
+        sprite = lang::make<PxUISprite>(0, 0, lang::Dynamic());
+        // A block needs a size: a side not given is the default size 10.
+        sprite->makeGraphic(width > 0 ? width : 10, height > 0 ? height : 10, color);
+    } else if (width == -1 && height == -1) {
+        sprite = lang::make<PxUISprite>(0, 0, lang::Dynamic(src));
+    } else {
+        if (resizeRatio != -1 && resizeRatio != 0 && (width == -1) != (height == -1)) {
+            // The side that is missing comes from the one that is given.
+            if (width == -1) {
+                width = toWhole(1 / resizeRatio * height);
+                axis = 0;
+            } else {
+                height = toWhole(1 / resizeRatio * width);
+                axis = 1;
+            }
+        }
+        std::optional<std::string> key =
+            U::loadScaledImage(U::xml_str(data, "src"), width, height, loadSmooth(data, true));
+        sprite = lang::make<PxUISprite>(0, 0, key ? lang::Dynamic(*key) : lang::Dynamic());
+    }
+    sprite->set_resize_point(resizePoint);
+    sprite->set_resize_ratio(resizeRatio);
+    sprite->resize_ratio_axis = axis;
+    return sprite;
+}
+
+PxUI::Widget PxUI::_load9SliceSprite(const Xml& data) { return _load9SliceSprite(data, ""); }
+
+std::shared_ptr<PxUI9SliceSprite> PxUI::_load9SliceSprite(const Xml& data, const std::string& context) {
+    auto ratio = getResizeRatio(data, 1);
+    PxColor color = _loadColor(data);
+    auto resizePoint = _loadCompass(data, "resize_point");
+    lang::Dynamic bounds = calcMaxMinSize(data);
+    std::string srcText = U::xml_str(data, "src");
+    std::string src = srcText.empty() ? "" : U::gfx(srcText);
+    bool scaledSource = !data->elements("scale_src").empty();
+    if (scaledSource) {
+        std::string scaled = loadScaledSrc(data, "src", "scale_src");
+        if (scaled != src) {
+            addToCleanup(src);
+            src = scaled;
+        }
+    }
+    if (src.empty() && context == "tab_menu") src = "pxl/pxl-ui/img/chrome_flat.png";
+    std::int32_t width = toWhole(_loadWidth(data));
+    std::int32_t height = toWhole(_loadHeight(data));
+    clampTo(width, bounds, "min_width", "max_width");
+    clampTo(height, bounds, "min_height", "max_height");
+    // No panel of no (or negative) size.
+    if (width <= 0 || height <= 0) return nullptr;
+    platform::Rectangle rect(0, 0, width, height);
+    auto grid = PxStringUtil::toIntArray(U::xml_str(data, "slice9"));
+    lang::Dynamic graphic = src.empty() ? lang::Dynamic() : lang::Dynamic(src);
+    std::string id;
+    if (scaledSource) {
+        grid = load9SliceSprite_scaleSub(grid, data, src);
+        auto cached = PxG::bitmap ? PxG::bitmap->getByKey(src) : nullptr;
+        graphic = lang::toDynamic(cached);
+        id = src;
+    }
+    return lang::make<PxUI9SliceSprite>(0, 0, graphic, rect, grid, tileFlags(U::xml_str(data, "tile", true)),
+                                        U::xml_bool(data, "smooth"), id, ratio->x, resizePoint, toWhole(ratio->y), false,
+                                        color);
+}
+
+PxUI::Widget PxUI::_loadTileTest(const Xml& data) {
+    // At least one column and one row.
+    std::int32_t columns = std::max(1, U::xml_i(data, "tiles_w", 2));
+    std::int32_t rows = std::max(1, U::xml_i(data, "tiles_h", 2));
+    double width = _loadWidth(data);
+    double height = _loadHeight(data);
+    lang::Dynamic bounds = calcMaxMinSize(data);
+    auto field = [&](const char* name) { return bounds.isObject() ? bounds.field(name) : lang::Dynamic(); };
+    if (field("min_width").isNumber() && width < field("min_width").asFloat()) width = field("min_width").asFloat();
+    if (field("min_height").isNumber() && height < field("min_height").asFloat())
+        height = field("min_height").asFloat();
+    std::int32_t size = std::min(toWhole(width / columns), toWhole(height / rows));
+    if (bounds.isObject()) {
+        std::int32_t w = size, h = size;
+        if (field("max_width").isNumber() && field("max_width").asFloat() < columns * static_cast<double>(size))
+            w = toWhole(field("max_width").asFloat() / columns);
+        if (field("max_height").isNumber() && field("max_height").asFloat() < rows * static_cast<double>(size))
+            h = toWhole(field("max_height").asFloat() / rows);
+        size = std::min(w, h);
+    }
+    size = std::max(size, 2);
+    auto color = [&](const char* attribute, const char* def) {
+        return PxColor::fromString(U::xml_str(data, attribute, true, def)).value_or(PxColor(0));
+    };
+    auto tiles = lang::make<PxUITileTest>(0, 0, size, size, columns, rows, color("color1", "0x808080"),
+                                          color("color2", "0xc4c4c4"), U::xml_bool(data, "floor_to_even"));
+    tiles->baseTileSize = U::xml_i(data, "base_tile_size", -1);
+    return tiles;
+}
+
+// Shapes ------------------------------------------------------------------------------
+
+PxUI::Widget PxUI::_loadBox(const Xml& data) {
+    std::int32_t thickness = toWhole(_loadWidth(data, 1, "thickness"));
+    lang::Dynamic bounds = calcMaxMinSize(data);
+    std::int32_t width = toWhole(_loadWidth(data));
+    std::int32_t height = toWhole(_loadHeight(data));
+    clampTo(width, bounds, "min_width", "max_width");
+    clampTo(height, bounds, "min_height", "max_height");
+    // A box of no size has nothing to draw; it keeps one pixel.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    PxColor color = colorText(U::xml_str(data, "color", true, "0xff000000"));
+    auto sprite = lang::make<PxUISprite>(0, 0, lang::Dynamic());
+    std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" +
+                      std::to_string(static_cast<std::int32_t>(color)) + ":" + std::to_string(thickness);
+    if (PxG::bitmap->getByKey(key)) {
+        sprite->loadGraphic(lang::Dynamic(key));
+    } else {
+        sprite->makeGraphic(width, height, color, false, key);
+        if (auto pixels = sprite->get_pixels(); pixels && width - 2 * thickness > 0 && height - 2 * thickness > 0)
+            pixels->fillRect(platform::Rectangle(thickness, thickness, width - 2 * thickness, height - 2 * thickness),
+                             0u);
+    }
+    return sprite;
+}
+
+PxUI::Widget PxUI::_loadLine(const Xml& data) {
+    std::string axisText = U::xml_str(data, "axis", true, "horizontal");
+    std::int32_t thickness = toWhole(_loadWidth(data, -1, "thickness"));
+    lang::Dynamic bounds = calcMaxMinSize(data);
+    if (!bounds.isObject())
+        bounds = lang::Dynamic::object({{"min_width", 1.0},
+                                        {"max_width", std::numeric_limits<double>::infinity()},
+                                        {"min_height", 1.0},
+                                        {"max_height", std::numeric_limits<double>::infinity()}});
+    bool horizontal = axisText == "h" || axisText == "horizontal" || axisText == "horz";
+    bool vertical = axisText == "v" || axisText == "vert" || axisText == "vertical";
+    // Without a thickness the size across the line decides it.
+    if (thickness != -1) {
+        if (horizontal) {
+            bounds.setField("min_height", thickness);
+            bounds.setField("max_height", thickness);
+        } else if (vertical) {
+            bounds.setField("min_width", thickness);
+            bounds.setField("max_width", thickness);
+        }
+    }
+    std::int32_t width = toWhole(_loadWidth(data));
+    std::int32_t height = toWhole(_loadHeight(data));
+    clampTo(width, bounds, "min_width", "max_width");
+    clampTo(height, bounds, "min_height", "max_height");
+    PxColor color = colorText(U::xml_str(data, "color", true, "0xff000000"));
+    LineAxis axis = horizontal ? LineAxis::HORIZONTAL : LineAxis::VERTICAL;
+    double length = horizontal ? width : height;
+    double across = thickness != -1 ? thickness : horizontal ? height : width;
+    return lang::make<PxUILine>(0, 0, axis, length, across, color);
+}
+
+PxUI::Widget PxUI::_loadBar(const Xml& data) {
+    lang::Dynamic style = lang::Dynamic::object({{"emptyColors", lang::Dynamic()},
+                                                 {"filledColor", lang::Dynamic()},
+                                                 {"chunkSize", lang::Dynamic()},
+                                                 {"emptyImgSrc", ""},
+                                                 {"emptyColor", lang::Dynamic()},
+                                                 {"borderColor", lang::Dynamic()},
+                                                 {"filledColors", lang::Dynamic()},
+                                                 {"gradRotation", lang::Dynamic()},
+                                                 {"filledImgSrc", ""}});
+    std::int32_t width = toWhole(_loadWidth(data, -1));
+    std::int32_t height = toWhole(_loadHeight(data, -1));
+    std::string directionText = U::xml_str(data, "fill_direction", true);
+    static const std::pair<const char*, PxBarFillDirection> directions[] = {
+        {"left_to_right", PxBarFillDirection::LEFT_TO_RIGHT},
+        {"right_to_left", PxBarFillDirection::RIGHT_TO_LEFT},
+        {"top_to_bottom", PxBarFillDirection::TOP_TO_BOTTOM},
+        {"bottom_to_top", PxBarFillDirection::BOTTOM_TO_TOP},
+        {"horizontal_inside_out", PxBarFillDirection::HORIZONTAL_INSIDE_OUT},
+        {"horizontal_outside_in", PxBarFillDirection::HORIZONTAL_OUTSIDE_IN},
+        {"vertical_inside_out", PxBarFillDirection::VERTICAL_INSIDE_OUT},
+        {"vertical_outside_in", PxBarFillDirection::VERTICAL_OUTSIDE_IN}};
+    PxBarFillDirection direction = PxBarFillDirection::LEFT_TO_RIGHT;
+    for (const auto& [name, value] : directions)
+        if (directionText == name) direction = value;
+    std::string parentRef = U::xml_str(data, "parent_ref", true);
+    Widget parent = parentRef.empty() ? nullptr : getAsset(parentRef);
+    std::string variable = U::xml_str(data, "variable");
+    double min = U::xml_f(data, "min", 0);
+    double max = U::xml_f(data, "max", 100);
+    double value = U::xml_f(data, "value", -1);
+    if (value == -1) value = max;
+
+    auto colors = [&](const char* attribute) -> lang::Dynamic {
+        auto list = U::xml_colorArray(data, attribute);
+        if (!list) return lang::Dynamic();
+        lang::Array array;
+        for (PxColor color : *list) array.push_back(colorValue(color));
+        return lang::Dynamic::array(std::move(array));
+    };
+    std::optional<PxColor> borderColor = U::xml_color(data, "border_color");
+    style.setField("borderColor", colorValue(borderColor));
+    std::optional<PxColor> filled = U::xml_color(data, "filled_color");
+    if (!filled) filled = U::xml_color(data, "color");
+    style.setField("filledColor", colorValue(filled));
+    style.setField("emptyColor", colorValue(U::xml_color(data, "empty_color")));
+    style.setField("filledColors", colors("filled_colors"));
+    style.setField("emptyColors", colors("empty_colors"));
+    if (style.field("filledColors").isNull()) style.setField("filledColors", colors("colors"));
+    style.setField("filledImgSrc", loadScaledSrc(data, "src_filled"));
+    style.setField("emptyImgSrc", loadScaledSrc(data, "src_empty"));
+    if (style.field("filledImgSrc").asString().empty()) style.setField("filledImgSrc", loadScaledSrc(data, "src"));
+    style.setField("chunkSize", U::xml_i(data, "chunk_size", 1));
+    style.setField("gradRotation", U::xml_i(data, "rotation", 90));
+    if (style.field("filledImgSrc").asString().empty() && style.field("filledColor").isNull() &&
+        style.field("filledColors").isNull())
+        style.setField("filledColor", colorValue(PxColor(0xFFFF0000u)));
+
+    // A side not given takes its default (100 wide, 10 high).
+    if (width <= 0) width = 100;
+    if (height <= 0) height = 10;
+    auto bar = lang::make<PxUIBar>(0, 0, direction, width, height,
+                                   lang::toDynamic(std::dynamic_pointer_cast<lang::Object>(parent)), variable, min, max,
+                                   borderColor.has_value());
+    bar->set_style(style);
+    bar->resize(bar->barWidth, bar->barHeight);
+    bar->set_value(value);
+    return bar;
+}
+
+PxUI::Widget PxUI::_loadRegion(const Xml& data) {
+    lang::Dynamic bounds = calcMaxMinSize(data);
+    double width = toWhole(_loadWidth(data));
+    double height = toWhole(_loadHeight(data));
+    if (bounds.isObject()) {
+        platform::Point size(width, height);
+        U::conformToBounds(size, bounds);
+        width = toWhole(size.x);
+        height = toWhole(size.y);
+    }
+    auto region = lang::make<PxUIRegion>(0, 0, width, height);
+    region->set_visible(U::xml_bool(data, "visible", true));
+    return region;
+}
+
+// Tooltips and the cursor ----------------------------------------------------------
+
+void PxUI::_loadTooltip(const Widget& thing, const Xml& data) {
+    Xml tooltip = data && thing ? data->element("tooltip") : nullptr;
+    if (!tooltip) return;
+    lang::Dynamic tt = _loadTooltipData(tooltip);
+    auto screen = getLeafUIState();
+    auto manager = screen ? screen->get_tooltips() : nullptr;
+    if (!manager) return;
+    std::shared_ptr<PxObject> object = std::dynamic_pointer_cast<PxObject>(thing);
+    if (auto check = std::dynamic_pointer_cast<PxUICheckBox>(thing)) object = check->button;
+    manager->add(object, tt);
+}
+
+lang::Dynamic PxUI::_loadTooltipData(const Xml& source) {
+    lang::Dynamic style = lang::Dynamic::object({{"bodyWidth", -1},
+                                                 {"titleFormat", lang::Dynamic()},
+                                                 {"autoSizeHorizontal", lang::Dynamic()},
+                                                 {"bodyOffset", lang::Dynamic()},
+                                                 {"bodyBorder", lang::Dynamic()},
+                                                 {"rightPadding", -1},
+                                                 {"leftPadding", -1},
+                                                 {"borderColor", lang::Dynamic()},
+                                                 {"titleWidth", -1},
+                                                 {"titleOffset", lang::Dynamic()},
+                                                 {"titleBorder", lang::Dynamic()},
+                                                 {"borderSize", -1},
+                                                 {"arrow", lang::Dynamic()},
+                                                 {"background", lang::Dynamic()},
+                                                 {"bottomPadding", -1},
+                                                 {"topPadding", -1},
+                                                 {"bodyFormat", lang::Dynamic()},
+                                                 {"autoSizeVertical", lang::Dynamic()}});
+    lang::Dynamic tt = lang::Dynamic::object({{"style", style}, {"title", ""}, {"body", ""}, {"anchor", lang::Dynamic()}});
+    Xml data = source;
+    if (Xml def = getDefinition("default:tooltip")) data = consolidateData(data, def, true);
+    if (std::string useDef = U::xml_str(data, "use_def", true); !useDef.empty())
+        if (Xml def = getDefinition(useDef)) data = consolidateData(data, def, true);
+    if (data->has("text")) _loadTooltipText(data, "text", tt);
+    if (Xml title = data->element("title")) _loadTooltipText(title, "text", tt);
+    if (Xml body = data->element("body")) _loadTooltipText(body, "text", tt);
+    tt.setField("anchor", lang::toDynamic(_loadAnchor(data)));
+    _loadTooltipStyle(data, tt);
+    return tt;
+}
+
+void PxUI::_loadTooltipText(const Xml& source, const std::string& attribute, const lang::Dynamic& tt) {
+    std::string kind = source->name();
+    bool body = kind == "body";
+    if (!body && kind != "title" && kind != "tooltip") return;
+    std::string text = _loadString(source, attribute);
+    auto offset = lang::make<PxPoint>(_loadWidth(source, 0, "x"), _loadHeight(source, 0, "y"));
+    Xml data = source;
+    if (std::string useDef = U::xml_str(data, "use_def", true); !useDef.empty())
+        if (Xml def = getDefinition(useDef)) data = consolidateData(data, def);
+    auto border = _loadBorder(data);
+    auto fontDef = _loadFontDef(data);
+    fontDef->format.color =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(_loadColor(data, "color", PxColor(0xFF000000u))));
+    std::int32_t width = toWhole(_loadWidth(data, -1, "width"));
+    lang::Dynamic style = tt.field("style");
+    const char* part = body ? "body" : "title";
+    if (!text.empty()) tt.setField(part, text);
+    style.setField(std::string(part) + "Offset", lang::toDynamic(offset));
+    style.setField(std::string(part) + "Format", lang::toDynamic(fontDef));
+    style.setField(std::string(part) + "Width", width);
+    style.setField(std::string(part) + "Border", lang::toDynamic(border));
+}
+
+void PxUI::_loadTooltipStyle(const Xml& data, const lang::Dynamic& tt) {
+    lang::Dynamic style = tt.field("style");
+    style.setField("background", colorValue(U::xml_color(data, "background")));
+    style.setField("borderSize", U::xml_i(data, "border", -1));
+    style.setField("borderColor", colorValue(U::xml_color(data, "border_color")));
+    if (data->has("arrow")) {
+        std::string arrow = U::xml_str(data, "arrow");
+        style.setField("arrow", arrow.empty() ? std::string() : U::gfx(arrow));
+    } else {
+        style.setField("arrow", lang::Dynamic());
+    }
+    style.setField("autoSizeHorizontal", U::xml_bool(data, "auto_size_horizontal", true));
+    style.setField("autoSizeVertical", U::xml_bool(data, "auto_size_vertical", true));
+    std::int32_t padAll = toWhole(_loadHeight(data, -1, "pad_all"));
+    if (padAll == -1) {
+        style.setField("leftPadding", toWhole(_loadWidth(data, 0, "pad_left")));
+        style.setField("rightPadding", toWhole(_loadWidth(data, 0, "pad_right")));
+        style.setField("topPadding", toWhole(_loadHeight(data, 0, "pad_top")));
+        style.setField("bottomPadding", toWhole(_loadHeight(data, 0, "pad_bottom")));
+    } else {
+        for (const char* side : {"leftPadding", "rightPadding", "topPadding", "bottomPadding"})
+            style.setField(side, padAll);
+    }
+}
+
+void PxUI::_loadCursor(const Xml& data) {
+    std::vector<Xml> lists = data ? data->elements("list") : std::vector<Xml>();
+    if (lists.empty()) return;
+    if (!cursorLists) cursorLists.emplace();
+    for (const Xml& list : lists) {
+        std::vector<Widget> widgets;
+        for (const std::string& name : split(U::xml_str(list, "ids"), ","))
+            if (Widget thing = getAsset(name)) widgets.push_back(thing);
+        cursorLists->push_back(std::move(widgets));
+    }
+}

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "lang/Dynamic.h"
+#include "lang/Exception.h"
 #include "lang/Function.h"
 #include "pxl/addons/ui/PxUIGroup.h"
+#include "pxl/addons/ui/Rounding.h"
+#include "pxl/util/PxColor.h"
 #include "pxl/addons/ui/interfaces/IEventGetter.h"
 
 #include <cstddef>
@@ -13,9 +16,15 @@
 #include <string>
 #include <vector>
 
+class Anchor;
+class BorderDef;
+class FontDef;
 class IFireTongue;
 class IPxUIState;
 class IResizable;
+class PxPoint;
+class PxText;
+class PxUI9SliceSprite;
 class PxUIXml;
 
 // The layout engine: a widget group that reads one XML layout document and
@@ -53,6 +62,12 @@ public:
     // Most elements one load copies (injected documents, and elements merged
     // with their definitions or rewritten by their conditions).
     static constexpr std::size_t MAX_COPIED_ELEMENTS = 1 << 18;
+
+    // What a builder throws for a value it refuses (an attribute no longer
+    // supported); the drop-down builder leaves out a part that throws it.
+    struct RefusedAttribute : lang::Exception {
+        using lang::Exception::Exception;
+    };
 
     // A variable comparison split at its operator ("lives>=3").
     struct VarValue {
@@ -225,30 +240,103 @@ public:
     std::int32_t screenWidth() const;
     double screenHeight() const;
 
-    // Size and position expressions, placement, alignment, texts, tooltips
-    // and the cursor, and the widget builders of the element kinds. Until
-    // the expression reader and the builders are in place these do
-    // nothing: sizes read as their defaults, nothing is placed, aligned or
-    // given a tooltip, a text reads as itself, and a builder builds nothing
-    // (the element produces no widget).
+    // Size and position expressions, read by every builder: a number, a
+    // percentage of the "screen" region, a measure of another widget
+    // ("back.right", "asset:back", "stretch:a,b") with at most one
+    // operation ("+", "-", "*", "/", "^" and a number, points or another
+    // measure), or a number of points ("2pt"). `target` names the axis:
+    // "w"/"width" or "h"/"height"; anything else has none. A value that is
+    // not finite (a division by 0, a power that overflows) gives `def`.
     virtual double _getDataSize(const std::string& target, const std::string& str, double def = 0);
     virtual double _loadWidth(const Xml& data, double def = 10, const std::string& attribute = "width",
                               const std::string& defaultRound = "");
     virtual double _loadHeight(const Xml& data, double def = 10, const std::string& attribute = "height",
                                const std::string& defaultRound = "");
+    // One measure with an optional operation; -1 when the widget is not
+    // found. `edge` 0 is the far edge of a bare name, 1 the near edge.
+    double _getStretch(std::int32_t edge, const std::string& target, const std::string& str);
+    // (left text, operator, operand) of "name.prop+4"; the operand is already
+    // in points when written with "pt" (multiplied by the caller).
+    struct Operation {
+        std::string left;
+        std::string op;
+        double operand = 0;
+        bool points = false;
+    };
+    std::optional<Operation> _getOperation(const std::string& str);
+    static double _doOperation(double left, const std::string& op, double right);
+    double getAssetProperty(std::int32_t edge, const std::string& target, const std::string& str);
+    double _loadScale(const Xml& data, double def = 1, const std::string& attribute = "scale");
+    double _loadScaleX(const Xml& data, double def = 1);
+    double _loadScaleY(const Xml& data, double def = 1);
+    static Rounding getRound(const Xml& data, const std::string& def = "");
+    // Whole numbers for Floor, Ceil and Round (halves up); a value that is
+    // not finite is returned unchanged.
+    static double doRound(double value, Rounding round);
     virtual void _loadPointSize(const Xml& data);
     virtual void _loadPosition(const Xml& data, const Widget& thing);
+    // A position on the screen for an anchor text ("left", "right", "center",
+    // "50%", "back.right", ...) on the axis "x" or "y".
+    double _getAnchorPos(const Widget& thing, const std::string& axis, const std::string& str);
     // Null or a record with min_width, min_height, max_width, max_height.
     virtual lang::Dynamic calcMaxMinSize(const Xml& data);
     virtual void _resizeThing(const std::shared_ptr<IResizable>& thing, const lang::Dynamic& bounds);
+    // (ratio, axis) from resize_ratio_x (axis 0), resize_ratio_y (axis 1) or
+    // resize_ratio (the default axis); ratio -1 when none is given.
+    std::shared_ptr<PxPoint> getResizeRatio(const Xml& data, std::int32_t defaultAxis = 1);
+
+    // Anchors, alignment and compass points.
+    std::shared_ptr<Anchor> _loadAnchor(const Xml& data);
+    // Each `objects` child of an `align` element is one run; an element
+    // without one, or with an axis that is neither "horizontal" nor
+    // "vertical", is an error.
     virtual void _alignThing(const Xml& data, bool suppressError = false);
+    // Spreads the named widgets between bounds.x and bounds.y; names that
+    // find no widget are skipped.
+    void _doAlign(const std::vector<std::string>& names, const std::string& axis, double spacing, bool resize,
+                  const PxPoint& bounds, bool allowGrow = true, bool allowShrink = true);
+    // Fractions of the width and height ("nw" (0, 0) ... "se" (1, 1)).
+    std::shared_ptr<PxPoint> _loadCompass(const Xml& data, const std::string& attribute = "resize_point");
+
+    // Fonts, colours and borders.
+    static std::string font(const std::string& face, const std::string& style = "",
+                            const std::string& extension = ".ttf");
+    static std::int32_t fontSize(const std::string& font, std::int32_t size);
+    std::optional<std::string> _loadFontFace(const Xml& data);
+    std::shared_ptr<FontDef> _loadFontDef(const Xml& data);
+    std::shared_ptr<BorderDef> _loadBorder(const Xml& data);
+    PxColor _loadColor(const Xml& data, const std::string& attribute = "color",
+                       PxColor def = PxColor(0xFFFFFFFFu));
+
+    // Texts.
     virtual std::string getText(const std::string& flag, const std::string& context = "data", bool safe = true,
                                 const std::string& code = "");
+    static std::string formatFromCode(const std::string& text, const std::string& code);
+    std::string _loadString(const Xml& data, const std::string& attribute);
+    // Applies the element's `text` child to the label of a button, icon
+    // button or check box; returns the label formatted, or null.
+    std::shared_ptr<PxText> formatButtonText(const Xml& data, const std::shared_ptr<lang::Object>& button);
+
+    // Images.
+    std::string loadScaledSrc(const Xml& data, const std::string& attribute = "src",
+                              const std::string& childName = "scale", std::int32_t tileColumns = 1,
+                              std::int32_t tileRows = 1);
+    std::optional<std::vector<std::int32_t>> load9SliceSprite_scaleSub(std::optional<std::vector<std::int32_t>> slice9,
+                                                                      const Xml& data, const std::string& src,
+                                                                      const std::string& attribute = "src");
+    static bool loadSmooth(const Xml& data, bool defaultSmooth);
+
+    // Tooltips and the cursor.
     virtual void _loadTooltip(const Widget& thing, const Xml& data);
-    // The tooltip data record (title, body, anchor, style) of a tooltip
-    // element; null until the tooltip reader is in place.
+    // The tooltip data record (style, title, body, anchor) of a tooltip
+    // element, merged with "default:tooltip" and its `use_def`.
     virtual lang::Dynamic _loadTooltipData(const Xml& data);
+    void _loadTooltipText(const Xml& data, const std::string& attribute, const lang::Dynamic& tt);
+    void _loadTooltipStyle(const Xml& data, const lang::Dynamic& tt);
     virtual void _loadCursor(const Xml& data);
+
+    // The builders of the element kinds; each returns its widget, or null
+    // when the element builds none.
     virtual Widget _loadBar(const Xml& data);
     virtual Widget _loadBox(const Xml& data);
     virtual Widget _loadButton(const Xml& data, bool setParams = true, bool isToggle = false,
@@ -257,7 +345,11 @@ public:
     virtual Widget _loadInputText(const Xml& data);
     virtual Widget _loadLine(const Xml& data);
     virtual Widget _load9SliceSprite(const Xml& data);
+    // With the context "tab_menu" a missing image is the flat chrome.
+    std::shared_ptr<PxUI9SliceSprite> _load9SliceSprite(const Xml& data, const std::string& context);
     virtual Widget _loadNumericStepper(const Xml& data);
+    // With `setParams` false the `param` children are not read.
+    Widget _loadNumericStepper(const Xml& data, bool setParams);
     virtual Widget _loadDropDownMenu(const Xml& data);
     virtual Widget _loadRadioGroup(const Xml& data);
     virtual Widget _loadRegion(const Xml& data);
@@ -280,6 +372,11 @@ private:
     struct Snapshot;
 
     void loadDocument(const Xml& data);
+    // The graphic of a check box or radio part: the image named by
+    // `sourceAttribute`, else the sprite or nine-slice of the child, else
+    // none.
+    lang::Dynamic _loadCheckGraphic(const Xml& data, const std::string& sourceAttribute,
+                                    const std::string& childName);
     void injectDocuments(const Xml& data);
     void postLoadThing(const std::string& type, const Xml& data, std::int32_t depth);
     // Adds to the group (or this layout) and records the addition for the

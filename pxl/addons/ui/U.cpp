@@ -2,11 +2,13 @@
 
 #include "lang/Exception.h"
 #include "lang/Std.h"
+#include "platform/AssetType.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/Rectangle.h"
 #include "pxl/PxBasic.h"
 #include "pxl/PxG.h"
+#include "pxl/addons/ui/FontFixer.h"
 #include "pxl/addons/ui/PxUIXml.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"
@@ -429,4 +431,25 @@ std::vector<std::string> U::split(const std::string& text, const std::string& se
         parts.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
+}
+
+std::string U::font(const std::string& name, const std::string& style, const std::string& extension) {
+    const std::string s = lowerCase(style);
+    std::string suffix;
+    if (s == "b" || s == "bold")
+        suffix = "b";
+    else if (s == "bi" || s == "bold-italic" || s == "boldi" || s == "bolditalic" || s == "ib" || s == "ibold" ||
+             s == "italic-bold" || s == "italicbold" || s == "z")
+        suffix = "z";
+    else if (s == "i" || s == "italic")
+        suffix = "i";
+    std::string id = startsWith(name, "assets/fonts/") ? name : "assets/fonts/" + name;
+    id += suffix;
+    if (!contains(id, extension)) id += extension;
+    id = FontFixer::add(id);
+    if (!platform::Assets::exists(id, platform::AssetType::FONT) && extension == ".ttf") {
+        std::string other = font(name, style, ".otf");
+        if (platform::Assets::exists(other, platform::AssetType::FONT)) return other;
+    }
+    return id;
 }

@@ -142,6 +142,12 @@ public:
     static void destroyThing(const lang::Dynamic& value);
 
     // The text with ASCII letters lower-cased (how layout names compare).
+    // The font asset id of a face and a style: "assets/fonts/" in front of
+    // a face without it, the style letter ("b", "i", "z") and the extension;
+    // the ".otf" form when only that is a known font. Registers the font
+    // with FontFixer.
+    static std::string font(const std::string& name, const std::string& style = "",
+                            const std::string& extension = ".ttf");
     static std::string lowerCase(std::string text);
     // The parts between every occurrence of `separator` (empty parts kept;
     // a text without it is one part).

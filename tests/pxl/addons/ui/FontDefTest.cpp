@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         FontFixer::name2File.reset();
-        for (const char* id : {"assets/fonts/verab.ttf", "assets/fonts/vera.otf"}) {
+        for (const char* id : {"assets/fonts/verab.ttf", "assets/fonts/vera.otf", "assets/fonts/quiz.ttf"}) {
             platform::AssetEntry entry;
             entry.id = id;
             entry.path = testsupport::sourceDir() + "/assets/fonts/Picory.ttf";
@@ -72,7 +72,11 @@ TEST_F(FontDefTest, StylesRewriteTheFile) {
     } cases[] = {
         {"assets/fonts/verab.ttf", "Both", "assets/fonts/veraz.ttf", true, true},
         {"assets/fonts/verab.ttf", "", "assets/fonts/vera.ttf", false, false},
-        {"assets/fonts/quiz.ttf", "", "assets/fonts/qui.ttf", false, false},
+        // A known font whose own name ends in a style letter keeps it; an
+        // unknown name ending in one loses it.
+        {"assets/fonts/quiz.ttf", "", "assets/fonts/quiz.ttf", false, false},
+        {"assets/fonts/quiz.ttf", "bold", "assets/fonts/quizb.ttf", true, false},
+        {"assets/fonts/fizz.ttf", "", "assets/fonts/fiz.ttf", false, false},
         {"assets/fonts/vera.ttf", "ITALIC", "assets/fonts/verai.ttf", false, true},
         {"assets/fonts/vera.otf", "b", "assets/fonts/verab.otf", true, false},
         {"assets/fonts/vera.ttf", "italic-bold", "assets/fonts/vera.ttf", false, false},

@@ -1,10 +1,7 @@
 // The built-in popup layout ("pxl/pxl-ui/xml/default_popup"), which every
-// popup shows, loaded headless.
-//
-// The widget tree it builds is compared with tests/data/ui/default_popup.tree
-// (one line per widget: depth, name, class, position, size, visibility);
-// QB_UPDATE_GOLDEN=1 rewrites that file from the tree built now. Read the
-// difference before committing it.
+// popup shows, loaded headless with stand-in builders: the passes, modes and
+// the order of their calls. The tree the real builders make is checked by
+// PxUILayoutGoldenTest.
 
 #include "pxl/addons/ui/PxUI.h"
 
@@ -27,33 +24,6 @@ using uitest::StandInUI;
 namespace {
 
 const char* const POPUP = "raw:pxl/pxl-ui/xml/default_popup";
-
-std::string number(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
-// The members of a group, depth first, in member order.
-void dumpTree(const PxUIGroup& group, int depth, std::ostringstream& out) {
-    for (const auto& member : *group._sprites) {
-        auto sprite = std::dynamic_pointer_cast<PxSprite>(member);
-        if (!sprite) continue;
-        auto widget = std::dynamic_pointer_cast<IPxUIWidget>(member);
-        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (widget && !widget->name.empty() ? widget->name : "-")
-            << " " << sprite->classInfo().shortName() << " x=" << number(sprite->x) << " y=" << number(sprite->y)
-            << " w=" << number(sprite->get_width()) << " h=" << number(sprite->get_height())
-            << (sprite->visible ? "" : " hidden") << "\n";
-        if (auto inner = std::dynamic_pointer_cast<PxUIGroup>(member)) dumpTree(*inner, depth + 1, out);
-    }
-}
-
-std::string treeOf(const PxUI& ui) {
-    std::ostringstream out;
-    out << "mode " << ui._curr_mode << "\n";
-    dumpTree(ui, 0, out);
-    return out.str();
-}
 
 // A stand-in layout that also writes down the calls its modes make into the
 // readers and builders that are not its own.
@@ -92,23 +62,6 @@ LANG_DEFINE_CLASS(RecordingUI, "test.ui.RecordingUI", nullptr)
 namespace {
 
 class PxUIPopupTest : public uitest::LayoutTest {};
-
-TEST_F(PxUIPopupTest, TheBuiltTreeMatchesTheExpectation) {
-    auto ui = lang::make<PxUI>(U::xml(POPUP), owner);
-    EXPECT_EQ(owner->eventNames(), (std::vector<std::string>{"finish_load"}));
-    EXPECT_FALSE(ui->failed);
-    std::string tree = treeOf(*ui);
-    std::string path = testsupport::dataPath("ui/default_popup.tree");
-    if (const char* update = std::getenv("QB_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(path) << tree;
-        std::printf("wrote %s\n", path.c_str());
-    }
-    std::ifstream file(path);
-    ASSERT_TRUE(file) << "no expectation " << path << " (QB_UPDATE_GOLDEN=1 writes it)";
-    std::stringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(tree, expected.str());
-}
 
 TEST_F(PxUIPopupTest, LoadingBuildsEveryElementAndSetsTheDefaultMode) {
     auto ui = lang::make<RecordingUI>(U::xml(POPUP), owner);
