@@ -90,9 +90,8 @@ public:
     // A cursor reporting to onCursorEvent, with the default keys and image.
     std::shared_ptr<PxUICursor> createCursor();
     // A layout with these arguments and _ui_vars as its variables (which
-    // are then dropped). Overridable so that a screen may use a layout
-    // subclass.
-    virtual std::shared_ptr<PxUI> createUI(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,
+    // are then dropped).
+    std::shared_ptr<PxUI> createUI(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,
                                            const std::shared_ptr<PxUI>& superIndex = nullptr,
                                            const std::shared_ptr<IFireTongue>& tongue = nullptr,
                                            const std::string& liveFilePath = "");

@@ -59,7 +59,7 @@ public:
     std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true);
     std::shared_ptr<PxUICursor> createCursor();
     // A layout with these arguments and no initial variables.
-    virtual std::shared_ptr<PxUI> createUI(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,
+    std::shared_ptr<PxUI> createUI(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,
                                            const std::shared_ptr<PxUI>& superIndex = nullptr,
                                            const std::shared_ptr<IFireTongue>& tongue = nullptr,
                                            const std::string& liveFilePath = "");

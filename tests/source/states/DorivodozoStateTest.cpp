@@ -34,7 +34,10 @@ public:
         if (name == "finish_load") soundBeforeLayout = hover_sound != nullptr;
     }
 protected:
-    void init() { Super::init(); }
+    void init() {
+        Super::init();
+        _xml_id = "plain_menu";
+    }
 };
 
 class MenuPopup : public DorivodozoPopup {
@@ -46,7 +49,10 @@ public:
         if (name == "finish_load") soundBeforeLayout = hover_sound != nullptr;
     }
 protected:
-    void init() { Super::init(); }
+    void init() {
+        Super::init();
+        _xml_id = "plain_menu";
+    }
 };
 
 }  // namespace gamescreens
@@ -66,7 +72,11 @@ protected:
         hover.path = testsupport::sourceDir() + "/assets/sounds/hover.wav";
         hover.type = platform::AssetType::SOUND;
         library->addEntry(hover);
-        library->registerBuiltin("pxl/pxl-ui/xml/default_popup.xml", platform::AssetType::TEXT);
+        platform::AssetEntry layout;
+        layout.id = "assets/xml/plain_menu.xml";
+        layout.path = testsupport::dataPath("game/plain_menu.xml");
+        layout.type = platform::AssetType::TEXT;
+        library->addEntry(layout);
         platform::Assets::registerLibrary("default", library);
         for (int i = 0; i < 10 && (!game->_state || game->_state != game->_requestedState); ++i) step();
     }

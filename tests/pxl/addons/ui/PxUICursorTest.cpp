@@ -558,7 +558,7 @@ TEST_F(PxUICursorTest, GamepadChoiceFollowsThePreference) {
 namespace {
 
 TEST_F(PxUICursorTest, ALayoutsCursorListsBecomeTheCursorsLists) {
-    auto ui = keep(lang::make<screentest::ButtonUI>(screentest::ButtonUI::Xml(), nullptr));
+    auto ui = keep(lang::make<PxUI>());
     auto withoutLists = keep(lang::make<PxUICursor>(nullptr));
     auto a = spot("a", 10, 10), b = spot("b", 40, 10), c = spot("c", 10, 60), d = spot("d", 40, 60);
     for (const auto& s : {a, b, c, d}) ui->add(s);

@@ -161,12 +161,6 @@ TEST_F(PxUISubStateTest, ClickingANumberedButtonSendsClickPopupToTheOpenerAndClo
     popup->_makeCursor = true;
     open(state, popup);
     popup->_ui->setMode("3btn");
-    // Side by side (the stand-in layout does not place them).
-    for (int i = 0; i < 3; ++i) {
-        auto button = std::dynamic_pointer_cast<PxObject>(popup->_ui->getAsset("btn" + std::to_string(i)));
-        button->set_x(5 + 80.0 * i);
-        button->set_y(100);
-    }
     popup->cursor->findVisibleLocation(1);
     state->events.clear();
 
@@ -254,6 +248,45 @@ TEST_F(PxUISubStateTest, QuickSetupChoosesTheModeAndLabelsTheButtons) {
         for (std::size_t i = 0; i < c.shown.size(); ++i)
             EXPECT_EQ(labelOf(*popup->_ui, "btn" + std::to_string(i)), c.shown[i]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PxUISubStateTest, TheBuiltInPopupShowsItsTextsAndAMouseClickAnswersTheOpener) {
+    auto state = startMenu();
+    auto plain = lang::make<PxUIPopup>();
+    open(state, plain);
+    auto title = std::dynamic_pointer_cast<PxText>(plain->_ui->getAsset("title"));
+    auto body = std::dynamic_pointer_cast<PxText>(plain->_ui->getAsset("body"));
+    ASSERT_TRUE(title && body);
+    EXPECT_EQ(title->text, "Alert!");
+    EXPECT_EQ(body->text.size(), 288u);
+    EXPECT_EQ(plain->_ui->_curr_mode, "1btn");
+    EXPECT_EQ(labelOf(*plain->_ui, "btn0"), "Ok");
+    state->closeSubState();
+    step();
+
+    auto popup = lang::make<PxUIPopup>();
+    popup->quickSetup("Quit?", "Your progress is saved.", {"<yes>", "<no>"});
+    open(state, popup);
+    EXPECT_EQ(std::dynamic_pointer_cast<PxText>(popup->_ui->getAsset("title"))->text, "Quit?");
+    EXPECT_EQ(popup->_ui->_curr_mode, "2btn");
+    EXPECT_EQ(labelOf(*popup->_ui, "btn0"), "Yes");
+    EXPECT_EQ(labelOf(*popup->_ui, "btn1"), "No");
+
+    auto no = std::dynamic_pointer_cast<PxObject>(popup->_ui->getAsset("btn1"));
+    ASSERT_TRUE(no && no->visible);
+    for (int i = 0; i < 3; ++i) step();  // past the layout's input delay
+    state->events.clear();
+    clickAt(no->x + no->get_width() / 2, no->y + no->get_height() / 2, {});
+    Names popupEvents;
+    for (const auto& e : state->events)
+        if (e.name == "click_popup") popupEvents.push_back(e.data.toString());
+    EXPECT_EQ(popupEvents, Names({"1"}));
+    step();
+    EXPECT_EQ(state->subState, nullptr);
 }
 
 }  // namespace

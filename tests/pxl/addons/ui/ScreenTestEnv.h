@@ -9,10 +9,8 @@
 #include "pxl/addons/ui/PxUIPopup.h"
 #include "pxl/addons/ui/PxUIState.h"
 #include "pxl/addons/ui/PxUISubState.h"
-#include "pxl/addons/ui/U.h"
 #include "tests/TestSupport.h"
 #include "tests/pxl/addons/ui/ControlTestEnv.h"
-#include "tests/pxl/addons/ui/UITestSupport.h"
 
 #include <filesystem>
 #include <map>
@@ -22,37 +20,6 @@
 #include <vector>
 
 namespace screentest {
-
-// A stand-in layout whose `button` elements are real toolkit buttons
-// (label from the element's `label` attribute, its parameters, placed at
-// its plain x and y), so that clicks travel the controls' own event route.
-class ButtonUI : public uitest::StandInUI {
-    LANG_CLASS(ButtonUI, uitest::StandInUI)
-public:
-    Widget _loadButton(const Xml& data, bool, bool, const std::string&) override {
-        auto button = lang::make<PxUIButton>(0.0, 0.0, U::xml_str(data, "label"));
-        button->set_params(readParams(data));
-        return button;
-    }
-    // As the layout's text reader does: the provider's text, else the
-    // fallback's, else the flag.
-    std::string getText(const std::string& flag, const std::string& context, bool safe,
-                        const std::string&) override {
-        return getTextFallback ? getTextFallback(flag, context, safe) : flag;
-    }
-    std::shared_ptr<PxUI> createUI(const Xml& data) override {
-        auto self = lang::self(this);
-        return lang::make<ButtonUI>(data, self, self);
-    }
-
-protected:
-    void init(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,
-              const std::shared_ptr<PxUI>& superIndex = nullptr, const std::shared_ptr<IFireTongue>& tongue = nullptr,
-              const std::string& path = "",
-              const std::optional<std::map<std::string, std::string>>& variables = std::nullopt) {
-        PxUI::init(data, owner, superIndex, tongue, path, variables);
-    }
-};
 
 // One event a screen received.
 struct Received {
@@ -69,36 +36,18 @@ inline std::vector<std::string> namesOf(const std::vector<Received>& events) {
     return out;
 }
 
-// A screen class of the toolkit whose layouts are ButtonUIs and which writes
-// down every event it receives (then passes it on to its base).
+// A screen class of the toolkit that writes down every event it receives
+// (then passes it on to its base).
 template <class Base>
 class Recording : public Base {
 public:
     std::vector<Received> events;
-    using Xml = PxUI::Xml;
-
-    std::shared_ptr<PxUI> createUI(const Xml& data, const std::shared_ptr<IEventGetter>& owner,
-                                   const std::shared_ptr<PxUI>& superIndex, const std::shared_ptr<IFireTongue>& tongue,
-                                   const std::string& path) override {
-        auto ui = lang::make<ButtonUI>(data, owner, superIndex, tongue, path, variables());
-        afterCreateUI();
-        return ui;
-    }
     void getEvent(const std::string& name, const std::shared_ptr<lang::Object>& sender, const lang::Dynamic& data,
                   const std::shared_ptr<lang::Array>& params) override {
         events.push_back({name, sender, data, params});
         Base::getEvent(name, sender, data, params);
     }
     std::vector<std::string> names() const { return namesOf(events); }
-
-private:
-    std::optional<std::map<std::string, std::string>> variables() {
-        if constexpr (std::is_base_of_v<PxUIState, Base>) return this->_ui_vars;
-        return std::nullopt;
-    }
-    void afterCreateUI() {
-        if constexpr (std::is_base_of_v<PxUIState, Base>) this->_cleanupUIVars();
-    }
 };
 
 class TestState : public Recording<PxUIState> {
