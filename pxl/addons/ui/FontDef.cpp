@@ -27,7 +27,7 @@ namespace {
 
 bool nameContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string removeAll(std::string text, const std::string& part) {
+std::string nameWithoutAll(std::string text, const std::string& part) {
     if (part.empty()) return text;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
     return text;
@@ -124,7 +124,7 @@ void FontDef::fromStr(const std::string& given, std::int32_t recursion) {
     std::string found;
     for (const auto& ext : EXTENSIONS) {
         if (nameContains(text, ext) && knownFont(text)) {
-            name = removeAll(text, ext);
+            name = nameWithoutAll(text, ext);
             file = text;
             found = ext;
             break;
@@ -191,7 +191,7 @@ void FontDef::setFontStyle(const std::string& style) {
 
 std::string FontDef::stripFontExtensions(const std::string& text) {
     std::string out = text;
-    for (const auto& ext : EXTENSIONS) out = removeAll(out, ext);
+    for (const auto& ext : EXTENSIONS) out = nameWithoutAll(out, ext);
     return out;
 }
 

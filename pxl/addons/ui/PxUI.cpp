@@ -1177,13 +1177,13 @@ const Regex& referencePattern() {
     return *pattern;
 }
 
-std::string removeAll(std::string text, const std::string& part) {
+std::string textWithoutAll(std::string text, const std::string& part) {
     if (part.empty()) return text;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
     return text;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool textStartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Whether `text` ends with "pt" at the first place it holds "pt".
 bool endsInPoints(const std::string& text) {
@@ -1255,13 +1255,13 @@ double PxUI::_getDataSize(const std::string& target, const std::string& str, dou
                 return def;
             }
         }
-        if (startsWith(str, "stretch:")) {
-            std::vector<std::string> parts = split(removeAll(str, "stretch:"), ",");
+        if (textStartsWith(str, "stretch:")) {
+            std::vector<std::string> parts = split(textWithoutAll(str, "stretch:"), ",");
             double a = _getStretch(0, target, parts[0]);
             double b = parts.size() > 1 ? _getStretch(1, target, parts[1]) : -1;
             return a != -1 && b != -1 ? b - a : def;
         }
-        if (startsWith(str, "asset:")) return _getStretch(1, target, removeAll(str, "asset:"));
+        if (textStartsWith(str, "asset:")) return _getStretch(1, target, textWithoutAll(str, "asset:"));
         if (referencePattern().match(str)) return _getStretch(1, target, str);
         return def;
     };
@@ -1293,7 +1293,7 @@ std::optional<PxUI::Operation> PxUI::_getOperation(const std::string& str) {
     std::string number = right;
     if (endsInPoints(right)) {
         operation.points = true;
-        number = removeAll(right, "pt");
+        number = textWithoutAll(right, "pt");
     }
     operation.operand = lang::Std::parseFloat(number);
     if (std::isnan(operation.operand)) operation.operand = getAssetProperty(1, "", right);
@@ -1313,7 +1313,7 @@ double PxUI::_doOperation(double left, const std::string& op, double right) {
 double PxUI::getAssetProperty(std::int32_t edge, const std::string& target, const std::string& str) {
     std::string name = str;
     std::string property;
-    if (contains(str, ".")) {
+    if (textContains(str, ".")) {
         std::vector<std::string> parts = split(str, ".");
         name = parts[0];
         property = parts.size() > 1 ? parts[1] : "";
@@ -1738,7 +1738,7 @@ PxUI::Widget PxUI::_loadInputText(const Xml& data) {
         throw RefusedAttribute("PxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
     else if (forceCaseText == "upper" || forceCaseText == "upper_case" || forceCaseText == "uppercase")
         forceCase = PxInputText::UPPER_CASE;
-    std::string filterText = removeAll(U::xml_str(data, "filter", true), "_");
+    std::string filterText = textWithoutAll(U::xml_str(data, "filter", true), "_");
     std::int32_t filter = PxInputText::NO_FILTER;
     if (filterText == "a" || filterText == "an" || filterText == "n")
         throw RefusedAttribute("PxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");

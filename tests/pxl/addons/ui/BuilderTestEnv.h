@@ -50,4 +50,7 @@ protected:
     std::shared_ptr<TooltipScreen> host;
 };
 
+// One layout element parsed from its text.
+inline PxUI::Xml element(const std::string& text) { return PxUIXml::parse(text, "test.xml"); }
+
 }  // namespace buildertest

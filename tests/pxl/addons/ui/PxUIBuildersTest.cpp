@@ -48,7 +48,7 @@ namespace {
 
 using Xml = PxUI::Xml;
 
-Xml element(const std::string& text) { return PxUIXml::parse(text, "test.xml"); }
+using buildertest::element;
 
 std::string errorOf(const std::function<void()>& step) {
     try {

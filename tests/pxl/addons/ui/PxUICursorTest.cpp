@@ -19,6 +19,7 @@
 #include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
 #include "tests/pxl/addons/ui/ScreenTestEnv.h"
 #include "tests/pxl/input/gamepad/GamepadTestEnv.h"
+#include "pxl/input/keyboard/PxKey.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,6 @@ namespace {
 using cursortest::Spot;
 using Widget = PxUICursor::Widget;
 using Code = PxGamepadInputCode;
-
-constexpr int KEY_ENTER = 13, KEY_TAB = 9, KEY_SHIFT = 16, KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
 
 std::string nameOf(const Widget& w) { return w ? w->name : "-"; }
 
@@ -107,10 +106,10 @@ TEST_F(PxUICursorTest, ANewCursorSelectsNothingAndStaysHidden) {
     EXPECT_EQ(cursor->location, -1);
     EXPECT_FALSE(cursor->visible);
     ASSERT_EQ(cursor->_lists.size(), 1u);
-    tap(KEY_RIGHT);
+    tap(PxKey::RIGHT);
     EXPECT_EQ(take(), Names({"cursor_jump:-"}));
     EXPECT_FALSE(cursor->visible);
-    tap(KEY_DOWN);
+    tap(PxKey::DOWN);
     EXPECT_EQ(take(), Names({"cursor_jump:-"}));
     EXPECT_EQ(cursor->location, -1);
 }
@@ -160,11 +159,11 @@ TEST_F(PxUICursorTest, HorizontalStepsWrapInOneList) {
         std::string to;
     };
     const Case cases[] = {
-        {"right", true, 0, KEY_RIGHT, "b"},
-        {"right from the last wraps", true, 2, KEY_RIGHT, "a"},
-        {"left from the first wraps", true, 0, KEY_LEFT, "c"},
-        {"right from the last without wrap", false, 2, KEY_RIGHT, "c"},
-        {"left from the first without wrap", false, 0, KEY_LEFT, "a"},
+        {"right", true, 0, PxKey::RIGHT, "b"},
+        {"right from the last wraps", true, 2, PxKey::RIGHT, "a"},
+        {"left from the first wraps", true, 0, PxKey::LEFT, "c"},
+        {"right from the last without wrap", false, 2, PxKey::RIGHT, "c"},
+        {"left from the first without wrap", false, 0, PxKey::LEFT, "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -190,12 +189,12 @@ TEST_F(PxUICursorTest, VerticalStepsTakeTheNearestRowThenTheNearestColumn) {
         std::string reported;
     };
     const Case cases[] = {
-        {"down to the nearest column", true, "r0x100", KEY_DOWN, "r1x60", "r1x60"},
-        {"down again", true, "r1x160", KEY_DOWN, "r2x120", "r2x120"},
-        {"up", true, "r2x20", KEY_UP, "r1x60", "r1x60"},
-        {"up from the top row wraps to the bottom row", true, "r0x100", KEY_UP, "r2x120", "r2x120"},
-        {"down from the bottom row wraps to the top row", true, "r2x20", KEY_DOWN, "r0x10", "r0x10"},
-        {"up from the top row without wrap", false, "r0x100", KEY_UP, "r0x100", "-"},
+        {"down to the nearest column", true, "r0x100", PxKey::DOWN, "r1x60", "r1x60"},
+        {"down again", true, "r1x160", PxKey::DOWN, "r2x120", "r2x120"},
+        {"up", true, "r2x20", PxKey::UP, "r1x60", "r1x60"},
+        {"up from the top row wraps to the bottom row", true, "r0x100", PxKey::UP, "r2x120", "r2x120"},
+        {"down from the bottom row wraps to the top row", true, "r2x20", PxKey::DOWN, "r0x10", "r0x10"},
+        {"up from the top row without wrap", false, "r0x100", PxKey::UP, "r0x100", "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -212,11 +211,11 @@ TEST_F(PxUICursorTest, VerticalStepsTakeTheNearestRowThenTheNearestColumn) {
 TEST_F(PxUICursorTest, WidgetsOfOneRowAreNeverReachedByUpOrDown) {
     addAll({spot("a", 10, 10), spot("b", 40, 10)});
     cursor->set_location(0);
-    tap(KEY_DOWN);
+    tap(PxKey::DOWN);
     EXPECT_EQ(selected(), "a");
-    tap(KEY_UP);
+    tap(PxKey::UP);
     EXPECT_EQ(selected(), "a");
-    tap(KEY_RIGHT);
+    tap(PxKey::RIGHT);
     EXPECT_EQ(selected(), "b");
 }
 
@@ -241,14 +240,14 @@ TEST_F(PxUICursorTest, StepsCrossBetweenSeveralLists) {
         std::string to;
     };
     const Step steps[] = {
-        {KEY_RIGHT, "b1"},  // past a list's last widget: the next list's first
-        {KEY_LEFT, "a2"},   // before a list's first: the previous list's last
-        {KEY_DOWN, "c1"},   // nothing below in the list: down into the next list, its first widget
-        {KEY_RIGHT, "c2"},
-        {KEY_UP, "a2"},     // up into a list: its last widget
-        {KEY_LEFT, "a1"},
-        {KEY_LEFT, "c3"},   // before the first list: the last list's last widget
-        {KEY_RIGHT, "a1"},  // after the last list: the first list
+        {PxKey::RIGHT, "b1"},  // past a list's last widget: the next list's first
+        {PxKey::LEFT, "a2"},   // before a list's first: the previous list's last
+        {PxKey::DOWN, "c1"},   // nothing below in the list: down into the next list, its first widget
+        {PxKey::RIGHT, "c2"},
+        {PxKey::UP, "a2"},     // up into a list: its last widget
+        {PxKey::LEFT, "a1"},
+        {PxKey::LEFT, "c3"},   // before the first list: the last list's last widget
+        {PxKey::RIGHT, "a1"},  // after the last list: the first list
     };
     for (const auto& s : steps) {
         tap(s.key);
@@ -262,7 +261,7 @@ TEST_F(PxUICursorTest, HiddenWidgetsAreSkipped) {
     b->set_visible(false);  // after sorting: the order stays a, b, c
     cursor->set_location(0);
     take();
-    tap(KEY_RIGHT);
+    tap(PxKey::RIGHT);
     EXPECT_EQ(selected(), "c");
     EXPECT_EQ(take(), Names({"cursor_jump:c"})) << "only the deepest step reports";
 
@@ -278,7 +277,7 @@ TEST_F(PxUICursorTest, HiddenWidgetsAreSkipped) {
 
     cursor->set_location(0);
     take();
-    tap(KEY_RIGHT);
+    tap(PxKey::RIGHT);
     EXPECT_EQ(take().size(), 1u) << "a step over hidden widgets gives up after one round";
 }
 
@@ -376,36 +375,36 @@ TEST_F(PxUICursorTest, TabMovesRightAndShiftTabLeft) {
     EXPECT_TRUE(cursor->keysDown.empty());
     addAll({spot("a", 10, 10), spot("b", 40, 10), spot("c", 10, 40)});
     cursor->set_location(0);
-    tap(KEY_TAB);
+    tap(PxKey::TAB);
     EXPECT_EQ(selected(), "b");
-    tap(KEY_TAB);
+    tap(PxKey::TAB);
     EXPECT_EQ(selected(), "c");
-    keyDown(KEY_SHIFT, 0);
-    tap(KEY_TAB);
+    keyDown(PxKey::SHIFT, 0);
+    tap(PxKey::TAB);
     EXPECT_EQ(selected(), "b");
-    keyUp(KEY_SHIFT, 0);
-    tap(KEY_DOWN);
+    keyUp(PxKey::SHIFT, 0);
+    tap(PxKey::DOWN);
     EXPECT_EQ(selected(), "b") << "no key moves down";
 }
 
 TEST_F(PxUICursorTest, AHeldDirectionMovesOnceAndAHiddenCursorReappearsInPlace) {
     addAll({spot("a", 10, 10), spot("b", 40, 10), spot("c", 70, 10)});
     cursor->set_location(0);
-    keyDown(KEY_RIGHT, 0);
+    keyDown(PxKey::RIGHT, 0);
     for (int i = 0; i < 5; ++i) step();
-    keyUp(KEY_RIGHT, 0);
+    keyUp(PxKey::RIGHT, 0);
     step();
     EXPECT_EQ(selected(), "b");
 
     cursor->set_visible(false);
     take();
-    tap(KEY_RIGHT);
+    tap(PxKey::RIGHT);
     EXPECT_TRUE(cursor->visible);
     EXPECT_EQ(selected(), "b") << "the first press shows the cursor where it was";
     EXPECT_EQ(take(), Names({"cursor_jump:c"}));
 
     cursor->ignoreNextInput = true;
-    tap(KEY_RIGHT);
+    tap(PxKey::RIGHT);
     EXPECT_EQ(selected(), "b");
     EXPECT_FALSE(cursor->ignoreNextInput);
     EXPECT_TRUE(take().empty());
@@ -447,10 +446,10 @@ private:
 };
 
 TEST_F(CursorClickTest, EnterPressesAndReleasesTheSelectedButtonThroughTheStage) {
-    tap(KEY_DOWN);
+    tap(PxKey::DOWN);
     EXPECT_EQ(take(), Names({"cursor_jump:second"}));
 
-    keyDown(KEY_ENTER, 0);
+    keyDown(PxKey::ENTER, 0);
     step();
     EXPECT_EQ(take(), Names({"mouseDown", "cursor_down:second", "mouseMove"}));
     auto uiMouse = std::dynamic_pointer_cast<PxUIMouse>(PxG::mouse);
@@ -461,7 +460,7 @@ TEST_F(CursorClickTest, EnterPressesAndReleasesTheSelectedButtonThroughTheStage)
     point->put();
     step();
     EXPECT_EQ(take(), Names({"mouseMove"}));
-    keyUp(KEY_ENTER, 0);
+    keyUp(PxKey::ENTER, 0);
     step();
     EXPECT_EQ(take(), Names({"mouseUp", "click", "cursor_click:second"}));
     EXPECT_TRUE(uiMouse->updateGlobalScreenPosition) << "back on the real pointer";
@@ -477,9 +476,9 @@ TEST_F(CursorClickTest, EnterPressesAndReleasesTheSelectedButtonThroughTheStage)
 
 TEST_F(CursorClickTest, WithoutStageEventsOnlyTheCallbackHearsTheClick) {
     cursor->dispatchEvents = false;
-    keyDown(KEY_ENTER, 0);
+    keyDown(PxKey::ENTER, 0);
     step();
-    keyUp(KEY_ENTER, 0);
+    keyUp(PxKey::ENTER, 0);
     step();
     EXPECT_EQ(take(), Names({"cursor_down:first", "cursor_click:first"}));
     EXPECT_TRUE(screen->events.empty() || screen->names() == Names({"over_button:null"}));
@@ -488,10 +487,10 @@ TEST_F(CursorClickTest, WithoutStageEventsOnlyTheCallbackHearsTheClick) {
 
 TEST_F(CursorClickTest, ASwallowedPressStillReleases) {
     cursor->ignoreNextInput = true;
-    keyDown(KEY_ENTER, 0);
+    keyDown(PxKey::ENTER, 0);
     step();
     EXPECT_EQ(take(), Names({"mouseMove"}));
-    keyUp(KEY_ENTER, 0);
+    keyUp(PxKey::ENTER, 0);
     step();
     EXPECT_EQ(take(), Names({"mouseUp", "click", "cursor_click:first"}));
 }
@@ -577,7 +576,7 @@ TEST_F(PxUICursorTest, ALayoutsCursorListsBecomeTheCursorsLists) {
     EXPECT_EQ(cursor->listIndex, 0);
     EXPECT_EQ(selected(), "a");
     EXPECT_TRUE(cursor->visible);
-    tap(KEY_DOWN);
+    tap(PxKey::DOWN);
     EXPECT_EQ(selected(), "c");
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using Xml = PxUI::Xml;
 
-Xml element(const std::string& text) { return PxUIXml::parse(text, "test.xml"); }
+using buildertest::element;
 
 class PxUIExpressionsTest : public buildertest::BuilderTest {
 protected:

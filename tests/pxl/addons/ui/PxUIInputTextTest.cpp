@@ -3,6 +3,7 @@
 #include "platform/TextField.h"
 #include "pxl/PxSprite.h"
 #include "tests/pxl/addons/ui/GameWidgetTestEnv.h"
+#include "pxl/input/keyboard/PxKey.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int KEY_BACKSPACE = 8, KEY_ENTER = 13, KEY_END = 35, KEY_HOME = 36, KEY_LEFT = 37, KEY_RIGHT = 39, KEY_DELETE = 46;
 
 class PxUIInputTextTest : public widgettest::GameWidgetTest {
 protected:
@@ -35,15 +34,15 @@ TEST_F(PxUIInputTextTest, EditsAreSentToTheOpenScreen) {
         std::vector<std::string> callbacks, events;
     } cases[] = {
         {"typing", 2, 65, 'x', {"callback input:abxc"}, {"input_input_text:abxc", "change_input_text:abxc"}},
-        {"enter", 2, KEY_ENTER, 13, {"callback enter:abc"}, {"enter_input_text:abc"}},
-        {"backspace", 2, KEY_BACKSPACE, 0, {"callback backspace:ac"}, {"delete_input_text:ac", "change_input_text:ac"}},
-        {"delete", 2, KEY_DELETE, 0, {"callback delete:ab"}, {"delete_input_text:ab", "change_input_text:ab"}},
-        {"backspace at the start", 0, KEY_BACKSPACE, 0, {}, {}},
+        {"enter", 2, PxKey::ENTER, 13, {"callback enter:abc"}, {"enter_input_text:abc"}},
+        {"backspace", 2, PxKey::BACKSPACE, 0, {"callback backspace:ac"}, {"delete_input_text:ac", "change_input_text:ac"}},
+        {"delete", 2, PxKey::DELETE, 0, {"callback delete:ab"}, {"delete_input_text:ab", "change_input_text:ab"}},
+        {"backspace at the start", 0, PxKey::BACKSPACE, 0, {}, {}},
         {"a key that types nothing", 2, 65, 0, {}, {}},
-        {"left", 2, KEY_LEFT, 0, {}, {}},
-        {"right", 2, KEY_RIGHT, 0, {}, {}},
-        {"home", 2, KEY_HOME, 0, {}, {}},
-        {"end", 2, KEY_END, 0, {}, {}},
+        {"left", 2, PxKey::LEFT, 0, {}, {}},
+        {"right", 2, PxKey::RIGHT, 0, {}, {}},
+        {"home", 2, PxKey::HOME, 0, {}, {}},
+        {"end", 2, PxKey::END, 0, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -12,6 +12,7 @@
 #include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
 #include "tests/pxl/addons/ui/ScreenTestEnv.h"
 #include "tests/pxl/input/gamepad/GamepadTestEnv.h"
+#include "pxl/input/keyboard/PxKey.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,6 @@ namespace {
 using screentest::TestState;
 using screentest::TestSubState;
 using Names = std::vector<std::string>;
-
-constexpr int KEY_ENTER = 13, KEY_DOWN = 40;
 
 class PxUIStateTest : public screentest::ScreenTest {
 protected:
@@ -63,9 +62,13 @@ TEST_F(PxUIStateTest, TheLayoutIsReadFromTheXmlFolderThenFromTheAssetRoot) {
         auto state = make(c.id);
         start(state);
         ASSERT_TRUE(state->_ui);
-        if (!c.widget.empty()) EXPECT_TRUE(state->_ui->hasAsset(c.widget));
+        if (!c.widget.empty()) {
+            EXPECT_TRUE(state->_ui->hasAsset(c.widget));
+        }
         EXPECT_EQ(!state->events.empty() && state->events[0].name == "finish_load", c.loaded);
-        if (c.loaded) EXPECT_EQ(state->events[0].sender, state->_ui) << "the layout reports its load";
+        if (c.loaded) {
+            EXPECT_EQ(state->events[0].sender, state->_ui) << "the layout reports its load";
+        }
     }
 }
 
@@ -86,19 +89,19 @@ TEST_F(PxUIStateTest, ArrowKeysAndAGamepadDriveTheCursorAndEnterClicks) {
     ASSERT_TRUE(state->cursor);
     EXPECT_EQ(state->members->back(), state->cursor) << "drawn over the layout";
     EXPECT_EQ(selected(*state->cursor), "play");
-    tap(KEY_DOWN);
+    tap(PxKey::DOWN);
     EXPECT_EQ(selected(*state->cursor), "play") << "a state's cursor starts with Tab navigation";
     // As every menu screen of the game does.
     state->cursor->setDefaultKeys(0x10010100);
     state->events.clear();
 
-    tap(KEY_DOWN);
+    tap(PxKey::DOWN);
     EXPECT_EQ(selected(*state->cursor), "options");
     ASSERT_EQ(state->names(), Names({"cursor_jump"}));
     EXPECT_EQ(state->events[0].sender, std::dynamic_pointer_cast<lang::Object>(state->_ui->getAsset("options")));
     state->events.clear();
 
-    tap(KEY_ENTER);
+    tap(PxKey::ENTER);
     Names names;
     for (const auto& e : state->events)
         if (e.name != "over_button") names.push_back(e.name);

@@ -11,6 +11,7 @@
 #include "pxl/addons/ui/interfaces/ILabeled.h"
 #include "pxl/text/PxText.h"
 #include "tests/pxl/addons/ui/ScreenTestEnv.h"
+#include "pxl/input/keyboard/PxKey.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,6 @@ using screentest::TestPopup;
 using screentest::TestState;
 using screentest::TestSubState;
 using Names = std::vector<std::string>;
-
-constexpr int KEY_ENTER = 13, KEY_RIGHT = 39;
 
 class PxUISubStateTest : public screentest::ScreenTest {
 protected:
@@ -164,7 +163,7 @@ TEST_F(PxUISubStateTest, ClickingANumberedButtonSendsClickPopupToTheOpenerAndClo
     popup->cursor->findVisibleLocation(1);
     state->events.clear();
 
-    tap(KEY_ENTER);
+    tap(PxKey::ENTER);
     ASSERT_EQ(state->names(), Names({"click_popup:1"}));
     EXPECT_EQ(state->events[0].sender, popup);
     ASSERT_TRUE(state->events[0].params);
@@ -244,7 +243,9 @@ TEST_F(PxUISubStateTest, QuickSetupChoosesTheModeAndLabelsTheButtons) {
         popup->quickSetup("Title", "Body", c.labels);
         open(state, popup);
         EXPECT_FALSE(popup->_quickSetupParams);
-        if (!c.mode.empty()) EXPECT_EQ(popup->_ui->_curr_mode, c.mode);
+        if (!c.mode.empty()) {
+            EXPECT_EQ(popup->_ui->_curr_mode, c.mode);
+        }
         for (std::size_t i = 0; i < c.shown.size(); ++i)
             EXPECT_EQ(labelOf(*popup->_ui, "btn" + std::to_string(i)), c.shown[i]);
     }
