@@ -414,15 +414,16 @@ void PxSprite::draw() {
     if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
-    auto cams = get_cameras();
+    // The list is shared: it is held for the walk and read by index, so
+    // that a change made while drawing cannot invalidate the walk.
+    const auto cams = get_cameras();
     if (!cams) return;
-    // The list is shared; it is read by index so that a change made while
-    // drawing cannot invalidate the walk.
     for (std::size_t i = 0; i < cams->size(); ++i) {
-        auto camera = (*cams)[i];
+        const auto& camera = (*cams)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
-        getScreenPosition(_point, camera)->subtractPoint(offset);
+        writeScreenPosition(*_point, camera.get());
+        _point->subtractPoint(offset);
         if (isSimpleRender(camera))
             drawSimple(camera);
         else
@@ -479,7 +480,7 @@ void PxSprite::drawSimple(const std::shared_ptr<PxCamera>& camera) {
 }
 
 bool PxSprite::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
-    auto cam = camera ? camera : PxG::camera;
+    const PxCamera* cam = camera ? camera.get() : PxG::camera.get();
     if (!cam || !_point || !offset || !origin || !scale || !_halfSize) return false;
     const double scrollX = cam->scroll ? cam->scroll->x : 0;
     const double scrollY = cam->scroll ? cam->scroll->y : 0;

@@ -83,13 +83,28 @@ void PxDrawQuadsItem::render(PxCamera& camera) {
         s = graphics->shader;
     }
 
+    // The arrays go to the shader fill and the quads as they are, shared
+    // with this batch rather than copied; the canvas's drawing reads them
+    // when the stage is rendered, before the next frame resets the batch.
+    const auto self = lang::self(this);
+    auto share = [&self](const std::vector<double>& values) {
+        return std::shared_ptr<const std::vector<double>>(self, &values);
+    };
     s->bitmap.input = graphics->bitmap;
     s->bitmap.smoothing = camera.antialiasing || antialiasing;
-    s->alpha().value = alphas;
+    s->alpha().sharedValue = share(alphas);
     const bool withColor = colored || hasColorOffsets;
     if (withColor) {
-        s->colorMultiplier().value = colorMultipliers ? *colorMultipliers : std::vector<double>{};
-        s->colorOffset().value = colorOffsets ? *colorOffsets : std::vector<double>{};
+        auto hand = [&](platform::ShaderParameter& p, const std::optional<std::vector<double>>& values) {
+            if (values) {
+                p.sharedValue = share(*values);
+            } else {
+                p.value.clear();
+                p.sharedValue = nullptr;
+            }
+        };
+        hand(s->colorMultiplier(), colorMultipliers);
+        hand(s->colorOffset(), colorOffsets);
     }
     setSwitch(s->hasTransform(), true);
     setSwitch(s->hasColorTransform(), withColor);
@@ -97,6 +112,11 @@ void PxDrawQuadsItem::render(PxCamera& camera) {
     platform::Graphics& canvas = *camera.canvas->graphics();
     canvas.overrideBlendMode(blend);
     canvas.beginShaderFill(s);
-    canvas.drawQuads(rects, {}, transforms);
+    canvas.drawQuads(share(rects), nullptr, share(transforms));
+    // The fill's snapshot holds the arrays now; the shader itself (which
+    // this batch's graphic owns) does not keep them.
+    s->alpha().sharedValue = nullptr;
+    s->colorMultiplier().sharedValue = nullptr;
+    s->colorOffset().sharedValue = nullptr;
     Super::render(camera);
 }
