@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them: the sprite benchmark draws
 # moving sprites through the camera pipeline in tile mode, in a real window
-# with OpenGL (Xvfb + Mesa when there is no display), and prints the sprites
-# per frame it sustains at 60 fps and the frame time at 10,000 sprites.
+# with OpenGL (Xvfb + Mesa when there is no display), beside the same scene
+# drawn by SDL2's renderer, and prints the frame times of both, their ratio,
+# uploads, allocations and memory per sprite (see bench/sprites.cpp).
 # Installs what is missing first. Results also go to build-bench/sprites.csv.
+# Arguments are passed to the benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,4 +22,4 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=O
 cmake --build build-bench -j "$(nproc)" --target sprite_bench
 echo "== sprite benchmark"
 cd build-bench
-./bench/sprite_bench
+./bench/sprite_bench "$@"
