@@ -81,7 +81,16 @@ void Graphics::drawEllipse(double x, double y, double w, double h) { add(DrawEll
 
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,
                              const std::vector<double>& uvtData, TriangleCulling culling) {
-    add(DrawTriangles{vertices, indices, uvtData, culling});
+    add(DrawTriangles{std::make_shared<const std::vector<double>>(vertices),
+                      indices.empty() ? nullptr : std::make_shared<const std::vector<int>>(indices),
+                      uvtData.empty() ? nullptr : std::make_shared<const std::vector<double>>(uvtData), culling});
+}
+
+void Graphics::drawTriangles(std::shared_ptr<const std::vector<double>> vertices,
+                             std::shared_ptr<const std::vector<int>> indices,
+                             std::shared_ptr<const std::vector<double>> uvtData, TriangleCulling culling) {
+    if (!vertices) return;
+    add(DrawTriangles{std::move(vertices), std::move(indices), std::move(uvtData), culling});
 }
 
 void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int>& indices,
@@ -166,8 +175,8 @@ std::optional<Rectangle> Graphics::bounds() const {
                 } else if constexpr (std::is_same_v<T, DrawEllipse>) {
                     b.rect(c.x, c.y, c.width, c.height);
                 } else if constexpr (std::is_same_v<T, DrawTriangles>) {
-                    for (std::size_t i = 0; i + 1 < c.vertices.size(); i += 2)
-                        b.point(c.vertices[i], c.vertices[i + 1], 0);
+                    const std::vector<double>& vertices = *c.vertices;
+                    for (std::size_t i = 0; i + 1 < vertices.size(); i += 2) b.point(vertices[i], vertices[i + 1], 0);
                 } else if constexpr (std::is_same_v<T, DrawQuads>) {
                     static const std::vector<int> noIndices;
                     static const std::vector<double> noTransforms;

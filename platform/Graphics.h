@@ -19,8 +19,9 @@ class GraphicsShader;
 // The vector drawing of a sprite, kept as a list of commands. Graphics only
 // records: a renderer (OpenGL, or software into a BitmapData) replays the
 // list later. Every command copies its arguments, so callers may reuse and
-// change their vectors and matrices afterwards; only the drawQuads form
-// that takes shared arrays reads them in place when the list is rendered.
+// change their vectors and matrices afterwards; only the drawQuads and
+// drawTriangles forms that take shared arrays read them in place when the
+// list is rendered.
 // clear() keeps the list's storage (and the shader fills' snapshots) for
 // the next drawing, so redrawing the same kind of list every frame
 // allocates nothing.
@@ -92,12 +93,14 @@ public:
         double x, y, width, height;
     };
     // Triangles given by vertex (x, y) pairs and indices, three per
-    // triangle (none: the vertices in groups of three); uvtData holds
-    // texture coordinates (u, v per vertex, or u, v, t) for bitmap fills.
+    // triangle (null or empty: the vertices in groups of three); uvtData
+    // holds texture coordinates (u, v per vertex, or u, v, t) for bitmap
+    // fills. `vertices` is never null; the arrays may be shared with the
+    // caller (see drawTriangles).
     struct DrawTriangles {
-        std::vector<double> vertices;
-        std::vector<int> indices;
-        std::vector<double> uvtData;
+        std::shared_ptr<const std::vector<double>> vertices;
+        std::shared_ptr<const std::vector<int>> indices;
+        std::shared_ptr<const std::vector<double>> uvtData;
         TriangleCulling culling = TriangleCulling::NONE;
     };
     // Quads of the current (bitmap or shader) fill: `rects` holds x, y,
@@ -146,6 +149,13 @@ public:
     void drawEllipse(double x, double y, double width, double height);
     void drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices = {},
                        const std::vector<double>& uvtData = {}, TriangleCulling culling = TriangleCulling::NONE);
+    // The same without copying: the arrays are read when the list is
+    // rendered, so their owner keeps them unchanged until then (null
+    // `indices` or `uvtData` as empty ones; null `vertices` draws nothing).
+    void drawTriangles(std::shared_ptr<const std::vector<double>> vertices,
+                       std::shared_ptr<const std::vector<int>> indices,
+                       std::shared_ptr<const std::vector<double>> uvtData,
+                       TriangleCulling culling = TriangleCulling::NONE);
     void drawQuads(const std::vector<double>& rects, const std::vector<int>& indices = {},
                    const std::vector<double>& transforms = {});
     // The same without copying: the arrays are read when the list is

@@ -610,35 +610,40 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
                     }
                     endShape(pts);
                 } else if constexpr (std::is_same_v<T, Graphics::DrawTriangles>) {
-                    const std::size_t nv = c.vertices.size() / 2;
+                    static const std::vector<int> noIndices;
+                    static const std::vector<double> noUVs;
+                    const std::vector<double>& vertices = *c.vertices;
+                    const std::vector<int>& indices = c.indices ? *c.indices : noIndices;
+                    const std::vector<double>& uvtData = c.uvtData ? *c.uvtData : noUVs;
+                    const std::size_t nv = vertices.size() / 2;
                     std::vector<int>& idx = _triangles;
                     idx.clear();
-                    if (c.indices.empty()) {
+                    if (indices.empty()) {
                         for (std::size_t i = 0; i + 2 < nv; i += 3) idx.insert(idx.end(), {int(i), int(i + 1), int(i + 2)});
                     } else {
-                        idx.assign(c.indices.begin(), c.indices.end());
+                        idx.assign(indices.begin(), indices.end());
                     }
-                    const std::size_t stride = nv > 0 && c.uvtData.size() >= nv * 3 ? 3 : 2;
+                    const std::size_t stride = nv > 0 && uvtData.size() >= nv * 3 ? 3 : 2;
                     auto vertexOk = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < nv; };
                     if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
                         Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));
                         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
                             if (!vertexOk(idx[t]) || !vertexOk(idx[t + 1]) || !vertexOk(idx[t + 2])) continue;
                             for (int k = 0; k < 3; ++k)
-                                push(b, s.matrix.transformPoint({c.vertices[2 * idx[t + k]], c.vertices[2 * idx[t + k] + 1]}));
+                                push(b, s.matrix.transformPoint({vertices[2 * idx[t + k]], vertices[2 * idx[t + k] + 1]}));
                         }
                         return;
                     }
                     Batch* b = texturedBatch();
                     if (!b) return;
-                    const bool hasUV = c.uvtData.size() >= nv * 2;
+                    const bool hasUV = uvtData.size() >= nv * 2;
                     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
                         if (!vertexOk(idx[t]) || !vertexOk(idx[t + 1]) || !vertexOk(idx[t + 2])) continue;
                         for (int k = 0; k < 3; ++k) {
                             int i = idx[t + k];
-                            Point local{c.vertices[2 * i], c.vertices[2 * i + 1]};
+                            Point local{vertices[2 * i], vertices[2 * i + 1]};
                             push(*b, s.matrix.transformPoint(local));
-                            Point uv = hasUV ? Point{c.uvtData[stride * i], c.uvtData[stride * i + 1]} : fillUV(local);
+                            Point uv = hasUV ? Point{uvtData[stride * i], uvtData[stride * i + 1]} : fillUV(local);
                             b->uvs.push_back(static_cast<float>(uv.x));
                             b->uvs.push_back(static_cast<float>(uv.y));
                             b->sourceVertex.push_back(i);

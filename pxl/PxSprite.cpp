@@ -414,11 +414,12 @@ void PxSprite::draw() {
     if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
-    // The list is shared: it is held for the walk and read by index, so
-    // that a change made while drawing cannot invalidate the walk.
-    const auto cams = get_cameras();
-    if (!cams) return;
-    for (std::size_t i = 0; i < cams->size(); ++i) {
+    // The list is shared: it is looked up again and read by index at every
+    // step, so that a change made while drawing cannot invalidate the walk
+    // (and no reference to it is taken).
+    for (std::size_t i = 0;; ++i) {
+        const auto& cams = _cameras ? _cameras : PxCamera::defaultCameras;
+        if (!cams || i >= cams->size()) break;
         const auto& camera = (*cams)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;

@@ -20,20 +20,10 @@ void PxDrawQuadsItem::init() {
 void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matrix,
                               const platform::ColorTransform* transform) {
     const PxRect* r = frame.frame.get();
-    rects.push_back(r ? r->x : 0);
-    rects.push_back(r ? r->y : 0);
-    rects.push_back(r ? r->width : 0);
-    rects.push_back(r ? r->height : 0);
-
-    transforms.push_back(matrix.a);
-    transforms.push_back(matrix.b);
-    transforms.push_back(matrix.c);
-    transforms.push_back(matrix.d);
-    transforms.push_back(matrix.tx);
-    transforms.push_back(matrix.ty);
-
+    rects.insert(rects.end(), {r ? r->x : 0, r ? r->y : 0, r ? r->width : 0, r ? r->height : 0});
+    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    for (int i = 0; i < 4; ++i) alphas.push_back(alpha);
+    alphas.insert(alphas.end(), {alpha, alpha, alpha, alpha});
 
     if (!(colored || hasColorOffsets)) return;
     if (!colorMultipliers || !colorOffsets) {
@@ -43,14 +33,8 @@ void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matr
     const platform::ColorTransform none;
     const platform::ColorTransform& ct = transform ? *transform : none;
     for (int i = 0; i < 4; ++i) {
-        colorMultipliers->push_back(ct.redMultiplier);
-        colorMultipliers->push_back(ct.greenMultiplier);
-        colorMultipliers->push_back(ct.blueMultiplier);
-        colorOffsets->push_back(ct.redOffset);
-        colorOffsets->push_back(ct.greenOffset);
-        colorOffsets->push_back(ct.blueOffset);
-        colorOffsets->push_back(ct.alphaOffset);
-        colorMultipliers->push_back(1.0);
+        colorMultipliers->insert(colorMultipliers->end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, 1.0});
+        colorOffsets->insert(colorOffsets->end(), {ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset});
     }
 }
 
