@@ -13,12 +13,13 @@
 // frame's figure holds the rasterising, and other load on the machine does
 // not inflate it), first frames excluded as warm-up, best of several runs.
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <random>
 
 namespace spritebench {
@@ -64,11 +65,7 @@ inline void bounce(double x, double y, double& vx, double& vy) {
     if ((y < 0 && vy < 0) || (y > GAME_HEIGHT - TEXTURE_SIZE && vy > 0)) vy = -vy;
 }
 
-inline double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::threadCpuSeconds;
 
 // The process's peak resident memory so far, KiB (0 when unknown).
 inline long peakMemoryKiB() {

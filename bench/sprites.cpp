@@ -28,6 +28,7 @@
 //
 // A debug build runs only a few frames per measurement.
 
+#include "bench/BenchSupport.h"
 #include "bench/alloc_count.h"
 #include "bench/sprite_scene.h"
 #include "bench/sprites_sdl_baseline.h"
@@ -58,7 +59,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -94,27 +94,6 @@ std::shared_ptr<PxGraphic> makeTexture() {
     auto graphic = PxGraphic::fromBitmapData(bitmap, false, std::string("bench-sprite"));
     graphic->persist = true;
     return graphic;
-}
-
-// A 960x540 window with a GL context: on DISPLAY's X server, else on SDL's
-// offscreen driver; null when neither has GL.
-std::shared_ptr<platform::Window> openWindow() {
-    platform::WindowAttributes attributes;
-    attributes.title = "sprite bench";
-    attributes.width = WINDOW_WIDTH;
-    attributes.height = WINDOW_HEIGHT;
-    for (const char* driver : {"x11", "offscreen"}) {
-        if (std::string(driver) == "x11" && !std::getenv("DISPLAY")) continue;
-        setenv("SDL_VIDEODRIVER", driver, 1);
-        try {
-            auto window = lang::make<platform::Window>(attributes);
-            if (window->hasGLContext()) return window;
-            window->close();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "sprite_bench: %s: %s\n", driver, e.what());
-        }
-    }
-    return nullptr;
 }
 
 class EngineScene {
@@ -205,7 +184,7 @@ template <class Body>
 int withEngine(Body&& body) {
     pxlRegisterStaticInit();
     lang::StaticInit::run();
-    auto window = openWindow();
+    auto window = bench::openGLWindow("sprite bench", WINDOW_WIDTH, WINDOW_HEIGHT);
     if (!window) {
         std::fprintf(stderr, "sprite_bench: no OpenGL context (set DISPLAY to an X server with GLX, e.g. Xvfb)\n");
         return 1;

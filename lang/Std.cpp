@@ -163,6 +163,24 @@ std::int32_t Std::charCodeAt(std::string_view text, std::size_t index) {
     return cp;
 }
 
+std::u32string Std::toCodePoints(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto lead = static_cast<unsigned char>(text[pos]);
+        std::size_t len = seqLength(lead);
+        if (len == 1 || pos + len > text.size()) {
+            out.push_back(lead);
+        } else {
+            char32_t cp = lead & (0xFF >> (len + 1));
+            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+            out.push_back(cp);
+        }
+        pos += len;
+    }
+    return out;
+}
+
 std::string Std::fromCharCode(std::int32_t cp) {
     std::string s;
     auto u = static_cast<std::uint32_t>(cp);

@@ -37,6 +37,9 @@ public:
     // The code point of the character at `index`; -1 when out of range.
     static std::int32_t charCodeAt(std::string_view text, std::size_t index);
     static std::string fromCharCode(std::int32_t codePoint);
+    // Every character's code point, counted as charLength counts them (a
+    // stray or cut-off byte is one character holding that byte's value).
+    static std::u32string toCodePoints(std::string_view text);
 
     // A random double in [0, 1) from a general-purpose source.
     static double random();

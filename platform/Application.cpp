@@ -1,11 +1,14 @@
 #include "platform/Application.h"
 
 #include "lang/ClassInfo.h"
+#include "lang/Std.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
+#include "platform/Multitouch.h"
+#include "platform/TouchEvent.h"
 #include "platform/Log.h"
 #include "platform/Preloader.h"
 #include "platform/Stage.h"
@@ -41,6 +44,11 @@ std::shared_ptr<Application> Application::current() { return currentApp().lock()
 std::string Application::renderContextType() {
     auto app = current();
     return app && app->window ? app->window->contextType() : std::string();
+}
+
+std::shared_ptr<Stage> Application::currentStage() {
+    auto app = current();
+    return app && app->window ? app->window->stage() : nullptr;
 }
 
 std::shared_ptr<Window> Application::createWindow(const WindowAttributes& attributes) {
@@ -81,16 +89,12 @@ void Application::handleNativeEvent(const void* native) {
         return;
     }
     if (!window) return;
+    // A key down still waiting for its text goes out before any other event.
+    if (e.type != SDL_TEXTINPUT) flushPendingKey();
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int key = e.key.keysym.sym;
-            SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
-            bool shift = (mod & KMOD_SHIFT) != 0;
-            dispatchKey(e.type == SDL_KEYDOWN, KeyCodes::fromNative(key), KeyCodes::charCodeOf(key, shift),
-                        KeyCodes::locationOf(key), (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, shift);
-            return;
-        }
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT: handleKeyEvent(native); return;
         case SDL_MOUSEMOTION:
             dispatchMouse(MouseEvent::MOUSE_MOVE, e.motion.x, e.motion.y, 0, (e.motion.state & SDL_BUTTON_LMASK) != 0);
             return;
@@ -118,6 +122,30 @@ void Application::handleNativeEvent(const void* native) {
             dispatchMouse(MouseEvent::MOUSE_WHEEL, window->stage()->mouseX(), window->stage()->mouseY(),
                           e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y, false);
             return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger ids are small numbers per device; positions are 0..1
+            // across the window.
+            int id = static_cast<int>(e.tfinger.fingerId);
+            double x = e.tfinger.x * window->stage()->stageWidth();
+            double y = e.tfinger.y * window->stage()->stageHeight();
+            if (e.type == SDL_FINGERDOWN) {
+                bool primary = _fingersDown.empty();
+                _fingersDown[id] = primary;
+                Multitouch::noteFingersDown(static_cast<int>(_fingersDown.size()));
+                dispatchTouch(TouchEvent::TOUCH_BEGIN, id, x, y, primary);
+            } else if (e.type == SDL_FINGERMOTION) {
+                auto it = _fingersDown.find(id);
+                dispatchTouch(TouchEvent::TOUCH_MOVE, id, x, y, it != _fingersDown.end() && it->second);
+            } else {
+                auto it = _fingersDown.find(id);
+                bool primary = it != _fingersDown.end() && it->second;
+                if (it != _fingersDown.end()) _fingersDown.erase(it);
+                dispatchTouch(TouchEvent::TOUCH_END, id, x, y, primary);
+            }
+            return;
+        }
         default: break;
     }
     if (e.type != SDL_WINDOWEVENT || e.window.windowID != window->id()) return;
@@ -126,6 +154,7 @@ void Application::handleNativeEvent(const void* native) {
         case SDL_WINDOWEVENT_FOCUS_LOST: onWindowEvent(WindowEvent::FOCUS_OUT); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: onWindowEvent(WindowEvent::RESIZE, e.window.data1, e.window.data2); break;
         case SDL_WINDOWEVENT_CLOSE: onWindowEvent(WindowEvent::CLOSE); break;
+        case SDL_WINDOWEVENT_LEAVE: onWindowEvent(WindowEvent::MOUSE_LEAVE); break;
         default: break;
     }
 }
@@ -141,6 +170,7 @@ void Application::onWindowEvent(WindowEvent event, int width, int height) {
     switch (event) {
         case WindowEvent::FOCUS_IN: stage->broadcastEvent(Event::ACTIVATE); break;
         case WindowEvent::FOCUS_OUT: stage->broadcastEvent(Event::DEACTIVATE); break;
+        case WindowEvent::MOUSE_LEAVE: stage->dispatchEvent(lang::make<Event>(Event::MOUSE_LEAVE, false, false)); break;
         case WindowEvent::RESIZE:
             if (width != stage->stageWidth() || height != stage->stageHeight()) {
                 stage->setSize(width, height);
@@ -171,6 +201,58 @@ void Application::dispatchMouse(const std::string& type, double x, double y, int
     stage->dispatchEvent(event);
 }
 
+void Application::dispatchTouch(const std::string& type, int touchPointID, double x, double y, bool primary) {
+    if (!window) return;
+    auto event = lang::make<TouchEvent>(type, true, false, touchPointID, primary, x, y);
+    event->stageX = x;
+    event->stageY = y;
+    window->stage()->dispatchEvent(event);
+}
+
+void Application::handleKeyEvent(const void* native) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(native);
+    if (e.type == SDL_TEXTINPUT) {
+        if (!_pendingKeyDown) return;
+        std::int32_t code = lang::Std::charCodeAt(e.text.text, 0);
+        if (code > 0) _pendingKeyDown->charCode = code;
+        flushPendingKey();
+        return;
+    }
+    int key = e.key.keysym.sym;
+    SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+    PendingKey k;
+    k.scancode = e.key.keysym.scancode;
+    k.keyCode = KeyCodes::fromNative(key);
+    k.location = KeyCodes::locationOf(key);
+    k.shift = (mod & KMOD_SHIFT) != 0;
+    k.ctrl = (mod & KMOD_CTRL) != 0;
+    k.alt = (mod & KMOD_ALT) != 0;
+    k.charCode = KeyCodes::charCodeOf(key, k.shift);
+    if (e.type == SDL_KEYDOWN) {
+        // Auto-repeated key downs are kept: the keyboard reads them as the
+        // key still held.
+        _pendingKeyDown = k;
+        return;
+    }
+    if (auto it = _heldKeyCharCodes.find(k.scancode); it != _heldKeyCharCodes.end()) {
+        k.charCode = it->second;
+        _heldKeyCharCodes.erase(it);
+    }
+    dispatchKey(false, k.keyCode, k.charCode, k.location, k.ctrl, k.alt, k.shift);
+}
+
+void Application::flushPendingKey() {
+    if (!_pendingKeyDown) return;
+    PendingKey key = *_pendingKeyDown;
+    _pendingKeyDown.reset();
+    sendKeyDown(key);
+}
+
+void Application::sendKeyDown(const PendingKey& key) {
+    _heldKeyCharCodes[key.scancode] = key.charCode;
+    dispatchKey(true, key.keyCode, key.charCode, key.location, key.ctrl, key.alt, key.shift);
+}
+
 void Application::requestClose() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_EVENTS)) {
         quit(0);
@@ -192,6 +274,8 @@ bool Application::step() {
     if (window && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
         while (_running && SDL_PollEvent(&e)) handleNativeEvent(&e);
+        // Text for a key down arrives in the same batch; none has come.
+        if (_running) flushPendingKey();
     }
     if (!_running) return false;
     double now = Clock::getTimer();

@@ -8,16 +8,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 class Preloader;
+class Stage;
 class Window;
 
 // Window-system events the loop turns into stage events.
-enum class WindowEvent { FOCUS_IN, FOCUS_OUT, RESIZE, CLOSE };
+enum class WindowEvent { FOCUS_IN, FOCUS_OUT, RESIZE, CLOSE, MOUSE_LEAVE };
 
 // The application: its settings, its one window and the event loop.
 //
@@ -40,6 +42,9 @@ public:
     // The render context type of the current application's window
     // ("opengl", "opengles", "software"), "" when there is no window.
     static std::string renderContextType();
+    // The stage of the current application's window: the display root whose
+    // events the input managers listen to. Null when there is none.
+    static std::shared_ptr<Stage> currentStage();
 
     // Text settings: "company" and "file" name the storage directory.
     std::map<std::string, std::string> meta;
@@ -68,7 +73,8 @@ public:
     void requestClose();
     // What the loop does with a window event: "activate" / "deactivate" to
     // the stage's listeners, the new size and "resize" on the stage (only
-    // when the size changed), quit(0) on close.
+    // when the size changed), quit(0) on close, "mouseLeave" on the stage
+    // when the pointer leaves the window.
     void onWindowEvent(WindowEvent event, int width = 0, int height = 0);
 
     bool running() const { return _running; }
@@ -83,6 +89,9 @@ public:
     // is updated and a MouseEvent of `type` is sent to the stage (objects
     // under the pointer are not looked for).
     void dispatchMouse(const std::string& type, double x, double y, int delta = 0, bool buttonDown = false);
+    // A touch point that began, moved or ended at stage position (x, y): a
+    // bubbling TouchEvent of `type` sent to the stage.
+    void dispatchTouch(const std::string& type, int touchPointID, double x, double y, bool primary = false);
 
     // Receives every native event (a const SDL_Event*) before the
     // application handles it; for input code inside platform/.
@@ -92,7 +101,24 @@ protected:
     void init();
 
 private:
+    // A key down waits for the text SDL sends right after it, whose first
+    // character becomes its character code; without such text (control
+    // keys, Ctrl+letter) it goes out with the character the key itself
+    // types. A key up carries the character code of its key down, so that
+    // the keyboard resolves both to the same key.
+    struct PendingKey {
+        int scancode = 0;
+        int keyCode = 0;
+        int charCode = 0;
+        int location = 0;
+        bool ctrl = false;
+        bool alt = false;
+        bool shift = false;
+    };
     void handleNativeEvent(const void* event);
+    void handleKeyEvent(const void* event);
+    void flushPendingKey();
+    void sendKeyDown(const PendingKey& key);
     double currentFrameRate() const;
     double nextFrameDue() const;
 
@@ -107,6 +133,11 @@ private:
     double _cadenceFps = 60;
     double _lastDue = 0;
     std::vector<std::function<void(const void*)>> _nativeHandlers;
+    std::optional<PendingKey> _pendingKeyDown;
+    // Character code of each held key's key down, by scan code.
+    std::map<int, int> _heldKeyCharCodes;
+    // Touch points down now, for the primary flag.
+    std::map<int, bool> _fingersDown;
 };
 
 }  // namespace platform

@@ -45,11 +45,12 @@ public:
     void setName(std::string v) { _name = std::move(v); }
 
     // Size of the bounds in the parent's coordinates. Setting it changes
-    // the scale; an object without content ignores it.
+    // the scale; an object without content ignores it (a text field sets
+    // its box instead).
     double width() const;
-    void setWidth(double v);
+    virtual void setWidth(double v);
     double height() const;
-    void setHeight(double v);
+    virtual void setHeight(double v);
 
     // The position, scale and rotation as one matrix (to parent space).
     const Matrix& transformMatrix() const { return _matrix; }

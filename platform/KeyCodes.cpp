@@ -43,6 +43,7 @@ int KeyCodes::fromNative(int key) {
         case SDLK_DOWN: return 40;
         case SDLK_INSERT: return 45;
         case SDLK_DELETE: return 46;
+        case SDLK_PRINTSCREEN: return 301;
         case SDLK_NUMLOCKCLEAR: return 144;
         case SDLK_SCROLLLOCK: return 145;
         case SDLK_SEMICOLON: return 186;

@@ -5,7 +5,7 @@ namespace platform {
 // Key codes of keyboard events: letters 65..90, digits 48..57, F1.. 112..,
 // numpad digits 96..105, arrows 37..40 (left, up, right, down), space 32,
 // enter 13, escape 27, shift 16, control 17, alt 18, and the punctuation
-// codes 186..192 and 219..222.
+// codes 186..192 and 219..222, print screen 301.
 class KeyCodes {
 public:
     // Key location of keyboard events.

@@ -8,6 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/GraphicsShader.h"
 #include "platform/Sprite.h"
+#include "platform/TextField.h"
 #include "platform/Stage.h"
 
 #include <algorithm>
@@ -277,20 +278,11 @@ void RenderList::walk(const DisplayObject& obj, const State& parent, bool isRoot
     if (s.clip && s.clip->empty()) return;
 
     if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
-        const auto& data = bmp->bitmapData();
-        if (!data || data->width() <= 0 || data->height() <= 0) return;
-        Batch& b = newBatch(FillKind::TEXTURE, s, std::nullopt);
-        b.texture = data;
-        b.smoothing = bmp->smoothing || s.smoothing;
-        const double w = data->width(), h = data->height();
-        const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-            Point p = s.matrix.transformPoint(corners[k]);
-            b.positions.insert(b.positions.end(), {static_cast<float>(p.x), static_cast<float>(p.y)});
-            b.uvs.insert(b.uvs.end(), {uv[k][0], uv[k][1]});
-            b.sourceVertex.push_back(k);
-        }
+        drawBitmap(bmp->bitmapData(), bmp->smoothing || s.smoothing, s);
+        return;
+    }
+    if (auto* field = dynamic_cast<const TextField*>(&obj)) {
+        drawBitmap(field->pixels(), s.smoothing, s);
         return;
     }
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) drawGraphics(*sprite->graphics(), s);
@@ -298,6 +290,22 @@ void RenderList::walk(const DisplayObject& obj, const State& parent, bool isRoot
         // By index: no copy of the child list is made.
         for (int i = 0; i < container->numChildren(); ++i)
             if (const auto child = container->getChildAt(i)) walk(*child, s, false);
+    }
+}
+
+void RenderList::drawBitmap(const std::shared_ptr<BitmapData>& data, bool smoothing, const State& s) {
+    if (!data || data->width() <= 0 || data->height() <= 0) return;
+    Batch& b = newBatch(FillKind::TEXTURE, s, std::nullopt);
+    b.texture = data;
+    b.smoothing = smoothing;
+    const double w = data->width(), h = data->height();
+    const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        Point p = s.matrix.transformPoint(corners[k]);
+        b.positions.insert(b.positions.end(), {static_cast<float>(p.x), static_cast<float>(p.y)});
+        b.uvs.insert(b.uvs.end(), {uv[k][0], uv[k][1]});
+        b.sourceVertex.push_back(k);
     }
 }
 

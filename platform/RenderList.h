@@ -146,6 +146,8 @@ private:
     };
     void walk(const DisplayObject& obj, const State& parent, bool isRoot);
     void drawGraphics(const Graphics& g, const State& s);
+    // A bitmap at the object's origin, pixel for pixel before the matrix.
+    void drawBitmap(const std::shared_ptr<BitmapData>& data, bool smoothing, const State& s);
     Batch& newBatch(FillKind kind, const State& s, std::optional<BlendMode> overrideBlend);
     void dropLastBatch();
     // A path of the current fill, emptied, reusing earlier storage.

@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "platform/Log.h"
+#include "platform/Mouse.h"
 #include "platform/Stage.h"
 #include "platform/WindowRenderer.h"
 
@@ -141,6 +142,7 @@ void Window::init(const WindowAttributes& attributes) {
         if (auto w = weak.lock()) w->setFullscreen(stage.displayState() != Stage::DISPLAY_NORMAL);
     };
     WindowRenderer::attach(*this);
+    Mouse::apply();
 }
 
 bool Window::hasGLContext() const { return _native && _native->gl; }

@@ -12,6 +12,10 @@
 #include "pxl/math/PxRect.h"
 #include "pxl/system/scaleModes/RatioScaleMode.h"
 #include "pxl/system/PxVersion.h"
+#include "pxl/input/PxSwipe.h"
+#include "pxl/input/keyboard/PxKeyboard.h"
+#include "pxl/input/mouse/PxMouse.h"
+#include "pxl/input/touch/PxTouchManager.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/DebuggerFrontEnd.h"
@@ -55,6 +59,11 @@ std::shared_ptr<SignalFrontEnd> PxG::signals;
 std::shared_ptr<PluginFrontEnd> PxG::plugins;
 std::shared_ptr<VCRFrontEnd> PxG::vcr;
 std::shared_ptr<SoundFrontEnd> PxG::sound;
+std::shared_ptr<PxKeyboard> PxG::keys;
+std::shared_ptr<PxMouse> PxG::mouse;
+std::shared_ptr<PxTouchManager> PxG::touches;
+std::shared_ptr<PxGamepadManager> PxG::gamepads;
+std::vector<std::shared_ptr<PxSwipe>> PxG::swipes;
 
 namespace {
 std::int32_t absInt(std::int32_t v) { return v < 0 ? -v : v; }
@@ -72,6 +81,7 @@ void PxG::initStatics() {
     worldBounds = PxRect::get();
     save = lang::make<PxSave>();
     random = lang::make<PxRandom>();
+    swipes.clear();
     inputs = lang::make<InputFrontEnd>();
     debugger = lang::make<DebuggerFrontEnd>();
     bitmap = lang::make<BitmapFrontEnd>();
@@ -96,6 +106,9 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
         if (app && app->window && app->window->stage())
             scaleMode->onMeasure(app->window->stage()->stageWidth(), app->window->stage()->stageHeight());
     }
+    keys = inputs->add(lang::make<PxKeyboard>());
+    set_mouse(lang::make<PxMouse>(g ? g->_inputContainer : nullptr));
+    touches = inputs->add(lang::make<PxTouchManager>());
     // The result is ignored: a failed bind leaves an unbound save object,
     // which the sound settings then read as empty.
     if (save) (void)save->bind("pxl");
@@ -173,6 +186,18 @@ std::int32_t PxG::set_drawFramerate(std::int32_t fps) {
     game->_maxAccumulation = 2000.0 / drawFramerate - 1;
     if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
     return fps;
+}
+
+std::shared_ptr<PxMouse> PxG::set_mouse(const std::shared_ptr<PxMouse>& newMouse) {
+    if (!mouse) {
+        mouse = inputs->add(newMouse);
+        return mouse;
+    }
+    if (!inputs->replace(mouse, newMouse)) return mouse;
+    auto old = mouse;
+    mouse = newMouse;
+    old->destroy();
+    return mouse;
 }
 
 bool PxG::get_fullscreen() {

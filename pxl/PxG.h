@@ -25,6 +25,11 @@ class VCRFrontEnd;
 class PxCamera;
 class PxBasic;
 class BaseScaleMode;
+class PxKeyboard;
+class PxMouse;
+class PxTouchManager;
+class PxGamepadManager;
+class PxSwipe;
 
 // The single access point of the engine: the running game object, the game's
 // size and timing, the world rectangle, the render method and the shared
@@ -82,6 +87,17 @@ public:
     static std::shared_ptr<PxSave> save;
     // The shared random generator; re-seeded by reset.
     static std::shared_ptr<PxRandom> random;
+    // The keyboard; made by init, never replaced.
+    static std::shared_ptr<PxKeyboard> keys;
+    // The current mouse; made by init, replaced only through set_mouse.
+    static std::shared_ptr<PxMouse> mouse;
+    // The touch screen; made by init.
+    static std::shared_ptr<PxTouchManager> touches;
+    // The gamepads; null until a gamepad manager is installed.
+    static std::shared_ptr<PxGamepadManager> gamepads;
+    // Gestures finished during the current step (mouse buttons and touches
+    // append); emptied at the end of every step.
+    static std::vector<std::shared_ptr<PxSwipe>> swipes;
 
     // Binds the game object and creates the services that need it; sizes are
     // stored as absolute values. Called once by the game object's constructor.
@@ -101,6 +117,11 @@ public:
     // Step length and accumulation cap of the game object follow.
     static std::int32_t set_updateFramerate(std::int32_t fps);
     static std::int32_t set_drawFramerate(std::int32_t fps);
+    // Installs a mouse. With none yet, lists `newMouse` and keeps it. Else
+    // it takes the listed mouse's place and the old one is destroyed; when
+    // the current mouse is not listed nothing changes. Returns the mouse
+    // installed afterwards.
+    static std::shared_ptr<PxMouse> set_mouse(const std::shared_ptr<PxMouse>& newMouse);
     // Whether the stage shows full screen.
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);

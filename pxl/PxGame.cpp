@@ -136,6 +136,7 @@ void PxGame::update() {
     _state->tryUpdate(PxG::elapsed);
     PxG::cameras->update(PxG::elapsed);
     PxG::signals->postUpdate->dispatch();
+    PxG::swipes.clear();
 }
 
 void PxGame::updateElapsed() {

@@ -33,6 +33,10 @@ LANG_DEFINE_CLASS(PxSprite, "pxl.PxSprite", [](lang::ClassInfo& c) {
     c.field("frameHeight", &PxSprite::frameHeight);
     c.field("numFrames", &PxSprite::numFrames);
     c.field("bakedRotationAngle", &PxSprite::bakedRotationAngle);
+    c.property("color", &PxSprite::color, &PxSprite::set_color);
+    c.field("scale", &PxSprite::scale);
+    c.field("origin", &PxSprite::origin);
+    c.field("offset", &PxSprite::offset);
 })
 
 void PxSprite::init(double x_, double y_, const lang::Dynamic& simpleGraphic) {

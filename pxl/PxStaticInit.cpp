@@ -24,6 +24,25 @@
 #include "pxl/graphics/frames/PxTileFrames.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/group/PxTypedSpriteGroup.h"
+#include "pxl/input/PxBaseKeyList.h"
+#include "pxl/input/PxInput.h"
+#include "pxl/input/PxKeyManager.h"
+#include "pxl/input/PxPointer.h"
+#include "pxl/input/PxSwipe.h"
+#include "pxl/input/actions/PxAction.h"
+#include "pxl/input/actions/PxActionAnalog.h"
+#include "pxl/input/actions/PxActionDigital.h"
+#include "pxl/input/actions/PxActionInput.h"
+#include "pxl/input/actions/PxActionInputAnalog.h"
+#include "pxl/input/actions/PxActionInputDigital.h"
+#include "pxl/input/actions/PxActionInputDigitalKeyboard.h"
+#include "pxl/input/keyboard/PxKey.h"
+#include "pxl/input/keyboard/PxKeyList.h"
+#include "pxl/input/keyboard/PxKeyboard.h"
+#include "pxl/input/mouse/PxMouse.h"
+#include "pxl/input/mouse/PxMouseButton.h"
+#include "pxl/input/touch/PxTouch.h"
+#include "pxl/input/touch/PxTouchManager.h"
 #include "pxl/system/PxBGSprite.h"
 #include "pxl/system/PxLinkedList.h"
 #include "pxl/system/PxQuadTree.h"
@@ -49,6 +68,43 @@
 #include "pxl/util/PxSignal0.h"
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
+#include "pxl/tile/PxBaseTilemap.h"
+#include "pxl/tile/PxTile.h"
+#include "pxl/tile/PxTileblock.h"
+#include "pxl/tile/PxTilemap.h"
+#include "pxl/tile/PxTilemapBuffer.h"
+#include "pxl/addons/editors/tiled/TiledGroupLayer.h"
+#include "pxl/addons/editors/tiled/TiledImageLayer.h"
+#include "pxl/addons/editors/tiled/TiledImageTile.h"
+#include "pxl/addons/editors/tiled/TiledLayer.h"
+#include "pxl/addons/editors/tiled/TiledMap.h"
+#include "pxl/addons/editors/tiled/TiledObject.h"
+#include "pxl/addons/editors/tiled/TiledObjectLayer.h"
+#include "pxl/addons/editors/tiled/TiledPropertySet.h"
+#include "pxl/addons/editors/tiled/TiledTile.h"
+#include "pxl/addons/editors/tiled/TiledTileLayer.h"
+#include "pxl/addons/editors/tiled/TiledTilePropertySet.h"
+#include "pxl/addons/editors/tiled/TiledTileSet.h"
+#include "pxl/addons/display/PxTiledSprite.h"
+#include "pxl/addons/transition/PxTransitionSprite.h"
+#include "pxl/addons/transition/PxTransitionableState.h"
+#include "pxl/addons/transition/Transition.h"
+#include "pxl/addons/transition/TransitionData.h"
+#include "pxl/addons/transition/TransitionEffect.h"
+#include "pxl/addons/transition/TransitionFade.h"
+#include "pxl/addons/transition/TransitionTiles.h"
+#include "pxl/effects/PxFlicker.h"
+#include "pxl/effects/particles/PxParticle.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
+#include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
+#include "pxl/tweens/misc/AngleTween.h"
+#include "pxl/tweens/misc/ColorTween.h"
+#include "pxl/tweens/misc/NumTween.h"
+#include "pxl/tweens/misc/VarTween.h"
+#include "pxl/tweens/motion/LinearMotion.h"
+#include "pxl/tweens/motion/Motion.h"
+#include "pxl/tweens/motion/QuadMotion.h"
 
 // Generated from pxl/embedded/ by qb_embed_files (pxl/CMakeLists.txt).
 void pxlRegisterEmbeddedResources();
@@ -116,8 +172,80 @@ void pxlRegisterStaticInit() {
              })
             lang::ClassRegistry::add(*info);
     });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl tilemap and level reader classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxBaseTilemap::staticClass(),
+                 &PxTilemap::staticClass(),
+                 &PxTile::staticClass(),
+                 &PxTileblock::staticClass(),
+                 &PxTilemapBuffer::staticClass(),
+                 &TiledMap::staticClass(),
+                 &TiledPropertySet::staticClass(),
+                 &TiledTilePropertySet::staticClass(),
+                 &TiledTileSet::staticClass(),
+                 &TiledImageTile::staticClass(),
+                 &TiledLayer::staticClass(),
+                 &TiledGroupLayer::staticClass(),
+                 &TiledTileLayer::staticClass(),
+                 &TiledTile::staticClass(),
+                 &TiledObjectLayer::staticClass(),
+                 &TiledImageLayer::staticClass(),
+                 &TiledObject::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl tweens, particles and transitions", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxTween::staticClass(),
+                 &PxTweenManager::staticClass(),
+                 &VarTween::staticClass(),
+                 &NumTween::staticClass(),
+                 &AngleTween::staticClass(),
+                 &ColorTween::staticClass(),
+                 &Motion::staticClass(),
+                 &LinearMotion::staticClass(),
+                 &QuadMotion::staticClass(),
+                 &PxFlicker::staticClass(),
+                 &PxParticle::staticClass(),
+                 &PxTypedEmitter::staticClass(),
+                 &PxTiledSprite::staticClass(),
+                 &PxTransitionableState::staticClass(),
+                 &Transition::staticClass(),
+                 &TransitionData::staticClass(),
+                 &TransitionEffect::staticClass(),
+                 &TransitionFade::staticClass(),
+                 &TransitionTiles::staticClass(),
+                 &PxTransitionSprite::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxTypedSpriteGroup",
                           [] { PxTypedSpriteGroup<PxSprite>::installGroupResolver(); });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl input classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxInput::staticClass(),
+                 &PxKeyManager::staticClass(),
+                 &PxBaseKeyList::staticClass(),
+                 &PxKeyboard::staticClass(),
+                 &PxKeyList::staticClass(),
+                 &PxPointer::staticClass(),
+                 &PxSwipe::staticClass(),
+                 &PxMouse::staticClass(),
+                 &PxMouseButton::staticClass(),
+                 &PxTouch::staticClass(),
+                 &PxTouchManager::staticClass(),
+                 &PxAction::staticClass(),
+                 &PxActionDigital::staticClass(),
+                 &PxActionAnalog::staticClass(),
+                 &PxActionInput::staticClass(),
+                 &PxActionInputDigital::staticClass(),
+                 &PxActionInputDigitalKeyboard::staticClass(),
+                 &PxActionInputAnalog::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxKey", [] { PxKey::initStatics(); });
+    lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxPointer", [] { PxPointer::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxSpriteUtil", [] { PxSpriteUtil::initStatics(); });
 }

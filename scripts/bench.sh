@@ -3,9 +3,13 @@
 # moving sprites through the camera pipeline in tile mode, in a real window
 # with OpenGL (Xvfb + Mesa when there is no display), beside the same scene
 # drawn by SDL2's renderer, and prints the frame times of both, their ratio,
-# uploads, allocations and memory per sprite (see bench/sprites.cpp).
-# Installs what is missing first. Results also go to build-bench/sprites.csv.
-# Arguments are passed to the benchmark.
+# uploads, allocations and memory per sprite (see bench/sprites.cpp). The
+# tilemap benchmark loads a 196x208-tile level of three layers in each
+# tile-data encoding and draws it panning; it prints the load times and the
+# CPU time per frame. The particle benchmark prints the frame time with
+# 10,000 particles alive. Installs what is missing first. Results also go to
+# build-bench/sprites.csv, build-bench/tilemap.csv and
+# build-bench/particles.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,7 +23,11 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench
 echo "== sprite benchmark"
 cd build-bench
-./bench/sprite_bench "$@"
+./bench/sprite_bench
+echo "== tilemap benchmark"
+./bench/tilemap_bench
+echo "== particle benchmark"
+./bench/particle_bench

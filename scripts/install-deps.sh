@@ -10,7 +10,7 @@ PACKAGES=(
   libpcre2-dev libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 bash "$(dirname "$0")/install-packages.sh" install-deps "${PACKAGES[@]}"

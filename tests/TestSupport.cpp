@@ -37,6 +37,18 @@ std::string sourceDir() {
     return root ? root : ".";
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old, _had = true;
+    setenv(name, value, 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (_had)
+        setenv(_name.c_str(), _old.c_str(), 1);
+    else
+        unsetenv(_name.c_str());
+}
+
 std::string tempDir(const std::string& prefix) {
     std::string templ = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     std::vector<char> buf(templ.begin(), templ.end());

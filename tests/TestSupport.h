@@ -17,6 +17,20 @@ std::string tempDir(const std::string& prefix);
 // QB_REQUIRE_GL=1 after starting Xvfb): a missing context is then a failure.
 bool glRequired();
 
+// Sets an environment variable for the life of the object, then puts back
+// what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string _name, _old;
+    bool _had = false;
+};
+
 }  // namespace testsupport
 
 // Ends a test that needs an OpenGL context or a display it could not get: a

@@ -9,6 +9,7 @@
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/util/PxDestroyUtil.h"
 
+#include <algorithm>
 #include <string>
 
 LANG_DEFINE_CLASS(PxGraphic, "pxl.graphics.PxGraphic", [](lang::ClassInfo& c) {
@@ -35,7 +36,7 @@ void PxGraphic::init(const Key& key_, const std::shared_ptr<platform::BitmapData
     _isDumped = false;
     key = key_;
     persist = persist_.value_or(defaultPersist);
-    frameCollections = std::make_unique<std::map<PxFrameCollectionType, CollectionList>>();
+    frameCollections = std::make_unique<std::map<PxFrameCollectionType, WeakCollectionList>>();
     frameCollectionTypes = std::make_unique<std::vector<PxFrameCollectionType>>();
     set_bitmap(bitmap_);
     // The quad-batch shader is attached by the batch renderer when present.
@@ -145,12 +146,12 @@ bool PxGraphic::set_destroyOnNoUse(bool value) {
 }
 
 std::shared_ptr<PxImageFrame> PxGraphic::get_imageFrame() {
-    if (!_imageFrame) {
-        double w = bitmap ? bitmap->width() : 0;
-        double h = bitmap ? bitmap->height() : 0;
-        _imageFrame = PxImageFrame::fromRectangle(lang::self(this), PxRect::get(0, 0, w, h));
-    }
-    return _imageFrame;
+    if (auto held = _imageFrame.lock()) return held;
+    double w = bitmap ? bitmap->width() : 0;
+    double h = bitmap ? bitmap->height() : 0;
+    auto image = PxImageFrame::fromRectangle(lang::self(this), PxRect::get(0, 0, w, h));
+    _imageFrame = image;
+    return image;
 }
 
 std::shared_ptr<platform::BitmapData> PxGraphic::set_bitmap(const std::shared_ptr<platform::BitmapData>& value) {
@@ -164,16 +165,21 @@ std::shared_ptr<platform::BitmapData> PxGraphic::set_bitmap(const std::shared_pt
 
 void PxGraphic::addFrameCollection(const std::shared_ptr<PxFramesCollection>& collection) {
     if (!collection || !collection->type || !frameCollections) return;
-    getCollectionsOfType(*collection->type).push_back(collection);
+    (*frameCollections)[*collection->type].push_back(collection);
 }
 
-PxGraphic::CollectionList& PxGraphic::getCollectionsOfType(const PxFrameCollectionType& type) {
-    if (!frameCollections) {
-        // A destroyed graphic keeps no registry: lookups find nothing.
-        _detachedList.clear();
-        return _detachedList;
-    }
-    return (*frameCollections)[type];
+PxGraphic::CollectionList PxGraphic::getCollectionsOfType(const PxFrameCollectionType& type) {
+    CollectionList live;
+    // A destroyed graphic keeps no registry: lookups find nothing.
+    if (!frameCollections) return live;
+    auto& stored = (*frameCollections)[type];
+    std::erase_if(stored, [&](const std::weak_ptr<PxFramesCollection>& entry) {
+        auto collection = entry.lock();
+        if (!collection) return true;
+        live.push_back(std::move(collection));
+        return false;
+    });
+    return live;
 }
 
 std::shared_ptr<platform::BitmapData> PxGraphic::getBitmapFromSystem() {
@@ -211,11 +217,13 @@ void PxGraphic::destroy() {
     key.reset();
     assetsKey.reset();
     assetsClass = nullptr;
-    _imageFrame = nullptr;
+    _imageFrame.reset();
     if (!frameCollections) return;
     for (const auto& type : *frameCollectionTypes) {
         auto it = frameCollections->find(type);
-        if (it != frameCollections->end()) PxDestroyUtil::destroyArray(it->second);
+        if (it == frameCollections->end()) continue;
+        for (const auto& entry : it->second)
+            if (auto collection = entry.lock()) collection->destroy();
     }
     frameCollections.reset();
     frameCollectionTypes.reset();

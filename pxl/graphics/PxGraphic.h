@@ -38,6 +38,7 @@ public:
         std::function<std::shared_ptr<platform::BitmapData>(std::int32_t, std::int32_t)> create;
     };
     using CollectionList = std::vector<std::shared_ptr<PxFramesCollection>>;
+    using WeakCollectionList = std::vector<std::weak_ptr<PxFramesCollection>>;
     using Key = std::optional<std::string>;
 
     // `persist` of a graphic constructed without one.
@@ -59,13 +60,17 @@ public:
     // Shader of this graphic's quad batches; none until the batch shader
     // is provided.
     std::shared_ptr<PxGraphicsShader> shader;
-    // Every collection cut from this graphic, by type; null after destroy.
-    std::unique_ptr<std::map<PxFrameCollectionType, CollectionList>> frameCollections;
+    // Every collection cut from this graphic, by type, held weakly: a
+    // collection holds its graphic (see PxFramesCollection), and whoever
+    // holds the collection keeps both. Null after destroy.
+    std::unique_ptr<std::map<PxFrameCollectionType, WeakCollectionList>> frameCollections;
     // Types whose collections `destroy` destroys; nothing adds to it.
     std::unique_ptr<std::vector<PxFrameCollectionType>> frameCollectionTypes;
     // Holds a private copy of its bitmap; reloaded pixels are copied too.
     bool unique = false;
-    std::shared_ptr<PxImageFrame> _imageFrame;
+    // The whole-bitmap collection last handed out by get_imageFrame (weak,
+    // for the same reason).
+    std::weak_ptr<PxImageFrame> _imageFrame;
     std::int32_t _useCount = 0;
     bool _destroyOnNoUse = true;
     bool _isDumped = false;
@@ -97,7 +102,8 @@ public:
     bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
     // Switching it on frees a cached, non-persistent graphic at count 0.
     bool set_destroyOnNoUse(bool value);
-    // The one-frame collection over the whole bitmap, made on first read.
+    // The one-frame collection over the whole bitmap, made on first read and
+    // found again while anything holds it.
     std::shared_ptr<PxImageFrame> get_imageFrame();
     std::shared_ptr<platform::BitmapData> set_bitmap(const std::shared_ptr<platform::BitmapData>& value);
     // The pixels can be fetched again (an asset id or a bitmap class is set).
@@ -106,9 +112,10 @@ public:
 
     // Lists a collection under its type (a collection without one is not).
     void addFrameCollection(const std::shared_ptr<PxFramesCollection>& collection);
-    // The list stored under `type`, created empty when there is none. After
-    // destroy: an empty list that is not kept.
-    CollectionList& getCollectionsOfType(const PxFrameCollectionType& type);
+    // The live collections registered under `type`, in the order they were
+    // made (the type's entry is created empty when there is none; collections
+    // gone since are dropped from it). After destroy: an empty list.
+    CollectionList getCollectionsOfType(const PxFrameCollectionType& type);
 
     // The pixels fetched again from the bitmap class or the asset (copied
     // when unique); null when neither gives any.
@@ -132,6 +139,4 @@ protected:
 private:
     static std::shared_ptr<PxGraphic> createGraphic(std::shared_ptr<platform::BitmapData> bitmap, const Key& key,
                                                     bool unique = false, bool cache = true);
-
-    CollectionList _detachedList;
 };

@@ -81,3 +81,22 @@ TEST(Std, StringsCountCharactersNotBytes) {
     EXPECT_EQ(Std::charCodeAt(s, 5), -1);
     EXPECT_EQ(Std::fromCharCode(0x1F600) + Std::fromCharCode(0xE9), "😀é");
 }
+
+TEST(Std, CodePointsMatchTheCharacterCount) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::u32string codePoints;
+    };
+    const Case cases[] = {
+        {"mixed widths", "aé€😀b", U"aé€😀b"},
+        {"stray continuation byte", "a\x80z", std::u32string{U'a', 0x80, U'z'}},
+        {"cut-off sequence at the end", "a\xE2\x82", std::u32string{U'a', 0xE2}},
+        {"empty", "", U""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Std::toCodePoints(c.text), c.codePoints);
+        EXPECT_EQ(Std::toCodePoints(c.text).size(), Std::charLength(c.text));
+    }
+}

@@ -8,8 +8,10 @@
 #include "platform/MouseEvent.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
+#include "platform/TouchEvent.h"
 #include "platform/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -209,6 +211,139 @@ TEST_F(ApplicationTest, NativeEventHandlersSeeEventsBeforeTheLoop) {
     EXPECT_FALSE(app->step());
     EXPECT_GE(seen, 1);
     EXPECT_TRUE(runningWhenSeen) << "handlers run before the application acts on the event";
+}
+
+namespace {
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event textEvent(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    return e;
+}
+
+// Native events as the window system queues them.
+void push(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+}  // namespace
+
+TEST_F(ApplicationTest, KeyEventsCarryTheCharacterOfTheirKeyDown) {
+    std::vector<std::string> seen;
+    for (const char* type : {platform::KeyboardEvent::KEY_DOWN, platform::KeyboardEvent::KEY_UP})
+        stage->addEventListener(type, EventListener([&](Event& e) {
+                                    auto& k = static_cast<platform::KeyboardEvent&>(e);
+                                    seen.push_back(e.type + " " + std::to_string(k.keyCode) + " " +
+                                                   std::to_string(k.charCode));
+                                }));
+    struct Case {
+        const char* label;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a letter and its text",
+         {keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), textEvent("a"), keyEvent(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A)},
+         {"keyDown 65 97", "keyUp 65 97"}},
+        {"shifted digit: the text's character, also after shift is up",
+         {keyEvent(SDL_KEYDOWN, SDLK_2, SDL_SCANCODE_2, KMOD_LSHIFT), textEvent("@"),
+          keyEvent(SDL_KEYUP, SDLK_2, SDL_SCANCODE_2)},
+         {"keyDown 50 64", "keyUp 50 64"}},
+        {"ctrl+letter sends no text: the letter's own character",
+         {keyEvent(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, KMOD_LCTRL), keyEvent(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P)},
+         {"keyDown 80 112", "keyUp 80 112"}},
+        {"a character beyond ASCII",
+         {keyEvent(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E), textEvent("\xC3\xA9"),
+          keyEvent(SDL_KEYUP, SDLK_e, SDL_SCANCODE_E)},
+         {"keyDown 69 233", "keyUp 69 233"}},
+        {"auto-repeated key downs are kept",
+         {keyEvent(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z), textEvent("z"),
+          keyEvent(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z, KMOD_NONE, 1), textEvent("z"),
+          keyEvent(SDL_KEYUP, SDLK_z, SDL_SCANCODE_Z)},
+         {"keyDown 90 122", "keyDown 90 122", "keyUp 90 122"}},
+        {"keys without text",
+         {keyEvent(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT), keyEvent(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1),
+          keyEvent(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT), keyEvent(SDL_KEYUP, SDLK_F1, SDL_SCANCODE_F1)},
+         {"keyDown 37 0", "keyDown 112 0", "keyUp 37 0", "keyUp 112 0"}},
+        {"text without a key down is no key event", {textEvent("q")}, {}},
+        {"a key down last in the queue goes out without text",
+         {keyEvent(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q)},
+         {"keyDown 81 113"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        seen.clear();
+        for (const auto& e : c.events) push({e});
+        app->step();
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST_F(ApplicationTest, FingersBecomeTouchEventsOnTheStage) {
+    std::vector<std::string> seen;
+    for (const char* type :
+         {platform::TouchEvent::TOUCH_BEGIN, platform::TouchEvent::TOUCH_MOVE, platform::TouchEvent::TOUCH_END})
+        stage->addEventListener(type, EventListener([&](Event& e) {
+                                    auto& t = static_cast<platform::TouchEvent&>(e);
+                                    seen.push_back(e.type + " " + std::to_string(t.touchPointID) + " " +
+                                                   std::to_string(static_cast<int>(t.stageX)) + "," +
+                                                   std::to_string(static_cast<int>(t.stageY)) +
+                                                   (t.isPrimaryTouchPoint ? " primary" : ""));
+                                }));
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    int w = stage->stageWidth(), h = stage->stageHeight();
+    push({finger(SDL_FINGERDOWN, 4, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 5, 0, 0),
+          finger(SDL_FINGERMOTION, 4, 0.25f, 0.5f), finger(SDL_FINGERUP, 4, 0.25f, 0.5f)});
+    app->step();
+    const std::vector<std::string> expected = {
+        "touchBegin 4 " + std::to_string(w / 2) + "," + std::to_string(h / 4) + " primary",
+        "touchBegin 5 0,0",
+        "touchMove 4 " + std::to_string(w / 4) + "," + std::to_string(h / 2) + " primary",
+        "touchEnd 4 " + std::to_string(w / 4) + "," + std::to_string(h / 2) + " primary",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ApplicationTest, PointerLeavingAndReleasesOutsideReachTheStage) {
+    std::vector<std::string> seen;
+    stage->addEventListener(Event::MOUSE_LEAVE, EventListener([&](Event& e) { seen.push_back(e.type); }));
+    stage->addEventListener(platform::MouseEvent::MOUSE_UP, EventListener([&](Event& e) {
+                                auto& m = static_cast<platform::MouseEvent&>(e);
+                                seen.push_back(e.type + " " + std::to_string(static_cast<int>(m.stageX)));
+                            }));
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    leave.window.windowID = app->window->id();
+    SDL_Event up{};
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    up.button.x = -25;
+    up.button.y = 10;
+    push({leave, up});
+    app->step();
+    const std::vector<std::string> expected = {"mouseLeave", "mouseUp -25"};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(Listeners, AddOnceRemoveAndDispatchInOrder) {

@@ -15,6 +15,7 @@ constexpr int NATIVE_KP_1 = nativeOfScancode(89);
 constexpr int NATIVE_KP_0 = nativeOfScancode(98);
 constexpr int NATIVE_LSHIFT = nativeOfScancode(225);
 constexpr int NATIVE_RCTRL = nativeOfScancode(228);
+constexpr int NATIVE_PRINTSCREEN = nativeOfScancode(70);
 }  // namespace
 
 TEST(KeyCodes, NativeKeysMapToKeyCodes) {
@@ -41,6 +42,7 @@ TEST(KeyCodes, NativeKeysMapToKeyCodes) {
         {"numpad 0", NATIVE_KP_0, 96, KeyCodes::NUM_PAD},
         {"left shift", NATIVE_LSHIFT, 16, KeyCodes::LEFT},
         {"right control", NATIVE_RCTRL, 17, KeyCodes::RIGHT},
+        {"print screen", NATIVE_PRINTSCREEN, 301, KeyCodes::STANDARD},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

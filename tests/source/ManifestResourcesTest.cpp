@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using platform::AssetType;
 using platform::Assets;
@@ -93,4 +97,67 @@ TEST_F(ManifestResourcesTest, TheGameManifestResolvesItsAssets) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(platform::Font::find(font->fontName), font);
     EXPECT_EQ(Assets::getPath("assets/fonts/Picory.ttf"), testsupport::sourceDir() + "/assets/fonts/Picory.ttf");
+}
+
+// Every file built into the program (all of pxl/embedded/ but licence and
+// read-me files, as the build embeds them) is listed under "pxl/" + its path
+// with the type its users ask for and its built-in class, and loads through
+// the asset library from the program's own copy.
+TEST_F(ManifestResourcesTest, TheManifestListsEveryBuiltInFileAndEachLoads) {
+    ManifestResources::init(projectRoot());
+    auto library = Assets::loadLibrary("default");
+    ASSERT_NE(library, nullptr);
+    struct Kind {
+        const char* extension;
+        AssetType type;
+    };
+    const Kind kinds[] = {{".png", AssetType::IMAGE}, {".ttf", AssetType::FONT}, {".ogg", AssetType::SOUND},
+                          {".xml", AssetType::TEXT}};
+    namespace fs = std::filesystem;
+    const fs::path embedded = fs::path(testsupport::sourceDir()) / "pxl" / "embedded";
+    std::vector<std::string> ids;
+    for (const auto& file : fs::recursive_directory_iterator(embedded)) {
+        std::string base = file.path().filename().string();
+        if (!file.is_regular_file() || base.rfind("LICENSE", 0) == 0 || base.rfind("README", 0) == 0) continue;
+        ids.push_back("pxl/" + file.path().lexically_relative(embedded).generic_string());
+    }
+    std::sort(ids.begin(), ids.end());
+    ASSERT_FALSE(ids.empty());
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        const Kind* kind = nullptr;
+        for (const auto& k : kinds)
+            if (id.size() > std::strlen(k.extension) &&
+                id.compare(id.size() - std::strlen(k.extension), std::string::npos, k.extension) == 0)
+                kind = &k;
+        ASSERT_NE(kind, nullptr) << "a built-in file of a kind the program does not load";
+        const platform::AssetEntry* entry = library->entry(id);
+        ASSERT_NE(entry, nullptr) << "not listed in manifest/default.json";
+        EXPECT_EQ(entry->type, kind->type);
+        EXPECT_EQ(entry->className, id);
+        EXPECT_TRUE(Assets::exists(id, kind->type));
+        switch (kind->type) {
+            case AssetType::IMAGE: {
+                auto image = Assets::getImage(id);
+                ASSERT_NE(image, nullptr);
+                EXPECT_GT(image->width() * image->height(), 0);
+                break;
+            }
+            case AssetType::FONT:
+                EXPECT_NE(Assets::getFont(id), nullptr);
+                break;
+            case AssetType::TEXT: {
+                auto text = Assets::getText(id);
+                ASSERT_TRUE(text.has_value());
+                EXPECT_NE(text->find("<data>"), std::string::npos);
+                break;
+            }
+            default: {
+                auto bytes = Assets::getBytes(id);
+                ASSERT_NE(bytes, nullptr);
+                ASSERT_GE(bytes->size(), 4u);
+                EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "OggS");
+            }
+        }
+    }
 }

@@ -16,6 +16,7 @@ void PxFramesCollection::init(const std::shared_ptr<PxGraphic>& parent_, std::op
                               std::shared_ptr<PxPoint> border_) {
     Super::init();
     parent = parent_;
+    _parentHold = parent_;
     type = std::move(type_);
     border = border_ ? std::move(border_) : PxPoint::get(0, 0);
     frames.clear();
@@ -74,6 +75,7 @@ void PxFramesCollection::destroy() {
     if (border) border->put();
     border.reset();
     parent.reset();
+    _parentHold = nullptr;
     type.reset();
 }
 

@@ -31,9 +31,12 @@ public:
     std::vector<std::shared_ptr<PxFrame>> frames;
     // Named frames by name; the first frame pushed under a name wins.
     std::unordered_map<std::string, std::shared_ptr<PxFrame>> framesHash;
-    // The graphic the frames are cut from; held weakly (the graphic lists
-    // its collections).
+    // The graphic the frames are cut from, as every reader sees it.
     std::weak_ptr<PxGraphic> parent;
+    // Keeps that graphic alive as long as the collection lives: a collection
+    // held alone (a bar's front image) stays drawable. The graphic lists its
+    // collections only weakly, so there is no cycle. Dropped by destroy.
+    std::shared_ptr<PxGraphic> _parentHold;
     // Null for a collection that is not registered on its graphic.
     std::optional<PxFrameCollectionType> type;
     // Owned; (0, 0) unless given.

@@ -1,5 +1,7 @@
 #include "pxl/system/frontEnds/PluginFrontEnd.h"
 
+#include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
 
@@ -9,6 +11,8 @@ void PluginFrontEnd::init() {
     Super::init();
     PxTimer::globalManager = lang::make<PxTimerManager>();
     add(PxTimer::globalManager);
+    PxTween::globalManager = lang::make<PxTweenManager>();
+    add(PxTween::globalManager);
 }
 
 bool PluginFrontEnd::addPlugin(const std::shared_ptr<PxBasic>& plugin) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Engine objects that the game loop updates and draws every frame,
-// independently of the current state: the timer manager (and the tween
-// manager). Holds at most one plugin per class name.
+// independently of the current state: the timer manager, then the global
+// tween manager. Holds at most one plugin per class name.
 class PluginFrontEnd : public lang::Object {
     LANG_CLASS(PluginFrontEnd, lang::Object)
 
@@ -31,7 +31,8 @@ public:
 
 protected:
     PluginFrontEnd() = default;
-    // Creates the timer manager, makes it PxTimer::globalManager and adds it.
+    // Creates the timer manager, makes it PxTimer::globalManager and adds
+    // it; then the same with a tween manager and PxTween::globalManager.
     void init();
 
 private:

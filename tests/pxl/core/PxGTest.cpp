@@ -7,6 +7,8 @@
 #include "pxl/math/PxRect.h"
 #include "pxl/system/PxVersion.h"
 #include "pxl/system/frontEnds/PluginFrontEnd.h"
+#include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
 
@@ -66,8 +68,9 @@ TEST_F(PxGTest, InitStoresAbsoluteSizesAndPicksBlitting) {
     EXPECT_TRUE(PxG::renderBlit);
     EXPECT_FALSE(PxG::renderTile);
     ASSERT_NE(PxG::plugins, nullptr);
-    ASSERT_EQ(PxG::plugins->list.size(), 1u);
+    ASSERT_EQ(PxG::plugins->list.size(), 2u);
     EXPECT_EQ(PxG::plugins->list[0], PxTimer::globalManager);
+    EXPECT_EQ(PxG::plugins->list[1], PxTween::globalManager);
     EXPECT_NE(PxG::vcr, nullptr);
     EXPECT_NE(PxG::sound, nullptr);
     PxCamera::defaultZoom = 1.0;

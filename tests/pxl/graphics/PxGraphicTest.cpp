@@ -272,7 +272,7 @@ TEST_F(PxGraphicTest, DestroyTwiceKeepsTheDisposedBitmapAndSize) {
     EXPECT_TRUE(bitmap->disposed());
     EXPECT_EQ(g->width, 8);
     EXPECT_EQ(g->height, 8);
-    EXPECT_EQ(g->_imageFrame, nullptr);
+    EXPECT_TRUE(g->_imageFrame.expired());
     EXPECT_EQ(g->frameCollections, nullptr);
     // Collections outlive the graphic; lookups on it find nothing any more.
     EXPECT_EQ(image->get_numFrames(), 1);

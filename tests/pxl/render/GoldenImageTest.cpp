@@ -7,6 +7,7 @@
 // look at the result before committing it.
 
 #include "tests/TestSupport.h"
+#include "tests/pxl/render/RenderTestSupport.h"
 #include "tests/pxl/render/GoldenScene.h"
 
 #include "platform/BitmapData.h"
@@ -33,6 +34,11 @@
 using platform::BitmapData;
 using rendertest::GoldenScene;
 using rendertest::RenderModeScope;
+using rendertest::countDifferences;
+using rendertest::hex;
+using rendertest::maxChannelDifference;
+using rendertest::sharedGLWindow;
+using rendertest::writePNG;
 
 namespace {
 
@@ -41,32 +47,6 @@ constexpr int WINDOW_WIDTH = GoldenScene::WIDTH * S;
 constexpr int WINDOW_HEIGHT = GoldenScene::HEIGHT * S;
 
 int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
-
-int maxChannelDifference(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift : {0, 8, 16, 24}) worst = std::max(worst, std::abs(channel(a, shift) - channel(b, shift)));
-    return worst;
-}
-
-std::string hex(std::uint32_t argb) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", argb);
-    return buf;
-}
-
-// Pixels of `picture` farther than `tolerance` from `reference` in any
-// channel; the first few are described in `report`.
-int countDifferences(const BitmapData& picture, const BitmapData& reference, int tolerance, std::string& report) {
-    int count = 0;
-    for (int y = 0; y < reference.height(); ++y)
-        for (int x = 0; x < reference.width(); ++x) {
-            std::uint32_t p = picture.getPixel32(x, y), r = reference.getPixel32(x, y);
-            if (maxChannelDifference(p, r) <= tolerance) continue;
-            if (++count <= 8)
-                report += " (" + std::to_string(x) + "," + std::to_string(y) + ") got " + hex(p) + " want " + hex(r) + ";";
-        }
-    return count;
-}
 
 // Whether the reference pixel differs from one of its eight neighbours: an
 // edge of the picture, where a window-resolution rasteriser may split the
@@ -96,84 +76,13 @@ std::uint32_t over(std::uint32_t top, double alpha, std::uint32_t bottom) {
 // byte 127 (0.500001 x 255, truncated) over it.
 std::uint32_t faded(std::uint32_t colour) { return over(GoldenScene::FADE_COLOR, 127.0 / 255.0, colour); }
 
-std::shared_ptr<BitmapData> loadGolden() {
-    std::ifstream probe(rendertest::goldenPath());
-    if (!probe) return nullptr;
-    return BitmapData::loadPNG(rendertest::goldenPath());
-}
-
-void writePNG(const BitmapData& picture, const std::string& path) {
-    auto bytes = picture.encodePNG();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << "cannot write " << path;
-}
+std::shared_ptr<BitmapData> loadGolden() { return rendertest::loadReference(rendertest::goldenPath()); }
 
 // The blit-mode picture of the scene: the camera's buffer after one frame.
 std::shared_ptr<BitmapData> drawBlitReference() {
     GoldenScene scene;
     scene.drawFrame();
     return scene.camera->buffer->clone();
-}
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old, _had = true;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_had)
-            setenv(_name.c_str(), _old.c_str(), 1);
-        else
-            unsetenv(_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string _name, _old;
-    bool _had = false;
-};
-
-// A 960x540 window with an OpenGL context: on the X server named by
-// DISPLAY when there is one (the test script starts Xvfb), else on SDL's
-// offscreen driver. Null when neither gives a GL context.
-std::shared_ptr<platform::Window> openGLWindow(std::string& tried) {
-    platform::WindowAttributes attributes;
-    attributes.title = "golden";
-    attributes.width = WINDOW_WIDTH;
-    attributes.height = WINDOW_HEIGHT;
-    attributes.context.background = 0xFF00FF;  // never shows: the camera covers the window
-    for (const char* driver : {"x11", "offscreen"}) {
-        if (std::string(driver) == "x11" && !std::getenv("DISPLAY")) continue;
-        ScopedEnv env("SDL_VIDEODRIVER", driver);
-        try {
-            auto window = lang::make<platform::Window>(attributes);
-            if (window->hasGLContext() && window->width() == WINDOW_WIDTH && window->height() == WINDOW_HEIGHT)
-                return window;
-            tried += std::string(driver) + ": context " + window->contextType() + ", " +
-                     std::to_string(window->width()) + "x" + std::to_string(window->height()) + "; ";
-            window->close();
-        } catch (const std::exception& e) {
-            tried += std::string(driver) + ": " + e.what() + "; ";
-        }
-    }
-    return nullptr;
-}
-
-// The GL window, opened once and kept for the rest of the process: closing
-// it unloads Mesa's driver, which leaks inside the driver (the platform's
-// offscreen contexts stay loaded for the same reason).
-std::shared_ptr<platform::Window> sharedGLWindow(std::string& tried) {
-    static std::shared_ptr<platform::Window>* kept = nullptr;
-    static std::string reason;
-    if (!kept) {
-        kept = new std::shared_ptr<platform::Window>(openGLWindow(reason));
-    }
-    tried = reason;
-    return *kept;
 }
 
 }  // namespace
@@ -293,25 +202,11 @@ TEST(GoldenScene, TileModeThroughOpenGLMatchesTheReference) {
     RenderModeScope mode(true);
     GoldenScene scene;
     scene.drawFrame();
-    window->stage()->addChild(scene.camera->flashSprite);
-    // The window outlives the test: take the camera off its stage on every
-    // way out.
-    std::shared_ptr<void> detach(nullptr, [&](void*) { window->stage()->removeChild(scene.camera->flashSprite); });
-    // The first frame makes the window's renderer; drawing again without
-    // the swap leaves the picture in the buffer that readPixels reads.
-    window->renderFrame();
-    platform::Renderer* renderer = platform::WindowRenderer::active(*window);
-    ASSERT_NE(renderer, nullptr);
-    window->stage()->render();
-    auto picture = renderer->readPixels();
+    auto picture = rendertest::drawOnWindow(*window, scene.camera->flashSprite);
+    ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width(), WINDOW_WIDTH);
     ASSERT_EQ(picture->height(), WINDOW_HEIGHT);
-
-    // One game pixel per 4x4 block, read at the block's centre.
-    auto sampled = lang::make<BitmapData>(GoldenScene::WIDTH, GoldenScene::HEIGHT, true, 0);
-    for (int y = 0; y < GoldenScene::HEIGHT; ++y)
-        for (int x = 0; x < GoldenScene::WIDTH; ++x)
-            sampled->setPixel32(x, y, picture->getPixel32(x * S + S / 2, y * S + S / 2));
+    auto sampled = rendertest::sampleBlocks(*picture, S);
 
     // Colours: GL blends in floating point and rounds once at the end; the
     // software path rounds to 8 bits after every blend (sprite alpha, the

@@ -1,8 +1,10 @@
 #include "pxl/graphics/frames/PxFramesCollection.h"
 
+#include "platform/BitmapData.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxAtlasFrames.h"
 #include "pxl/graphics/frames/PxFrame.h"
+#include "pxl/graphics/frames/PxImageFrame.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/math/PxRect.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"
@@ -113,4 +115,25 @@ TEST(PxFrameCollectionType, TextFormsAndOrder) {
     EXPECT_EQ(PxFrameCollectionType::USER("a"), PxFrameCollectionType::USER("a"));
     EXPECT_NE(PxFrameCollectionType::USER("a"), PxFrameCollectionType::USER("b"));
     EXPECT_NE(PxFrameCollectionType::IMAGE, PxFrameCollectionType::TILES);
+}
+
+TEST_F(PxFramesCollectionTest, ACollectionHeldAloneKeepsItsGraphicWithoutACycle) {
+    auto bitmap = lang::make<platform::BitmapData>(4, 2, true, 0xFF00FF00u);
+    auto graphic = PxGraphic::fromBitmapData(bitmap, false, std::nullopt, false);  // not cached
+    std::weak_ptr<PxGraphic> watch = graphic;
+    auto image = graphic->get_imageFrame();
+    graphic = nullptr;
+    // The collection is the only holder: the graphic stays, and its frame draws.
+    ASSERT_FALSE(watch.expired());
+    auto frame = image->get_frame();
+    ASSERT_EQ(frame->parent.lock(), watch.lock());
+    auto painted = frame->paint();
+    EXPECT_EQ(painted->getPixel32(3, 1), 0xFF00FF00u);
+    // The graphic lists its collections weakly: dropping the last holder
+    // frees both.
+    std::weak_ptr<PxImageFrame> watchImage = image;
+    frame = nullptr;
+    image = nullptr;
+    EXPECT_TRUE(watchImage.expired());
+    EXPECT_TRUE(watch.expired());
 }

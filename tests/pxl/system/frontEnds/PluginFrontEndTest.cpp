@@ -1,5 +1,7 @@
 #include "pxl/PxBasic.h"
 #include "pxl/system/frontEnds/PluginFrontEnd.h"
+#include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
 #include "pxl/util/PxTimer.h"
 #include "pxl/util/PxTimerManager.h"
 
@@ -23,11 +25,13 @@ public:
 
 LANG_DEFINE_CLASS(Plugin, "test.plugins.Plugin", nullptr)
 
-TEST(PluginFrontEnd, StartsWithGlobalTimerManager) {
+TEST(PluginFrontEnd, StartsWithGlobalTimerThenTweenManager) {
     auto plugins = lang::make<PluginFrontEnd>();
-    ASSERT_EQ(plugins->list.size(), 1u);
+    ASSERT_EQ(plugins->list.size(), 2u);
     EXPECT_EQ(plugins->list[0], PxTimer::globalManager);
+    EXPECT_EQ(plugins->list[1], PxTween::globalManager);
     EXPECT_FALSE(PxTimer::globalManager->visible) << "never drawn";
+    EXPECT_FALSE(PxTween::globalManager->visible) << "never drawn";
 }
 
 TEST(PluginFrontEnd, RefusesSecondPluginOfSameClass) {
@@ -36,9 +40,9 @@ TEST(PluginFrontEnd, RefusesSecondPluginOfSameClass) {
     auto b = lang::make<Plugin>();
     EXPECT_EQ(plugins->add(a), a);
     EXPECT_EQ(plugins->add(b), b);
-    EXPECT_EQ(plugins->list.size(), 2u);
+    EXPECT_EQ(plugins->list.size(), 3u);
     EXPECT_EQ(plugins->add(lang::make<PxTimerManager>())->classInfo().shortName(), "PxTimerManager");
-    EXPECT_EQ(plugins->list.size(), 2u);
+    EXPECT_EQ(plugins->list.size(), 3u);
 }
 
 TEST(PluginFrontEnd, InactivePluginIsDrawnButNotUpdated) {

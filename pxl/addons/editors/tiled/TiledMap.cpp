@@ -1,0 +1,133 @@
+#include "pxl/addons/editors/tiled/TiledMap.h"
+
+#include "lang/Exception.h"
+#include "platform/Assets.h"
+#include "pxl/addons/editors/tiled/TiledGroupLayer.h"
+#include "pxl/addons/editors/tiled/TiledLayer.h"
+#include "pxl/addons/editors/tiled/TiledPropertySet.h"
+#include "pxl/addons/editors/tiled/TiledTileSet.h"
+#include "pxl/addons/editors/tiled/TiledXml.h"
+#include "pxl/util/PxColor.h"
+
+LANG_DEFINE_CLASS(TiledMap, "pxl.addons.editors.tiled.TiledMap", [](lang::ClassInfo& c) {
+    c.field("width", &TiledMap::width);
+    c.field("height", &TiledMap::height);
+    c.field("tileWidth", &TiledMap::tileWidth);
+    c.field("tileHeight", &TiledMap::tileHeight);
+})
+
+namespace {
+
+bool isTrimSpace(char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' '; }
+
+std::string trim(std::string_view text) {
+    while (!text.empty() && isTrimSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimSpace(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+const char* nodeKind(pugi::xml_node_type type) {
+    switch (type) {
+        case pugi::node_pcdata: return "PCData";
+        case pugi::node_cdata: return "CData";
+        case pugi::node_comment: return "Comment";
+        case pugi::node_doctype: return "DocType";
+        case pugi::node_pi:
+        case pugi::node_declaration: return "ProcessingInstruction";
+        default: return "Null";
+    }
+}
+
+}  // namespace
+
+void TiledMap::init(const std::string& assetId, const std::optional<std::string>& rootPath_) {
+    Super::init();
+    if (rootPath_) {
+        rootPath = *rootPath_;
+    } else {
+        const std::size_t slash = assetId.find_last_of("/\\");
+        rootPath = (slash == std::string::npos ? std::string() : assetId.substr(0, slash)) + "/";
+    }
+    // An id the asset library does not know raises the library's own error.
+    auto text = platform::Assets::getText(assetId);
+    if (!text) throw lang::DataError(assetId, "", "the map file cannot be read");
+    _xml = TiledXml::parse(assetId, *text);
+    load(_xml->document());
+}
+
+void TiledMap::init(const pugi::xml_node& node, const std::optional<std::string>& rootPath_) {
+    Super::init();
+    rootPath = rootPath_.value_or("");
+    _xml = TiledXml::borrow("<xml>");
+    if (!node) throw lang::DataError(_xml->file, "", "no XML node to read a map from");
+    if (node.type() != pugi::node_document && node.type() != pugi::node_element)
+        throw lang::DataError(_xml->file, "", std::string("Invalid nodeType ") + nodeKind(node.type()));
+    load(node);
+}
+
+void TiledMap::load(const pugi::xml_node& node) {
+    properties = lang::make<TiledPropertySet>();
+    const pugi::xml_node source = _xml->requiredChild(node, "map");
+    loadAttributes(source);
+    loadProperties(source);
+    loadTilesets(source);
+    loadLayers(source);
+}
+
+std::shared_ptr<TiledLayer> TiledMap::getLayer(const std::string& name) const {
+    auto it = layerMap.find(name);
+    return it == layerMap.end() ? nullptr : it->second;
+}
+
+void TiledMap::loadAttributes(const pugi::xml_node& source) {
+    version = TiledXml::attribute(source, "version").value_or("unknown");
+    orientation = TiledXml::attribute(source, "orientation").value_or("orthogonal");
+    if (auto colour = TiledXml::attribute(source, "backgroundcolor")) {
+        auto parsed = PxColor::fromString(*colour);
+        backgroundColor = parsed ? static_cast<std::uint32_t>(static_cast<std::int32_t>(*parsed)) : 0u;
+    }
+    width = TiledXml::toInt(_xml->requiredAttribute(source, "width"));
+    height = TiledXml::toInt(_xml->requiredAttribute(source, "height"));
+    tileWidth = TiledXml::toInt(_xml->requiredAttribute(source, "tilewidth"));
+    tileHeight = TiledXml::toInt(_xml->requiredAttribute(source, "tileheight"));
+    // 32-bit products, wrapping like the integers they are made of.
+    fullWidth = static_cast<std::int32_t>(static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(tileWidth));
+    fullHeight =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(height) * static_cast<std::uint32_t>(tileHeight));
+}
+
+void TiledMap::loadProperties(const pugi::xml_node& source) {
+    for (pugi::xml_node child : source.children("properties")) properties->extend(child, *_xml);
+    auto it = properties->keys.find("noload");
+    if (it == properties->keys.end()) return;
+    const std::string& list = it->second;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = list.find_first_of(",;|", start);
+        noLoadHash.insert(trim(std::string_view(list).substr(start, end == std::string::npos ? std::string::npos
+                                                                                               : end - start)));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
+void TiledMap::loadTilesets(const pugi::xml_node& source) {
+    for (pugi::xml_node element : source.children("tileset")) {
+        if (noLoadHash.count(TiledXml::attribute(element, "name").value_or(""))) continue;
+        auto tileset = lang::make<TiledTileSet>(element, std::optional<std::string>(rootPath), _xml);
+        tilesets[tileset->name] = tileset;
+        tilesetArray.push_back(tileset);
+    }
+}
+
+void TiledMap::loadLayers(const pugi::xml_node& source) {
+    auto self = lang::self(this);
+    for (pugi::xml_node child : source.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (auto name = TiledXml::attribute(child, "name"); name && noLoadHash.count(*name)) continue;
+        auto layer = TiledGroupLayer::makeLayer(child, self, noLoadHash, _xml, 0);
+        if (!layer) continue;
+        layers.push_back(layer);
+        layerMap[layer->name] = layer;
+    }
+}
