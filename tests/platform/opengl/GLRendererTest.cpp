@@ -76,6 +76,25 @@ protected:
         sw = software.readPixels();
     }
 
+    // Replaces the context and renderer by ones on a width x height surface
+    // of OpenGL or OpenGL ES; false (with a note) when there is no OpenGL ES
+    // context, which leaves the comparison to OpenGL.
+    bool reopen(int width, int height, bool es) {
+        std::string reason;
+        _renderer.reset();
+        _context.reset();
+        _context = GLOffscreenContext::create(width, height, reason, es);
+        if (!_context && es) {
+            std::printf("no OpenGL ES context (%s); compared with OpenGL only\n", reason.c_str());
+            return false;
+        }
+        EXPECT_NE(_context, nullptr) << reason;
+        if (_context) _renderer = GLRenderer::create(_context->window());
+        EXPECT_NE(_renderer, nullptr);
+        EXPECT_TRUE(!_renderer || _renderer->isES() == es);
+        return _renderer != nullptr;
+    }
+
     std::unique_ptr<GLOffscreenContext> _context;
     std::unique_ptr<GLRenderer> _renderer;
 };
@@ -103,18 +122,7 @@ TEST_F(GLRendererTest, MatchesTheSoftwareRenderer) {
             auto stage = c.scene();
             // The projection maps the stage onto the whole surface, so the
             // surface takes the stage's size.
-            std::string reason;
-            _renderer.reset();
-            _context.reset();
-            _context = GLOffscreenContext::create(stage->stageWidth(), stage->stageHeight(), reason, es);
-            if (!_context && es) {
-                std::printf("no OpenGL ES context (%s); compared with OpenGL only\n", reason.c_str());
-                break;
-            }
-            ASSERT_NE(_context, nullptr) << reason;
-            _renderer = GLRenderer::create(_context->window());
-            ASSERT_NE(_renderer, nullptr);
-            EXPECT_EQ(_renderer->isES(), es);
+            if (!reopen(stage->stageWidth(), stage->stageHeight(), es)) break;
             std::shared_ptr<BitmapData> gl, sw;
             renderBoth(*stage, gl, sw);
             std::string report;
@@ -137,16 +145,7 @@ TEST_F(GLRendererTest, EveryBlendModeMatchesTheSoftwareGolden) {
     ASSERT_EQ(golden->height(), stage->stageHeight());
     for (bool es : {false, true}) {
         SCOPED_TRACE(es ? "OpenGL ES" : "OpenGL");
-        std::string reason;
-        _renderer.reset();
-        _context = GLOffscreenContext::create(stage->stageWidth(), stage->stageHeight(), reason, es);
-        if (!_context && es) {
-            std::printf("no OpenGL ES context (%s); compared with OpenGL only\n", reason.c_str());
-            break;
-        }
-        ASSERT_NE(_context, nullptr) << reason;
-        _renderer = GLRenderer::create(_context->window());
-        ASSERT_NE(_renderer, nullptr);
+        if (!reopen(stage->stageWidth(), stage->stageHeight(), es)) break;
         _renderer->render(*stage);
         auto gl = _renderer->readPixels();
         int differing = 0;
@@ -205,13 +204,7 @@ TEST_F(GLRendererTest, UploadsFourCompactVerticesPerQuad) {
     for (bool es : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (es ? " (OpenGL ES)" : " (OpenGL)"));
-            std::string reason;
-            _renderer.reset();
-            _context = GLOffscreenContext::create(96, 64, reason, es);
-            if (!_context && es) break;
-            ASSERT_NE(_context, nullptr) << reason;
-            _renderer = GLRenderer::create(_context->window());
-            ASSERT_NE(_renderer, nullptr);
+            if (!reopen(96, 64, es)) break;
             auto stage = lang::make<platform::Stage>(96, 64);
             stage->addChild(c.sprite());
             _renderer->render(*stage);
