@@ -16,7 +16,9 @@
 // alternating, best of REPEATS; it prints per size and count the CPU time
 // per frame of both and their ratio, the engine's own part per sprite, the
 // bytes of vertex data uploaded per sprite, the heap allocations per
-// steady-state frame and the peak memory of each process, then the memory
+// steady-state frame (the engine's; those the OpenGL driver makes inside
+// itself, compiling a program variant it meets late, go to the CSV file
+// apart) and the peak memory of each process, then the memory
 // per sprite (growth of the peak from 1,000 to 50,000 sprites). The table
 // also goes to sprites.csv. Targets: engine at most 1.0x the baseline,
 // its own part at most 100 ns a sprite at 10,000, at most 96 bytes uploaded
@@ -81,7 +83,8 @@ constexpr double SEARCH_SECONDS = 90;
 struct EngineResult {
     double cpuMs = 0;            // best mean CPU time per frame
     double engineMs = 0;         // of it, the engine's own part (same run)
-    double allocsPerFrame = 0;   // operator new calls per frame (same run)
+    double allocsPerFrame = 0;   // operator new calls per frame by the engine (same run)
+    double driverAllocsPerFrame = 0;  // and inside the OpenGL driver
     double uploadedPerFrame = 0; // bytes of vertex data handed to GL per frame
     long peakKiB = 0;
 };
@@ -145,19 +148,21 @@ public:
         resize(count);
         EngineResult best;
         best.cpuMs = 1e300;
-        std::uint64_t allocStart = 0;
         best.cpuMs = bestFrameMs(
             [this] { frame(); },
             [&] {
                 _engineSeconds = 0;
                 _uploaded = 0;
-                allocStart = allocationCount();
+                countAllocations(true);
             },
             [&](int frames, double ms) {
+                const AllocationCounts counts = allocationCounts();
+                countAllocations(false);
                 if (ms >= best.cpuMs) return;
                 best.cpuMs = ms;
                 best.engineMs = _engineSeconds * 1000 / frames;
-                best.allocsPerFrame = static_cast<double>(allocationCount() - allocStart) / frames;
+                best.allocsPerFrame = static_cast<double>(counts.engine) / frames;
+                best.driverAllocsPerFrame = static_cast<double>(counts.driver) / frames;
                 best.uploadedPerFrame = _uploaded / frames;
             });
         best.peakKiB = peakMemoryKiB();
@@ -254,13 +259,13 @@ int runSustained() {
 
 // --child engine|engine-alone|baseline SIZE COUNT: one measurement (of the
 // engine's frame, of its own part alone, of the baseline), printed as one line
-// "result <cpu ms> <engine ms> <allocations per frame> <bytes uploaded per
-// frame> <peak KiB>" for the parent.
+// "result <cpu ms> <engine ms> <allocations per frame> <driver's allocations
+// per frame> <bytes uploaded per frame> <peak KiB>" for the parent.
 int runChild(const std::string& kind, int size, int count) {
     if (kind == "baseline") {
         BaselineResult r;
         if (!runSdlBaseline(count, size, r)) return 1;
-        std::printf("result %.6f 0 0 0 %ld\n", r.cpuMs, r.peakKiB);
+        std::printf("result %.6f 0 0 0 0 %ld\n", r.cpuMs, r.peakKiB);
         return 0;
     }
     return withEngine([&](platform::Window& window) {
@@ -268,8 +273,8 @@ int runChild(const std::string& kind, int size, int count) {
         scene.drawStage = kind != "engine-alone";
         EngineResult r = scene.measure(count);
         scene.clear();
-        std::printf("result %.6f %.6f %.3f %.1f %ld\n", r.cpuMs, r.engineMs, r.allocsPerFrame, r.uploadedPerFrame,
-                    r.peakKiB);
+        std::printf("result %.6f %.6f %.3f %.3f %.1f %ld\n", r.cpuMs, r.engineMs, r.allocsPerFrame,
+                    r.driverAllocsPerFrame, r.uploadedPerFrame, r.peakKiB);
         return 0;
     });
 }
@@ -292,8 +297,8 @@ bool measureInChild(const std::string& kind, int size, int count, EngineResult& 
     bool found = false;
     while (std::fgets(line, sizeof line, pipe)) {
         EngineResult r;
-        if (std::sscanf(line, "result %lf %lf %lf %lf %ld", &r.cpuMs, &r.engineMs, &r.allocsPerFrame,
-                        &r.uploadedPerFrame, &r.peakKiB) == 5) {
+        if (std::sscanf(line, "result %lf %lf %lf %lf %lf %ld", &r.cpuMs, &r.engineMs, &r.allocsPerFrame,
+                        &r.driverAllocsPerFrame, &r.uploadedPerFrame, &r.peakKiB) == 6) {
             out = r;
             found = true;
         }
@@ -362,11 +367,12 @@ int runTable(const std::vector<int>& sizes, const std::vector<int>& counts, int 
     }
     std::ofstream csv("sprites.csv", std::ios::trunc);
     csv << "size,sprites,engine_cpu_ms,sdl2_cpu_ms,ratio,engine_own_ns_per_sprite,uploaded_bytes_per_sprite,"
-           "allocations_per_frame,engine_peak_kib,sdl2_peak_kib\n";
+           "allocations_per_frame,driver_allocations_per_frame,engine_peak_kib,sdl2_peak_kib\n";
     for (const auto& r : rows)
         csv << r.size << "," << r.count << "," << r.engine.cpuMs << "," << r.baseline.cpuMs << ","
             << r.engine.cpuMs / r.baseline.cpuMs << "," << r.engine.engineMs * 1e6 / r.count << ","
-            << r.engine.uploadedPerFrame / r.count << "," << r.engine.allocsPerFrame << "," << r.engine.peakKiB << ","
+            << r.engine.uploadedPerFrame / r.count << "," << r.engine.allocsPerFrame << ","
+            << r.engine.driverAllocsPerFrame << "," << r.engine.peakKiB << ","
             << r.baseline.peakKiB << "\n";
     if (!csv) {
         std::fprintf(stderr, "sprite_bench: cannot write sprites.csv\n");
