@@ -1,5 +1,7 @@
 #include "lang/ClassInfo.h"
 
+#include <cassert>
+
 namespace lang {
 
 ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super)
@@ -45,6 +47,12 @@ std::vector<std::string> ClassInfo::storedFields() const {
         if (p.store && !seen) names.push_back(n);
     }
     return names;
+}
+
+EnumInfo::EnumInfo(std::string fullName, std::vector<std::string> constructors, std::vector<int> arities)
+    : _name(std::move(fullName)), _constructors(std::move(constructors)), _arities(std::move(arities)) {
+    assert(_arities.empty() || _arities.size() == _constructors.size());
+    _arities.resize(_constructors.size(), 0);
 }
 
 int EnumInfo::indexOf(const std::string& constructor) const {

@@ -124,19 +124,24 @@ private:
     std::vector<std::string> _declared;
 };
 
-// Run-time descriptor of an enumeration: its full name and its constructors.
+// Run-time descriptor of an enumeration: its full name and its constructors
+// with the number of arguments each takes.
 class EnumInfo {
 public:
-    EnumInfo(std::string fullName, std::vector<std::string> constructors)
-        : _name(std::move(fullName)), _constructors(std::move(constructors)) {}
+    // `arities` gives each constructor's argument count, in the order of
+    // `constructors`; left empty, no constructor takes arguments.
+    EnumInfo(std::string fullName, std::vector<std::string> constructors, std::vector<int> arities = {});
     const std::string& name() const { return _name; }
     const std::vector<std::string>& constructors() const { return _constructors; }
     // Index of a constructor by name; -1 when none.
     int indexOf(const std::string& constructor) const;
+    // The argument count of the constructor at `index` (a valid index).
+    int arity(int index) const { return _arities[static_cast<std::size_t>(index)]; }
 
 private:
     std::string _name;
     std::vector<std::string> _constructors;
+    std::vector<int> _arities;
 };
 
 // A value of a registered enumeration: a constructor and its arguments.

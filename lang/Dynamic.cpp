@@ -1,11 +1,11 @@
 #include "lang/Dynamic.h"
 
 #include "lang/ClassInfo.h"
+#include "lang/Exception.h"
 #include "lang/Object.h"
 #include "lang/Reflect.h"
 #include "lang/Std.h"
 
-#include <cassert>
 #include <cmath>
 #include <ctime>
 
@@ -23,6 +23,13 @@ Dynamic::Dynamic(std::shared_ptr<lang::ObjectMap> v) { if (v) _v = std::move(v);
 Dynamic::Dynamic(lang::Date v) : _v(v) {}
 Dynamic::Dynamic(std::shared_ptr<lang::Bytes> v) { if (v) _v = std::move(v); }
 Dynamic::Dynamic(std::shared_ptr<Object> v, int) { if (v) _v = std::move(v); }
+Dynamic::Dynamic(std::shared_ptr<lang::LinkedList> v) { if (v) _v = std::move(v); }
+
+Dynamic Dynamic::nullBecause(const char* reason) {
+    Dynamic d;
+    d._v = NullValue{reason};
+    return d;
+}
 
 Dynamic Dynamic::array(lang::Array items) { return Dynamic(std::make_shared<lang::Array>(std::move(items))); }
 
@@ -61,6 +68,9 @@ const std::shared_ptr<lang::ObjectMap>& Dynamic::asObjectMap() const { return st
 lang::Date Dynamic::asDate() const { return std::get<lang::Date>(_v); }
 const std::shared_ptr<lang::Bytes>& Dynamic::asBytes() const { return std::get<std::shared_ptr<lang::Bytes>>(_v); }
 const std::shared_ptr<Object>& Dynamic::asInstance() const { return std::get<std::shared_ptr<Object>>(_v); }
+const std::shared_ptr<lang::LinkedList>& Dynamic::asLinkedList() const {
+    return std::get<std::shared_ptr<lang::LinkedList>>(_v);
+}
 
 bool Dynamic::truthy() const {
     switch (type()) {
@@ -77,7 +87,12 @@ Dynamic Dynamic::field(std::string_view name) const { return Reflect::getPropert
 bool Dynamic::hasField(std::string_view name) const { return Reflect::hasField(*this, std::string(name)); }
 
 void Dynamic::setField(std::string_view name, Dynamic value) const {
-    assert(isObject());
+    if (!isObject()) {
+        std::string what = "Cannot set field " + std::string(name) + " of ";
+        if (const auto* null = std::get_if<NullValue>(&_v); null && null->reason)
+            throw Exception(what + "null: " + null->reason);
+        throw Exception(what + (isNull() ? std::string("null") : toString()) + ", which is not a record");
+    }
     asObject()->set(name, std::move(value));
 }
 
@@ -187,6 +202,15 @@ std::string Dynamic::toString() const {
             return s;
         }
         case Type::Instance: return asInstance()->toString();
+        case Type::LinkedList: {
+            std::string s = "{";
+            bool first = true;
+            for (const auto& item : *asLinkedList()) {
+                s += (first ? "" : ", ") + item.toString();
+                first = false;
+            }
+            return s + "}";
+        }
     }
     return "null";
 }

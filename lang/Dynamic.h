@@ -3,6 +3,7 @@
 #include "lang/Function.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ using StringMap = OrderedMap<std::string>;
 using IntMap = OrderedMap<std::int32_t>;
 using ObjectMap = OrderedMap<Dynamic>;
 using Bytes = std::vector<std::uint8_t>;
+// A linked list of values: a kind of its own, kept apart from arrays so that
+// it is written and read back as one.
+using LinkedList = std::list<Dynamic>;
 // A dynamic call: the arguments in order, one result (null for none).
 using DynFunction = Func<Dynamic(const std::vector<Dynamic>&)>;
 
@@ -45,7 +49,7 @@ class Dynamic {
 public:
     enum class Type {
         Null, Bool, Int, Float, String, Array, Object, Function, Class, EnumType,
-        Enum, StringMap, IntMap, ObjectMap, Date, Bytes, Instance
+        Enum, StringMap, IntMap, ObjectMap, Date, Bytes, Instance, LinkedList
     };
 
     Dynamic() = default;
@@ -67,6 +71,7 @@ public:
     Dynamic(std::shared_ptr<lang::ObjectMap> v);
     Dynamic(lang::Date v);
     Dynamic(std::shared_ptr<lang::Bytes> v);
+    Dynamic(std::shared_ptr<lang::LinkedList> v);
     template <class T>
         requires std::is_base_of_v<Object, T>
     Dynamic(std::shared_ptr<T> v) : Dynamic(std::static_pointer_cast<Object>(std::move(v)), 0) {}
@@ -75,6 +80,10 @@ public:
     static Dynamic array(lang::Array items = {});
     static Dynamic object();
     static Dynamic object(std::initializer_list<std::pair<std::string, Dynamic>> fields);
+    // A null that knows why it is null: writing a field of it raises an
+    // error that ends with `reason` (a text that lives for the program, such
+    // as "the save is not bound"). It equals every other null.
+    static Dynamic nullBecause(const char* reason);
 
     Type type() const;
     bool isNull() const { return type() == Type::Null; }
@@ -106,6 +115,7 @@ public:
     lang::Date asDate() const;
     const std::shared_ptr<lang::Bytes>& asBytes() const;
     const std::shared_ptr<Object>& asInstance() const;
+    const std::shared_ptr<lang::LinkedList>& asLinkedList() const;
 
     // Truth as a condition reads it: false for null, false, 0 and NaN.
     bool truthy() const;
@@ -114,7 +124,8 @@ public:
     // null when absent or when this is neither.
     Dynamic field(std::string_view name) const;
     bool hasField(std::string_view name) const;
-    // Sets a record field (appended when new); asserts this is a record.
+    // Sets a record field (appended when new). Anything but a record raises
+    // a lang::Exception naming the field and what this is instead.
     void setField(std::string_view name, Dynamic value) const;
 
     // Equality of the language's `==`: numbers by value (an Int equals the
@@ -132,12 +143,17 @@ public:
 
 private:
     Dynamic(std::shared_ptr<Object> v, int);
-    using Storage = std::variant<std::monostate, bool, std::int32_t, double, std::string,
+    // The null alternative, with an optional reason (see nullBecause).
+    struct NullValue {
+        const char* reason;  // null when none (value-initialised)
+    };
+    using Storage = std::variant<NullValue, bool, std::int32_t, double, std::string,
                                  std::shared_ptr<lang::Array>, std::shared_ptr<DynObject>,
                                  DynFunction, const ClassInfo*, const EnumInfo*,
                                  std::shared_ptr<EnumValue>, std::shared_ptr<lang::StringMap>,
                                  std::shared_ptr<lang::IntMap>, std::shared_ptr<lang::ObjectMap>,
-                                 lang::Date, std::shared_ptr<lang::Bytes>, std::shared_ptr<Object>>;
+                                 lang::Date, std::shared_ptr<lang::Bytes>, std::shared_ptr<Object>,
+                                 std::shared_ptr<lang::LinkedList>>;
     Storage _v;
 };
 

@@ -8,7 +8,9 @@
 namespace lang {
 
 // A thrown value: a message string or an error object. Everything the system
-// raises is one of these (or derives from it); `what()` is the value's text.
+// raises is one of these (or derives from it); `what()` is the value's text,
+// given escaped ("\x00", "\\") when it holds a NUL byte so that nothing
+// after the NUL is lost.
 class Exception : public std::exception {
 public:
     explicit Exception(Dynamic value);

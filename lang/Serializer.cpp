@@ -5,9 +5,12 @@
 #include "lang/Exception.h"
 #include "lang/Object.h"
 #include "lang/Reflect.h"
+#include "lang/Std.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace lang {
 
@@ -54,22 +57,54 @@ std::string Serializer::floatText(double v) {
     return std::string(buf, res.ptr);
 }
 
-void Serializer::enter() {
-    if (++_depth > MAX_DEPTH) {
-        --_depth;
-        throw Exception("Cannot serialize: nesting deeper than " + std::to_string(MAX_DEPTH) +
-                        " (or a value that contains itself)");
+void Serializer::check(SerialBudget::Over over) const {
+    const SerialLimits& limits = _budget.limits();
+    switch (over) {
+        case SerialBudget::Over::NOTHING: return;
+        case SerialBudget::Over::VALUES:
+            throw Exception("Cannot serialize: more than " + std::to_string(limits.maxValues) + " values");
+        case SerialBudget::Over::STRING_BYTES:
+            throw Exception("Cannot serialize: more than " + std::to_string(limits.maxStringBytes) +
+                            " bytes of string data");
+        case SerialBudget::Over::OBJECT_MAP_ENTRIES:
+            throw Exception("Cannot serialize: more than " + std::to_string(limits.maxObjectMapEntries) +
+                            " object-keyed map entries");
+        case SerialBudget::Over::DEPTH:
+            throw Exception("Cannot serialize: nesting deeper than " + std::to_string(limits.maxDepth) +
+                            " (or a value that contains itself)");
     }
+}
+
+Serializer::Open Serializer::open(const Dynamic& value, bool cached) {
+    Open o{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), {}};
+    check(_budget.open(o.mark));
+    if (cached) _cache.push_back({value, false, {}});
+    return o;
+}
+
+SerialBudget::Held Serializer::close(const Open& o) {
+    SerialBudget::Held held = _budget.close(o.mark);
+    if (o.cacheIndex != std::numeric_limits<std::size_t>::max()) {
+        _cache[o.cacheIndex].complete = true;
+        _cache[o.cacheIndex].held = held;
+    }
+    return held;
 }
 
 void Serializer::serializeString(const std::string& s) {
     auto it = _shash.find(s);
     if (it != _shash.end()) {
+        check(_budget.addStringBytes(_ssize[static_cast<std::size_t>(it->second)]));
         _buf += 'R';
         _buf += std::to_string(it->second);
         return;
     }
+    // The reader repairs broken UTF-8, which may lengthen the string.
+    bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::size_t readBack = ascii ? s.size() : Std::repairUtf8(s).size();
+    check(_budget.addStringBytes(readBack));
     _shash.emplace(s, _scount++);
+    _ssize.push_back(readBack);
     std::string encoded = urlEncode(s);
     _buf += 'y';
     _buf += std::to_string(encoded.size());
@@ -77,16 +112,22 @@ void Serializer::serializeString(const std::string& s) {
     _buf += encoded;
 }
 
+void Serializer::serializeName(const std::string& s) {
+    check(_budget.addValues(1));
+    serializeString(s);
+}
+
 bool Serializer::serializeRef(const Dynamic& value) {
     const void* id = value.identity();
     for (std::size_t i = 0; i < _cache.size(); ++i) {
-        if (_cache[i].identity() == id && _cache[i].type() == value.type()) {
-            _buf += 'r';
-            _buf += std::to_string(i);
-            return true;
-        }
+        const CacheEntry& e = _cache[i];
+        if (e.value.identity() != id || e.value.type() != value.type()) continue;
+        if (!e.complete) throw Exception("Cannot serialize a value that contains itself");
+        check(_budget.repeat(e.held));
+        _buf += 'r';
+        _buf += std::to_string(i);
+        return true;
     }
-    _cache.push_back(value);
     return false;
 }
 
@@ -110,25 +151,54 @@ void Serializer::serializeFloat(double v) {
 }
 
 void Serializer::serializeFields(const Dynamic& object) {
-    enter();
     if (object.isObject()) {
         for (const auto& [name, value] : object.asObject()->fields()) {
-            serializeString(name);
+            serializeName(name);
             serialize(value);
         }
     } else {
         const Object& o = *object.asInstance();
         for (const auto& name : o.classInfo().storedFields()) {
-            serializeString(name);
+            serializeName(name);
             serialize(Reflect::getProperty(o, name));
         }
     }
     _buf += 'g';
-    leave();
+}
+
+void Serializer::serializeList(const Dynamic& v) {
+    Open m = open(v, useCache);
+    _buf += 'a';
+    std::size_t nulls = 0;
+    auto flushNulls = [&] {
+        check(_budget.addValues(nulls));
+        if (nulls == 1) {
+            _buf += 'n';
+        } else if (nulls > 1) {
+            _buf += 'u';
+            _buf += std::to_string(nulls);
+        }
+        nulls = 0;
+    };
+    for (const auto& item : *v.asArray()) {
+        if (item.isNull()) {
+            ++nulls;
+        } else {
+            flushNulls();
+            serialize(item);
+        }
+    }
+    flushNulls();
+    _buf += 'h';
+    close(m);
 }
 
 void Serializer::serialize(const Dynamic& v) {
     using T = Dynamic::Type;
+    check(_budget.addValues(1));
+    auto refuseType = [&](const std::string& name) {
+        if (plainDataOnly) throw Exception("Cannot serialize " + name + ": this text may hold plain data only");
+    };
     switch (v.type()) {
         case T::Null: _buf += 'n'; return;
         case T::Bool: _buf += v.asBool() ? 't' : 'f'; return;
@@ -142,57 +212,50 @@ void Serializer::serialize(const Dynamic& v) {
             return;
         case T::Float: serializeFloat(v.asFloat()); return;
         case T::String: serializeString(v.asString()); return;
-        case T::Object:
+        case T::Object: {
             if (useCache && serializeRef(v)) return;
+            Open m = open(v, useCache);
             _buf += 'o';
             serializeFields(v);
+            close(m);
             return;
+        }
         case T::Class:
+            refuseType(v.asClass()->name());
             _buf += ClassRegistry::findEnum(v.asClass()->name()) ? 'B' : 'A';
-            serializeString(v.asClass()->name());
+            serializeName(v.asClass()->name());
             return;
         case T::EnumType:
+            refuseType(v.asEnumType()->name());
             _buf += 'B';
-            serializeString(v.asEnumType()->name());
+            serializeName(v.asEnumType()->name());
             return;
         case T::Function: throw Exception("Cannot serialize function");
-        case T::Array: {
+        case T::Array:
             if (useCache && serializeRef(v)) return;
-            enter();
-            _buf += 'a';
-            int nulls = 0;
-            auto flushNulls = [&] {
-                if (nulls == 1) {
-                    _buf += 'n';
-                } else if (nulls > 1) {
-                    _buf += 'u';
-                    _buf += std::to_string(nulls);
-                }
-                nulls = 0;
-            };
-            for (const auto& item : *v.asArray()) {
-                if (item.isNull()) {
-                    ++nulls;
-                } else {
-                    flushNulls();
-                    serialize(item);
-                }
-            }
-            flushNulls();
+            serializeList(v);
+            return;
+        case T::LinkedList: {
+            if (useCache && serializeRef(v)) return;
+            Open m = open(v, useCache);
+            _buf += 'l';
+            for (const auto& item : *v.asLinkedList()) serialize(item);
             _buf += 'h';
-            leave();
+            close(m);
             return;
         }
         case T::Date: {
             double ms = v.asDate().ms;
-            if (!std::isfinite(ms)) throw Exception("Cannot serialize an invalid date");
+            // The reader's range: +-100 million days around 1970.
+            if (!std::isfinite(ms) || std::fabs(ms) > 8.64e15) throw Exception("Cannot serialize an invalid date");
             _buf += 'v';
             _buf += floatText(ms);
+            if (useCache) _cache.push_back({v, true, {1, 0, 0, 0}});
             return;
         }
         case T::IntMap: {
             if (useCache && serializeRef(v)) return;
-            enter();
+            Open m = open(v, useCache);
             _buf += 'q';
             for (const auto& [key, value] : v.asIntMap()->entries()) {
                 _buf += ':';
@@ -200,36 +263,38 @@ void Serializer::serialize(const Dynamic& v) {
                 serialize(value);
             }
             _buf += 'h';
-            leave();
+            close(m);
             return;
         }
         case T::ObjectMap: {
             if (useCache && serializeRef(v)) return;
-            enter();
+            Open m = open(v, useCache);
             _buf += 'M';
             for (const auto& [key, value] : v.asObjectMap()->entries()) {
                 serialize(key);
                 serialize(value);
+                check(_budget.addObjectMapEntries(1));
             }
             _buf += 'h';
-            leave();
+            close(m);
             return;
         }
         case T::StringMap: {
             if (useCache && serializeRef(v)) return;
-            enter();
+            Open m = open(v, useCache);
             _buf += 'b';
             for (const auto& [key, value] : v.asStringMap()->entries()) {
-                serializeString(key);
+                serializeName(key);
                 serialize(value);
             }
             _buf += 'h';
-            leave();
+            close(m);
             return;
         }
         case T::Bytes: {
             if (useCache && serializeRef(v)) return;
             const Bytes& b = *v.asBytes();
+            check(_budget.addStringBytes(b.size()));
             std::size_t n = b.size();
             std::string text;
             text.reserve((n * 8 + 5) / 6);
@@ -255,31 +320,46 @@ void Serializer::serialize(const Dynamic& v) {
             _buf += std::to_string(text.size());
             _buf += ':';
             _buf += text;
+            if (useCache) _cache.push_back({v, true, {1, n, 0, 0}});
             return;
         }
         case T::Enum: {
             const EnumValue& e = *v.asEnum();
-            enter();
+            refuseType(e.type->name());
+            // The reader refuses a value whose argument count is not the
+            // constructor's.
+            if (static_cast<int>(e.args.size()) != e.type->arity(e.index))
+                throw Exception("Cannot serialize " + e.type->name() + "." + e.name() + " with " +
+                                std::to_string(e.args.size()) + " arguments: the constructor takes " +
+                                std::to_string(e.type->arity(e.index)));
+            if (useCache && serializeRef(v)) return;
             _buf += useEnumIndex ? 'j' : 'w';
-            serializeString(e.type->name());
+            serializeName(e.type->name());
+            Open m = open(Dynamic(), false);
             if (useEnumIndex) {
                 _buf += ':';
                 _buf += std::to_string(e.index);
             } else {
-                serializeString(e.name());
+                serializeName(e.name());
             }
             _buf += ':';
             _buf += std::to_string(e.args.size());
             for (const auto& a : e.args) serialize(a);
-            leave();
+            SerialBudget::Held held = close(m);
+            // Cached once complete, after its arguments, as the reader does.
+            if (useCache) _cache.push_back({v, true, held});
             return;
         }
-        case T::Instance:
+        case T::Instance: {
+            refuseType(v.asInstance()->classInfo().name());
             if (useCache && serializeRef(v)) return;
             _buf += 'c';
-            serializeString(v.asInstance()->classInfo().name());
+            serializeName(v.asInstance()->classInfo().name());
+            Open m = open(v, useCache);
             serializeFields(v);
+            close(m);
             return;
+        }
     }
     throw Exception("Cannot serialize " + v.toString());
 }

@@ -202,9 +202,61 @@ std::string Std::fromCharCode(std::int32_t cp) {
     return s;
 }
 
+std::u32string Std::decodeUtf8(std::string_view s) {
+    constexpr char32_t replacement = 0xFFFD;
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra > 0 && i + extra < s.size();
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (ok && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (ok) {
+            out += cp;
+            i += extra + 1;
+        } else {
+            out += replacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Std::repairUtf8(std::string_view text) {
+    std::string out;
+    for (char32_t c : decodeUtf8(text)) out += fromCharCode(static_cast<std::int32_t>(c));
+    return out;
+}
+
+namespace {
+
+std::function<double()>& randomSource() {
+    static std::function<double()> source;
+    return source;
+}
+
+}  // namespace
+
 double Std::random() {
+    if (randomSource()) return randomSource()();
     static std::mt19937_64 engine{std::random_device{}()};
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }
+
+void Std::setRandomSource(std::function<double()> source) { randomSource() = std::move(source); }
 
 }  // namespace lang

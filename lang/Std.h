@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,17 @@ public:
     // Every character's code point, counted as charLength counts them (a
     // stray or cut-off byte is one character holding that byte's value).
     static std::u32string toCodePoints(std::string_view text);
+    // Decodes UTF-8 into code points; each byte of a broken sequence
+    // (truncated, overlong, a surrogate, beyond U+10FFFF) becomes U+FFFD.
+    static std::u32string decodeUtf8(std::string_view text);
+    // The text as valid UTF-8: broken sequences repaired as decodeUtf8 does.
+    static std::string repairUtf8(std::string_view text);
 
     // A random double in [0, 1) from a general-purpose source.
     static double random();
+    // Replaces that source (tests give fixed numbers); an empty function
+    // restores the general-purpose one.
+    static void setRandomSource(std::function<double()> source);
 };
 
 }  // namespace lang

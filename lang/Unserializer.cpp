@@ -38,49 +38,6 @@ public:
     const EnumInfo* resolveEnum(const std::string&) const override { return nullptr; }
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes UTF-8; each byte of a broken sequence (truncated, overlong, a
-// surrogate, beyond U+10FFFF) becomes U+FFFD.
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-        char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = extra > 0 && i + extra < s.size();
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            ok = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (ok && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok) {
-            out += cp;
-            i += extra + 1;
-        } else {
-            out += kReplacement;
-            ++i;
-        }
-    }
-    return out;
-}
-
-std::string encodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) out += Std::fromCharCode(static_cast<std::int32_t>(c));
-    return out;
-}
-
 int hexValue(char32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
@@ -111,7 +68,7 @@ std::shared_ptr<const Unserializer::Resolver> Unserializer::registryResolver() {
     return r;
 }
 
-Unserializer::Unserializer(std::string_view text) : _buf(decodeUtf8(text)), _resolver(DEFAULT_RESOLVER()) {}
+Unserializer::Unserializer(std::string_view text) : _buf(Std::decodeUtf8(text)), _resolver(DEFAULT_RESOLVER()) {}
 
 void Unserializer::setResolver(std::shared_ptr<const Resolver> resolver) {
     static const auto none = std::make_shared<NullResolver>();
@@ -122,45 +79,37 @@ Dynamic Unserializer::run(std::string_view text) { return Unserializer(text).uns
 
 void Unserializer::fail(const std::string& message) const { throw Exception(message); }
 
-void Unserializer::countValues(std::size_t n) {
-    if (n > _limits.maxValues || _values > _limits.maxValues - n)
-        fail("Too many values (more than " + std::to_string(_limits.maxValues) + ") at position " +
-             std::to_string(_pos));
-    _values += n;
-}
-
-void Unserializer::countStringBytes(std::size_t n) {
-    if (n > _limits.maxStringBytes || _stringBytes > _limits.maxStringBytes - n)
-        fail("Too much string data (more than " + std::to_string(_limits.maxStringBytes) + " bytes) at position " +
-             std::to_string(_pos));
-    _stringBytes += n;
-}
-
-Unserializer::Mark Unserializer::openContainer(const Dynamic& value, bool cached) {
-    if (_depth + 1 > _limits.maxDepth)
-        fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
-    ++_depth;
-    Mark m{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), _values, _stringBytes, _deepest};
-    _deepest = _depth;
-    if (cached) _cache.push_back({value, false, 0, 0, 0});
-    return m;
-}
-
-void Unserializer::closeContainer(const Mark& m, bool cached) {
-    int height = _deepest - _depth + 1;
-    if (cached) {
-        CacheEntry& e = _cache[m.cacheIndex];
-        e.complete = true;
-        e.values = _values - m.values + 1;
-        e.stringBytes = _stringBytes - m.stringBytes;
-        e.height = height;
+void Unserializer::check(SerialBudget::Over over) const {
+    const SerialLimits& limits = _budget.limits();
+    std::string at = " at position " + std::to_string(_pos);
+    switch (over) {
+        case SerialBudget::Over::NOTHING: return;
+        case SerialBudget::Over::VALUES: fail("Too many values (more than " + std::to_string(limits.maxValues) + ")" + at);
+        case SerialBudget::Over::STRING_BYTES:
+            fail("Too much string data (more than " + std::to_string(limits.maxStringBytes) + " bytes)" + at);
+        case SerialBudget::Over::OBJECT_MAP_ENTRIES:
+            // Object keys are looked up one by one; bounding the entries keeps
+            // that quadratic work small.
+            fail("Too many object-keyed map entries (more than " + std::to_string(limits.maxObjectMapEntries) + ")" +
+                 at);
+        case SerialBudget::Over::DEPTH: fail("Nesting deeper than " + std::to_string(limits.maxDepth) + at);
     }
-    _deepest = std::max(m.deepest, _deepest);
-    --_depth;
 }
 
-void Unserializer::cacheComplete(const Dynamic& value, const Mark& m) {
-    _cache.push_back({value, true, _values - m.values + 1, _stringBytes - m.stringBytes, 0});
+Unserializer::Open Unserializer::openContainer(const Dynamic& value, bool cached) {
+    Open o{cached ? _cache.size() : std::numeric_limits<std::size_t>::max(), {}};
+    check(_budget.open(o.mark));
+    if (cached) _cache.push_back({value, false, {}});
+    return o;
+}
+
+SerialBudget::Held Unserializer::closeContainer(const Open& o) {
+    SerialBudget::Held held = _budget.close(o.mark);
+    if (o.cacheIndex != std::numeric_limits<std::size_t>::max()) {
+        _cache[o.cacheIndex].complete = true;
+        _cache[o.cacheIndex].held = held;
+    }
+    return held;
 }
 
 std::int32_t Unserializer::readDigits() {
@@ -219,7 +168,7 @@ std::string Unserializer::readString(std::size_t length) {
     _pos = end;
     // Decoded bytes above 127 are UTF-8; broken sequences are repaired so
     // that every string value is valid UTF-8.
-    if (high) bytes = encodeUtf8(decodeUtf8(bytes));
+    if (high) bytes = Std::repairUtf8(bytes);
     return bytes;
 }
 
@@ -237,9 +186,8 @@ Dynamic Unserializer::unserialize() {
         ~CallDepth() { --n; }
     };
     CallDepth guard(_calls);
-    if (_calls > _limits.maxDepth + 8)
-        fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " + std::to_string(_pos));
-    countValues(1);
+    if (_calls > _budget.limits().maxDepth + 8) check(SerialBudget::Over::DEPTH);
+    check(_budget.addValues(1));
 
     if (atEnd(_pos)) fail("Invalid char  at position " + std::to_string(_pos));
     char32_t code = _buf[_pos++];
@@ -260,7 +208,7 @@ Dynamic Unserializer::unserialize() {
             if (!colon || len < 0 || _pos > _buf.size() || _buf.size() - _pos < static_cast<std::size_t>(len))
                 fail("Invalid string length");
             std::string s = readString(static_cast<std::size_t>(len));
-            countStringBytes(s.size());
+            check(_budget.addStringBytes(s.size()));
             _scache.push_back(s);
             return s;
         }
@@ -268,7 +216,7 @@ Dynamic Unserializer::unserialize() {
             std::int32_t n = readDigits();
             if (n < 0 || static_cast<std::size_t>(n) >= _scache.size()) fail("Invalid string reference");
             const std::string& s = _scache[static_cast<std::size_t>(n)];
-            countStringBytes(s.size());
+            check(_budget.addStringBytes(s.size()));
             return s;
         }
         case 'r': {
@@ -277,45 +225,47 @@ Dynamic Unserializer::unserialize() {
             const CacheEntry& e = _cache[static_cast<std::size_t>(n)];
             // An object still open would make a cycle.
             if (!e.complete) fail("Invalid reference (object still being read)");
-            if (_depth + e.height > _limits.maxDepth)
-                fail("Nesting deeper than " + std::to_string(_limits.maxDepth) + " at position " +
-                     std::to_string(_pos));
-            countValues(e.values);
-            countStringBytes(e.stringBytes);
-            _deepest = std::max(_deepest, _depth + e.height);
+            check(_budget.repeat(e.held));
             return e.value;
         }
-        case 'a':
-        case 'l': {
-            // Linked lists are read as lists: the system has no separate kind.
+        case 'a': {
             auto list = std::make_shared<Array>();
             Dynamic v(list);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (true) {
                 char32_t c = get(_pos);
                 if (c == 'h' && !atEnd(_pos)) {
                     ++_pos;
                     break;
                 }
-                if (code == 'a' && c == 'u' && !atEnd(_pos)) {
+                if (c == 'u' && !atEnd(_pos)) {
                     ++_pos;
                     std::int32_t k = readDigits();
                     if (k > 0) {
-                        countValues(static_cast<std::size_t>(k));
+                        check(_budget.addValues(static_cast<std::size_t>(k)));
                         list->resize(list->size() + static_cast<std::size_t>(k));
                     }
                 } else {
                     list->push_back(unserialize());
                 }
             }
-            closeContainer(m, true);
+            closeContainer(m);
+            return v;
+        }
+        case 'l': {
+            auto list = std::make_shared<LinkedList>();
+            Dynamic v(list);
+            Open m = openContainer(v, true);
+            while (get(_pos) != 'h' || atEnd(_pos)) list->push_back(unserialize());
+            ++_pos;
+            closeContainer(m);
             return v;
         }
         case 'o': {
             Dynamic v(std::make_shared<DynObject>());
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             unserializeObject(v);
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'c':
@@ -326,7 +276,7 @@ Dynamic Unserializer::unserialize() {
             auto obj = cls->create();
             if (!obj) fail("Class " + name + " cannot be created empty");
             Dynamic v(obj);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             if (code == 'c') {
                 unserializeObject(v);
             } else {
@@ -334,7 +284,7 @@ Dynamic Unserializer::unserialize() {
                 if (get(_pos) != 'g' || atEnd(_pos)) fail("Invalid custom data");
                 ++_pos;
             }
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'w':
@@ -342,7 +292,7 @@ Dynamic Unserializer::unserialize() {
             std::string name = readName();
             const EnumInfo* type = _resolver->resolveEnum(name);
             if (!type) fail("Enum not found " + name);
-            Mark m = openContainer(Dynamic(), false);
+            Open m = openContainer(Dynamic(), false);
             std::string constructor;
             if (code == 'w') {
                 constructor = readName();
@@ -354,9 +304,8 @@ Dynamic Unserializer::unserialize() {
                 constructor = type->constructors()[static_cast<std::size_t>(index)];
             }
             Dynamic e = unserializeEnum(*type, constructor);
-            closeContainer(m, false);
-            cacheComplete(e, m);
-            _cache.back().height = 0;
+            // Cached once complete, after its arguments.
+            _cache.push_back({e, true, closeContainer(m)});
             return e;
         }
         case 'A': {
@@ -374,38 +323,34 @@ Dynamic Unserializer::unserialize() {
         case 'b': {
             auto map = std::make_shared<StringMap>();
             Dynamic v(map);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (get(_pos) != 'h' || atEnd(_pos)) {
                 Dynamic key = unserialize();
                 Dynamic value = unserialize();
                 map->set(key.isString() ? key.asString() : key.toString(), value);
             }
             ++_pos;
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'M': {
             auto map = std::make_shared<ObjectMap>();
             Dynamic v(map);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             while (get(_pos) != 'h' || atEnd(_pos)) {
                 Dynamic key = unserialize();
                 Dynamic value = unserialize();
-                // Object keys are looked up one by one; bounding the entries
-                // keeps that quadratic work small.
-                if (++_objectMapEntries > _limits.maxObjectMapEntries)
-                    fail("Too many object-keyed map entries (more than " +
-                         std::to_string(_limits.maxObjectMapEntries) + ") at position " + std::to_string(_pos));
+                check(_budget.addObjectMapEntries(1));
                 map->set(key, value);
             }
             ++_pos;
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'q': {
             auto map = std::make_shared<IntMap>();
             Dynamic v(map);
-            Mark m = openContainer(v, true);
+            Open m = openContainer(v, true);
             bool end = atEnd(_pos);
             char32_t c = get(_pos++);
             while (c == ':' && !end) {
@@ -415,13 +360,13 @@ Dynamic Unserializer::unserialize() {
                 c = get(_pos++);
             }
             if (c != 'h' || end) fail("Invalid IntMap format");
-            closeContainer(m, true);
+            closeContainer(m);
             return v;
         }
         case 'v': {
-            Mark m{0, _values, _stringBytes, _deepest};
+            SerialBudget::Mark m = _budget.mark();
             Dynamic d = readDate();
-            cacheComplete(d, m);
+            _cache.push_back({d, true, _budget.since(m)});
             return d;
         }
         case 's': {
@@ -451,15 +396,15 @@ Dynamic Unserializer::unserialize() {
                 }
             }
             _pos += n;
-            countStringBytes(bytes->size());
+            check(_budget.addStringBytes(bytes->size()));
             Dynamic v(bytes);
-            _cache.push_back({v, true, 1, bytes->size(), 0});
+            _cache.push_back({v, true, {1, bytes->size(), 0, 0}});
             return v;
         }
         case 'x': {
-            Mark m = openContainer(Dynamic(), false);
+            Open m = openContainer(Dynamic(), false);
             Dynamic err = unserialize();
-            closeContainer(m, false);
+            closeContainer(m);
             throw Exception(err);
         }
         default:
@@ -500,11 +445,15 @@ Dynamic Unserializer::unserializeEnum(const EnumInfo& type, const std::string& c
     bool colon = get(_pos) == ':' && !atEnd(_pos);
     ++_pos;
     if (!colon) fail("Invalid enum format");
-    std::int32_t count = readDigits();
-    Array args;
-    for (std::int32_t i = 0; i < count; ++i) args.push_back(unserialize());
     int index = type.indexOf(constructor);
     if (index < 0) fail("No such constructor " + constructor + " in " + type.name());
+    std::int32_t count = readDigits();
+    // Checked before the arguments are read, so a huge count reads nothing.
+    if (count != type.arity(index))
+        fail("Wrong number of arguments for " + type.name() + "." + constructor + ": found " +
+             std::to_string(count) + ", the constructor takes " + std::to_string(type.arity(index)));
+    Array args;
+    for (std::int32_t i = 0; i < count; ++i) args.push_back(unserialize());
     return Dynamic(EnumValue::make(type, index, std::move(args)));
 }
 
@@ -518,7 +467,11 @@ Dynamic Unserializer::readDate() {
         bool ok = text.size() == 19;
         for (std::size_t i = 0; ok && i < 19; ++i)
             ok = shape[i] == 'd' ? isDigit(text[i]) : text[i] == static_cast<char32_t>(shape[i]);
-        if (!ok) fail("Invalid date format " + encodeUtf8(text));
+        if (!ok) {
+            std::string quoted;
+            for (char32_t c : text) quoted += Std::fromCharCode(static_cast<std::int32_t>(c));
+            fail("Invalid date format " + quoted);
+        }
         auto num = [&](std::size_t at, std::size_t n) {
             int v = 0;
             for (std::size_t i = 0; i < n; ++i) v = v * 10 + static_cast<int>(text[at + i] - '0');

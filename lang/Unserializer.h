@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lang/Dynamic.h"
+#include "lang/SerialBudget.h"
+#include "lang/SerialLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +26,11 @@ class EnumInfo;
 //   resolver that allows it is installed (`registryResolver()`); the default
 //   resolver refuses with an error naming the type;
 // - nesting depth, the number of values and the amount of string data are
-//   bounded (`Limits`), references ("r") may only point to objects already
-//   complete, so no text makes a cycle, a stack overflow or an unbounded
-//   allocation.
+//   bounded (`SerialLimits`, which the writer applies too), references ("r")
+//   may only point to objects already complete, so no text makes a cycle, a
+//   stack overflow or an unbounded allocation;
+// - an enumeration value must carry as many arguments as its constructor
+//   takes.
 // Every problem raises a lang::Exception carrying a text, such as
 // "Invalid char Z at position 0" or "Invalid string length".
 class Unserializer {
@@ -40,17 +44,8 @@ public:
         virtual const EnumInfo* resolveEnum(const std::string& name) const = 0;
     };
 
-    struct Limits {
-        // Containers (lists, records, maps, enumeration values) open at once.
-        int maxDepth = 256;
-        // Values read, each null of a null run and each value reached again
-        // through a reference included.
-        std::size_t maxValues = std::size_t(1) << 20;
-        // Bytes of string values made, repeats through "R" included.
-        std::size_t maxStringBytes = std::size_t(16) << 20;
-        // Entries of object-keyed maps (their keys are compared one by one).
-        std::size_t maxObjectMapEntries = 4096;
-    };
+    // The bounds of one text, shared with the writer.
+    using Limits = SerialLimits;
 
     // The resolver every new reader starts with: it refuses every class and
     // enumeration name ("Class x.Y refused: ...").
@@ -67,7 +62,7 @@ public:
 
     // Null installs a resolver that finds nothing ("Class not found x.Y").
     void setResolver(std::shared_ptr<const Resolver> resolver);
-    void setLimits(const Limits& limits) { _limits = limits; }
+    void setLimits(const Limits& limits) { _budget.setLimits(limits); }
 
     // The next value of the text.
     Dynamic unserialize();
@@ -81,16 +76,13 @@ private:
     struct CacheEntry {
         Dynamic value;
         bool complete = false;
-        std::size_t values = 0;
-        std::size_t stringBytes = 0;
-        int height = 0;
+        SerialBudget::Held held;
     };
-    // Counters at the start of a container, to record what it holds.
-    struct Mark {
+    // A container being read: its place in the object cache (none when not
+    // cached) and the counters where it started.
+    struct Open {
         std::size_t cacheIndex;
-        std::size_t values;
-        std::size_t stringBytes;
-        int deepest;
+        SerialBudget::Mark mark;
     };
 
     char32_t get(std::size_t i) const { return i < _buf.size() ? _buf[i] : 0; }
@@ -103,11 +95,10 @@ private:
     Dynamic unserializeEnum(const EnumInfo& type, const std::string& constructor);
     Dynamic readDate();
 
-    void countValues(std::size_t n);
-    void countStringBytes(std::size_t n);
-    Mark openContainer(const Dynamic& value, bool cached);
-    void closeContainer(const Mark& mark, bool cached);
-    void cacheComplete(const Dynamic& value, const Mark& mark);
+    // Raises the reader's error for a bound passed.
+    void check(SerialBudget::Over over) const;
+    Open openContainer(const Dynamic& value, bool cached);
+    SerialBudget::Held closeContainer(const Open& open);
     [[noreturn]] void fail(const std::string& message) const;
 
     std::u32string _buf;
@@ -115,13 +106,8 @@ private:
     std::vector<CacheEntry> _cache;
     std::vector<std::string> _scache;
     std::shared_ptr<const Resolver> _resolver;
-    Limits _limits;
-    int _depth = 0;
-    int _deepest = 0;
+    SerialBudget _budget;
     int _calls = 0;
-    std::size_t _objectMapEntries = 0;
-    std::size_t _values = 0;
-    std::size_t _stringBytes = 0;
 };
 
 }  // namespace lang

@@ -13,6 +13,7 @@
 #include "platform/Preloader.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
+#include "platform/audio/SoundMixer.h"
 
 #include <SDL.h>
 
@@ -265,6 +266,8 @@ void Application::requestClose() {
 
 void Application::frame() {
     ++_frames;
+    // Sound events of the frame (completions, loads) come before it.
+    SoundMixer::update();
     if (!window) return;
     window->stage()->broadcastEnterFrame();
     if (_running) window->renderFrame();

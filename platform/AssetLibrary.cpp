@@ -4,22 +4,27 @@
 #include "lang/Exception.h"
 #include "platform/BitmapData.h"
 #include "platform/BuiltinResources.h"
+#include "platform/FileInput.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
+#include "platform/audio/Sound.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 namespace platform {
 namespace {
 
+// The bytes of an asset file; null when there is none or it cannot be read
+// (logged with the reason, as for a file that is not a regular file or is
+// too large).
 std::shared_ptr<lang::Bytes> readFile(const std::string& path) {
     if (path.empty()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<lang::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return bytes;
+    try {
+        return FileInput::readBytesIfPresent(path, AssetLibrary::MAX_FILE_SIZE, "an asset file");
+    } catch (const lang::DataError& e) {
+        Log::warn(std::string("assets: ") + e.what());
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -50,6 +55,7 @@ void AssetLibrary::addEntry(AssetEntry e) {
     _preloaded.erase(id);
     _images.erase(id);
     _fonts.erase(id);
+    _sounds.erase(id);
     _entries[id] = std::move(e);
 }
 
@@ -135,15 +141,55 @@ std::shared_ptr<BitmapData> AssetLibrary::getImage(const std::string& id, bool u
     return image;
 }
 
+std::shared_ptr<Sound> AssetLibrary::getSound(const std::string& id, bool useCache) {
+    if (auto it = _sounds.find(id); it != _sounds.end()) return it->second;
+    const AssetEntry* e = entry(id);
+    if (!e) return nullptr;
+    std::shared_ptr<Sound> sound;
+    try {
+        if (e->type != AssetType::MUSIC) {
+            auto bytes = getBytes(id);
+            if (!bytes) return nullptr;
+            sound = Sound::fromBytes(*bytes, getPath(id).empty() ? id : getPath(id));
+        } else if (auto it = _preloaded.find(id); it != _preloaded.end()) {
+            sound = Sound::streamBytes(it->second, getPath(id).empty() ? id : getPath(id));
+        } else if (!e->className.empty()) {
+            sound = Sound::streamStatic(BuiltinResources::get(e->className), id);
+        } else {
+            // Music is read from its file while it plays, never whole.
+            std::vector<std::string> candidates{e->path};
+            candidates.insert(candidates.end(), e->pathGroup.begin(), e->pathGroup.end());
+            std::string path;
+            std::error_code ec;
+            for (const auto& candidate : candidates)
+                if (!candidate.empty() && std::filesystem::is_regular_file(candidate, ec)) {
+                    path = candidate;
+                    break;
+                }
+            if (path.empty()) {
+                Log::warn("assets: cannot read \"" + e->path + "\" for \"" + id + "\"; the asset is absent");
+                return nullptr;
+            }
+            sound = Sound::streamFile(path);
+        }
+    } catch (const lang::Exception& ex) {
+        Log::warn(std::string("assets: ") + ex.what() + "; the sound \"" + id + "\" is absent");
+        return nullptr;
+    }
+    if (sound && useCache) _sounds[id] = sound;
+    return sound;
+}
+
 void AssetLibrary::removeImage(const std::string& id) { _images.erase(id); }
 
 bool AssetLibrary::hasCachedImage(const std::string& id) const { return _images.count(id) != 0; }
 
 std::int64_t AssetLibrary::bytesTotal() const {
+    // Saturates: entries added in code are not checked as a manifest's are.
     std::int64_t total = 0;
     for (const auto& id : _order) {
         const AssetEntry& e = _entries.at(id);
-        if (e.preload) total += e.size;
+        if (e.preload) total = e.size > INT64_MAX - total ? INT64_MAX : total + e.size;
     }
     return total;
 }
@@ -161,7 +207,7 @@ void AssetLibrary::load(const std::function<void(std::int64_t, std::int64_t)>& o
                                       e.path + "\"");
             _preloaded[id] = std::move(bytes);
         }
-        done += e.size;
+        done = e.size > INT64_MAX - done ? INT64_MAX : done + e.size;
         if (onProgress) onProgress(done, total);
     }
     _loaded = true;

@@ -5,6 +5,7 @@
 #include "platform/AssetManifest.h"
 #include "platform/AssetType.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ namespace platform {
 
 class BitmapData;
 class Font;
+class Sound;
 
 // The assets of one library, by id. Data comes from the copy loaded by
 // `load` (preloaded entries), else from the built-in resource named by the
@@ -28,6 +30,9 @@ public:
     // naming a "libraryType" gives null after the warning
     // "Could not find library type: <type>": no other library kind exists.
     static std::shared_ptr<AssetLibrary> fromManifest(const AssetManifest& manifest, const std::string& manifestPath);
+
+    // The most bytes an asset file may hold; a larger one is not read.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t(256) << 20;
 
     std::string name;
 
@@ -43,14 +48,21 @@ public:
     // The file of an asset; empty for built-in assets and unknown ids.
     std::string getPath(const std::string& id) const;
 
-    // The data of a known id; null/empty when its data cannot be read.
-    // Callers check `exists` first: an unknown id gives null/empty too.
+    // The data of a known id; null/empty when its data cannot be read (no
+    // file, not a regular file, larger than MAX_FILE_SIZE: logged). Callers
+    // check `exists` first: an unknown id gives null/empty too.
     std::shared_ptr<lang::Bytes> getBytes(const std::string& id) const;
     std::optional<std::string> getText(const std::string& id) const;
     std::shared_ptr<BitmapData> getImage(const std::string& id, bool useCache = true);
     // The font of a FONT asset, registered under its name; null when its
     // data cannot be read or is not a font.
     std::shared_ptr<Font> getFont(const std::string& id);
+
+    // The sound of a SOUND or MUSIC asset, cached unless `useCache` is
+    // false: a SOUND entry is decoded whole, a MUSIC entry streams (from its
+    // file, or from the preloaded or built-in bytes). Null, with a log line,
+    // when its data cannot be read or is not a sound.
+    std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
 
     // Drops the cached decoded image of `id`.
     void removeImage(const std::string& id);
@@ -72,6 +84,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<lang::Bytes>> _preloaded;
     std::unordered_map<std::string, std::shared_ptr<BitmapData>> _images;
     std::unordered_map<std::string, std::shared_ptr<Font>> _fonts;
+    std::unordered_map<std::string, std::shared_ptr<Sound>> _sounds;
     bool _loaded = false;
 };
 

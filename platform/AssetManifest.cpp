@@ -1,11 +1,12 @@
 #include "platform/AssetManifest.h"
 
 #include "lang/Exception.h"
+#include "platform/FileInput.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+
 
 namespace platform {
 namespace {
@@ -27,6 +28,9 @@ std::string kindOf(const json& v) {
 }
 
 std::string quoteJson(const json& v) {
+    // Containers are not printed: they may be nested without bound.
+    if (v.is_array()) return "[...]";
+    if (v.is_object()) return "{...}";
     std::string text = v.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
@@ -38,6 +42,39 @@ std::string textField(const json& obj, const char* key, const std::string& file,
     if (!it->is_string())
         throw lang::DataError(file, place + key, "found " + kindOf(*it) + " " + quoteJson(*it) + ", expected a string");
     return it->get<std::string>();
+}
+
+// Whether a path from the manifest stays inside the library root once
+// joined to it: not absolute, and no ".." part that climbs above the root.
+bool staysInside(const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (!p.empty() && p[0] == '/') return false;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= p.size()) {
+        std::size_t end = p.find('/', start);
+        if (end == std::string::npos) end = p.size();
+        std::string part = p.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else {
+            ++depth;
+        }
+    }
+    return true;
+}
+
+std::string entryPath(const std::string& raw, const AssetManifest& manifest, const std::string& file,
+                      const std::string& place) {
+    if (!staysInside(raw))
+        throw lang::DataError(file, place,
+                              "found \"" + raw + "\", which leads outside the library root \"" + manifest.libraryRoot +
+                                  "\"; expected a path inside it");
+    return AssetManifest::resolvePath(manifest.libraryRoot, raw);
 }
 
 AssetEntry parseEntry(const json& item, std::size_t index, const AssetManifest& manifest, const std::string& file) {
@@ -54,7 +91,7 @@ AssetEntry parseEntry(const json& item, std::size_t index, const AssetManifest& 
         throw lang::DataError(file, place, "the entry has neither \"id\" nor \"path\"");
     if (rawPath.empty() && e.className.empty())
         throw lang::DataError(file, place, "the entry \"" + e.id + "\" has neither \"path\" nor \"className\"");
-    if (!rawPath.empty()) e.path = AssetManifest::resolvePath(manifest.libraryRoot, rawPath);
+    if (!rawPath.empty()) e.path = entryPath(rawPath, manifest, file, dot + "path");
 
     std::string typeText = textField(item, "type", file, dot);
     auto type = parseAssetType(typeText);
@@ -69,16 +106,18 @@ AssetEntry parseEntry(const json& item, std::size_t index, const AssetManifest& 
             throw lang::DataError(file, dot + "pathGroup", "found " + kindOf(*it) + ", expected an array of strings");
         for (std::size_t i = 0; i < it->size(); ++i) {
             const json& p = (*it)[i];
-            if (!p.is_string())
-                throw lang::DataError(file, dot + "pathGroup[" + std::to_string(i) + "]",
-                                      "found " + kindOf(p) + ", expected a string");
-            e.pathGroup.push_back(AssetManifest::resolvePath(manifest.libraryRoot, p.get<std::string>()));
+            std::string where = dot + "pathGroup[" + std::to_string(i) + "]";
+            if (!p.is_string()) throw lang::DataError(file, where, "found " + kindOf(p) + ", expected a string");
+            e.pathGroup.push_back(entryPath(p.get<std::string>(), manifest, file, where));
         }
     }
     if (auto it = item.find("size"); it != item.end() && !it->is_null()) {
-        if (!it->is_number_integer() || it->get<std::int64_t>() < 0)
+        bool whole = it->is_number_unsigned() ? it->get<std::uint64_t>() <= std::uint64_t(INT64_MAX)
+                                              : it->is_number_integer() && it->get<std::int64_t>() >= 0;
+        if (!whole)
             throw lang::DataError(file, dot + "size",
-                                  "found " + kindOf(*it) + " " + quoteJson(*it) + ", expected a whole number >= 0");
+                                  "found " + kindOf(*it) + " " + quoteJson(*it) + ", expected a whole number from 0 to " +
+                                      std::to_string(INT64_MAX));
         e.size = it->get<std::int64_t>();
     }
     if (auto it = item.find("preload"); it != item.end() && !it->is_null()) {
@@ -161,12 +200,7 @@ std::string AssetManifest::resolvePath(const std::string& root, const std::strin
 }
 
 AssetManifest AssetManifest::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw lang::DataError(path, "", "the manifest file is missing or cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw lang::DataError(path, "", "the manifest file cannot be read");
-    return parse(buffer.str(), path);
+    return parse(FileInput::read(path, MAX_FILE_SIZE, "an asset manifest"), path);
 }
 
 AssetManifest AssetManifest::parse(const std::string& text, const std::string& path) {
@@ -177,6 +211,9 @@ AssetManifest AssetManifest::parse(const std::string& text, const std::string& p
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         throw lang::DataError(path, "byte " + std::to_string(e.byte), std::string("not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // A number past the range of a double, above all.
+        throw lang::DataError(path, "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) throw lang::DataError(path, "", "found " + kindOf(doc) + ", expected a JSON object");
 
@@ -206,7 +243,21 @@ AssetManifest AssetManifest::parse(const std::string& text, const std::string& p
                               "found the serialized asset list of a version 2 (or older) manifest, which is not "
                               "supported; expected \"assets\" as a JSON array with a \"version\" above 2 or none");
     if (!assets->is_array()) throw lang::DataError(path, "assets", "found " + kindOf(*assets) + ", expected an array");
-    for (std::size_t i = 0; i < assets->size(); ++i) m.assets.push_back(parseEntry((*assets)[i], i, m, path));
+    // The preloaded sizes add up to the loading total, which must stay a
+    // 64-bit count.
+    std::int64_t preloadTotal = 0;
+    for (std::size_t i = 0; i < assets->size(); ++i) {
+        AssetEntry e = parseEntry((*assets)[i], i, m, path);
+        if (e.preload) {
+            if (e.size > INT64_MAX - preloadTotal)
+                throw lang::DataError(path, "assets[" + std::to_string(i) + "].size",
+                                      "found " + std::to_string(e.size) +
+                                          ", which takes the total size of the preloaded assets past " +
+                                          std::to_string(INT64_MAX));
+            preloadTotal += e.size;
+        }
+        m.assets.push_back(std::move(e));
+    }
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/AssetType.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,9 +22,14 @@ struct AssetEntry {
     std::string className;
 };
 
-// The JSON description of one asset library.
+// The JSON description of one asset library. Entry paths are confined to
+// the library root (the manifest's directory joined with its "rootPath"): an
+// absolute path, or one whose ".." parts climb above the root, is refused.
 class AssetManifest {
 public:
+    // The most bytes a manifest file may hold.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t(16) << 20;
+
     std::string name;
     std::string libraryType;
     std::vector<std::string> libraryArgs;
@@ -33,8 +39,11 @@ public:
     std::vector<AssetEntry> assets;
 
     // Reads and parses a manifest file. Throws lang::DataError naming the
-    // file when it is missing, unreadable, empty, not JSON, or its content
-    // has the wrong shape; nothing is returned then.
+    // file (and the entry) when it is missing, unreadable, not a regular
+    // file, larger than MAX_FILE_SIZE, empty, not JSON, or its content has
+    // the wrong shape: a path leading outside the library root, a size that
+    // is not a whole number from 0 up or takes the preloaded total past the
+    // 64-bit range. Nothing is returned then.
     static AssetManifest fromFile(const std::string& path);
     // Parses manifest text; `path` is the file it came from (it names the
     // file in errors and gives the directory that paths are relative to).

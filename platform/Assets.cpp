@@ -4,6 +4,7 @@
 #include "platform/AssetLibrary.h"
 #include "platform/AssetManifest.h"
 #include "platform/Font.h"
+#include "platform/Log.h"
 
 #include <vector>
 
@@ -65,17 +66,21 @@ std::shared_ptr<AssetLibrary> Assets::loadLibrary(const std::string& name) {
     auto path = libraryPaths().find(name);
     if (path == libraryPaths().end())
         throw lang::Exception("There is no asset library with an ID of " + quoted(name));
+    // The failure texts stay exactly the system's; what is wrong with which
+    // file goes to the log just before.
     AssetManifest manifest;
     try {
         manifest = AssetManifest::fromFile(path->second);
     } catch (const lang::Exception& e) {
-        throw lang::Exception("Cannot parse asset manifest for library " + quoted(name) + ": " + e.what());
+        Log::error(std::string("assets: ") + e.what() + "; the library \"" + name + "\" is not loaded");
+        throw lang::Exception("Cannot parse asset manifest for library " + quoted(name));
     }
     std::shared_ptr<AssetLibrary> library;
     try {
         library = AssetLibrary::fromManifest(manifest, path->second);
     } catch (const lang::Exception& e) {
-        throw lang::Exception("Cannot open library " + quoted(name) + ": " + e.what());
+        Log::error(std::string("assets: ") + e.what() + "; the library \"" + name + "\" is not opened");
+        throw lang::Exception("Cannot open library " + quoted(name));
     }
     if (!library) throw lang::Exception("Cannot open library " + quoted(name));
     if (library->name.empty()) library->name = name;
@@ -112,6 +117,11 @@ std::shared_ptr<BitmapData> Assets::getImage(const std::string& id, bool useCach
 std::shared_ptr<Font> Assets::getFont(const std::string& id) {
     auto [library, name] = require(id, AssetType::FONT);
     return library->getFont(name);
+}
+
+std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
+    auto [library, name] = require(id, AssetType::SOUND);
+    return library->getSound(name, useCache);
 }
 
 std::string Assets::getPath(const std::string& id) {

@@ -14,6 +14,7 @@ namespace platform {
 class AssetLibrary;
 class BitmapData;
 class Font;
+class Sound;
 
 // The program's asset access by id. "lib:name" names an asset of library
 // "lib"; an id without ":" belongs to the library "default". Lookups of an
@@ -31,9 +32,9 @@ public:
     static void registerLibrary(const std::string& name, const std::shared_ptr<AssetLibrary>& library);
     // Builds the library from its manifest (libraryPaths) and registers it;
     // its preload entries are not loaded yet. Throws lang::Exception with
-    // "Cannot parse asset manifest for library "<name>"" (followed by what
-    // is wrong with which file), "Cannot open library "<name>"" or
-    // "There is no asset library with an ID of "<name>"".
+    // exactly "Cannot parse asset manifest for library "<name>"", "Cannot
+    // open library "<name>"" or "There is no asset library with an ID of
+    // "<name>""; what is wrong with which file is logged as an error first.
     static std::shared_ptr<AssetLibrary> loadLibrary(const std::string& name);
     // Removes every library and path (tests).
     static void unloadLibraries();
@@ -47,6 +48,9 @@ public:
         return getImage(id, useCache);
     }
     static std::shared_ptr<Font> getFont(const std::string& id);
+    // A SOUND or MUSIC asset (see AssetLibrary::getSound); null when its
+    // data cannot be read.
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
     // The file of an asset of any type ("" for built-in assets).
     static std::string getPath(const std::string& id);
     // Drops the cached image of an id.

@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/FileInput.h"
 #include "platform/software/SoftwareRenderer.h"
 
 #include <png.h>
@@ -9,8 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace platform {
 
@@ -359,43 +359,180 @@ std::vector<std::uint8_t> BitmapData::premultipliedRGBA() const {
     return out;
 }
 
+namespace {
+
+// What a PNG decode keeps outside the frame that calls setjmp, so that
+// libpng's error jump back there skips no destructor.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+    char message[200] = "";
+    const char* place = "header";
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    bool sizeRefused = false;
+    // One decoded row, 4 bytes per pixel.
+    std::vector<std::uint8_t> row;
+    // 0xAARRGGBB pixels as they arrive: rows in order, or for an interlaced
+    // image the seven passes one after the other.
+    std::vector<std::uint32_t> pixels;
+};
+
+void pngReadData(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (n > r->size - r->pos) png_error(png, "the data ends early");
+    std::memcpy(out, r->data + r->pos, n);
+    r->pos += n;
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(r->message, sizeof r->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+// Appends one decoded row of `count` pixels. The pixel buffer grows with
+// what the data delivers (doubling, up to the declared size), never reserved
+// for the declared size ahead: a small file that declares a huge image and
+// then ends costs little.
+void appendRow(PngRead& r, std::size_t count, std::size_t total) {
+    std::size_t need = r.pixels.size() + count;
+    if (need > r.pixels.capacity()) r.pixels.reserve(std::min(total, std::max(need, r.pixels.capacity() * 2)));
+    const std::uint8_t* p = r.row.data();
+    for (std::size_t i = 0; i < count; ++i, p += 4) r.pixels.push_back(pack(p[3], p[0], p[1], p[2]));
+}
+
+// Decodes the whole image into r.pixels; false, with r.message set, when
+// libpng reports an error or the size is refused. Holds no object with a
+// destructor across a libpng call.
+bool decodePng(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    // The size check below is the engine's own.
+    png_set_user_limits(r.png, 0x7fffffff, 0x7fffffff);
+    // Faults libpng can step over (a bad ancillary chunk, extra image data)
+    // are warnings, as for any image viewer.
+    png_set_benign_errors(r.png, 1);
+    png_set_read_fn(r.png, &r, pngReadData);
+    png_read_info(r.png, r.info);
+    r.width = png_get_image_width(r.png, r.info);
+    r.height = png_get_image_height(r.png, r.info);
+    if (r.width == 0 || r.height == 0 || r.width > BitmapData::MAX_SIZE || r.height > BitmapData::MAX_SIZE) {
+        r.sizeRefused = true;
+        return false;
+    }
+    // Every colour type to 8-bit RGBA; channel values are taken as stored,
+    // with no gamma conversion.
+    int colorType = png_get_color_type(r.png, r.info);
+    int bitDepth = png_get_bit_depth(r.png, r.info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+    if (bitDepth == 16) png_set_scale_16(r.png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+    png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
+    r.interlaced = png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_ADAM7;
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(r.width) * 4)
+        png_error(r.png, "unexpected row size after conversion to RGBA");
+    r.row.resize(static_cast<std::size_t>(r.width) * 4);
+    r.place = "image data";
+    std::size_t total = static_cast<std::size_t>(r.width) * r.height;
+    // Without interlace handling libpng hands over each pass of an
+    // interlaced image as a small image of its own.
+    int passes = r.interlaced ? 7 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        png_uint_32 cols = r.interlaced ? PNG_PASS_COLS(r.width, pass) : r.width;
+        png_uint_32 rows = r.interlaced ? PNG_PASS_ROWS(r.height, pass) : r.height;
+        if (cols == 0 || rows == 0) continue;
+        for (png_uint_32 y = 0; y < rows; ++y) {
+            png_read_row(r.png, r.row.data(), nullptr);
+            appendRow(r, cols, total);
+        }
+    }
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+// Puts the passes of an interlaced image, stored one after the other, in
+// their places in the rows, within the one buffer: each pixel is moved along
+// the cycle of the permutation, a bit per pixel marking those in place.
+void deinterlace(std::vector<std::uint32_t>& pixels, png_uint_32 width, png_uint_32 height) {
+    std::size_t offset[8] = {};
+    for (int pass = 0; pass < 7; ++pass) {
+        std::size_t cols = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+        offset[pass + 1] = offset[pass] + (cols && rows ? cols * rows : 0);
+    }
+    auto target = [&](std::size_t j) {
+        int pass = 0;
+        while (j >= offset[pass + 1]) ++pass;
+        std::size_t local = j - offset[pass];
+        std::size_t cols = PNG_PASS_COLS(width, pass);
+        std::size_t x = PNG_COL_FROM_PASS_COL(local % cols, pass);
+        std::size_t y = PNG_ROW_FROM_PASS_ROW(local / cols, pass);
+        return y * width + x;
+    };
+    std::vector<bool> placed(pixels.size());
+    for (std::size_t start = 0; start < pixels.size(); ++start) {
+        if (placed[start]) continue;
+        std::uint32_t carried = pixels[start];
+        std::size_t j = start;
+        while (true) {
+            std::size_t d = target(j);
+            placed[d] = true;
+            if (d == start) {
+                pixels[start] = carried;
+                break;
+            }
+            std::swap(carried, pixels[d]);
+            j = d;
+        }
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<BitmapData> BitmapData::fromPNG(std::span<const std::uint8_t> bytes, const std::string& name) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
     if (bytes.empty()) throw lang::DataError(name, "", "empty data, expected a PNG image");
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        std::string why = image.message;
-        png_image_free(&image);
-        throw lang::DataError(name, "header", "not a readable PNG image (" + why + ")");
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        throw lang::DataError(name, "header", "not a readable PNG image (no PNG signature)");
+    PngRead r;
+    r.data = bytes.data();
+    r.size = bytes.size();
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, pngFail, pngWarn);
+    if (r.png) r.info = png_create_info_struct(r.png);
+    if (!r.png || !r.info) {
+        png_destroy_read_struct(&r.png, nullptr, nullptr);
+        throw lang::Exception("png: cannot start the decoder");
     }
-    if (image.width == 0 || image.height == 0 || image.width > MAX_SIZE || image.height > MAX_SIZE) {
-        std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
-        png_image_free(&image);
+    bool ok = decodePng(r);
+    png_destroy_read_struct(&r.png, &r.info, nullptr);
+    if (r.sizeRefused)
         throw lang::DataError(name, "header",
-                              "image size " + size + ", allowed 1x1 to " + std::to_string(MAX_SIZE) + "x" +
-                                  std::to_string(MAX_SIZE));
+                              "image size " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                                  ", allowed 1x1 to " + std::to_string(MAX_SIZE) + "x" + std::to_string(MAX_SIZE));
+    if (!ok) {
+        bool header = std::string(r.place) == "header";
+        throw lang::DataError(name, r.place,
+                              std::string(header ? "not a readable PNG image (" : "cannot decode the PNG pixels (") +
+                                  r.message + ")");
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        std::string why = image.message;
-        png_image_free(&image);
-        throw lang::DataError(name, "image data", "cannot decode the PNG pixels (" + why + ")");
-    }
-    auto bmp = lang::make<BitmapData>(static_cast<int>(image.width), static_cast<int>(image.height), true, 0u);
-    for (std::size_t i = 0; i < bmp->_pixels.size(); ++i)
-        bmp->_pixels[i] = pack(rgba[i * 4 + 3], rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]);
-    png_image_free(&image);
+    if (r.interlaced) deinterlace(r.pixels, r.width, r.height);
+    auto bmp = lang::make<BitmapData>(0, 0, true, 0u);
+    bmp->_width = static_cast<int>(r.width);
+    bmp->_height = static_cast<int>(r.height);
+    bmp->_pixels = std::move(r.pixels);
     return bmp;
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw lang::DataError(path, "", "cannot open the file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw lang::DataError(path, "", "cannot read the file");
-    return fromPNG(bytes, path);
+    std::string bytes = FileInput::read(path, MAX_FILE_SIZE, "an image file");
+    return fromPNG({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path);
 }
 
 std::vector<std::uint8_t> BitmapData::encodePNG() const {

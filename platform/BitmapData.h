@@ -7,6 +7,7 @@
 #include "platform/Point.h"
 #include "platform/Rectangle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,6 +41,8 @@ public:
     static constexpr int ALPHA = 8;
     // Neither side may exceed this many pixels.
     static constexpr int MAX_SIZE = 16384;
+    // The most bytes a PNG file read by loadPNG may hold.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t(64) << 20;
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -122,11 +125,15 @@ public:
     // a GPU texture with premultiplied alpha expects.
     std::vector<std::uint8_t> premultipliedRGBA() const;
 
-    // Decodes PNG data; `name` (the file or asset id) is named in errors.
-    // Throws lang::DataError when the data is not a readable PNG or its size
-    // exceeds MAX_SIZE; the result is always transparent.
+    // Decodes PNG data (every colour type, bit depth and interlacing, to
+    // 8-bit channels taken as stored); `name` (the file or asset id) is named
+    // in errors. Throws lang::DataError when the data is not a readable PNG
+    // or its size exceeds MAX_SIZE; the result is always transparent. Memory
+    // follows what the data delivers: the one pixel buffer grows as rows are
+    // decoded, so a short file that declares a huge image costs little.
     static std::shared_ptr<BitmapData> fromPNG(std::span<const std::uint8_t> bytes, const std::string& name);
-    // Reads and decodes a PNG file; a missing or unreadable file is a
+    // Reads and decodes a PNG file; a missing or unreadable file, one that is
+    // not a regular file or is larger than MAX_FILE_SIZE is a
     // lang::DataError too.
     static std::shared_ptr<BitmapData> loadPNG(const std::string& path);
     // The pixels as PNG data (RGBA, or RGB for an opaque bitmap); empty for

@@ -10,7 +10,10 @@
 
 namespace platform {
 
-LANG_DEFINE_CLASS(DisplayObject, "platform.DisplayObject", nullptr)
+LANG_DEFINE_CLASS(DisplayObject, "platform.DisplayObject", [](lang::ClassInfo& c) {
+    // Reached by name by the tweens that fade display objects.
+    c.accessor("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha);
+})
 
 void DisplayObject::setScaleX(double v) {
     _scaleX = v;

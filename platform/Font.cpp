@@ -2,12 +2,11 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/FileInput.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 namespace {
@@ -66,10 +65,8 @@ std::shared_ptr<Font> Font::fromBytes(std::shared_ptr<lang::Bytes> bytes, const 
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<lang::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
+    auto bytes = FileInput::readBytesIfPresent(path, MAX_FILE_SIZE, "a font file");
+    if (!bytes) return nullptr;
     return fromBytes(std::move(bytes), path);
 }
 

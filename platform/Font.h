@@ -3,6 +3,7 @@
 #include "lang/Dynamic.h"
 #include "lang/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,12 @@ public:
     // Reads a font from TTF/OTF bytes; `source` names where they came from
     // in errors. Throws lang::DataError when the bytes are not a font.
     static std::shared_ptr<Font> fromBytes(std::shared_ptr<lang::Bytes> bytes, const std::string& source);
-    // Reads a font file; null when the file is missing or unreadable; throws
-    // lang::DataError when it is not a font.
+    // The most bytes a font file may hold.
+    static constexpr std::size_t MAX_FILE_SIZE = std::size_t(64) << 20;
+
+    // Reads a font file; null when nothing exists at the path; throws
+    // lang::DataError when it cannot be read, is not a regular file, is
+    // larger than MAX_FILE_SIZE or is not a font.
     static std::shared_ptr<Font> fromFile(const std::string& path);
 
     // Registers a font under its name (replacing a font of the same name)

@@ -5,6 +5,8 @@
 #include "platform/AssetLibrary.h"
 #include "platform/Assets.h"
 
+#include <cstdint>
+
 namespace platform {
 
 LANG_DEFINE_CLASS(Preloader, "platform.Preloader", nullptr)
@@ -23,13 +25,15 @@ void Preloader::load() {
             if (!library) library = Assets::loadLibrary(name);
             libraries.push_back(library);
         }
+        // Sizes add up saturating: they come from outside.
+        auto add = [](std::int64_t a, std::int64_t b) { return b > INT64_MAX - a ? INT64_MAX : a + b; };
         std::int64_t total = 0;
-        for (const auto& l : libraries) total += l->bytesTotal();
+        for (const auto& l : libraries) total = add(total, l->bytesTotal());
         std::int64_t before = 0;
         for (const auto& l : libraries) {
             if (!l->loaded())
-                l->load([&](std::int64_t loaded, std::int64_t) { onProgress.dispatch(before + loaded, total); });
-            before += l->bytesTotal();
+                l->load([&](std::int64_t loaded, std::int64_t) { onProgress.dispatch(add(before, loaded), total); });
+            before = add(before, l->bytesTotal());
         }
     } catch (const lang::Exception& e) {
         throw lang::Exception(std::string(ERROR_PREFIX) + e.what());

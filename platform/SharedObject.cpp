@@ -2,6 +2,7 @@
 
 #include "lang/Serializer.h"
 #include "lang/Unserializer.h"
+#include "platform/FileInput.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 
@@ -91,37 +92,6 @@ bool hasFields(const lang::Dynamic& data) {
     return false;
 }
 
-// The whole file as text; DataError when it cannot be read.
-std::string readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw lang::DataError(path, "", std::string("cannot be opened: ") + std::strerror(errno));
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw lang::DataError(path, "", "is not a regular file");
-    }
-    std::string text;
-    char buf[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            throw lang::DataError(path, "", std::string("cannot be read: ") + std::strerror(err));
-        }
-        if (n == 0) break;
-        if (text.size() + static_cast<std::size_t>(n) > SharedObject::MAX_FILE_SIZE) {
-            ::close(fd);
-            throw lang::DataError(path, "", "is larger than " + std::to_string(SharedObject::MAX_FILE_SIZE) +
-                                                " bytes, the most a save may hold");
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
-
 bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -136,9 +106,16 @@ bool writeAll(int fd, const std::string& text) {
 // Replaces `path` with `text` atomically: temporary file, fsync, rename,
 // then fsync of the directory so the rename itself is durable. The error
 // text is empty on success.
+//
+// The temporary file is always a new file, readable by the user alone: a
+// stale one (left by a write that was cut off) is removed first, and the
+// file is created exclusively without following a link, so nothing planted
+// at its name (a symbolic link above all) is written through or reused.
 std::string writeAtomically(const std::string& path, const std::string& text) {
     std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+        return std::string("cannot remove the stale ") + tmp + ": " + std::strerror(errno);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::string("cannot create ") + tmp + ": " + std::strerror(errno);
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
@@ -222,7 +199,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
         if (exists(path)) {
             std::string text;
             try {
-                text = readFile(path);
+                text = FileInput::read(path, MAX_FILE_SIZE, "a save");
                 if (!text.empty()) {
                     lang::Unserializer reader(text);  // plain data only, bounded
                     lang::Dynamic value;
@@ -250,7 +227,15 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
 
 int SharedObject::flush() {
     if (!hasFields(data)) return 0;
-    std::string text = lang::Serializer::run(data);
+    // The reader of save files takes plain data only, within its bounds and
+    // the file size: a text it would refuse is not written at all.
+    lang::Serializer writer;
+    writer.plainDataOnly = true;
+    writer.serialize(data);
+    const std::string& text = writer.toString();
+    if (text.size() > MAX_FILE_SIZE)
+        throw lang::Exception("Cannot save \"" + _name + "\": its text is " + std::to_string(text.size()) +
+                              " bytes, more than the " + std::to_string(MAX_FILE_SIZE) + " a save file may hold");
     const std::string& storage = Storage::applicationStorageDirectory();
     std::string path = getPath(_localPath, _name);
     if (storage.empty()) {

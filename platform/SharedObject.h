@@ -25,11 +25,13 @@ public:
 // name and local path in a run returns the same object, so all its users
 // share one `data` record; the file is read once, when the object is made.
 //
-// Writes are atomic: the text goes to a temporary file that is synced and
-// then renamed over the save, so a crash or power loss leaves either the old
-// or the new file, whole. A save file that exists but cannot be read or
-// decoded is never replaced behind the caller's back: `getLocal` raises a
-// lang::DataError and the file stays as it is.
+// Writes are atomic: the text goes to a temporary file (created anew, never
+// through a link, readable by the user alone) that is synced and then
+// renamed over the save, so a crash or power loss leaves either the old or
+// the new file, whole. A flush never writes what the next start could not
+// read back. A save file that exists but cannot be read or decoded (or is not
+// a regular file) is never replaced behind the caller's back: `getLocal`
+// raises a lang::DataError and the file stays as it is.
 class SharedObject : public lang::Object {
     LANG_CLASS(SharedObject, lang::Object)
 
@@ -42,15 +44,19 @@ public:
     // Raises SharedObjectError when the name is empty or holds one of
     // ` ~%&\;:"',<>?#` (or a NUL), or the local path holds a ".." part.
     // Raises lang::DataError, without remembering the name, when the file
-    // exists but cannot be read, is larger than MAX_FILE_SIZE, does not
-    // decode, or holds something other than a record.
+    // exists but cannot be read, is not a regular file (a FIFO is refused
+    // without waiting on it), is larger than MAX_FILE_SIZE, does not decode,
+    // or holds something other than a record.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
 
     // Writes `data` to the file: 0 when written or when `data` has no field
     // (the file is then left alone), 1 when writing failed (the data stays
-    // in memory). An unserializable value raises the writer's error before
-    // any file operation.
+    // in memory). A value the save reader would refuse raises the writer's
+    // lang::Exception before any file operation, the old file kept: one that
+    // cannot be serialized, a class instance or enumeration value (saves
+    // hold plain data), a text past the reader's bounds (SerialLimits) or
+    // larger than MAX_FILE_SIZE.
     int flush();
 
     // Empties the record (the same record every user holds) and deletes the

@@ -6,6 +6,7 @@
 #include "platform/Mouse.h"
 #include "platform/Stage.h"
 #include "platform/WindowRenderer.h"
+#include "platform/opengl/GLDriver.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -121,6 +122,7 @@ void Window::init(const WindowAttributes& attributes) {
     }
 
     if (_native->gl) {
+        opengl::GLDriver::keepLoaded();
         int profile = 0;
         SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
         _contextType = profile == SDL_GL_CONTEXT_PROFILE_ES ? "opengles" : "opengl";

@@ -1,5 +1,6 @@
 #include "pxl/PxBasic.h"
 
+#include "lang/Exception.h"
 #include "pxl/PxCamera.h"
 
 LANG_DEFINE_CLASS(PxBasic, "pxl.PxBasic", [](lang::ClassInfo& c) {
@@ -10,7 +11,31 @@ LANG_DEFINE_CLASS(PxBasic, "pxl.PxBasic", [](lang::ClassInfo& c) {
     c.property("exists", &PxBasic::exists, &PxBasic::set_exists);
     c.field("pxlType", &PxBasic::pxlType);
     c.accessor("camera", &PxBasic::get_camera);
+    c.accessor("cameras", &PxBasic::get_cameras, &PxBasic::set_cameras);
+    c.field("_cameras", &PxBasic::_cameras);
 })
+
+lang::Dynamic lang::DynamicConvert<std::shared_ptr<PxCameraList>>::to(const std::shared_ptr<PxCameraList>& list) {
+    if (!list) return {};
+    lang::Array items;
+    for (const auto& camera : *list) items.push_back(lang::toDynamic(camera));
+    return lang::Dynamic::array(std::move(items));
+}
+
+std::shared_ptr<PxCameraList> lang::DynamicConvert<std::shared_ptr<PxCameraList>>::from(const lang::Dynamic& v) {
+    if (v.isNull()) return nullptr;
+    if (!v.isArray()) throw lang::Exception("A camera list must be an array of cameras, not " + v.toString());
+    auto list = std::make_shared<PxCameraList>();
+    const auto& items = *v.asArray();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto camera = lang::fromDynamic<std::shared_ptr<PxCamera>>(items[i]);
+        if (!camera)
+            throw lang::Exception("A camera list holds only cameras: element " + std::to_string(i) + " is " +
+                                  items[i].toString());
+        list->push_back(std::move(camera));
+    }
+    return list;
+}
 
 void PxBasic::destroy() {
     set_exists(false);

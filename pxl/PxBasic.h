@@ -14,6 +14,17 @@ class PxCamera;
 // A camera list shared by reference (an object's own list, the default list).
 using PxCameraList = std::vector<std::shared_ptr<PxCamera>>;
 
+namespace lang {
+// By-name access reads a camera list as an array of its cameras (a new array
+// at each read) and writes an array of cameras as a new list; null is no
+// list. Writing an array that holds anything but cameras raises an error.
+template <>
+struct DynamicConvert<std::shared_ptr<PxCameraList>> {
+    static Dynamic to(const std::shared_ptr<PxCameraList>& list);
+    static std::shared_ptr<PxCameraList> from(const Dynamic& v);
+};
+}  // namespace lang
+
 // Root of every object that takes part in the frame loop: four life flags
 // that groups and the loop consult, a free identifier, a kind code and the
 // cameras the object draws to. `update` and `draw` are empty hooks.

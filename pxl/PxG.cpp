@@ -2,6 +2,7 @@
 
 #include "lang/Std.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
 #include "pxl/PxCamera.h"
@@ -109,12 +110,19 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
     keys = inputs->add(lang::make<PxKeyboard>());
     set_mouse(lang::make<PxMouse>(g ? g->_inputContainer : nullptr));
     touches = inputs->add(lang::make<PxTouchManager>());
-    // The result is ignored: a failed bind leaves an unbound save object,
-    // which the sound settings then read as empty.
-    if (save) (void)save->bind("pxl");
+    bindEngineSave();
     plugins = lang::make<PluginFrontEnd>();
     vcr = lang::make<VCRFrontEnd>();
     sound = lang::make<SoundFrontEnd>();
+}
+
+void PxG::bindEngineSave() {
+    if (!save || save->bind("pxl")) return;
+    // An engine save that cannot be read must not stop the program: it is
+    // moved aside (kept for the player) and the settings start afresh.
+    platform::Log::warn("pxl: the engine save \"pxl\" cannot be read (" + save->bindError +
+                        "); it is set aside as a .bad file and the default volume and mute are used");
+    if (save->erase()) (void)save->bind("pxl");
 }
 
 void PxG::initRenderMethod() {

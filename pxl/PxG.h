@@ -132,4 +132,6 @@ public:
 
 private:
     static void initRenderMethod();
+    // Binds `save` to "pxl"; an unreadable file is set aside first.
+    static void bindEngineSave();
 };

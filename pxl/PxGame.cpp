@@ -15,7 +15,10 @@
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/frontEnds/VCRFrontEnd.h"
+#include "pxl/system/PxSplash.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
+#include "pxl/system/ui/PxFocusLostScreen.h"
+#include "pxl/system/ui/PxSoundTray.h"
 
 #include <vector>
 
@@ -28,6 +31,8 @@ using Listener = lang::Func<void(platform::Event&)>;
 void PxGame::init(std::int32_t gameWidth, std::int32_t gameHeight, const lang::ClassInfo* initialState, double zoom,
                   std::int32_t updateFramerate, std::int32_t drawFramerate, bool skipSplash, bool startFullscreen) {
     getTimer = &platform::Clock::getTimer;
+    _customFocusLostScreen = &PxFocusLostScreen::staticClass();
+    _customSoundTray = &PxSoundTray::staticClass();
     Super::init();
     _startFullscreen = startFullscreen;
     _inputContainer = lang::make<platform::Sprite>();
@@ -57,15 +62,12 @@ void PxGame::create(platform::Event&) {
     stage->setFrameRate(PxG::drawFramerate);
     addChild(_inputContainer);
     if (_customSoundTray) {
-        soundTray = std::dynamic_pointer_cast<platform::Sprite>(_customSoundTray->create());
+        soundTray = std::dynamic_pointer_cast<PxSoundTray>(_customSoundTray->create());
         if (soundTray) addChild(soundTray);
     }
     if (_customFocusLostScreen) {
-        _focusLostScreen = std::dynamic_pointer_cast<platform::Sprite>(_customFocusLostScreen->create());
-        if (_focusLostScreen) {
-            _focusLostScreen->setVisible(false);
-            addChild(_focusLostScreen);
-        }
+        _focusLostScreen = std::dynamic_pointer_cast<PxFocusLostScreen>(_customFocusLostScreen->create());
+        if (_focusLostScreen) addChild(_focusLostScreen);
     }
     stage->addEventListener(platform::Event::DEACTIVATE, Listener::method(this, &PxGame::onFocusLost));
     stage->addEventListener(platform::Event::ACTIVATE, Listener::method(this, &PxGame::onFocus));
@@ -80,11 +82,18 @@ void PxGame::create(platform::Event&) {
 
 void PxGame::resetGame() {
     PxG::signals->preGameReset->dispatch();
-    _requestedState = std::dynamic_pointer_cast<PxState>(_initialState->create());
-    if (!_requestedState)
-        throw lang::Exception("PxGame: the initial state class " + _initialState->name() +
-                              " is not a state that can be created without arguments");
-    _gameJustStarted = true;
+    if (_skipSplash || PxSplash::nextState) {
+        _requestedState = std::dynamic_pointer_cast<PxState>(_initialState->create());
+        if (!_requestedState)
+            throw lang::Exception("PxGame: the initial state class " + _initialState->name() +
+                                  " is not a state that can be created without arguments");
+        if (!PxSplash::nextState) _gameJustStarted = true;
+    } else {
+        // The splash runs once, then switches to the initial state itself.
+        PxSplash::nextState = _initialState;
+        _requestedState = lang::make<PxSplash>();
+        _skipSplash = true;
+    }
     PxG::reset();
     PxG::signals->postGameReset->dispatch();
 }
@@ -93,6 +102,10 @@ void PxGame::onEnterFrame(platform::Event&) {
     ticks = getTimer() - _startTime;
     _elapsedMS = ticks - _total;
     _total = ticks;
+
+    // The tray moves on real time, also while the game is paused, so that
+    // it hides and saves the volume.
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
 
     if (_lostFocus && PxG::autoPause) return;
 
@@ -188,6 +201,8 @@ void PxGame::resizeGame(std::int32_t width, std::int32_t height) {
     if (_state) _state->onResize(width, height);
     PxG::cameras->resize();
     PxG::signals->gameResized->dispatch(width, height);
+    if (_focusLostScreen) _focusLostScreen->draw();
+    if (soundTray) soundTray->screenCenter();
 }
 
 void PxGame::onResize(platform::Event&) {

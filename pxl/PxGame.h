@@ -11,6 +11,8 @@ namespace platform {
 class Event;
 }
 class PxState;
+class PxSoundTray;
+class PxFocusLostScreen;
 
 // The game object: the one display object on the stage that owns the frame
 // loop. It initialises PxG, creates the first state when it reaches the
@@ -23,8 +25,9 @@ class PxGame : public platform::Sprite {
 public:
     // Stage frame rate while focus is lost (with PxG.autoPause).
     std::int32_t focusLostFramerate = 10;
-    // The volume tray overlay; null until create, and while no tray class is set.
-    std::shared_ptr<platform::Sprite> soundTray;
+    // The volume tray overlay; null until create, and when the tray class
+    // does not make a PxSoundTray.
+    std::shared_ptr<PxSoundTray> soundTray;
     // Milliseconds since create, as of the latest frame.
     std::int32_t ticks = 0;
     bool filtersEnabled = true;
@@ -49,11 +52,13 @@ public:
     // Cap of _accumulator: 2000 / drawFramerate - 1, never below _stepMS.
     double _maxAccumulation = 0;
     bool _lostFocus = false;
-    // Overlay shown while focus is lost; null while no overlay class is set.
-    std::shared_ptr<platform::Sprite> _focusLostScreen;
+    // Overlay shown while focus is lost; null until create, and when the
+    // overlay class does not make a PxFocusLostScreen.
+    std::shared_ptr<PxFocusLostScreen> _focusLostScreen;
     // The container in which the mouse keeps its cursor.
     std::shared_ptr<platform::Sprite> _inputContainer;
-    // Classes of the two overlays (display sprites made with no arguments).
+    // Classes of the two overlays, made with no arguments (PxSoundTray and
+    // PxFocusLostScreen unless changed before the game reaches the stage).
     const lang::ClassInfo* _customSoundTray = nullptr;
     const lang::ClassInfo* _customFocusLostScreen = nullptr;
     bool _skipSplash = false;

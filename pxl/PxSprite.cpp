@@ -127,6 +127,8 @@ PxSprite& PxSprite::loadRotatedGraphic(const lang::Dynamic& source, std::int32_t
                                        bool antialiasing_, bool autoBuffer, const std::optional<std::string>& key) {
     auto g = PxG::bitmap->add(source, false, key);
     if (!g || !g->bitmap) return *this;
+    // Fewer than one rotation would divide by zero: the sheet holds one.
+    if (rotations < 1) rotations = 1;
     auto brush = g->bitmap;
     std::string sheetKey = g->key.value_or("");
     if (frameIndex >= 0) {

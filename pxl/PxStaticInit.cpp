@@ -12,6 +12,10 @@
 #include "pxl/effects/postprocess/PostProcess.h"
 #include "pxl/PxState.h"
 #include "pxl/PxSubState.h"
+#include "pxl/addons/ui/PxUI.h"
+#include "pxl/addons/ui/PxUIGroup.h"
+#include "pxl/addons/ui/PxUIRegion.h"
+#include "pxl/addons/ui/PxUIXml.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/animation/PxBaseAnimation.h"
@@ -248,4 +252,13 @@ void pxlRegisterStaticInit() {
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxPointer", [] { PxPointer::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxColor", [] { PxColor::initStatics(); });
     lang::StaticInit::add(lang::init_order::STATIC_FIELDS, "PxSpriteUtil", [] { PxSpriteUtil::initStatics(); });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl ui classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxUIGroup::staticClass(),
+                 &PxUIRegion::staticClass(),
+                 &PxUI::staticClass(),
+                 &PxUIXml::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
 }

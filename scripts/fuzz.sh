@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, leak checks on) in build-fuzz and runs each one
 # listed in tests/fuzz/targets.txt over its seed corpus for its number of
 # seconds (a first argument overrides every target's time). New inputs found
-# go to build-fuzz/corpus/<target>; a crash, leak or timeout fails.
+# go to build-fuzz/corpus/<target>; a crash, leak or timeout fails, its input
+# kept as build-fuzz/<target>-crash-... (or -leak-, -timeout-).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 override=${1:-}
@@ -28,5 +29,6 @@ for entry in "${targets[@]}"; do
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 \
-    -rss_limit_mb=2048 -print_final_stats=1 "$corpus" "tests/fuzz/corpus/${target%_fuzz}"
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
+    "$corpus" "tests/fuzz/corpus/${target%_fuzz}"
 done

@@ -8,13 +8,13 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/Event.h"
 #include "platform/FullScreenEvent.h"
-#include "platform/LoadingScreen.h"
 #include "platform/MovieClip.h"
 #include "platform/Preloader.h"
 #include "platform/PreloaderDisplay.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
 #include "platform/WindowAttributes.h"
+#include "pxl/system/preloader/PxPreloader.h"
 #include "source/DocumentClass.h"
 #include "source/ManifestResources.h"
 
@@ -39,7 +39,7 @@ int ApplicationMain::main() { return create(lang::Dynamic()); }
 std::shared_ptr<platform::Application> ApplicationMain::application() { return currentApplication(); }
 
 std::shared_ptr<platform::DisplayObject> ApplicationMain::createLoadingScreen() {
-    return lang::make<platform::LoadingScreen>();
+    return lang::make<PxPreloader>();
 }
 
 int ApplicationMain::create(const lang::Dynamic& config) {

@@ -1,5 +1,7 @@
 #include "platform/opengl/GLOffscreenContext.h"
 
+#include "platform/opengl/GLDriver.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -56,6 +58,7 @@ std::unique_ptr<GLOffscreenContext> GLOffscreenContext::create(int width, int he
         return nullptr;
     }
     ctx->makeCurrent();
+    GLDriver::keepLoaded();
     // Keep the video system and the GL library loaded for the rest of the
     // process: unloading and reloading Mesa's drivers for every context is
     // slow and leaks inside the driver.

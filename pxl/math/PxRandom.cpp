@@ -1,6 +1,7 @@
 #include "pxl/math/PxRandom.h"
 
 #include "lang/ClassInfo.h"
+#include "lang/Exception.h"
 #include "lang/Std.h"
 
 #include <algorithm>
@@ -50,6 +51,44 @@ double PxRandom::generate() {
     return internalSeed / MODULUS;
 }
 
+namespace {
+
+// Whether some state of the generator draws a value that `excluded` (sorted,
+// no NaN) does not hold. `draw(k)` is the value drawn when the new state is
+// k, for k from 1 to 2147483646 (every state comes up in turn); it never
+// decreases as k grows, so the distinct values are walked in order, each next
+// one found by a binary search over the states. That costs some 31 draws per
+// excluded value met, not a walk over the states.
+template <class T, class Draw>
+bool someValueAllowed(const std::vector<T>& excluded, Draw draw) {
+    const std::int64_t last = static_cast<std::int64_t>(PxRandom::MODULUS) - 1;
+    std::int64_t k = 1;
+    while (true) {
+        T v = draw(k);
+        if (!std::binary_search(excluded.begin(), excluded.end(), v)) return true;
+        if (draw(last) == v) return false;
+        // The first state after k that draws something else.
+        std::int64_t lo = k, hi = last;
+        while (hi - lo > 1) {
+            std::int64_t mid = lo + (hi - lo) / 2;
+            if (draw(mid) == v) lo = mid;
+            else hi = mid;
+        }
+        k = hi;
+    }
+}
+
+template <class T>
+std::vector<T> sortedExclusions(const std::vector<T>& excludes) {
+    std::vector<T> sorted;
+    for (T v : excludes)
+        if (v == v) sorted.push_back(v);  // a NaN excludes nothing
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+}  // namespace
+
 std::int32_t PxRandom::int_(std::int32_t min, std::int32_t max,
                             const std::vector<std::int32_t>* excludes) {
     if (min == 0 && max == 2147483647 && !excludes) {
@@ -61,10 +100,21 @@ std::int32_t PxRandom::int_(std::int32_t min, std::int32_t max,
     std::int32_t hi = std::max(min, max);
     // Up to 2^32 values: the width is kept in a double.
     double width = static_cast<double>(hi) - static_cast<double>(lo) + 1;
+    auto draw = [&](double r) { return lang::Std::toInt(std::floor(width * r + lo)); };
+    bool checked = false;
     while (true) {
-        std::int32_t candidate = lang::Std::toInt(std::floor(width * generate() + lo));
+        std::int32_t candidate = draw(generate());
         if (!excludes || std::find(excludes->begin(), excludes->end(), candidate) == excludes->end())
             return candidate;
+        // Once a draw is refused, make sure another can succeed: when every
+        // value is excluded the loop would never end.
+        if (!checked) {
+            checked = true;
+            auto excluded = sortedExclusions(*excludes);
+            if (!someValueAllowed(excluded, [&](std::int64_t k) { return draw(static_cast<double>(k) / MODULUS); }))
+                throw lang::Exception("PxRandom.int_: every value the draw can give from " + std::to_string(lo) +
+                                      " to " + std::to_string(hi) + " is excluded");
+        }
     }
 }
 
@@ -72,10 +122,20 @@ double PxRandom::float_(double min, double max, const std::vector<double>* exclu
     if (min == 0 && max == 1 && !excludes) return generate();
     if (min == max) return min;
     if (min > max) std::swap(min, max);
+    auto draw = [&](double r) { return r * (max - min) + min; };
+    bool checked = false;
     while (true) {
-        double candidate = generate() * (max - min) + min;
+        double candidate = draw(generate());
         if (!excludes || std::find(excludes->begin(), excludes->end(), candidate) == excludes->end())
             return candidate;
+        if (!checked) {
+            checked = true;
+            auto excluded = sortedExclusions(*excludes);
+            if (!someValueAllowed(excluded, [&](std::int64_t k) { return draw(static_cast<double>(k) / MODULUS); }))
+                throw lang::Exception("PxRandom.float_: every value the draw can give from " +
+                                      lang::Std::floatToString(min) + " to " + lang::Std::floatToString(max) +
+                                      " is excluded");
+        }
     }
 }
 

@@ -29,9 +29,12 @@ public:
 
     // An integer in [min, max] (bounds may come in either order); `excludes`
     // values are drawn again. With no arguments the raw state, 1..2147483646.
+    // Raises lang::Exception when every value the draw can give is excluded
+    // (the draw would otherwise repeat for ever); the state has then moved.
     std::int32_t int_(std::int32_t min = 0, std::int32_t max = 2147483647,
                       const std::vector<std::int32_t>* excludes = nullptr);
-    // A double between the bounds; with no arguments in (0, 1).
+    // A double between the bounds; with no arguments in (0, 1). Raises
+    // lang::Exception as `int_` does when every value is excluded.
     double float_(double min = 0, double max = 1, const std::vector<double>* excludes = nullptr);
     // An index drawn with probability proportional to its weight; 0 when
     // nothing is picked.

@@ -11,7 +11,8 @@ PxMatrix PxBitmapDataUtil::matrix;
 std::shared_ptr<platform::BitmapData> PxBitmapDataUtil::generateRotations(
     const std::shared_ptr<platform::BitmapData>& brush, std::int32_t frames, bool antiAliasing,
     bool autoBuffer) {
-    assert(brush && frames >= 1);
+    assert(brush);
+    // Fewer than one frame would divide by zero: one frame is drawn instead.
     if (frames < 1) frames = 1;
     std::int32_t size = std::max(brush->width(), brush->height());
     if (autoBuffer) size = static_cast<std::int32_t>(size * 1.5);

@@ -18,7 +18,7 @@ public:
     // the square root of `frames`), each the brush's larger side (× 1.5 with
     // `autoBuffer`), holding the brush turned by 360 / frames degrees more
     // in each cell, left to right, then top to bottom. Every cell of the
-    // grid is drawn. `frames` must be at least 1.
+    // grid is drawn. Fewer than one frame counts as one.
     static std::shared_ptr<platform::BitmapData> generateRotations(
         const std::shared_ptr<platform::BitmapData>& brush, std::int32_t frames = 16,
         bool antiAliasing = false, bool autoBuffer = false);

@@ -67,7 +67,7 @@ void PxSave::destroy() {
     _sharedObject = nullptr;
     name = nullptr;
     path = nullptr;
-    data = nullptr;
+    data = unboundData();
     _onComplete = nullptr;
     _closeRequested = false;
 }

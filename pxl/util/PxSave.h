@@ -26,8 +26,10 @@ public:
     // Called with true when the flush succeeded.
     using OnComplete = lang::Func<void(bool)>;
 
-    // While bound: the shared record itself (not a copy). Null while unbound.
-    lang::Dynamic data;
+    // While bound: the shared record itself (not a copy). Null while unbound;
+    // writing a field then raises a lang::Exception saying the save is not
+    // bound.
+    lang::Dynamic data = unboundData();
     // The name given to the last `bind`; null after a failed bind or `destroy`.
     lang::Dynamic name;
     // The local path given to the last `bind` (a string or null).
@@ -70,6 +72,7 @@ protected:
     void init() { Super::init(); }
 
 private:
+    static lang::Dynamic unboundData() { return lang::Dynamic::nullBecause("the save is not bound"); }
     bool checkBinding() const;
     bool onDone(PxSaveStatus status);
 

@@ -1,5 +1,6 @@
 #include "lang/ClassInfo.h"
 #include "lang/Dynamic.h"
+#include "lang/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,40 @@ TEST(Dynamic, NumberReadsAcceptBothNumberKinds) {
     EXPECT_FALSE(Dynamic(std::nan("")).truthy());
     EXPECT_FALSE(Dynamic(0).truthy());
     EXPECT_TRUE(Dynamic("").truthy());
+}
+
+TEST(Dynamic, FieldWritesOnAnythingButARecordRaiseTheEnginesError) {
+    struct Case {
+        const char* label;
+        Dynamic target;
+        std::string expected;
+    } cases[] = {
+        {"null", Dynamic(), "Cannot set field volume of null, which is not a record"},
+        {"null with a reason", Dynamic::nullBecause("the save is not bound"),
+         "Cannot set field volume of null: the save is not bound"},
+        {"number", 5, "Cannot set field volume of 5, which is not a record"},
+        {"list", Dynamic::array({1}), "Cannot set field volume of [1], which is not a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            c.target.setField("volume", 0.5);
+            ADD_FAILURE() << "written";
+        } catch (const lang::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+    EXPECT_TRUE(Dynamic::nullBecause("why") == Dynamic()) << "a null with a reason is still null";
+    EXPECT_TRUE(Dynamic::nullBecause("why").isNull());
+}
+
+TEST(Dynamic, LinkedListsAreAKindOfTheirOwn) {
+    auto items = std::make_shared<lang::LinkedList>(lang::LinkedList{1, "a", Dynamic()});
+    Dynamic list(items);
+    EXPECT_EQ(list.type(), Dynamic::Type::LinkedList);
+    EXPECT_EQ(list.toString(), "{1, a, null}");
+    EXPECT_TRUE(list == Dynamic(items)) << "compared by reference";
+    EXPECT_FALSE(list == Dynamic(std::make_shared<lang::LinkedList>(*items)));
 }
 
 TEST(OrderedMap, KeepsInsertionOrderAcrossRemovals) {

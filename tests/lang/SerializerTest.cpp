@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/ClassRegistry.h"
 #include "lang/Exception.h"
+#include "lang/Unserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,11 @@ const lang::EnumInfo& saveStatus() {
     return info;
 }
 
+const lang::EnumInfo& fault() {
+    static lang::EnumInfo info("test.serial.Fault", {"NONE", "DISK"}, {0, 2});
+    return info;
+}
+
 }  // namespace serialtest
 
 namespace {
@@ -48,6 +54,8 @@ using lang::Dynamic;
 Dynamic list(lang::Array items) { return Dynamic::array(std::move(items)); }
 
 Dynamic bytes(lang::Bytes b) { return Dynamic(std::make_shared<lang::Bytes>(std::move(b))); }
+
+Dynamic linked(std::initializer_list<Dynamic> items) { return Dynamic(std::make_shared<lang::LinkedList>(items)); }
 
 std::string serializeError(const Dynamic& v) {
     try {
@@ -131,8 +139,10 @@ TEST(Serializer, WritesTheGoldenTexts) {
         {"infinity", std::numeric_limits<double>::infinity(), "p"},
         {"enum by name", lang::EnumValue::make(serialtest::saveStatus(), 1),
          "wy21:pxl.util.PxSaveStatusy7:PENDING:0"},
-        {"enum with arguments", lang::EnumValue::make(serialtest::saveStatus(), 2, {"disk", 2}),
-         "wy21:pxl.util.PxSaveStatusy5:ERROR:2y4:diski2"},
+        {"enum with arguments", lang::EnumValue::make(serialtest::fault(), 1, {"disk", 2}),
+         "wy17:test.serial.Faulty4:DISK:2y4:diski2"},
+        {"linked list", linked({1, nullptr, "a"}), "li1ny1:ah"},
+        {"empty linked list", linked({}), "lh"},
         {"enum type", Dynamic(&serialtest::saveStatus()), "By21:pxl.util.PxSaveStatus"},
         {"class", Dynamic(&serialtest::Probe::staticClass()), "Ay17:test.serial.Probe"},
         {"date", lang::Date{1700000000123.0}, "v1700000000123"},
@@ -217,4 +227,102 @@ TEST(Serializer, RefusesFunctionsDeepNestingAndCycles) {
     cyclic.asObject()->remove("self");  // break the cycle for the leak checker
 
     EXPECT_EQ(serializeError(lang::Date{std::nan("")}), "Cannot serialize an invalid date");
+    EXPECT_EQ(serializeError(lang::Date{9e15}), "Cannot serialize an invalid date") << "beyond the reader's range";
+    EXPECT_EQ(serializeError(lang::EnumValue::make(serialtest::fault(), 1, {"disk"})),
+              "Cannot serialize test.serial.Fault.DISK with 1 arguments: the constructor takes 2");
+
+    // With the object cache a value that contains itself would be written as
+    // a reference to an object the reader has not finished.
+    Dynamic self = Dynamic::array();
+    self.asArray()->push_back(self);
+    lang::Serializer cached;
+    cached.useCache = true;
+    try {
+        cached.serialize(self);
+        ADD_FAILURE() << "written";
+    } catch (const lang::Exception& e) {
+        EXPECT_STREQ(e.what(), "Cannot serialize a value that contains itself");
+    }
+    self.asArray()->clear();
+}
+
+// What the reader refuses by default, the writer refuses too: a value just
+// inside the bounds writes a text that reads back, one just past them is not
+// written at all. (The other bounds are checked at small sizes beside the
+// reader, where every kind of value is counted both ways.)
+TEST(Serializer, AppliesTheReadersDefaultBounds) {
+    const lang::SerialLimits limits;
+    auto record = [](int depth) {
+        Dynamic outer = Dynamic::object();
+        Dynamic inner = outer;
+        for (int i = 1; i < depth; ++i) {
+            Dynamic next = Dynamic::object();
+            inner.setField("a", next);
+            inner = next;
+        }
+        return outer;
+    };
+    auto objectMap = [](std::size_t n) {
+        auto m = std::make_shared<lang::ObjectMap>();
+        for (std::size_t i = 0; i < n; ++i) m->set(static_cast<int>(i), nullptr);
+        return Dynamic(m);
+    };
+    struct Case {
+        const char* label;
+        Dynamic inside;
+        Dynamic past;
+        std::string error;
+    } cases[] = {
+        {"nesting", record(limits.maxDepth), record(limits.maxDepth + 1),
+         "Cannot serialize: nesting deeper than 256 (or a value that contains itself)"},
+        {"object map entries", objectMap(limits.maxObjectMapEntries), objectMap(limits.maxObjectMapEntries + 1),
+         "Cannot serialize: more than 4096 object-keyed map entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_NO_THROW(lang::Unserializer::run(lang::Serializer::run(c.inside)));
+        EXPECT_EQ(serializeError(c.past), c.error);
+    }
+}
+
+// The reader repairs broken UTF-8 (each stray byte becomes U+FFFD, three
+// bytes), so the writer counts a string as the bytes it reads back as.
+TEST(Serializer, CountsStringsAsTheyReadBack) {
+    lang::SerialLimits limits;
+    limits.maxStringBytes = 6;
+    struct Case {
+        const char* label;
+        std::string value;
+        bool fits;
+    } cases[] = {
+        {"six ASCII bytes", "abcdef", true},
+        {"seven ASCII bytes", "abcdefg", false},
+        {"two stray bytes read back as six", "\xFF\xFF", true},
+        {"three stray bytes read back as nine", "\xFF\xFF\xFF", false},
+        {"valid UTF-8 keeps its size", "\xC3\xA9\xC3\xA9\xC3\xA9", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        lang::Serializer w;
+        w.setLimits(limits);
+        bool written = true;
+        try {
+            w.serialize(c.value);
+        } catch (const lang::Exception&) {
+            written = false;
+        }
+        EXPECT_EQ(written, c.fits);
+        lang::Unserializer r(lang::Serializer::run(c.value));
+        r.setLimits(limits);
+        bool read = true;
+        try {
+            r.unserialize();
+        } catch (const lang::Exception&) {
+            read = false;
+        }
+        EXPECT_EQ(read, c.fits) << "the reader agrees";
+    }
+    lang::Serializer w;
+    w.setLimits(limits);
+    EXPECT_THROW(w.serialize(Dynamic::array({"abcd", "abcd"})), lang::Exception) << "R counts the string again";
 }

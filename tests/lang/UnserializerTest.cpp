@@ -27,7 +27,7 @@ LANG_DEFINE_CLASS(Item, "test.unserial.Item", [](lang::ClassInfo& c) {
 })
 
 const lang::EnumInfo& mood() {
-    static lang::EnumInfo info("test.unserial.Mood", {"CALM", "ANGRY", "MIXED"});
+    static lang::EnumInfo info("test.unserial.Mood", {"CALM", "ANGRY", "MIXED"}, {0, 0, 2});
     return info;
 }
 
@@ -157,8 +157,15 @@ TEST_F(UnserializerTest, ReadsContainersBytesAndDates) {
     EXPECT_TRUE(im->has(-2));
     auto om = lang::Unserializer::run("My1:kd1.5i3ahh").asObjectMap();
     EXPECT_EQ(om->get(Dynamic("k")).asFloat(), 1.5);
-    auto ll = lang::Unserializer::run("li1nh").asArray();
-    EXPECT_EQ(ll->size(), 2u) << "a linked list reads as a list";
+    Dynamic ll = lang::Unserializer::run("li1ny1:ah");
+    ASSERT_EQ(ll.type(), Dynamic::Type::LinkedList);
+    EXPECT_EQ(lang::Serializer::run(ll), "li1ny1:ah");
+    // A linked list takes its place among the objects "r" refers to when its
+    // code is read, before what it holds.
+    auto refs = *lang::Unserializer::run("aloy1:xi1ghr1r2h").asArray();
+    ASSERT_EQ(refs.size(), 3u);
+    EXPECT_EQ(refs[1].identity(), refs[0].identity());
+    EXPECT_EQ(refs[2].identity(), refs[0].asLinkedList()->front().identity());
 
     EXPECT_EQ(lang::Unserializer::run("v1700000000123").asDate().ms, 1700000000123.0);
     std::tm tm{};
@@ -263,6 +270,12 @@ TEST_F(UnserializerTest, TrustedReaderResolvesTypesThroughTheRegistry) {
         {"no colon before count", "wy18:test.unserial.Moody4:CALM0", "Invalid enum format"},
         {"custom data not empty", "Cy18:test.unserial.Itemi1g", "Invalid custom data"},
         {"unknown constructor", "wy18:test.unserial.Moody3:SAD:0", "No such constructor SAD in test.unserial.Mood"},
+        {"too few arguments", "wy18:test.unserial.Moody5:MIXED:1i1",
+         "Wrong number of arguments for test.unserial.Mood.MIXED: found 1, the constructor takes 2"},
+        {"arguments for none", "jy18:test.unserial.Mood:0:1i1",
+         "Wrong number of arguments for test.unserial.Mood.CALM: found 1, the constructor takes 0"},
+        {"huge count read no further", "wy18:test.unserial.Moody5:MIXED:2000000000",
+         "Wrong number of arguments for test.unserial.Mood.MIXED: found 2000000000, the constructor takes 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -335,8 +348,18 @@ class Generator {
 public:
     explicit Generator(unsigned seed) : _rng(seed) {}
 
+    // Containers made before may come back (never one still being made),
+    // so with the object cache on the text holds references.
     Dynamic value(int depth) {
-        int kind = pick(depth > 4 ? 8 : 16);
+        if (!_made.empty() && pick(12) == 0) return _made[static_cast<std::size_t>(pick(static_cast<int>(_made.size())))];
+        Dynamic v = fresh(depth);
+        if (v.type() != Dynamic::Type::Null && v.identity()) _made.push_back(v);
+        return v;
+    }
+
+private:
+    Dynamic fresh(int depth) {
+        int kind = pick(depth > 4 ? 8 : 18);
         switch (kind) {
             case 0: return Dynamic();
             case 1: return pick(2) == 0;
@@ -376,8 +399,18 @@ public:
                 lang::Array args;
                 int ctor = pick(3);
                 if (ctor == 2)
-                    for (int i = pick(3); i > 0; --i) args.push_back(value(depth + 1));
+                    for (int i = 0; i < 2; ++i) args.push_back(value(depth + 1));
                 return lang::EnumValue::make(unserialtest::mood(), ctor, std::move(args));
+            }
+            case 15: {
+                auto l = std::make_shared<lang::LinkedList>();
+                for (int i = pick(5); i > 0; --i) l->push_back(pick(3) == 0 ? Dynamic() : value(depth + 1));
+                return Dynamic(l);
+            }
+            case 16: {
+                auto m = std::make_shared<lang::ObjectMap>();
+                for (int i = pick(4); i > 0; --i) m->set(pick(2) ? Dynamic(text()) : value(depth + 1), value(depth + 1));
+                return Dynamic(m);
             }
             default: {
                 auto item = lang::make<unserialtest::Item>();
@@ -388,7 +421,6 @@ public:
         }
     }
 
-private:
     int pick(int n) { return static_cast<int>(_rng() % static_cast<unsigned>(n)); }
 
     // A double that 15 significant digits describe exactly.
@@ -407,6 +439,7 @@ private:
     }
 
     std::mt19937_64 _rng;
+    std::vector<Dynamic> _made;
 };
 
 // Structural equality: what a value read back must match.
@@ -433,6 +466,12 @@ bool sameValue(const Dynamic& a, const Dynamic& b) {
         case T::Object: return sameEntries(a.asObject()->fields(), b.asObject()->fields(), eq);
         case T::StringMap: return sameEntries(a.asStringMap()->entries(), b.asStringMap()->entries(), eq);
         case T::IntMap: return sameEntries(a.asIntMap()->entries(), b.asIntMap()->entries(), eq);
+        case T::ObjectMap:
+            return sameEntries(a.asObjectMap()->entries(), b.asObjectMap()->entries(),
+                               [](const Dynamic& x, const Dynamic& y) { return sameValue(x, y); });
+        case T::LinkedList:
+            return sameList(lang::Array(a.asLinkedList()->begin(), a.asLinkedList()->end()),
+                            lang::Array(b.asLinkedList()->begin(), b.asLinkedList()->end()));
         case T::Bytes: return *a.asBytes() == *b.asBytes();
         case T::Enum:
             return a.asEnum()->type == b.asEnum()->type && a.asEnum()->index == b.asEnum()->index &&
@@ -456,5 +495,95 @@ TEST_F(UnserializerTest, RandomValuesRoundTripToEqualValuesAndIdenticalText) {
         Dynamic back = trusted(text);
         ASSERT_TRUE(sameValue(v, back)) << "value " << i << ": " << text;
         ASSERT_EQ(lang::Serializer::run(back), text) << "value " << i;
+    }
+}
+
+// The writer and the reader count a text the same way: under any bounds, the
+// writer writes exactly the values whose text the reader accepts, with the
+// object cache off or on (references count what they stand for).
+TEST_F(UnserializerTest, WriterAndReaderAcceptTheSameTexts) {
+    Generator gen(424242);
+    std::mt19937 pickLimits(99);
+    int accepted = 0, refused = 0;
+    for (int i = 0; i < 1500; ++i) {
+        Dynamic v = gen.value(0);
+        lang::SerialLimits limits;
+        limits.maxValues = pickLimits() % 80;
+        limits.maxStringBytes = pickLimits() % 120;
+        limits.maxDepth = static_cast<int>(pickLimits() % 7);
+        limits.maxObjectMapEntries = pickLimits() % 5;
+        for (bool cache : {false, true}) {
+            lang::Serializer unbounded;
+            unbounded.useCache = cache;
+            unbounded.serialize(v);
+            bool written = true;
+            try {
+                lang::Serializer bounded;
+                bounded.useCache = cache;
+                bounded.setLimits(limits);
+                bounded.serialize(v);
+            } catch (const lang::Exception&) {
+                written = false;
+            }
+            bool read = readError(unbounded.toString(), lang::Unserializer::registryResolver(), &limits) ==
+                        "(no error)";
+            ASSERT_EQ(written, read) << "value " << i << (cache ? " with" : " without") << " the cache: "
+                                     << unbounded.toString() << " " << readError(unbounded.toString(),
+                                                                                 lang::Unserializer::registryResolver(),
+                                                                                 &limits);
+            (written ? accepted : refused)++;
+        }
+    }
+    EXPECT_GT(accepted, 100);
+    EXPECT_GT(refused, 100);
+}
+
+// A text is not promised to read back to the same text: a float that 15
+// digits print as a whole number from -1 to 255 reads back as an integer.
+// From the second write on the text no longer changes.
+TEST_F(UnserializerTest, TextSettlesAfterTheFirstRewrite) {
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* settled;
+    } cases[] = {
+        {"d1.0000000000000025", "d1", "i1"},
+        {"ad255.00000000000003h", "ad255h", "ai255h"},
+        {"d0.1000000000000000055511", "d0.1", "d0.1"},
+        {"y4:%FFa", "y10:%EF%BF%BDa", "y10:%EF%BF%BDa"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string first = lang::Serializer::run(lang::Unserializer::run(c.text));
+        std::string second = lang::Serializer::run(lang::Unserializer::run(first));
+        std::string third = lang::Serializer::run(lang::Unserializer::run(second));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.settled);
+        EXPECT_EQ(third, second);
+    }
+}
+
+TEST_F(UnserializerTest, ErrorsQuoteNulBytesEscaped) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"code", "ai1\0"s, "Invalid char \\x00 at position 3"},
+        {"class name", "Ay5:a%00b"s, "Class not found a\\x00b"},
+        {"backslash beside a NUL", "Ay6:%5C%00"s, "Class not found \\\\\\x00"},
+        {"backslash alone", "Ay3:%5C"s, "Class not found \\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        lang::Unserializer u(c.text);
+        u.setResolver(nullptr);
+        try {
+            u.unserialize();
+            ADD_FAILURE() << "read";
+        } catch (const lang::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
     }
 }

@@ -70,7 +70,7 @@ TEST(AssetManifest, BadFilesNameTheFileAndTheProblem) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"missing", "platform/manifest/nothere.json", {"nothere.json", "missing"}},
+        {"missing", "platform/manifest/nothere.json", {"nothere.json", "cannot be opened"}},
         {"empty", "platform/manifest/empty.json", {"empty.json", "empty"}},
         {"blank", "platform/manifest/blank.json", {"blank.json", "empty"}},
         {"unparsable", "platform/manifest/broken.json", {"broken.json", "not valid JSON"}},
@@ -90,6 +90,60 @@ TEST(AssetManifest, BadFilesNameTheFileAndTheProblem) {
             for (const auto& m : c.mentions) EXPECT_NE(text.find(m), std::string::npos) << text << " lacks " << m;
         }
     }
+}
+
+// Paths stay inside the library root: an absolute path, or ".." parts that
+// climb above it, are refused with the entry named; sizes are whole numbers
+// whose preloaded total stays a 64-bit count.
+TEST(AssetManifest, RefusesPathsOutsideTheRootAndSizesPastTheRange) {
+    auto entry = [](const std::string& fields) { return "{\"assets\": [" + fields + "]}"; };
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string place;
+        std::string problemPart;
+    } cases[] = {
+        {"parent of the root", entry(R"({"path": "../secret.txt", "type": "TEXT"})"), "assets[0].path",
+         "found \"../secret.txt\", which leads outside the library root"},
+        {"absolute", entry(R"({"path": "/etc/passwd", "type": "TEXT"})"), "assets[0].path", "leads outside"},
+        {"back slashes", entry(R"({"path": "a\\..\\..\\x", "type": "TEXT"})"), "assets[0].path", "leads outside"},
+        {"climbs after descending", entry(R"({"path": "a/./../../x", "type": "TEXT"})"), "assets[0].path",
+         "leads outside"},
+        {"path group", entry(R"({"id": "t", "path": "ok.txt", "pathGroup": ["b.txt", "../../b.txt"], "type": "TEXT"})"),
+         "assets[0].pathGroup[1]", "leads outside"},
+        {"negative size", entry(R"({"path": "a", "type": "TEXT", "size": -1})"), "assets[0].size",
+         "found an integer -1, expected a whole number from 0 to 9223372036854775807"},
+        {"size past 64 bits", entry(R"({"path": "a", "type": "TEXT", "size": 18446744073709551615})"),
+         "assets[0].size", "expected a whole number from 0"},
+        {"fractional size", entry(R"({"path": "a", "type": "TEXT", "size": 1.5})"), "assets[0].size",
+         "found a number 1.5"},
+        {"preloaded total past 64 bits",
+         entry(R"({"id": "a", "path": "a", "type": "TEXT", "size": 9223372036854775807, "preload": true},
+                  {"id": "b", "path": "b", "type": "TEXT", "size": 5},
+                  {"id": "c", "path": "c", "type": "TEXT", "size": 1, "preload": true})"),
+         "assets[2].size", "found 1, which takes the total size of the preloaded assets past 9223372036854775807"},
+        {"number past the range of a double", R"({"version": 444444E444444, "assets": []})", "",
+         "not valid JSON: [json.exception.out_of_range.406] number overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            AssetManifest::parse(c.text, "lib/manifest.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.file(), "lib/manifest.json");
+            EXPECT_EQ(e.place(), c.place);
+            EXPECT_NE(e.problem().find(c.problemPart), std::string::npos) << e.problem();
+        }
+    }
+
+    auto inside = AssetManifest::parse(
+        entry(R"({"path": "a/../b.txt", "type": "TEXT"}, {"path": "./c/./d.txt", "type": "TEXT", "size": 9223372036854775807, "preload": true})"),
+        "lib/manifest.json");
+    ASSERT_EQ(inside.assets.size(), 2u);
+    EXPECT_EQ(inside.assets[0].path, "lib/b.txt");
+    EXPECT_EQ(inside.assets[1].path, "lib/c/d.txt");
+    EXPECT_EQ(inside.assets[1].size, INT64_MAX);
 }
 
 TEST(AssetManifest, LibraryTypeAndArgumentsAreRead) {

@@ -114,27 +114,35 @@ TEST_F(AssetsTest, KnownAssetWithMissingFileIsAbsent) {
     EXPECT_EQ(Assets::getPath("builtin/note.txt"), "");
 }
 
+// The failure texts are exactly the system's; what is wrong with which file
+// is logged just before.
 TEST_F(AssetsTest, LibraryLoadFailures) {
     struct Case {
         const char* label;
         std::string manifest;
-        std::string expectedStart;
+        std::string expected;
+        std::string logged;
     };
     const Case cases[] = {
-        {"missing file", "nothere.json", "Cannot parse asset manifest for library \"default\": "},
-        {"empty file", "empty.json", "Cannot parse asset manifest for library \"default\": "},
-        {"unparsable", "broken.json", "Cannot parse asset manifest for library \"default\": "},
-        {"library type", "libtype.json", "Cannot open library \"default\""},
-        {"unknown built-in", "badclass.json", "Cannot open library \"default\": "},
+        {"missing file", "nothere.json", "Cannot parse asset manifest for library \"default\"", "cannot be opened"},
+        {"empty file", "empty.json", "Cannot parse asset manifest for library \"default\"", "the manifest is empty"},
+        {"unparsable", "broken.json", "Cannot parse asset manifest for library \"default\"", "not valid JSON"},
+        {"library type", "libtype.json", "Cannot open library \"default\"", "Could not find library type"},
+        {"unknown built-in", "badclass.json", "Cannot open library \"default\"", "not a resource built into"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Assets::unloadLibraries();
+        log.clear();
         useManifest(c.manifest);
-        std::string text = failureOf([] { Assets::loadLibrary("default"); });
-        EXPECT_EQ(text.find(c.expectedStart), 0u) << text;
-        if (c.manifest != "libtype.json")
-            EXPECT_NE(text.find(c.manifest), std::string::npos) << "names the file: " << text;
+        EXPECT_EQ(failureOf([] { Assets::loadLibrary("default"); }), c.expected);
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(c.logged), std::string::npos) << log.back();
+        if (c.manifest != "libtype.json") {
+            EXPECT_NE(log.back().find("assets: " + testsupport::dataPath("platform/manifest/" + c.manifest)),
+                      std::string::npos)
+                << "names the file: " << log.back();
+        }
         EXPECT_EQ(Assets::getLibrary("default"), nullptr);
     }
     EXPECT_EQ(failureOf([] { Assets::loadLibrary("music"); }), "There is no asset library with an ID of \"music\"");

@@ -5,10 +5,12 @@
 #include "platform/GraphicsShader.h"
 #include "platform/Sprite.h"
 #include "tests/TestSupport.h"
+#include "tests/platform/AllocationPeak.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -410,6 +412,80 @@ TEST(BitmapData, LoadsPngFixtures) {
     EXPECT_EQ(rgb->pixels(), (std::vector<std::uint32_t>{0xFF0A141E, 0xFFC86432}));
 }
 
+// Every colour type and bit depth decodes to 8-bit channels as stored;
+// interlaced images give the same pixels as their plain twins.
+TEST(BitmapData, DecodesEveryKindOfPng) {
+    struct Case {
+        const char* file;
+        int width;
+        std::vector<std::uint32_t> pixels;
+    } cases[] = {
+        {"gray1bit8x1.png", 8,
+         {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFF000000, 0xFFFFFFFF}},
+        {"grayalpha2x1.png", 2, {0x140A0A0A, 0xFFC8C8C8}},
+        {"rgb16_1x2.png", 1, {0xFF0080FF, 0xFF1201FE}},
+        {"rgbkey2x1.png", 2, {0x00010203, 0xFF040506}},
+        {"rgba3x2_interlaced.png", 3, {0xFF000007, 0xFF640007, 0xFFC80007, 0xFF006407, 0xFF646407, 0xFFC86407}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto b = BitmapData::loadPNG(fixture(c.file));
+        EXPECT_EQ(b->width(), c.width);
+        EXPECT_EQ(b->pixels(), c.pixels);
+    }
+    auto plain = BitmapData::loadPNG(fixture("rgba9x9.png"));
+    auto interlaced = BitmapData::loadPNG(fixture("rgba9x9_interlaced.png"));
+    ASSERT_EQ(interlaced->width(), 9);
+    ASSERT_EQ(interlaced->height(), 9);
+    EXPECT_EQ(interlaced->pixels(), plain->pixels());
+    EXPECT_EQ(plain->getPixel32(8, 5), 0xD7E08CB6u) << "x * 28, y * 28, (x + y) * 14, alpha 255 - x * y";
+}
+
+namespace {
+
+// The peak resident memory of the process since the last reset, in bytes.
+std::size_t peakResident() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Starts a new peak at the present resident size; false where the system
+// does not offer it.
+bool resetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush); }
+
+}  // namespace
+
+// Memory while decoding follows what the data delivers, not what the header
+// declares: a 65-byte file that declares 16384 x 16384 pixels (1 GiB) and
+// then ends costs next to nothing before it fails, and a whole image costs
+// its one pixel buffer, with nothing reserved ahead or decoded beside it.
+TEST(BitmapData, PngMemoryFollowsTheDataNotTheHeader) {
+    if (!resetPeakResident()) GTEST_SKIP() << "no peak memory reset here";
+    std::size_t before = peakResident();
+    allocationpeak::reset();
+    try {
+        (void)BitmapData::loadPNG(fixture("declares16384.png"));
+        ADD_FAILURE() << "decoded";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.place(), "image data");
+    }
+    EXPECT_LT(allocationpeak::growth(), std::size_t(1) << 20);
+    EXPECT_LT(peakResident() - before, std::size_t(32) << 20);
+
+    auto source = lang::make<BitmapData>(1024, 1024, true, 0xFF336699u);
+    auto png = source->encodePNG();
+    allocationpeak::reset();
+    auto decoded = BitmapData::fromPNG(png, "memory");
+    EXPECT_EQ(decoded->pixels(), source->pixels());
+    std::size_t buffer = std::size_t(1024) * 1024 * 4;
+    // The buffer grows by doubling: its last step holds the half it copies
+    // from beside the whole.
+    EXPECT_LE(allocationpeak::growth(), buffer * 3 / 2 + (std::size_t(1) << 16));
+}
+
 TEST(BitmapData, BrokenPngIsADataErrorNamingTheFile) {
     struct Case {
         const char* label;
@@ -421,7 +497,7 @@ TEST(BitmapData, BrokenPngIsADataErrorNamingTheFile) {
         {"bad header checksum", "badcrc.png", "PNG"},
         {"too large", "huge.png", "20000x1"},
         {"empty file", "empty.png", "empty"},
-        {"missing file", "no-such-file.png", "cannot open"},
+        {"missing file", "no-such-file.png", "cannot be opened"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,7 +1,8 @@
 #include "platform/PreloaderDisplay.h"
 
 #include "platform/Event.h"
-#include "platform/LoadingScreen.h"
+#include "lang/ClassInfo.h"
+#include "platform/ProgressEvent.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 
@@ -9,9 +10,50 @@
 
 using platform::PreloaderDisplay;
 
-TEST(PreloaderDisplay, LoadingScreenFinishesOnItsNextFrame) {
+namespace {
+
+// A loading screen as the engine makes one: it keeps the progress, cancels
+// "complete" and dispatches "unload" on its next frame.
+class WaitingScreen : public platform::Sprite {
+    LANG_CLASS(WaitingScreen, platform::Sprite)
+public:
+    double bytesLoaded = 0;
+    double bytesTotal = 0;
+
+protected:
+    void init() {
+        Super::init();
+        using L = platform::EventListener;
+        addEventListener(platform::ProgressEvent::PROGRESS, L::method(this, &WaitingScreen::onProgress));
+        addEventListener(platform::Event::COMPLETE, L::method(this, &WaitingScreen::onComplete));
+        addEventListener(platform::Event::ENTER_FRAME, L::method(this, &WaitingScreen::onEnterFrame));
+    }
+
+private:
+    void onProgress(platform::Event& event) {
+        auto& p = dynamic_cast<platform::ProgressEvent&>(event);
+        bytesLoaded = p.bytesLoaded;
+        bytesTotal = p.bytesTotal;
+    }
+    void onComplete(platform::Event& event) {
+        event.preventDefault();
+        _loaded = true;
+    }
+    void onEnterFrame(platform::Event&) {
+        if (!_loaded) return;
+        _loaded = false;
+        dispatchEvent(lang::make<platform::Event>(platform::Event::UNLOAD));
+    }
+    bool _loaded = false;
+};
+
+}  // namespace
+
+LANG_DEFINE_CLASS(WaitingScreen, "test.platform.WaitingScreen", nullptr)
+
+TEST(PreloaderDisplay, AScreenThatCancelsFinishesWhenItUnloads) {
     auto stage = lang::make<platform::Stage>(960, 540);
-    auto screen = lang::make<platform::LoadingScreen>();
+    auto screen = lang::make<WaitingScreen>();
     auto display = lang::make<PreloaderDisplay>(screen, stage);
     int completions = 0;
     display->onComplete.add([&] { ++completions; });

@@ -1,6 +1,8 @@
 #include "platform/SharedObject.h"
 
+#include "lang/ClassInfo.h"
 #include "lang/Unserializer.h"
+#include "platform/Sprite.h"
 #include "tests/platform/SaveTestSupport.h"
 
 #include <cerrno>
@@ -149,6 +151,97 @@ TEST_F(SharedObjectTest, UnreadableFilesAreReportedAndKept) {
 
     ::mkdir((dir + "/adir.sol").c_str(), 0777);
     EXPECT_THROW(SharedObject::getLocal("adir"), lang::DataError) << "something unreadable at the path";
+}
+
+// A FIFO at the save's path is refused at once (opening it for reading
+// would wait for a writer), like anything else that is not a regular file;
+// it can be set aside, after which the save starts empty.
+TEST_F(SharedObjectTest, ASaveThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    install("pxl.sol", "options_memory");
+    ASSERT_EQ(::mkfifo((dir + "/pxl.sol").c_str(), 0600), 0);
+    try {
+        SharedObject::getLocal("pxl");
+        ADD_FAILURE() << "read";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.problem(), "is not a regular file");
+    }
+    ASSERT_TRUE(SharedObject::setAside("pxl"));
+    struct stat st{};
+    ASSERT_EQ(::lstat((dir + "/pxl.sol.bad").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "kept aside as it was";
+    EXPECT_EQ(SharedObject::getLocal("pxl")->data.asObject()->size(), 0u);
+}
+
+// The temporary file of a write is always a new file readable by the user
+// alone: a link planted at its name is not written through, and a stale
+// file left by a write cut short is replaced.
+TEST_F(SharedObjectTest, TheTemporaryFileIsNewAndPrivate) {
+    auto so = SharedObject::getLocal("options_memory");
+    so->data.setField("music", true);
+    ::mkdir((root + "/q3lun").c_str(), 0777);
+    ::mkdir(dir.c_str(), 0777);
+    std::string save = dir + "/options_memory.sol";
+    std::string outside = root + "/outside.txt";
+    write(outside, "not the save's");
+    ASSERT_EQ(::symlink(outside.c_str(), (save + ".tmp").c_str()), 0);
+    ASSERT_EQ(so->flush(), 0);
+    EXPECT_EQ(read(outside), "not the save's");
+    struct stat st{};
+    ASSERT_EQ(::lstat(save.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the save is a file, not a link";
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read(save), "oy5:musictg");
+    EXPECT_FALSE(exists(save + ".tmp"));
+
+    write(save + ".tmp", "stale");
+    so->data.setField("sound", false);
+    ASSERT_EQ(so->flush(), 0);
+    EXPECT_EQ(read(save), "oy5:musicty5:soundfg");
+}
+
+// What the next start could not read is not written: a class instance or an
+// enumeration value (saves hold plain data), a text past the reader's bounds
+// or larger than a save file may be. The error is raised before any file
+// operation and the old file is kept.
+TEST_F(SharedObjectTest, AFlushNeverWritesWhatTheNextStartCannotRead) {
+    install("pxl.sol", "pxl");
+    auto so = SharedObject::getLocal("pxl");
+    static const lang::EnumInfo status("test.save.Status", {"OK"});
+    Dynamic deep = Dynamic::array();
+    Dynamic inner = deep;
+    for (int i = 0; i < 300; ++i) {
+        Dynamic next = Dynamic::array();
+        inner.asArray()->push_back(next);
+        inner = next;
+    }
+    struct Case {
+        const char* label;
+        Dynamic value;
+        std::string error;
+    } cases[] = {
+        {"class instance", Dynamic(lang::make<platform::Sprite>()),
+         "Cannot serialize platform.Sprite: this text may hold plain data only"},
+        {"enumeration value", Dynamic(lang::EnumValue::make(status, 0)),
+         "Cannot serialize test.save.Status: this text may hold plain data only"},
+        {"nesting", deep, "Cannot serialize: nesting deeper than 256 (or a value that contains itself)"},
+        {"string data", std::string(SharedObject::MAX_FILE_SIZE + 1, 'x'),
+         "Cannot serialize: more than 16777216 bytes of string data"},
+        // Each space is written as three characters.
+        {"file size", std::string(SharedObject::MAX_FILE_SIZE / 3 + 1, ' '),
+         "Cannot save \"pxl\": its text is 16777259 bytes, more than the 16777216 a save file may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        so->data.setField("extra", c.value);
+        try {
+            so->flush();
+            ADD_FAILURE() << "written";
+        } catch (const lang::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+        EXPECT_EQ(read(dir + "/pxl.sol"), "oy6:volumed0.5y4:mutefg");
+        so->data.asObject()->remove("extra");
+    }
 }
 
 TEST_F(SharedObjectTest, FailedWritesReturnOneAndKeepTheData) {

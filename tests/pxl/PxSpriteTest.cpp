@@ -407,6 +407,16 @@ TEST_F(PxSpriteTest, RotatedSheetsPickTheFrameByAngle) {
     // A brush taller than wide holds no square frame to pick.
     auto tall = lang::make<PxSprite>();
     EXPECT_THROW(tall->loadRotatedGraphic(lang::Dynamic("tall"), 4, 0), lang::Exception);
+
+    // Fewer than one rotation would divide by zero: the sheet holds one.
+    for (int rotations : {0, -2}) {
+        SCOPED_TRACE(rotations);
+        auto one = lang::make<PxSprite>();
+        one->loadRotatedGraphic(lang::Dynamic("assets/images/bird.png"), rotations);
+        EXPECT_EQ(one->numFrames, 1);
+        EXPECT_EQ(one->bakedRotationAngle, 360);
+        EXPECT_TRUE(PxG::bitmap->hasKey("assets/images/bird.png:1:false"));
+    }
 }
 
 TEST_F(PxSpriteTest, PlacingThroughTheInterfaceUsesTheObjectsOwnSetters) {

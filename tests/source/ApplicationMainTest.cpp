@@ -4,12 +4,22 @@
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
+#include "platform/Log.h"
+#include "platform/SharedObject.h"
+#include "platform/Storage.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
+#include "pxl/group/PxTypedGroup.h"
+#include "pxl/input/keyboard/PxKey.h"
+#include "pxl/system/frontEnds/InputFrontEnd.h"
+#include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/sound/PxSound.h"
+#include "pxl/system/ui/PxSoundTray.h"
 #include "lang/ClassRegistry.h"
 #include "platform/UncaughtErrorEvent.h"
 #include "source/DocumentClass.h"
@@ -21,6 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 // Stands in for the title menu: the first state the game creates by name.
@@ -55,14 +68,19 @@ struct Seen {
 
 // Runs ApplicationMain::create on a fake clock and ends the loop after
 // `sleeps` waits, recording the program's state first.
-Seen runProgram(const lang::Dynamic& config, int sleeps, int* exitCode) {
+// `duringRun`, when given, is called after every wait with the number of
+// waits so far, while the program runs.
+Seen runProgram(const lang::Dynamic& config, int sleeps, int* exitCode,
+                const std::function<void(int)>& duringRun = nullptr) {
     Seen seen;
     std::int32_t now = 0;
     int count = 0;
     platform::Clock::setSource([&] { return now; });
     platform::Clock::setSleeper([&](std::int32_t ms) {
         now += ms;
-        if (++count != sleeps) return;
+        ++count;
+        if (duringRun && count < sleeps) duringRun(count);
+        if (count != sleeps) return;
         auto app = ApplicationMain::application();
         auto window = app->window;
         seen.width = window->width();
@@ -151,11 +169,7 @@ TEST_F(ApplicationMainTest, AMissingManifestStopsTheStart) {
         ApplicationMain::create(lang::Dynamic::object({{"rootPath", root}}));
         ADD_FAILURE() << "no error";
     } catch (const lang::Exception& e) {
-        std::string text = e.what();
-        EXPECT_EQ(text.find("[platformkit.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\""),
-                  0u)
-            << text;
-        EXPECT_NE(text.find("manifest/default.json"), std::string::npos) << text;
+        EXPECT_STREQ(e.what(), "[platformkit.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\"");
     }
     EXPECT_EQ(ApplicationMain::application(), nullptr);
 }
@@ -181,4 +195,75 @@ TEST_F(ApplicationMainTest, AnErrorHandledByAListenerEndsTheStartQuietly) {
                             platform::EventListener([](platform::Event& e) { e.preventDefault(); }));
     ProbeMenuState::failCreate = true;
     EXPECT_NO_THROW(ApplicationMain::start(stage));
+}
+
+// An engine save that cannot be read must not stop the program: it starts
+// at the default volume, keeps the player's file aside and says so once.
+TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
+    auto storage = testsupport::tempDir("corrupt-save");
+    platform::Storage::setRoot(storage);
+    platform::SharedObject::forgetAll();
+    std::string dir = storage + "/q3lun/quillbramble/";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(testsupport::dataPath("source/corrupt_pxl.sol"), dir + "pxl.sol");
+    std::vector<std::string> lines;
+    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+
+    int code = -5;
+    auto seen = runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 5, &code);
+    platform::Log::setSink(nullptr);
+    platform::SharedObject::forgetAll();
+    platform::Storage::setRoot("");
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.frames, 5) << "the program ran";
+    ASSERT_NE(PxG::sound, nullptr);
+    EXPECT_EQ(PxG::sound->volume, 1);
+    EXPECT_FALSE(PxG::sound->muted);
+    ASSERT_TRUE(std::filesystem::exists(dir + "pxl.sol.bad"));
+    std::ifstream kept(dir + "pxl.sol.bad", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "oy6:volumed0.3y4:mute") << "the player's file is kept as it was";
+    int mentions = 0;
+    for (const auto& line : lines)
+        if (line.find("engine save \"pxl\" cannot be read") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
+}
+
+// What README command (1) offers: in the running program the volume keys
+// beep (the engine's built-in sound, found through the manifest) and show
+// the tray.
+TEST_F(ApplicationMainTest, TheVolumeKeysBeepAndShowTheTray) {
+    auto storage = testsupport::tempDir("volume-keys");
+    platform::Storage::setRoot(storage);
+    platform::SharedObject::forgetAll();
+    // The input list outlives a program run; this run's keyboard must be
+    // the one the game steps.
+    PxG::inputs->list.clear();
+    // Played in the fake clock's time, the beep lasts as many frames however
+    // slowly the test runs.
+    platform::SoundMixer::setOutput(platform::SoundMixer::Output::EMULATED);
+    bool trayShown = false, beeping = false;
+    double volumeAfterMinus = -1;
+    int code = -5;
+    runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 12, &code, [&](int wait) {
+        auto app = ApplicationMain::application();
+        if (wait == 4) app->dispatchKey(true, PxKey::MINUS, '-', 0, false, false, false);
+        if (wait == 6) app->dispatchKey(false, PxKey::MINUS, '-', 0, false, false, false);
+        if (wait == 8 && PxG::game && PxG::game->soundTray) {
+            volumeAfterMinus = PxG::sound->volume;
+            trayShown = PxG::game->soundTray->active && PxG::game->soundTray->visible();
+            for (const auto& member : *PxG::sound->list->members)
+                if (auto sound = std::dynamic_pointer_cast<PxSound>(member))
+                    beeping = beeping || (sound->get_playing() &&
+                                          sound->_sound == platform::Assets::getSound("pxl/sounds/beep.ogg"));
+        }
+    });
+    platform::SoundMixer::setOutput(platform::SoundMixer::Output::AUTO);
+    platform::SharedObject::forgetAll();
+    platform::Storage::setRoot("");
+    EXPECT_EQ(code, 0);
+    EXPECT_DOUBLE_EQ(volumeAfterMinus, 0.9);
+    EXPECT_TRUE(trayShown);
+    EXPECT_TRUE(beeping);
 }

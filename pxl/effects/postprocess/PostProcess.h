@@ -5,6 +5,8 @@
 
 // A post-processing pass over a camera's picture. It has no state or
 // behaviour yet: nothing creates it, and the render path draws without it.
+// Its one member is the by-name property `to`, which has neither storage nor
+// accessors: it reads as null and refuses writes.
 class PostProcess : public lang::Object {
     LANG_CLASS(PostProcess, lang::Object)
 

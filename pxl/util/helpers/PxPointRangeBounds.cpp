@@ -3,7 +3,6 @@
 #include "lang/ClassInfo.h"
 #include "pxl/util/PxDestroyUtil.h"
 
-#include <cassert>
 
 LANG_DEFINE_CLASS(PxPointRangeBounds, "pxl.util.helpers.PxPointRangeBounds", nullptr)
 
@@ -19,7 +18,7 @@ void PxPointRangeBounds::init(double startMinX, Opt startMinY, Opt startMaxX, Op
 PxPointRangeBounds& PxPointRangeBounds::set(double startMinX, Opt startMinY, Opt startMaxX,
                                             Opt startMaxY, Opt endMinX, Opt endMinY, Opt endMaxX,
                                             Opt endMaxY) {
-    assert(start.min && start.max && end.min && end.max && "set after destroy");
+    // After destroy the points are gone: nothing to set.
     if (!start.min || !start.max || !end.min || !end.max) return *this;
     start.min->set_x(startMinX);
     start.min->set_y(startMinY ? *startMinY : start.min->x);

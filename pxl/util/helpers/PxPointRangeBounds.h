@@ -10,7 +10,7 @@
 
 // Bounds of a start point and an end point. Owns four pooled points, taken
 // at construction and returned by `destroy`; `set` changes their
-// coordinates, never the points. Must not be `set` after `destroy`.
+// coordinates, never the points. After `destroy`, `set` does nothing.
 class PxPointRangeBounds : public lang::Object, public IPxDestroyable {
     LANG_CLASS(PxPointRangeBounds, lang::Object)
 public:

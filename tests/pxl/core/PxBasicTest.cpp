@@ -1,3 +1,4 @@
+#include "lang/Exception.h"
 #include "lang/Reflect.h"
 #include "pxl/PxBasic.h"
 #include "pxl/PxCamera.h"
@@ -13,6 +14,10 @@ class Recorder : public PxBasic {
     LANG_CLASS(Recorder, PxBasic)
 public:
     std::vector<std::string> calls;
+    std::shared_ptr<PxCameraList> set_cameras(std::shared_ptr<PxCameraList> list) override {
+        calls.push_back("cameras");
+        return Super::set_cameras(std::move(list));
+    }
     bool set_alive(bool v) override {
         calls.push_back("alive " + std::to_string(v));
         return Super::set_alive(v);
@@ -61,7 +66,7 @@ TEST(PxBasic, KillAndReviveCallOverriddenSettersInOrder) {
 
 TEST(PxBasic, DestroyOnlyClearsExistsAndCameraList) {
     auto r = lang::make<Recorder>();
-    r->set_cameras(std::make_shared<PxCameraList>());
+    r->_cameras = std::make_shared<PxCameraList>();
     r->alive = false;
     r->active = false;
     r->destroy();
@@ -100,4 +105,39 @@ TEST(PxBasic, ByNameWritesGoThroughSetterOrStoreDirectly) {
     EXPECT_EQ(r->ID, 7);
     EXPECT_FALSE(lang::Reflect::setProperty(*r, "camera", lang::Dynamic())) << "camera is read-only";
     EXPECT_EQ(lang::Reflect::getProperty(*r, "pxlType"), lang::Dynamic(0));
+}
+
+// `cameras` reads and writes by name like the other properties: a list reads
+// as an array of its cameras, an array of cameras writes as a list (through
+// the setter as a property write, stored directly as a field write), and
+// null returns the object to the default cameras.
+TEST(PxBasic, CamerasReadAndWriteByName) {
+    auto main = lang::make<PxCamera>(0, 0, 10, 10);
+    auto side = lang::make<PxCamera>(0, 0, 5, 5);
+    auto defaults = std::make_shared<PxCameraList>(PxCameraList{main});
+    DefaultCameras scope(defaults);
+    auto r = lang::make<Recorder>();
+
+    lang::Dynamic read = lang::Reflect::getProperty(*r, "cameras");
+    ASSERT_TRUE(read.isArray());
+    ASSERT_EQ(read.asArray()->size(), 1u);
+    EXPECT_EQ(lang::fromDynamic<std::shared_ptr<PxCamera>>((*read.asArray())[0]), main);
+    EXPECT_TRUE(lang::Reflect::getProperty(*r, "_cameras").isNull());
+
+    EXPECT_TRUE(lang::Reflect::setProperty(*r, "cameras", lang::Dynamic::array({lang::Dynamic(side)})));
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"cameras"}));
+    ASSERT_NE(r->_cameras, nullptr);
+    EXPECT_EQ(*r->_cameras, PxCameraList{side});
+    EXPECT_EQ(r->get_camera(), side);
+
+    EXPECT_TRUE(lang::Reflect::setField(*r, "_cameras", lang::Dynamic::array({lang::Dynamic(main), lang::Dynamic(side)})));
+    EXPECT_EQ(r->calls.size(), 1u) << "a field write stores directly";
+    EXPECT_EQ(*r->_cameras, (PxCameraList{main, side}));
+
+    EXPECT_TRUE(lang::Reflect::setProperty(*r, "cameras", lang::Dynamic()));
+    EXPECT_EQ(r->_cameras, nullptr);
+    EXPECT_EQ(r->get_cameras(), defaults);
+
+    EXPECT_THROW((void)lang::Reflect::setProperty(*r, "cameras", lang::Dynamic::array({1})), lang::Exception);
+    EXPECT_EQ(r->_cameras, nullptr) << "a refused list changes nothing";
 }

@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 
+#include "lang/Std.h"
 #include "platform/Stage.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxGame.h"
@@ -85,8 +86,11 @@ TEST_F(PxGTest, ResetSetsRunTimeDefaultsAndWorldBounds) {
     PxG::maxElapsed = 1;
     PxG::worldDivisions = 2;
     auto bounds = PxG::worldBounds;
-    auto seed = PxG::random->initialSeed;
+    PxG::random->int_();
+    PxG::random->int_();
+    lang::Std::setRandomSource([] { return 0.25; });
     PxG::reset();
+    lang::Std::setRandomSource(nullptr);
     EXPECT_TRUE(PxG::fixedTimestep);
     EXPECT_TRUE(PxG::autoPause);
     EXPECT_DOUBLE_EQ(PxG::timeScale, 1);
@@ -98,8 +102,8 @@ TEST_F(PxGTest, ResetSetsRunTimeDefaultsAndWorldBounds) {
     EXPECT_DOUBLE_EQ(bounds->y, -10);
     EXPECT_DOUBLE_EQ(bounds->width, 260);
     EXPECT_DOUBLE_EQ(bounds->height, 155);
-    EXPECT_EQ(PxG::random->get_currentSeed(), PxG::random->initialSeed);
-    (void)seed;
+    EXPECT_EQ(PxG::random->initialSeed, 536870911) << "re-seeded from the general-purpose source";
+    EXPECT_EQ(PxG::random->get_currentSeed(), 536870911) << "and started over from that seed";
 }
 
 TEST_F(PxGTest, FrameRateSetters) {

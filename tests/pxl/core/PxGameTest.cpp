@@ -5,6 +5,8 @@
 #include "platform/Stage.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxGame.h"
+#include "pxl/system/ui/PxFocusLostScreen.h"
+#include "pxl/system/ui/PxSoundTray.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/PluginFrontEnd.h"
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
@@ -370,8 +372,8 @@ TEST_F(PxGameTest, NullSwitchRequestIsIgnored) {
 TEST_F(PxGameTest, OverlaysStackAboveInputContainerAndFocusScreenFollowsFocus) {
     game = lang::make<PxGame>(240, 135, &LogState::staticClass(), 1.0, 60, 60, true);
     game->getTimer = [this] { return now; };
-    game->_customSoundTray = &platform::Sprite::staticClass();
-    game->_customFocusLostScreen = &platform::Sprite::staticClass();
+    EXPECT_EQ(game->_customSoundTray, &PxSoundTray::staticClass());
+    EXPECT_EQ(game->_customFocusLostScreen, &PxFocusLostScreen::staticClass());
     stage->addChild(game);
     ASSERT_NE(game->soundTray, nullptr);
     ASSERT_NE(game->_focusLostScreen, nullptr);
@@ -392,4 +394,18 @@ TEST_F(PxGameTest, OverlaysStackAboveInputContainerAndFocusScreenFollowsFocus) {
     frame(17);
     EXPECT_EQ(count("state update"), 1u);
     PxG::autoPause = true;
+}
+
+TEST_F(PxGameTest, OverlayClassesOfAnotherKindGiveNoOverlay) {
+    game = lang::make<PxGame>(240, 135, &LogState::staticClass(), 1.0, 60, 60, true);
+    game->getTimer = [this] { return now; };
+    game->_customSoundTray = &platform::Sprite::staticClass();
+    game->_customFocusLostScreen = &platform::Sprite::staticClass();
+    stage->addChild(game);
+    EXPECT_EQ(game->soundTray, nullptr);
+    EXPECT_EQ(game->_focusLostScreen, nullptr);
+    stageEvent(platform::Event::DEACTIVATE);
+    game->resizeGame(240, 135);
+    frame(17);
+    stageEvent(platform::Event::ACTIVATE);
 }

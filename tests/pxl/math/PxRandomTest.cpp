@@ -1,11 +1,15 @@
 #include "pxl/math/PxRandom.h"
 
 #include "lang/Dynamic.h"
+#include "lang/Exception.h"
+#include "lang/Std.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -67,17 +71,40 @@ TEST(PxRandom, SeedsAreClamped) {
     }
 }
 
-TEST(PxRandom, UnseededStartsInsideRangeAndReseeds) {
+TEST(PxRandom, UnseededStartsInsideRange) {
     for (int i = 0; i < 50; ++i) {
         auto r = lang::make<PxRandom>();
         EXPECT_GE(r->initialSeed, 1);
         EXPECT_LE(r->initialSeed, 2147483646);
         EXPECT_EQ(r->get_currentSeed(), r->initialSeed);
-        r->int_();
-        std::int32_t s = r->resetInitialSeed();
-        EXPECT_EQ(r->initialSeed, s);
-        EXPECT_EQ(r->get_currentSeed(), s);
     }
+}
+
+// Re-seeding draws a fresh seed from the general-purpose source (the integer
+// part of its number times 2147483647, clamped) and starts the sequence over
+// from it, whatever the generator had drawn before.
+TEST(PxRandom, ReseedingStartsOverFromAFreshSeed) {
+    struct Case {
+        double source;
+        std::int32_t seed;
+    } cases[] = {
+        {0.5, 1073741823},
+        {0.0, 1},
+        {0.25, 536870911},
+        {0.9999999999999999, 2147483646},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        lang::Std::setRandomSource([&] { return c.source; });
+        auto r = lang::make<PxRandom>(777);
+        for (int i = 0; i < 5; ++i) r->int_();
+        EXPECT_EQ(r->resetInitialSeed(), c.seed);
+        EXPECT_EQ(r->initialSeed, c.seed);
+        EXPECT_EQ(r->get_currentSeed(), c.seed);
+        auto reference = lang::make<PxRandom>(c.seed);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(r->int_(1, 100), reference->int_(1, 100));
+    }
+    lang::Std::setRandomSource(nullptr);
 }
 
 TEST(PxRandom, EqualBoundsTakeNoStep) {
@@ -141,6 +168,50 @@ TEST(PxRandom, ExclusionsAreDrawnAgain) {
     auto f = lang::make<PxRandom>(1);
     std::vector<double> first{48271.0 / 2147483647.0 * 10};
     EXPECT_NE(f->float_(0, 10, &first), first[0]);
+}
+
+// With every value the draw can give excluded, the draw would repeat for
+// ever: it raises an error instead. One value left is always found.
+TEST(PxRandom, EveryValueExcludedRaisesAnError) {
+    const double one = 1.0;
+    const double next = std::nextafter(one, 2.0);
+    const double after = std::nextafter(next, 2.0);
+    std::vector<std::int32_t> all{1, 2, 3};
+    std::vector<std::int32_t> allReversed{3, 3, 2, 1, 9};
+    std::vector<double> allFloats{after, one, next};
+    std::vector<double> allFloatsAndNaN{std::nan(""), one, next, after};
+    struct Case {
+        const char* label;
+        std::function<void(PxRandom&)> draw;
+        std::string expected;
+    } cases[] = {
+        {"int", [&](PxRandom& r) { r.int_(1, 3, &all); },
+         "PxRandom.int_: every value the draw can give from 1 to 3 is excluded"},
+        {"int, bounds reversed, repeats", [&](PxRandom& r) { r.int_(3, 1, &allReversed); },
+         "PxRandom.int_: every value the draw can give from 1 to 3 is excluded"},
+        {"float over three doubles", [&](PxRandom& r) { r.float_(one, after, &allFloats); },
+         "PxRandom.float_: every value the draw can give from 1 to 1.0000000000000004 is excluded"},
+        {"float, a NaN excludes nothing", [&](PxRandom& r) { r.float_(after, one, &allFloatsAndNaN); },
+         "PxRandom.float_: every value the draw can give from 1 to 1.0000000000000004 is excluded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto r = lang::make<PxRandom>(42);
+        try {
+            c.draw(*r);
+            ADD_FAILURE() << "drew a value";
+        } catch (const lang::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+
+    auto r = lang::make<PxRandom>(42);
+    std::vector<std::int32_t> allButTwo{1, 3};
+    std::vector<double> allButNext{one, after};
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(r->int_(1, 3, &allButTwo), 2);
+        EXPECT_EQ(r->float_(one, after, &allButNext), next);
+    }
 }
 
 TEST(PxRandom, FloatStaysBetweenBounds) {

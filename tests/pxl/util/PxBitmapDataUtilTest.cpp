@@ -15,6 +15,9 @@ TEST(PxBitmapDataUtil, SheetSizes) {
         {"16 frames buffered", 16, true, 120, 120},
         {"10 frames: 3 rows of 4", 10, false, 80, 60},
         {"one frame", 1, false, 20, 20},
+        // Fewer than one frame would divide by zero: one frame, unturned.
+        {"no frame draws one", 0, false, 20, 20},
+        {"negative frames draw one", -3, false, 20, 20},
     };
     auto brush = lang::make<platform::BitmapData>(10, 20, true, 0xFFFF0000u);
     for (const auto& c : cases) {
@@ -23,6 +26,9 @@ TEST(PxBitmapDataUtil, SheetSizes) {
         EXPECT_EQ(sheet->width(), c.width);
         EXPECT_EQ(sheet->height(), c.height);
         EXPECT_TRUE(sheet->transparent());
+        if (c.frames < 1) {
+            EXPECT_EQ(sheet->getPixel32(10, 1), 0xFFFF0000u) << "the brush upright";
+        }
     }
 }
 

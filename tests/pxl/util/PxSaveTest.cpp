@@ -158,6 +158,28 @@ TEST_F(PxSaveTest, UnreadableFileFailsTheBindAndIsNeverOverwritten) {
     EXPECT_EQ(save->data.asObject()->size(), 0u);
 }
 
+// A field written to a save that is not bound (a bind that failed, or after
+// close or destroy) raises the engine's error, which says so.
+TEST_F(PxSaveTest, WritingAFieldWhileUnboundSaysTheSaveIsNotBound) {
+    install("truncated.sol", "player_data_3");
+    auto failed = lang::make<PxSave>();
+    EXPECT_FALSE(failed->bind("player_data_3"));
+    auto invalid = lang::make<PxSave>();
+    EXPECT_FALSE(invalid->bind("my save"));
+    auto closed = lang::make<PxSave>();
+    ASSERT_TRUE(closed->bind("options_memory"));
+    EXPECT_TRUE(closed->close());
+    auto fresh = lang::make<PxSave>();
+    for (const auto& save : {failed, invalid, closed, fresh}) {
+        try {
+            save->data.setField("volume", 0.5);
+            ADD_FAILURE() << "written";
+        } catch (const lang::Exception& e) {
+            EXPECT_STREQ(e.what(), "Cannot set field volume of null: the save is not bound");
+        }
+    }
+}
+
 TEST_F(PxSaveTest, EraseEmptiesTheRecordAndDeletesTheFile) {
     auto a = lang::make<PxSave>();
     auto b = lang::make<PxSave>();

@@ -63,3 +63,13 @@ TEST(PxPointRangeBounds, DestroyReturnsThePointsToThePool) {
     // end.max out first.
     EXPECT_EQ(PxPoint::get(), *std::prev(points.end()));
 }
+
+TEST(PxPointRangeBounds, SetAfterDestroyDoesNothing) {
+    auto r = lang::make<PxPointRangeBounds>(3, 4);
+    r->destroy();
+    auto pooled = PxPoint::_pool._count;
+    EXPECT_EQ(&r->set(1, 2, 3, 4, 5, 6, 7, 8), r.get());
+    EXPECT_EQ(r->start.min, nullptr);
+    EXPECT_EQ(r->end.max, nullptr);
+    EXPECT_EQ(PxPoint::_pool._count, pooled) << "no point taken or returned";
+}

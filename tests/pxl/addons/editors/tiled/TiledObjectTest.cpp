@@ -84,8 +84,10 @@ TEST_F(TiledTest, ObjectGidsAndTheirFlags) {
         EXPECT_EQ(object.flippedVertically, c.vertical);
         EXPECT_EQ(object.objectType, c.objectType);
         EXPECT_EQ(object.shared != nullptr, c.shared);
-        if (c.shared) EXPECT_EQ(object.shared->keys.at("solid"), "yes");
-        if (c.shared) EXPECT_EQ(object.shared->keys.at("id"), "4");
+        if (c.shared) {
+            EXPECT_EQ(object.shared->keys.at("solid"), "yes");
+            EXPECT_EQ(object.shared->keys.at("id"), "4");
+        }
     }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+
+// Counts the bytes allocated with `new` and not yet freed, and their peak,
+// in the test executable that links AllocationPeak.cpp (it replaces the
+// global allocation operators).
+namespace allocationpeak {
+
+// Starts a new peak at the bytes live now.
+void reset();
+// The most bytes live at once since the last reset, above those live then.
+std::size_t growth();
+
+}  // namespace allocationpeak
