@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -10,8 +12,29 @@ class ClassInfo;
 
 // Grants the factory access to protected constructors and init chains.
 struct Access {
+    // Allocates an object and its reference counts together, constructing
+    // it through its protected default constructor (see make).
     template <class T>
-    static T* allocate() { return new T(); }
+    struct Allocator {
+        using value_type = T;
+        Allocator() = default;
+        template <class U>
+        Allocator(const Allocator<U>&) {}
+        T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+        void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+        template <class U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U();
+        }
+        template <class U>
+        void destroy(U* p) {
+            p->~U();
+        }
+        template <class U>
+        bool operator==(const Allocator<U>&) const {
+            return true;
+        }
+    };
     template <class T, class... A>
     static void init(T& obj, A&&... args) { obj.init(std::forward<A>(args)...); }
     template <class T>
@@ -48,9 +71,12 @@ protected:
 };
 
 // Creates an object and runs its init chain with full virtual dispatch.
+// One allocation holds the object and its reference counts; a weak
+// reference that outlives the object keeps that memory (not what the object
+// held) until it goes.
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {
-    std::shared_ptr<T> obj(Access::allocate<T>());
+    std::shared_ptr<T> obj = std::allocate_shared<T>(Access::Allocator<T>());
     Access::init(*obj, std::forward<A>(args)...);
     return obj;
 }

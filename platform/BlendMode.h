@@ -16,7 +16,11 @@ namespace platform {
 //   HARDLIGHT as OVERLAY with s and d exchanged
 //   INVERT    1 - d
 // The blended colour is then laid over d by the source alpha, as NORMAL.
-// LAYER, ALPHA, ERASE and SHADER are accepted and draw as NORMAL.
+// ERASE multiplies the destination's alpha by 1 - the source's alpha,
+// ALPHA by the source's alpha; LAYER and SHADER draw as NORMAL. The window
+// renderers draw ADD and SUBTRACT with the blend equations of the GPU
+// (d + s and d - s of premultiplied colours), which agree with the above
+// for opaque sources.
 enum class BlendMode {
     NORMAL,
     ADD,

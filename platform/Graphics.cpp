@@ -17,6 +17,14 @@ void Graphics::add(Command c) {
 }
 
 void Graphics::clear() {
+    for (auto& c : _commands) {
+        auto* fill = std::get_if<BeginShaderFill>(&c);
+        // A snapshot nobody else holds serves the next shader fill.
+        if (!fill || !fill->state || fill->state.use_count() != 1) continue;
+        auto state = std::const_pointer_cast<GraphicsShader>(std::move(fill->state));
+        state->releaseReferences();
+        _spareStates.push_back(std::move(state));
+    }
     _commands.clear();
     ++_version;
 }
@@ -39,7 +47,19 @@ void Graphics::beginGradientFill(GradientType type, std::vector<std::uint32_t> c
 }
 
 void Graphics::beginShaderFill(const std::shared_ptr<GraphicsShader>& shader, std::optional<Matrix> matrix) {
-    add(BeginShaderFill{shader, shader ? shader->snapshot() : nullptr, matrix});
+    if (!shader) {
+        add(BeginShaderFill{shader, nullptr, matrix});
+        return;
+    }
+    std::shared_ptr<GraphicsShader> state;
+    if (_spareStates.empty()) {
+        state = shader->snapshot();
+    } else {
+        state = std::move(_spareStates.back());
+        _spareStates.pop_back();
+        shader->copyStateTo(*state);
+    }
+    add(BeginShaderFill{shader, std::move(state), matrix});
 }
 
 void Graphics::endFill() { add(EndFill{}); }
@@ -61,12 +81,30 @@ void Graphics::drawEllipse(double x, double y, double w, double h) { add(DrawEll
 
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,
                              const std::vector<double>& uvtData, TriangleCulling culling) {
-    add(DrawTriangles{vertices, indices, uvtData, culling});
+    add(DrawTriangles{std::make_shared<const std::vector<double>>(vertices),
+                      indices.empty() ? nullptr : std::make_shared<const std::vector<int>>(indices),
+                      uvtData.empty() ? nullptr : std::make_shared<const std::vector<double>>(uvtData), culling});
+}
+
+void Graphics::drawTriangles(std::shared_ptr<const std::vector<double>> vertices,
+                             std::shared_ptr<const std::vector<int>> indices,
+                             std::shared_ptr<const std::vector<double>> uvtData, TriangleCulling culling) {
+    if (!vertices) return;
+    add(DrawTriangles{std::move(vertices), std::move(indices), std::move(uvtData), culling});
 }
 
 void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int>& indices,
                          const std::vector<double>& transforms) {
-    add(DrawQuads{rects, indices, transforms});
+    add(DrawQuads{std::make_shared<const std::vector<double>>(rects),
+                  indices.empty() ? nullptr : std::make_shared<const std::vector<int>>(indices),
+                  transforms.empty() ? nullptr : std::make_shared<const std::vector<double>>(transforms)});
+}
+
+void Graphics::drawQuads(std::shared_ptr<const std::vector<double>> rects,
+                         std::shared_ptr<const std::vector<int>> indices,
+                         std::shared_ptr<const std::vector<double>> transforms) {
+    if (!rects) return;
+    add(DrawQuads{std::move(rects), std::move(indices), std::move(transforms)});
 }
 
 void Graphics::overrideBlendMode(OptionalBlendMode blendMode) { add(OverrideBlendMode{blendMode}); }
@@ -137,25 +175,31 @@ std::optional<Rectangle> Graphics::bounds() const {
                 } else if constexpr (std::is_same_v<T, DrawEllipse>) {
                     b.rect(c.x, c.y, c.width, c.height);
                 } else if constexpr (std::is_same_v<T, DrawTriangles>) {
-                    for (std::size_t i = 0; i + 1 < c.vertices.size(); i += 2)
-                        b.point(c.vertices[i], c.vertices[i + 1], 0);
+                    const std::vector<double>& vertices = *c.vertices;
+                    for (std::size_t i = 0; i + 1 < vertices.size(); i += 2) b.point(vertices[i], vertices[i + 1], 0);
                 } else if constexpr (std::is_same_v<T, DrawQuads>) {
-                    std::size_t nRects = c.rects.size() / 4;
-                    std::size_t nQuads = c.indices.empty() ? nRects : c.indices.size();
+                    static const std::vector<int> noIndices;
+                    static const std::vector<double> noTransforms;
+                    const std::vector<double>& rects = *c.rects;
+                    const std::vector<int>& indices = c.indices ? *c.indices : noIndices;
+                    const std::vector<double>& transforms = c.transforms ? *c.transforms : noTransforms;
+                    std::size_t nRects = rects.size() / 4;
+                    std::size_t nQuads = indices.empty() ? nRects : indices.size();
                     std::size_t per = 0;
-                    if (nQuads > 0 && c.transforms.size() >= nQuads * 6) per = 6;
-                    else if (nQuads > 0 && c.transforms.size() >= nQuads * 2) per = 2;
+                    if (nQuads > 0 && transforms.size() >= nQuads * 6) per = 6;
+                    else if (nQuads > 0 && transforms.size() >= nQuads * 2) per = 2;
                     for (std::size_t q = 0; q < nQuads; ++q) {
-                        std::size_t r = c.indices.empty() ? q : static_cast<std::size_t>(c.indices[q]);
+                        if (!indices.empty() && indices[q] < 0) continue;
+                        std::size_t r = indices.empty() ? q : static_cast<std::size_t>(indices[q]);
                         if (r >= nRects) continue;
-                        double w = c.rects[r * 4 + 2], h = c.rects[r * 4 + 3];
+                        double w = rects[r * 4 + 2], h = rects[r * 4 + 3];
                         Matrix m;
                         if (per == 6) {
-                            const double* t = &c.transforms[q * 6];
+                            const double* t = &transforms[q * 6];
                             m = Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
                         } else if (per == 2) {
-                            m.tx = c.transforms[q * 2];
-                            m.ty = c.transforms[q * 2 + 1];
+                            m.tx = transforms[q * 2];
+                            m.ty = transforms[q * 2 + 1];
                         }
                         Rectangle box = m.transformRect({0, 0, w, h});
                         b.point(box.x, box.y, 0);

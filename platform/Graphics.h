@@ -19,7 +19,12 @@ class GraphicsShader;
 // The vector drawing of a sprite, kept as a list of commands. Graphics only
 // records: a renderer (OpenGL, or software into a BitmapData) replays the
 // list later. Every command copies its arguments, so callers may reuse and
-// change their vectors and matrices afterwards.
+// change their vectors and matrices afterwards; only the drawQuads and
+// drawTriangles forms that take shared arrays read them in place when the
+// list is rendered.
+// clear() keeps the list's storage (and the shader fills' snapshots) for
+// the next drawing, so redrawing the same kind of list every frame
+// allocates nothing.
 //
 // Shapes drawn between a begin*Fill and endFill (or the next begin*Fill or
 // clear) are filled with that fill; lines use the last lineStyle.
@@ -88,24 +93,27 @@ public:
         double x, y, width, height;
     };
     // Triangles given by vertex (x, y) pairs and indices, three per
-    // triangle (none: the vertices in groups of three); uvtData holds
-    // texture coordinates (u, v per vertex, or u, v, t) for bitmap fills.
+    // triangle (null or empty: the vertices in groups of three); uvtData
+    // holds texture coordinates (u, v per vertex, or u, v, t) for bitmap
+    // fills. `vertices` is never null; the arrays may be shared with the
+    // caller (see drawTriangles).
     struct DrawTriangles {
-        std::vector<double> vertices;
-        std::vector<int> indices;
-        std::vector<double> uvtData;
+        std::shared_ptr<const std::vector<double>> vertices;
+        std::shared_ptr<const std::vector<int>> indices;
+        std::shared_ptr<const std::vector<double>> uvtData;
         TriangleCulling culling = TriangleCulling::NONE;
     };
     // Quads of the current (bitmap or shader) fill: `rects` holds x, y,
     // width, height of source rectangles in the fill's bitmap; `indices`
-    // picks a rectangle per quad (none: one quad per rectangle, in order);
-    // `transforms` places each quad, with 2 (tx, ty) or 6 (a, b, c, d, tx,
-    // ty) numbers per quad (none: at the origin). A quad covers
-    // (0, 0)-(width, height) of its own space.
+    // picks a rectangle per quad (null or empty: one quad per rectangle, in
+    // order); `transforms` places each quad, with 2 (tx, ty) or 6 (a, b, c,
+    // d, tx, ty) numbers per quad (null or empty: at the origin). A quad
+    // covers (0, 0)-(width, height) of its own space. The arrays are never
+    // null for `rects`; they may be shared with the caller (see drawQuads).
     struct DrawQuads {
-        std::vector<double> rects;
-        std::vector<int> indices;
-        std::vector<double> transforms;
+        std::shared_ptr<const std::vector<double>> rects;
+        std::shared_ptr<const std::vector<int>> indices;
+        std::shared_ptr<const std::vector<double>> transforms;
     };
     // The blend mode of everything drawn after it.
     struct OverrideBlendMode {
@@ -141,8 +149,20 @@ public:
     void drawEllipse(double x, double y, double width, double height);
     void drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices = {},
                        const std::vector<double>& uvtData = {}, TriangleCulling culling = TriangleCulling::NONE);
+    // The same without copying: the arrays are read when the list is
+    // rendered, so their owner keeps them unchanged until then (null
+    // `indices` or `uvtData` as empty ones; null `vertices` draws nothing).
+    void drawTriangles(std::shared_ptr<const std::vector<double>> vertices,
+                       std::shared_ptr<const std::vector<int>> indices,
+                       std::shared_ptr<const std::vector<double>> uvtData,
+                       TriangleCulling culling = TriangleCulling::NONE);
     void drawQuads(const std::vector<double>& rects, const std::vector<int>& indices = {},
                    const std::vector<double>& transforms = {});
+    // The same without copying: the arrays are read when the list is
+    // rendered, so their owner keeps them unchanged until then (null
+    // `indices` or `transforms` as empty ones; null `rects` draws nothing).
+    void drawQuads(std::shared_ptr<const std::vector<double>> rects, std::shared_ptr<const std::vector<int>> indices,
+                   std::shared_ptr<const std::vector<double>> transforms);
     void overrideBlendMode(OptionalBlendMode blendMode);
 
     const std::vector<Command>& commands() const { return _commands; }
@@ -162,6 +182,9 @@ private:
 
     std::vector<Command> _commands;
     std::uint64_t _version = 0;
+    // Snapshots of shader fills that the list no longer holds, reused by
+    // the next beginShaderFill calls.
+    std::vector<std::shared_ptr<GraphicsShader>> _spareStates;
 };
 
 }  // namespace platform

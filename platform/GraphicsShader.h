@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -18,6 +19,12 @@ struct ShaderParameter {
     bool isAttribute = false;
     int components = 1;
     std::vector<double> value;
+    // Values owned by someone else, read instead of `value` while set: a
+    // large per-vertex array handed over without copying it. Its owner
+    // keeps it unchanged until the drawing that uses it is rendered.
+    std::shared_ptr<const std::vector<double>> sharedValue;
+
+    const std::vector<double>& values() const { return sharedValue ? *sharedValue : value; }
 };
 
 // The texture a shader samples.
@@ -39,18 +46,38 @@ public:
     std::string glFragmentSource;
     ShaderInput bitmap;
 
+    // Parameters by name; the comparison takes texts of any kind, so that
+    // finding one makes no string.
+    using Parameters = std::map<std::string, ShaderParameter, std::less<>>;
+
     // The parameter of that name, made empty on first use.
-    ShaderParameter& parameter(const std::string& name);
-    const std::map<std::string, ShaderParameter>& parameters() const { return _parameters; }
+    ShaderParameter& parameter(std::string_view name);
+    const Parameters& parameters() const { return _parameters; }
 
     // A copy of the sources, input and parameter values as they are now.
     std::shared_ptr<GraphicsShader> snapshot() const;
+    // Makes `target` such a copy, reusing its storage: no allocation when
+    // `target` held a copy of this shader before.
+    void copyStateTo(GraphicsShader& target) const;
+    // Drops what a copy holds of other objects (the bitmap input and shared
+    // parameter values), keeping the rest for reuse.
+    void releaseReferences();
+
+    // The texts of the quad batch program: the default textured fill plus a
+    // per-vertex alpha, colour multiplier and colour offset (0..255) and the
+    // switches `hasTransform` and `hasColorTransform` (GLSL ES 1.00 style,
+    // no version line). A renderer may draw a fill that runs exactly these
+    // texts with programs of its own that compute the same, chosen per draw
+    // by what the draw needs.
+    static const std::string& quadBatchVertexSource();
+    static const std::string& quadBatchFragmentSource();
+    bool runsQuadBatchProgram() const;
 
 protected:
     void init() { Super::init(); }
 
 private:
-    std::map<std::string, ShaderParameter> _parameters;
+    Parameters _parameters;
 };
 
 }  // namespace platform

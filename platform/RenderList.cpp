@@ -26,13 +26,11 @@ RenderList::Clip intersect(const RenderList::Clip& a, const RenderList::Clip& b)
 BlendMode supportedBlend(std::optional<BlendMode> m) {
     if (!m) return BlendMode::NORMAL;
     switch (*m) {
-        case BlendMode::ADD:
-        case BlendMode::MULTIPLY:
-        case BlendMode::SCREEN:
-        case BlendMode::SUBTRACT:
-            return *m;
-        default:
+        case BlendMode::LAYER:
+        case BlendMode::SHADER:
             return BlendMode::NORMAL;
+        default:
+            return *m;
     }
 }
 
@@ -63,14 +61,14 @@ bool insideTriangle(const Point& p, const Point& a, const Point& b, const Point&
     return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
 }
 
-// Triangles (index triples) covering a simple polygon, by ear clipping. A
-// polygon that is not simple still gives triangles: when no ear is left
-// the rest is fanned.
-std::vector<int> triangulate(const std::vector<Point>& pts) {
-    std::vector<int> out;
+// Triangles (index triples, into `out`) covering a simple polygon, by ear
+// clipping; `ring` is working storage. A polygon that is not simple still
+// gives triangles: when no ear is left the rest is fanned.
+void triangulate(const std::vector<Point>& pts, std::vector<int>& out, std::vector<int>& ring) {
+    out.clear();
     const int n = static_cast<int>(pts.size());
-    if (n < 3) return out;
-    std::vector<int> ring(n);
+    if (n < 3) return;
+    ring.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) ring[i] = i;
     if (twiceSignedArea(pts) < 0) std::reverse(ring.begin(), ring.end());
     while (ring.size() > 3) {
@@ -97,11 +95,10 @@ std::vector<int> triangulate(const std::vector<Point>& pts) {
         }
         if (!clipped) {
             for (std::size_t i = 1; i + 1 < ring.size(); ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
-            return out;
+            return;
         }
     }
     out.insert(out.end(), {ring[0], ring[1], ring[2]});
-    return out;
 }
 
 // Triangles covering the even-odd interior of several closed paths that
@@ -162,10 +159,11 @@ std::vector<int> evenOddTriangles(const std::vector<std::vector<Point>>& paths, 
     return out;
 }
 
-// Whether the bounding boxes of any two paths overlap.
-bool pathsOverlap(const std::vector<std::vector<Point>>& paths) {
+// Whether the bounding boxes of any two of the paths `which` overlap.
+bool pathsOverlap(const std::vector<std::vector<Point>>& paths, const std::vector<std::size_t>& which) {
     std::vector<Rectangle> boxes;
-    for (const auto& path : paths) {
+    for (std::size_t index : which) {
+        const auto& path = paths[index];
         double x0 = path[0].x, y0 = path[0].y, x1 = x0, y1 = y0;
         for (const auto& p : path) {
             x0 = std::min(x0, p.x);
@@ -228,15 +226,25 @@ std::array<float, 4> RenderList::premultipliedColor(std::uint32_t rgb, double al
     return {static_cast<float>(r * a), static_cast<float>(g * a), static_cast<float>(b * a), static_cast<float>(a)};
 }
 
+void RenderList::clear() {
+    for (std::size_t i = 0; i < _used; ++i) {
+        Batch& b = _batches[i];
+        b.texture.reset();
+        b.shader.reset();
+        b.quads = Quads{};
+    }
+    _used = 0;
+}
+
 void RenderList::build(const Stage& stage) {
-    _batches.clear();
+    clear();
     walk(stage, State{}, false);
 }
 
 void RenderList::build(const DisplayObject& root, const Matrix& matrix,
                        const std::optional<ColorTransform>& colorTransform, std::optional<Clip> clip,
                        OptionalBlendMode blendMode, bool smoothing) {
-    _batches.clear();
+    clear();
     State s;
     s.matrix = matrix;
     if (colorTransform) s.colorTransform = *colorTransform;
@@ -279,8 +287,9 @@ void RenderList::walk(const DisplayObject& obj, const State& parent, bool isRoot
     }
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) drawGraphics(*sprite->graphics(), s);
     if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj)) {
-        for (const auto& child : container->children())
-            if (child) walk(*child, s, false);
+        // By index: no copy of the child list is made.
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (const auto child = container->getChildAt(i)) walk(*child, s, false);
     }
 }
 
@@ -301,7 +310,18 @@ void RenderList::drawBitmap(const std::shared_ptr<BitmapData>& data, bool smooth
 }
 
 RenderList::Batch& RenderList::newBatch(FillKind kind, const State& s, std::optional<BlendMode> overrideBlend) {
-    Batch& b = _batches.emplace_back();
+    if (_used == _batches.size()) _batches.emplace_back();
+    Batch& b = _batches[_used++];
+    // A reused batch keeps its arrays' storage; everything else starts anew.
+    b.positions.clear();
+    b.uvs.clear();
+    b.sourceVertex.clear();
+    b.quads = Quads{};
+    b.color = {0, 0, 0, 0};
+    b.texture.reset();
+    b.smoothing = false;
+    b.repeat = false;
+    b.shader.reset();
     b.kind = kind;
     b.blend = supportedBlend(overrideBlend ? overrideBlend : s.blend);
     b.clip = s.clip;
@@ -309,6 +329,55 @@ RenderList::Batch& RenderList::newBatch(FillKind kind, const State& s, std::opti
     b.colorTransform = s.colorTransform;
     b.hasColorTransform = !s.colorTransform.isIdentity();
     return b;
+}
+
+void RenderList::dropLastBatch() {
+    if (_used == 0) return;
+    Batch& b = _batches[--_used];
+    b.texture.reset();
+    b.shader.reset();
+    b.quads = Quads{};
+}
+
+std::vector<Point>& RenderList::newPath() {
+    if (_pathCount == _paths.size()) _paths.emplace_back();
+    auto& path = _paths[_pathCount++];
+    path.clear();
+    return path;
+}
+
+bool RenderList::quadCorners(const Batch& batch, std::size_t q, QuadCorners& out) {
+    const Quads& quads = batch.quads;
+    if (!quads.rects || q >= quads.count) return false;
+    const std::vector<double>& rects = *quads.rects;
+    std::size_t r = q;
+    if (quads.indices && !quads.indices->empty()) {
+        const int index = (*quads.indices)[q];
+        if (index < 0) return false;
+        r = static_cast<std::size_t>(index);
+    }
+    if (r * 4 + 3 >= rects.size()) return false;
+    const double rx = rects[r * 4], ry = rects[r * 4 + 1];
+    const double rw = rects[r * 4 + 2], rh = rects[r * 4 + 3];
+    Matrix m;
+    if (quads.transformStride == 6) {
+        const double* t = &(*quads.transforms)[q * 6];
+        m = Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
+    } else if (quads.transformStride == 2) {
+        m.translate((*quads.transforms)[q * 2], (*quads.transforms)[q * 2 + 1]);
+    }
+    m.concat(quads.matrix);
+    const double cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
+    const double tw = batch.texture ? batch.texture->width() : 1, th = batch.texture ? batch.texture->height() : 1;
+    for (int k = 0; k < 4; ++k) {
+        const Point p = m.transformPoint({cx[k], cy[k]});
+        out.x[k] = static_cast<float>(p.x);
+        out.y[k] = static_cast<float>(p.y);
+        out.u[k] = static_cast<float>((rx + cx[k]) / tw);
+        out.v[k] = static_cast<float>((ry + cy[k]) / th);
+    }
+    out.vertex = static_cast<int>(q * 4);
+    return true;
 }
 
 namespace {
@@ -324,8 +393,10 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
     Graphics::LineStyle line;
     std::optional<BlendMode> blendOverride;
     bool overridden = false;
-    std::vector<std::vector<Point>> paths;  // subpaths of the current fill, local space
-    std::vector<std::pair<Point, Point>> strokes;
+    // Subpaths of the current fill, local space: the first _pathCount of
+    // _paths.
+    _pathCount = 0;
+    _strokes.clear();
     Point pen{0, 0};
 
     const double scale = std::sqrt(std::abs(s.matrix.a * s.matrix.d - s.matrix.b * s.matrix.c));
@@ -340,8 +411,8 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
     // A SOLID batch for `color`, reusing the last one when nothing differs.
     auto solidBatch = [&](const std::array<float, 4>& color) -> Batch& {
         BlendMode blend = supportedBlend(overridden ? blendFor() : s.blend);
-        if (!_batches.empty()) {
-            Batch& last = _batches.back();
+        if (_used > 0) {
+            Batch& last = _batches[_used - 1];
             if (last.kind == FillKind::SOLID && last.color == color && last.blend == blend && last.clip == s.clip)
                 return last;
         }
@@ -349,15 +420,13 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
         b.color = color;
         return b;
     };
-    // Local points of a fill to texture coordinates, through the fill matrix
-    // (bitmap space to local space) and the texture size.
-    auto uvMapper = [&](const std::optional<Matrix>& fillMatrix, double tw, double th) {
+    // A local point of a fill to texture coordinates, through the fill
+    // matrix (bitmap space to local space) and the texture size.
+    auto mapUV = [](const std::optional<Matrix>& fillMatrix, double tw, double th, const Point& p) {
         Matrix inv = fillMatrix.value_or(Matrix());
         inv.invert();
-        return [inv, tw, th](const Point& p) {
-            Point q = inv.transformPoint(p);
-            return Point{q.x / tw, q.y / th};
-        };
+        Point q = inv.transformPoint(p);
+        return Point{q.x / tw, q.y / th};
     };
     // A textured batch for the current bitmap, gradient or shader fill.
     auto texturedBatch = [&]() -> Batch* {
@@ -392,7 +461,7 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
     // Texture coordinates of a local point for the current non-solid fill.
     auto fillUV = [&](const Point& p) -> Point {
         if (auto* bf = std::get_if<Graphics::BeginBitmapFill>(&fill))
-            return uvMapper(bf->matrix, bf->bitmap->width(), bf->bitmap->height())(p);
+            return mapUV(bf->matrix, bf->bitmap->width(), bf->bitmap->height(), p);
         if (auto* gf = std::get_if<Graphics::BeginGradientFill>(&fill)) {
             Matrix inv = gf->matrix.value_or(Matrix());
             inv.invert();
@@ -400,12 +469,12 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
             return {(q.x + 819.2) / 1638.4, 0.5};
         }
         if (auto* sf = std::get_if<Graphics::BeginShaderFill>(&fill))
-            return uvMapper(sf->matrix, sf->state->bitmap.input->width(), sf->state->bitmap.input->height())(p);
+            return mapUV(sf->matrix, sf->state->bitmap.input->width(), sf->state->bitmap.input->height(), p);
         return {0, 0};
     };
 
     auto flushStrokes = [&]() {
-        for (const auto& [from, to] : strokes) {
+        for (const auto& [from, to] : _strokes) {
             Point a = s.matrix.transformPoint(from), b = s.matrix.transformPoint(to);
             double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
             if (len <= 0) continue;
@@ -415,64 +484,75 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
             Point q[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
             for (int k : {0, 1, 2, 0, 2, 3}) push(bt, q[k]);
         }
-        strokes.clear();
+        _strokes.clear();
     };
-    std::optional<std::vector<int>> evenOdd;
+    // Triangles of `path` (index triples into it) into _triangles.
+    auto fillPath = [&](const std::vector<Point>& path, const std::vector<int>& tris) {
+        if (tris.empty()) return;
+        if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
+            Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));
+            for (int i : tris) push(b, s.matrix.transformPoint(path[i]));
+        } else if (Batch* b = texturedBatch()) {
+            for (int i : tris) {
+                push(*b, s.matrix.transformPoint(path[i]));
+                Point uv = fillUV(path[i]);
+                b->uvs.push_back(static_cast<float>(uv.x));
+                b->uvs.push_back(static_cast<float>(uv.y));
+                b->sourceVertex.push_back(i);
+            }
+        }
+    };
     auto flushFill = [&]() {
         if (!std::holds_alternative<std::monostate>(fill)) {
-            std::vector<std::vector<Point>> closed;
-            for (auto& path : paths) {
+            _closed.clear();
+            for (std::size_t i = 0; i < _pathCount; ++i) {
+                auto& path = _paths[i];
                 if (path.size() > 1 && path.front().x == path.back().x && path.front().y == path.back().y)
                     path.pop_back();
-                if (path.size() >= 3) closed.push_back(std::move(path));
+                if (path.size() >= 3) _closed.push_back(i);
             }
             // Paths of one fill that overlap are filled by the even-odd
             // rule (a shape inside another cuts a hole); apart, each is
             // triangulated on its own.
-            if (closed.size() > 1 && pathsOverlap(closed)) {
+            if (_closed.size() > 1 && pathsOverlap(_paths, _closed)) {
+                std::vector<std::vector<Point>> closed;
+                for (std::size_t i : _closed) closed.push_back(_paths[i]);
                 std::vector<Point> corners;
-                std::vector<int> tris = evenOddTriangles(closed, corners);
-                closed.assign(1, std::move(corners));
-                evenOdd = std::move(tris);
+                const std::vector<int> tris = evenOddTriangles(closed, corners);
+                fillPath(corners, tris);
             } else {
-                evenOdd.reset();
-            }
-            for (auto& path : closed) {
-                std::vector<int> tris = evenOdd ? *evenOdd : triangulate(path);
-                if (tris.empty()) continue;
-                if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
-                    Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));
-                    for (int i : tris) push(b, s.matrix.transformPoint(path[i]));
-                } else if (Batch* b = texturedBatch()) {
-                    for (int i : tris) {
-                        push(*b, s.matrix.transformPoint(path[i]));
-                        Point uv = fillUV(path[i]);
-                        b->uvs.insert(b->uvs.end(), {static_cast<float>(uv.x), static_cast<float>(uv.y)});
-                        b->sourceVertex.push_back(i);
-                    }
+                for (std::size_t i : _closed) {
+                    triangulate(_paths[i], _triangles, _ring);
+                    fillPath(_paths[i], _triangles);
                 }
             }
         }
-        paths.clear();
+        _pathCount = 0;
         flushStrokes();
     };
-    auto addShape = [&](std::vector<Point> pts) {
+    // Starts a closed shape: its outline as a path of the fill, its edges
+    // as strokes, then a new subpath at the shape's first point.
+    auto endShape = [&](std::vector<Point>& pts) {
+        if (pts.empty()) return;
         if (line.thickness) {
-            for (std::size_t i = 0; i < pts.size(); ++i) strokes.emplace_back(pts[i], pts[(i + 1) % pts.size()]);
+            for (std::size_t i = 0; i < pts.size(); ++i) _strokes.emplace_back(pts[i], pts[(i + 1) % pts.size()]);
         }
         pen = pts.front();
-        paths.push_back(std::move(pts));
-        paths.emplace_back();
-        paths.back().push_back(pen);
+        newPath().push_back(pen);
+    };
+    auto rectangle = [&](double x, double y, double w, double h) {
+        auto& pts = newPath();
+        pts.insert(pts.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+        endShape(pts);
     };
     auto ellipse = [&](double cx, double cy, double rx, double ry) {
         int n = std::clamp(static_cast<int>(std::ceil(std::max(rx, ry) * scale * 0.75)), 12, 256);
-        std::vector<Point> pts;
+        auto& pts = newPath();
         for (int i = 0; i < n; ++i) {
             double t = 2 * std::numbers::pi * i / n;
             pts.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
         }
-        return pts;
+        endShape(pts);
     };
 
     for (const auto& cmd : g.commands()) {
@@ -494,38 +574,38 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
                     line = c;
                 } else if constexpr (std::is_same_v<T, Graphics::MoveTo>) {
                     pen = {c.x, c.y};
-                    paths.emplace_back();
-                    paths.back().push_back(pen);
+                    newPath().push_back(pen);
                 } else if constexpr (std::is_same_v<T, Graphics::LineTo>) {
-                    if (paths.empty()) paths.push_back({pen});
+                    if (_pathCount == 0) newPath().push_back(pen);
                     Point to{c.x, c.y};
-                    if (line.thickness) strokes.emplace_back(pen, to);
-                    paths.back().push_back(to);
+                    if (line.thickness) _strokes.emplace_back(pen, to);
+                    _paths[_pathCount - 1].push_back(to);
                     pen = to;
                 } else if constexpr (std::is_same_v<T, Graphics::CurveTo>) {
-                    if (paths.empty()) paths.push_back({pen});
+                    if (_pathCount == 0) newPath().push_back(pen);
+                    auto& path = _paths[_pathCount - 1];
                     Point from = pen;
                     for (int i = 1; i <= 16; ++i) {
                         double t = i / 16.0, u = 1 - t;
                         Point p{u * u * from.x + 2 * u * t * c.controlX + t * t * c.anchorX,
                                 u * u * from.y + 2 * u * t * c.controlY + t * t * c.anchorY};
-                        if (line.thickness) strokes.emplace_back(pen, p);
-                        paths.back().push_back(p);
+                        if (line.thickness) _strokes.emplace_back(pen, p);
+                        path.push_back(p);
                         pen = p;
                     }
                 } else if constexpr (std::is_same_v<T, Graphics::DrawRect>) {
-                    addShape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}});
+                    rectangle(c.x, c.y, c.width, c.height);
                 } else if constexpr (std::is_same_v<T, Graphics::DrawCircle>) {
-                    addShape(ellipse(c.x, c.y, c.radius, c.radius));
+                    ellipse(c.x, c.y, c.radius, c.radius);
                 } else if constexpr (std::is_same_v<T, Graphics::DrawEllipse>) {
-                    addShape(ellipse(c.x + c.width / 2, c.y + c.height / 2, c.width / 2, c.height / 2));
+                    ellipse(c.x + c.width / 2, c.y + c.height / 2, c.width / 2, c.height / 2);
                 } else if constexpr (std::is_same_v<T, Graphics::DrawRoundRect>) {
                     double rx = std::min(c.ellipseWidth / 2, c.width / 2), ry = std::min(c.ellipseHeight / 2, c.height / 2);
                     if (rx <= 0 || ry <= 0) {
-                        addShape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}});
+                        rectangle(c.x, c.y, c.width, c.height);
                         return;
                     }
-                    std::vector<Point> pts;
+                    auto& pts = newPath();
                     const Point centres[4] = {{c.x + c.width - rx, c.y + ry},
                                               {c.x + c.width - rx, c.y + c.height - ry},
                                               {c.x + rx, c.y + c.height - ry},
@@ -536,71 +616,82 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
                             pts.push_back({centres[q].x + rx * std::cos(t), centres[q].y + ry * std::sin(t)});
                         }
                     }
-                    addShape(std::move(pts));
+                    endShape(pts);
                 } else if constexpr (std::is_same_v<T, Graphics::DrawTriangles>) {
-                    const std::size_t nv = c.vertices.size() / 2;
-                    std::vector<int> idx = c.indices;
-                    if (idx.empty())
+                    static const std::vector<int> noIndices;
+                    static const std::vector<double> noUVs;
+                    const std::vector<double>& vertices = *c.vertices;
+                    const std::vector<int>& indices = c.indices ? *c.indices : noIndices;
+                    const std::vector<double>& uvtData = c.uvtData ? *c.uvtData : noUVs;
+                    const std::size_t nv = vertices.size() / 2;
+                    std::vector<int>& idx = _triangles;
+                    idx.clear();
+                    if (indices.empty()) {
                         for (std::size_t i = 0; i + 2 < nv; i += 3) idx.insert(idx.end(), {int(i), int(i + 1), int(i + 2)});
-                    const std::size_t stride = nv > 0 && c.uvtData.size() >= nv * 3 ? 3 : 2;
+                    } else {
+                        idx.assign(indices.begin(), indices.end());
+                    }
+                    const std::size_t stride = nv > 0 && uvtData.size() >= nv * 3 ? 3 : 2;
                     auto vertexOk = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < nv; };
                     if (auto* sf = std::get_if<Graphics::BeginFill>(&fill)) {
                         Batch& b = solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha));
                         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
                             if (!vertexOk(idx[t]) || !vertexOk(idx[t + 1]) || !vertexOk(idx[t + 2])) continue;
                             for (int k = 0; k < 3; ++k)
-                                push(b, s.matrix.transformPoint({c.vertices[2 * idx[t + k]], c.vertices[2 * idx[t + k] + 1]}));
+                                push(b, s.matrix.transformPoint({vertices[2 * idx[t + k]], vertices[2 * idx[t + k] + 1]}));
                         }
                         return;
                     }
                     Batch* b = texturedBatch();
                     if (!b) return;
-                    const bool hasUV = c.uvtData.size() >= nv * 2;
+                    const bool hasUV = uvtData.size() >= nv * 2;
                     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
                         if (!vertexOk(idx[t]) || !vertexOk(idx[t + 1]) || !vertexOk(idx[t + 2])) continue;
                         for (int k = 0; k < 3; ++k) {
                             int i = idx[t + k];
-                            Point local{c.vertices[2 * i], c.vertices[2 * i + 1]};
+                            Point local{vertices[2 * i], vertices[2 * i + 1]};
                             push(*b, s.matrix.transformPoint(local));
-                            Point uv = hasUV ? Point{c.uvtData[stride * i], c.uvtData[stride * i + 1]} : fillUV(local);
-                            b->uvs.insert(b->uvs.end(), {static_cast<float>(uv.x), static_cast<float>(uv.y)});
+                            Point uv = hasUV ? Point{uvtData[stride * i], uvtData[stride * i + 1]} : fillUV(local);
+                            b->uvs.push_back(static_cast<float>(uv.x));
+                            b->uvs.push_back(static_cast<float>(uv.y));
                             b->sourceVertex.push_back(i);
                         }
                     }
-                    if (b->positions.empty()) _batches.pop_back();
+                    if (b->positions.empty()) dropLastBatch();
                 } else if constexpr (std::is_same_v<T, Graphics::DrawQuads>) {
-                    const std::size_t quads = c.indices.empty() ? c.rects.size() / 4 : c.indices.size();
+                    static const std::vector<int> noIndices;
+                    static const std::vector<double> noTransforms;
+                    const std::vector<double>& rects = *c.rects;
+                    const std::vector<int>& indices = c.indices ? *c.indices : noIndices;
+                    const std::vector<double>& transforms = c.transforms ? *c.transforms : noTransforms;
+                    const std::size_t quads = indices.empty() ? rects.size() / 4 : indices.size();
                     if (quads == 0) return;
-                    const std::size_t stride =
-                        c.transforms.size() >= quads * 6 ? 6 : (c.transforms.size() >= quads * 2 ? 2 : 0);
-                    auto* sf = std::get_if<Graphics::BeginFill>(&fill);
-                    Batch* b = sf ? &solidBatch(premultipliedColor(sf->color, sf->alpha, s.colorTransform, s.alpha))
-                                  : texturedBatch();
-                    if (!b) return;
-                    const double tw = b->texture ? b->texture->width() : 1, th = b->texture ? b->texture->height() : 1;
+                    const int stride = transforms.size() >= quads * 6 ? 6 : (transforms.size() >= quads * 2 ? 2 : 0);
+                    if (!std::holds_alternative<Graphics::BeginFill>(fill)) {
+                        // Textured quads stay in the command; renderers
+                        // read them through quadCorners().
+                        Batch* b = texturedBatch();
+                        if (!b) return;
+                        b->quads = Quads{c.rects, c.indices, c.transforms, stride, s.matrix, quads};
+                        return;
+                    }
+                    const auto& sf = std::get<Graphics::BeginFill>(fill);
+                    Batch& b = solidBatch(premultipliedColor(sf.color, sf.alpha, s.colorTransform, s.alpha));
                     for (std::size_t q = 0; q < quads; ++q) {
-                        std::size_t r = c.indices.empty() ? q : static_cast<std::size_t>(c.indices[q]);
-                        if (c.indices.size() > 0 && (c.indices[q] < 0 || r * 4 + 3 >= c.rects.size())) continue;
-                        const double rx = c.rects[r * 4], ry = c.rects[r * 4 + 1];
-                        const double rw = c.rects[r * 4 + 2], rh = c.rects[r * 4 + 3];
+                        std::size_t r = indices.empty() ? q : static_cast<std::size_t>(indices[q]);
+                        if (!indices.empty() && (indices[q] < 0 || r * 4 + 3 >= rects.size())) continue;
+                        const double rw = rects[r * 4 + 2], rh = rects[r * 4 + 3];
                         Matrix m;
                         if (stride == 6) {
-                            const double* t = &c.transforms[q * 6];
+                            const double* t = &transforms[q * 6];
                             m = Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
                         } else if (stride == 2) {
-                            m.translate(c.transforms[q * 2], c.transforms[q * 2 + 1]);
+                            m.translate(transforms[q * 2], transforms[q * 2 + 1]);
                         }
                         m.concat(s.matrix);
                         const Point corners[4] = {{0, 0}, {rw, 0}, {rw, rh}, {0, rh}};
-                        for (int k : {0, 1, 2, 0, 2, 3}) {
-                            push(*b, m.transformPoint(corners[k]));
-                            if (sf) continue;
-                            b->uvs.push_back(static_cast<float>((rx + corners[k].x) / tw));
-                            b->uvs.push_back(static_cast<float>((ry + corners[k].y) / th));
-                            b->sourceVertex.push_back(static_cast<int>(q * 4 + k));
-                        }
+                        for (int k : {0, 1, 2, 0, 2, 3}) push(b, m.transformPoint(corners[k]));
                     }
-                    if (b->positions.empty() && !sf) _batches.pop_back();
                 } else if constexpr (std::is_same_v<T, Graphics::OverrideBlendMode>) {
                     // Shapes drawn so far keep the mode they were drawn with.
                     flushFill();

@@ -198,11 +198,16 @@ void Window::renderFrame() {
     Uint8 r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
     if (_native->gl) {
         SDL_GL_MakeCurrent(_native->window, _native->gl);
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(_native->window, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // The stage's renderer clears to the stage's colour itself; until
+        // it runs (or when it could not start) the window does. Nothing
+        // draws with depth or stencil, so those buffers are left alone.
+        if (!WindowRenderer::active(*this)) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(_native->window, &w, &h);
+            glViewport(0, 0, w, h);
+            glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         _stage->render();
         SDL_GL_SwapWindow(_native->window);
         return;

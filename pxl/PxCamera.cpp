@@ -617,10 +617,10 @@ void PxCamera::linkToStack(const std::shared_ptr<PxDrawBaseItem>& item) {
     _currentDrawItem = item;
 }
 
-std::shared_ptr<PxDrawQuadsItem> PxCamera::startQuadBatch(const std::shared_ptr<PxGraphic>& graphic, bool colored,
-                                                          bool hasColorOffsets, platform::OptionalBlendMode blend,
-                                                          bool smoothing,
-                                                          const std::shared_ptr<PxGraphicsShader>& shader) {
+const std::shared_ptr<PxDrawQuadsItem>& PxCamera::startQuadBatch(const std::shared_ptr<PxGraphic>& graphic,
+                                                                 bool colored, bool hasColorOffsets,
+                                                                 platform::OptionalBlendMode blend, bool smoothing,
+                                                                 const std::shared_ptr<PxGraphicsShader>& shader) {
     const std::int32_t blending = PxDrawBaseItem::blendToInt(blend);
     if (_currentDrawItem && _currentDrawItem->type == PxDrawItemType::TILES && _headTiles &&
         _headTiles->graphics == graphic && _headTiles->colored == colored &&
@@ -640,12 +640,12 @@ std::shared_ptr<PxDrawQuadsItem> PxCamera::startQuadBatch(const std::shared_ptr<
     item->nextTyped = _headTiles;
     _headTiles = item;
     linkToStack(item);
-    return item;
+    return _headTiles;
 }
 
-std::shared_ptr<PxDrawTrianglesItem> PxCamera::startTrianglesBatch(const std::shared_ptr<PxGraphic>& graphic,
-                                                                   bool smoothing, bool colored,
-                                                                   platform::OptionalBlendMode blend) {
+const std::shared_ptr<PxDrawTrianglesItem>& PxCamera::startTrianglesBatch(const std::shared_ptr<PxGraphic>& graphic,
+                                                                          bool smoothing, bool colored,
+                                                                          platform::OptionalBlendMode blend) {
     const std::int32_t blending = PxDrawBaseItem::blendToInt(blend);
     if (_currentDrawItem && _currentDrawItem->type == PxDrawItemType::TRIANGLES && _headTriangles &&
         _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
@@ -654,9 +654,8 @@ std::shared_ptr<PxDrawTrianglesItem> PxCamera::startTrianglesBatch(const std::sh
     return getNewDrawTrianglesItem(graphic, smoothing, colored, blend);
 }
 
-std::shared_ptr<PxDrawTrianglesItem> PxCamera::getNewDrawTrianglesItem(const std::shared_ptr<PxGraphic>& graphic,
-                                                                       bool smoothing, bool colored,
-                                                                       platform::OptionalBlendMode blend) {
+const std::shared_ptr<PxDrawTrianglesItem>& PxCamera::getNewDrawTrianglesItem(
+    const std::shared_ptr<PxGraphic>& graphic, bool smoothing, bool colored, platform::OptionalBlendMode blend) {
     auto item = takeFreeBatch(_storageTrianglesHead);
     item->graphics = graphic;
     item->antialiasing = smoothing;
@@ -666,7 +665,7 @@ std::shared_ptr<PxDrawTrianglesItem> PxCamera::getNewDrawTrianglesItem(const std
     item->nextTyped = _headTriangles;
     _headTriangles = item;
     linkToStack(item);
-    return item;
+    return _headTriangles;
 }
 
 void PxCamera::clearDrawStack() {
@@ -696,6 +695,29 @@ bool hasOffsets(const platform::ColorTransform* transform) {
 
 }  // namespace
 
+PxDrawQuadsItem* PxCamera::extendableQuadBatch(const PxFrame& frame, bool colored, bool hasColorOffsets,
+                                               const platform::OptionalBlendMode& blend, bool smoothing,
+                                               const std::shared_ptr<PxGraphicsShader>& shader) const {
+    if (!_currentDrawItem || _currentDrawItem->type != PxDrawItemType::TILES || !_headTiles) return nullptr;
+    const PxDrawQuadsItem& head = *_headTiles;
+    // The same graphic: the batch's and the frame's owner are one object
+    // (compared without locking the frame's weak reference).
+    const bool sameGraphic = !head.graphics.owner_before(frame.parent) && !frame.parent.owner_before(head.graphics);
+    if (!sameGraphic || head.colored != colored || head.hasColorOffsets != hasColorOffsets ||
+        head.blending != PxDrawBaseItem::blendToInt(blend) || head.blend != blend || head.antialiasing != smoothing ||
+        head.shader != shader)
+        return nullptr;
+    return _headTiles.get();
+}
+
+PxDrawQuadsItem& PxCamera::quadBatchFor(const PxFrame& frame, const platform::ColorTransform* transform,
+                                        const platform::OptionalBlendMode& blend, bool smoothing,
+                                        const std::shared_ptr<PxGraphicsShader>& shader) {
+    const bool colored = isColored(transform), offsets = hasOffsets(transform);
+    if (PxDrawQuadsItem* batch = extendableQuadBatch(frame, colored, offsets, blend, smoothing, shader)) return *batch;
+    return *startQuadBatch(frame.parent.lock(), colored, offsets, blend, smoothing, shader);
+}
+
 void PxCamera::drawPixels(const std::shared_ptr<PxFrame>& frame, const std::shared_ptr<platform::BitmapData>& pixels,
                           const platform::Matrix& matrix, const platform::ColorTransform* transform,
                           platform::OptionalBlendMode blend, bool smoothing,
@@ -713,8 +735,7 @@ void PxCamera::drawPixels(const std::shared_ptr<PxFrame>& frame, const std::shar
         return;
     }
     if (!frame) return;
-    startQuadBatch(frame->parent.lock(), isColored(transform), hasOffsets(transform), blend, smoothing, shader)
-        ->addQuad(*frame, matrix, transform);
+    quadBatchFor(*frame, transform, blend, smoothing, shader).addQuad(*frame, matrix, transform);
 }
 
 void PxCamera::copyPixels(const std::shared_ptr<PxFrame>& frame, const std::shared_ptr<platform::BitmapData>& pixels,
@@ -744,8 +765,7 @@ void PxCamera::copyPixels(const std::shared_ptr<PxFrame>& frame, const std::shar
     _helperMatrix.identity();
     _helperMatrix.translate(point.x + (frame->offset ? frame->offset->x : 0),
                             point.y + (frame->offset ? frame->offset->y : 0));
-    startQuadBatch(frame->parent.lock(), isColored(transform), hasOffsets(transform), blend, smoothing, shader)
-        ->addQuad(*frame, _helperMatrix, transform);
+    quadBatchFor(*frame, transform, blend, smoothing, shader).addQuad(*frame, _helperMatrix, transform);
 }
 
 void PxCamera::drawTriangles(const std::shared_ptr<PxGraphic>& graphic, const std::vector<double>& vertices,

@@ -266,18 +266,21 @@ public:
     // Draw stack (tile mode). The last batch is extended while graphic and
     // render state match; otherwise a batch from the free list (or a new
     // one) is linked to the end.
-    std::shared_ptr<PxDrawQuadsItem> startQuadBatch(const std::shared_ptr<PxGraphic>& graphic, bool colored,
-                                                    bool hasColorOffsets = false,
-                                                    platform::OptionalBlendMode blend = std::nullopt,
-                                                    bool smoothing = false,
-                                                    const std::shared_ptr<PxGraphicsShader>& shader = nullptr);
-    std::shared_ptr<PxDrawTrianglesItem> startTrianglesBatch(const std::shared_ptr<PxGraphic>& graphic,
-                                                             bool smoothing = false, bool colored = false,
-                                                             platform::OptionalBlendMode blend = std::nullopt);
+    // The batch handed out is the head of its kind's chain (_headTiles or
+    // _headTriangles); the reference stays valid until the next batch of
+    // that kind is handed out or the stack is cleared.
+    const std::shared_ptr<PxDrawQuadsItem>& startQuadBatch(const std::shared_ptr<PxGraphic>& graphic, bool colored,
+                                                           bool hasColorOffsets = false,
+                                                           platform::OptionalBlendMode blend = std::nullopt,
+                                                           bool smoothing = false,
+                                                           const std::shared_ptr<PxGraphicsShader>& shader = nullptr);
+    const std::shared_ptr<PxDrawTrianglesItem>& startTrianglesBatch(const std::shared_ptr<PxGraphic>& graphic,
+                                                                    bool smoothing = false, bool colored = false,
+                                                                    platform::OptionalBlendMode blend = std::nullopt);
     // Always a new triangle batch linked to the end of the stack.
-    std::shared_ptr<PxDrawTrianglesItem> getNewDrawTrianglesItem(const std::shared_ptr<PxGraphic>& graphic,
-                                                                 bool smoothing = false, bool colored = false,
-                                                                 platform::OptionalBlendMode blend = std::nullopt);
+    const std::shared_ptr<PxDrawTrianglesItem>& getNewDrawTrianglesItem(
+        const std::shared_ptr<PxGraphic>& graphic, bool smoothing = false, bool colored = false,
+        platform::OptionalBlendMode blend = std::nullopt);
     // Resets every batch of the stack into the free list of its kind.
     void clearDrawStack();
     // Renders the stack's batches in order, one draw call each.
@@ -330,4 +333,15 @@ private:
     void drawOverlay(std::uint32_t color, double factor);
     // Links a handed-out batch to the end of the stack.
     void linkToStack(const std::shared_ptr<PxDrawBaseItem>& item);
+    // The last batch of the stack when startQuadBatch would extend it for
+    // these states and the graphic that owns `frame`, else null; takes no
+    // reference to the graphic.
+    PxDrawQuadsItem* extendableQuadBatch(const PxFrame& frame, bool colored, bool hasColorOffsets,
+                                         const platform::OptionalBlendMode& blend, bool smoothing,
+                                         const std::shared_ptr<PxGraphicsShader>& shader) const;
+    // The batch a frame's quad goes to: the last one when it matches, else
+    // one handed out by startQuadBatch.
+    PxDrawQuadsItem& quadBatchFor(const PxFrame& frame, const platform::ColorTransform* transform,
+                                  const platform::OptionalBlendMode& blend, bool smoothing,
+                                  const std::shared_ptr<PxGraphicsShader>& shader);
 };

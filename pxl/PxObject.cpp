@@ -226,18 +226,23 @@ bool PxObject::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
            _point->y + get_height() > cam->viewOffsetY && _point->y < cam->viewOffsetHeight;
 }
 
-std::shared_ptr<PxPoint> PxObject::getScreenPosition(std::shared_ptr<PxPoint> point, std::shared_ptr<PxCamera> camera) {
-    if (!point) point = PxPoint::get();
-    if (!camera) camera = PxG::camera;
-    point->set(x, y);
-    if (pixelPerfectPosition) point->set(std::floor(point->x), std::floor(point->y));
+std::shared_ptr<PxPoint> PxObject::getScreenPosition(const std::shared_ptr<PxPoint>& point,
+                                                     const std::shared_ptr<PxCamera>& camera) {
+    std::shared_ptr<PxPoint> result = point ? point : PxPoint::get();
+    writeScreenPosition(*result, camera.get());
+    return result;
+}
+
+void PxObject::writeScreenPosition(PxPoint& point, const PxCamera* camera) const {
+    if (!camera) camera = PxG::camera.get();
+    point.set(x, y);
+    if (pixelPerfectPosition) point.set(std::floor(point.x), std::floor(point.y));
     if (camera && camera->scroll) {
         const double fx = scrollFactor ? scrollFactor->x : 1;
         const double fy = scrollFactor ? scrollFactor->y : 1;
-        point->set_x(point->x - camera->scroll->x * fx);
-        point->set_y(point->y - camera->scroll->y * fy);
+        point.set_x(point.x - camera->scroll->x * fx);
+        point.set_y(point.y - camera->scroll->y * fy);
     }
-    return point;
 }
 
 std::shared_ptr<PxPoint> PxObject::getPosition(std::shared_ptr<PxPoint> point) {
@@ -266,10 +271,10 @@ void PxObject::setPosition(double x, double y) {
     set_y(y);
 }
 
-bool PxObject::isPixelPerfectRender(std::shared_ptr<PxCamera> camera) {
-    if (!camera) camera = PxG::camera;
+bool PxObject::isPixelPerfectRender(const std::shared_ptr<PxCamera>& camera) {
     if (pixelPerfectRender) return *pixelPerfectRender;
-    return camera ? camera->pixelPerfectRender : false;
+    const PxCamera* cam = camera ? camera.get() : PxG::camera.get();
+    return cam ? cam->pixelPerfectRender : false;
 }
 
 std::string PxObject::toString() const {

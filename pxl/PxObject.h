@@ -132,15 +132,18 @@ public:
                           bool inScreenSpace, const std::shared_ptr<PxCamera>& camera);
     // (x, y), floored when pixelPerfectPosition, minus the camera's scroll
     // times scrollFactor; written into `point` (a new pooled one when null).
-    std::shared_ptr<PxPoint> getScreenPosition(std::shared_ptr<PxPoint> point = nullptr,
-                                               std::shared_ptr<PxCamera> camera = nullptr);
+    std::shared_ptr<PxPoint> getScreenPosition(const std::shared_ptr<PxPoint>& point = nullptr,
+                                               const std::shared_ptr<PxCamera>& camera = nullptr);
     std::shared_ptr<PxPoint> getPosition(std::shared_ptr<PxPoint> point = nullptr);
     // pixelPerfectRender when set, else the camera's.
-    bool isPixelPerfectRender(std::shared_ptr<PxCamera> camera = nullptr);
+    bool isPixelPerfectRender(const std::shared_ptr<PxCamera>& camera = nullptr);
     // (x: .. | y: .. | w: .. | h: .. | visible: .. | velocity: ..)
     std::string toString() const override;
 
 protected:
+    // getScreenPosition into `point` on `camera` (null: the default
+    // camera), without taking or handing out a point.
+    void writeScreenPosition(PxPoint& point, const PxCamera* camera) const;
     PxObject() = default;
     void init(double x = 0, double y = 0, double width = 0, double height = 0);
 };

@@ -420,15 +420,17 @@ void PxSprite::draw() {
     if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
-    auto cams = get_cameras();
-    if (!cams) return;
-    // The list is shared; it is read by index so that a change made while
-    // drawing cannot invalidate the walk.
-    for (std::size_t i = 0; i < cams->size(); ++i) {
-        auto camera = (*cams)[i];
+    // The list is shared: it is looked up again and read by index at every
+    // step, so that a change made while drawing cannot invalidate the walk
+    // (and no reference to it is taken).
+    for (std::size_t i = 0;; ++i) {
+        const auto& cams = _cameras ? _cameras : PxCamera::defaultCameras;
+        if (!cams || i >= cams->size()) break;
+        const auto& camera = (*cams)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
-        getScreenPosition(_point, camera)->subtractPoint(offset);
+        writeScreenPosition(*_point, camera.get());
+        _point->subtractPoint(offset);
         if (isSimpleRender(camera))
             drawSimple(camera);
         else
@@ -485,7 +487,7 @@ void PxSprite::drawSimple(const std::shared_ptr<PxCamera>& camera) {
 }
 
 bool PxSprite::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
-    auto cam = camera ? camera : PxG::camera;
+    const PxCamera* cam = camera ? camera.get() : PxG::camera.get();
     if (!cam || !_point || !offset || !origin || !scale || !_halfSize) return false;
     const double scrollX = cam->scroll ? cam->scroll->x : 0;
     const double scrollY = cam->scroll ? cam->scroll->y : 0;

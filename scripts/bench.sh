@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them: the sprite benchmark draws
 # moving sprites through the camera pipeline in tile mode, in a real window
-# with OpenGL (Xvfb + Mesa when there is no display), and prints the sprites
-# per frame it sustains at 60 fps and the frame time at 10,000 sprites.
-# The tilemap benchmark loads a 196x208-tile level of three layers in each
+# with OpenGL (Xvfb + Mesa when there is no display), beside the same scene
+# drawn by SDL2's renderer, and prints the frame times of both, their ratio,
+# uploads, allocations and memory per sprite (see bench/sprites.cpp). The
+# tilemap benchmark loads a 196x208-tile level of three layers in each
 # tile-data encoding and draws it panning; it prints the load times and the
-# CPU time per frame. Installs what is missing first. Results also go to
-# build-bench/sprites.csv and build-bench/tilemap.csv.
-# per frame it sustains at 60 fps and the frame time at 10,000 sprites; the
-# particle benchmark prints the frame time with 10,000 particles alive.
-# Installs what is missing first. Results also go to build-bench/sprites.csv
-# and build-bench/particles.csv.
+# CPU time per frame. The particle benchmark prints the frame time with
+# 10,000 particles alive. Installs what is missing first. Results also go to
+# build-bench/sprites.csv, build-bench/tilemap.csv and
+# build-bench/particles.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

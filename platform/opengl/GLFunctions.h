@@ -35,6 +35,8 @@ struct GLFunctions {
     X(glPixelStorei)                                   \
     X(glReadPixels)                                     \
     X(glDrawArrays)                                     \
+    X(glDrawElements)                                                        \
+    X(glCopyTexSubImage2D)                                                   \
     X(glGenTextures)                                   \
     X(glDeleteTextures)                             \
     X(glBindTexture)                                   \
@@ -46,6 +48,7 @@ struct GLFunctions {
     X(glDeleteBuffers)                               \
     X(glBindBuffer)                                     \
     X(glBufferData)                                     \
+    X(glBufferSubData)                                                       \
     X(glCreateShader)                                 \
     X(glShaderSource)                                 \
     X(glCompileShader)                               \

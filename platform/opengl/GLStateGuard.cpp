@@ -5,9 +5,12 @@ namespace platform::opengl {
 GLStateGuard::GLStateGuard(const GLFunctions& gl) : _gl(gl) {
     _gl.glGetIntegerv(GL_CURRENT_PROGRAM, &_program);
     _gl.glGetIntegerv(GL_ACTIVE_TEXTURE, &_activeTexture);
+    _gl.glActiveTexture(GL_TEXTURE1);
+    _gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &_texture1);
     _gl.glActiveTexture(GL_TEXTURE0);
     _gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &_texture);
     _gl.glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &_arrayBuffer);
+    _gl.glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &_elementBuffer);
     _blend = _gl.glIsEnabled(GL_BLEND);
     _gl.glGetIntegerv(GL_BLEND_SRC_RGB, &_blendSrcRGB);
     _gl.glGetIntegerv(GL_BLEND_DST_RGB, &_blendDstRGB);
@@ -31,9 +34,13 @@ GLStateGuard::~GLStateGuard() {
             _gl.glDisableVertexAttribArray(static_cast<GLuint>(i));
     }
     _gl.glUseProgram(static_cast<GLuint>(_program));
+    _gl.glActiveTexture(GL_TEXTURE1);
+    _gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_texture1));
+    _gl.glActiveTexture(GL_TEXTURE0);
     _gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_texture));
     _gl.glActiveTexture(static_cast<GLenum>(_activeTexture));
     _gl.glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(_arrayBuffer));
+    _gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(_elementBuffer));
     if (_blend)
         _gl.glEnable(GL_BLEND);
     else

@@ -4,8 +4,9 @@
 
 namespace platform::opengl {
 
-// Saves the GL state the renderer changes (program, bound texture and
-// buffer, blending, scissor, viewport, the first vertex attribute arrays)
+// Saves the GL state the renderer changes (program, the textures bound to
+// the first two units, bound vertex and index buffers, blending, scissor,
+// viewport, the first vertex attribute arrays)
 // and puts it back when it goes out of scope, so code sharing the context
 // finds it as it left it.
 class GLStateGuard {
@@ -22,7 +23,9 @@ private:
     GLint _program = 0;
     GLint _activeTexture = GL_TEXTURE0;
     GLint _texture = 0;
+    GLint _texture1 = 0;
     GLint _arrayBuffer = 0;
+    GLint _elementBuffer = 0;
     GLboolean _blend = GL_FALSE;
     GLint _blendSrcRGB = GL_ONE, _blendDstRGB = GL_ZERO, _blendSrcAlpha = GL_ONE, _blendDstAlpha = GL_ZERO;
     GLint _blendEqRGB = GL_FUNC_ADD, _blendEqAlpha = GL_FUNC_ADD;

@@ -9,6 +9,8 @@ GLTexture::GLTexture(const GLFunctions& gl, int width, int height, const std::ve
     upload(width, height, rgba);
 }
 
+GLTexture::GLTexture(const GLFunctions& gl) : _gl(&gl) { _gl->glGenTextures(1, &_id); }
+
 GLTexture::~GLTexture() { release(); }
 
 GLTexture::GLTexture(GLTexture&& other) noexcept
@@ -33,16 +35,20 @@ void GLTexture::release() {
 }
 
 void GLTexture::upload(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    upload(width, height, rgba.data());
+}
+
+void GLTexture::upload(int width, int height, const std::uint8_t* rgba) {
     if (_id == 0) return;
     _gl->glBindTexture(GL_TEXTURE_2D, _id);
     _gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (width == _width && height == _height) {
-        _gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (rgba) _gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return;
     }
     _width = width;
     _height = height;
-    _gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    _gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     _gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     _gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _filter = -1;

@@ -14,6 +14,8 @@ class GLTexture {
 public:
     GLTexture() = default;
     GLTexture(const GLFunctions& gl, int width, int height, const std::vector<std::uint8_t>& rgba);
+    // A texture name without storage yet.
+    explicit GLTexture(const GLFunctions& gl);
     ~GLTexture();
     GLTexture(GLTexture&& other) noexcept;
     GLTexture& operator=(GLTexture&& other) noexcept;
@@ -26,6 +28,9 @@ public:
     int height() const { return _height; }
     // Replaces the pixels; a new size reallocates.
     void upload(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // The same from `rgba` (width x height x 4 bytes), or storage of that
+    // size with undefined pixels when it is null.
+    void upload(int width, int height, const std::uint8_t* rgba);
     // Binds to the active unit with linear or nearest filtering.
     void bind(bool smoothing);
 

@@ -64,8 +64,9 @@ const ShaderParameter* findParam(const GraphicsShader& s, const char* name) {
 
 float component(const ShaderParameter* p, int vertex, int n, int i) {
     if (!p || vertex < 0) return 0;
+    const std::vector<double>& values = p->values();
     std::size_t at = static_cast<std::size_t>(vertex) * n + i;
-    return at < p->value.size() ? static_cast<float>(p->value[at]) : 0.0f;
+    return at < values.size() ? static_cast<float>(values[at]) : 0.0f;
 }
 
 // The inputs of a shader fill for the quad vertex `vertex`: the quad-batch
@@ -75,7 +76,7 @@ ShadeInputs shaderInputs(const RenderList::Batch& b, int vertex) {
     const GraphicsShader& s = *b.shader;
     const ShaderParameter* hasTransform = findParam(s, "hasTransform");
     if (!hasTransform) return in;
-    auto flag = [](const ShaderParameter* p) { return p && !p->value.empty() && p->value[0] != 0; };
+    auto flag = [](const ShaderParameter* p) { return p && !p->values().empty() && p->values()[0] != 0; };
     in.hasTransform = flag(hasTransform);
     in.hasColorTransform = flag(findParam(s, "hasColorTransform"));
     in.alpha = static_cast<float>(b.alpha) * component(findParam(s, "alpha"), vertex, 1, 0);
@@ -112,6 +113,27 @@ std::uint32_t straight(const std::uint8_t* p) {
     return (a << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
 }
 
+// The blend of one channel (see BlendMode) of the straight source colour
+// `s` over the straight destination colour `d`.
+float blendChannel(BlendMode mode, float s, float d) {
+    switch (mode) {
+        case BlendMode::LIGHTEN: return std::max(s, d);
+        case BlendMode::DARKEN: return std::min(s, d);
+        case BlendMode::DIFFERENCE: return std::abs(d - s);
+        case BlendMode::OVERLAY: return d < 0.5f ? 2 * d * s : 1 - 2 * (1 - d) * (1 - s);
+        case BlendMode::HARDLIGHT: return s < 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+        case BlendMode::INVERT: return 1 - d;
+        default: return s;
+    }
+}
+
+// Premultiplied source `s` blended into the premultiplied pixel `d`.
+// NORMAL, ADD, MULTIPLY, SCREEN and SUBTRACT are the blend equations of
+// OpenGL; ERASE and ALPHA scale the destination by the source's alpha;
+// the other modes blend the straight colours per channel and lay the
+// result over the destination by the source's alpha, where the
+// destination is transparent the source itself:
+//   out = s (1 - da) + sa da B(s / sa, d / da) + d (1 - sa).
 void blendInto(std::uint8_t* d, const Color& s, BlendMode mode) {
     Color dst{d[0] / 255.0f, d[1] / 255.0f, d[2] / 255.0f, d[3] / 255.0f};
     Color out;
@@ -132,6 +154,27 @@ void blendInto(std::uint8_t* d, const Color& s, BlendMode mode) {
             for (int i = 0; i < 3; ++i) out[i] = dst[i] - s[i];
             out[3] = dst[3];
             break;
+        case BlendMode::ERASE:
+            for (int i = 0; i < 4; ++i) out[i] = dst[i] * (1 - sa);
+            break;
+        case BlendMode::ALPHA:
+            for (int i = 0; i < 4; ++i) out[i] = dst[i] * sa;
+            break;
+        case BlendMode::LIGHTEN:
+        case BlendMode::DARKEN:
+        case BlendMode::DIFFERENCE:
+        case BlendMode::OVERLAY:
+        case BlendMode::HARDLIGHT:
+        case BlendMode::INVERT: {
+            if (sa <= 0) return;
+            const float da = dst[3];
+            for (int i = 0; i < 3; ++i) {
+                const float dc = da > 0 ? dst[i] / da : 0;
+                out[i] = s[i] * (1 - da) + sa * da * blendChannel(mode, s[i] / sa, dc) + dst[i] * (1 - sa);
+            }
+            out[3] = sa + da * (1 - sa);
+            break;
+        }
         default:
             for (int i = 0; i < 4; ++i) out[i] = s[i] + dst[i] * (1 - sa);
             break;
@@ -154,6 +197,8 @@ void SoftwareRenderer::render(const Stage& stage) {
     for (std::size_t i = 0; i < _frame.size(); i += 4) std::copy(bg, bg + 4, &_frame[i]);
     _list.build(stage);
     rasterize(_list, _frame, _width, _height);
+    // The drawing's snapshots and bitmaps are not held past the frame.
+    _list.clear();
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.source.expired())
             it = _textures.erase(it);
@@ -282,7 +327,6 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
         return out;
     };
 
-    const std::size_t vertices = b.positions.size() / 2;
     const ShadeInputs objectIn = objectInputs(b);
     const bool normal = b.blend == BlendMode::NORMAL;
     std::uint8_t solid[4] = {0, 0, 0, 0};
@@ -290,12 +334,13 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
     if (solidOpaque)
         for (int i = 0; i < 4; ++i) solid[i] = toByte(b.color[i]);
 
-    for (std::size_t t = 0; t + 2 < vertices; t += 3) {
-        std::size_t v[3] = {t, t + 1, t + 2};
-        auto px = [&](std::size_t i) { return static_cast<double>(b.positions[2 * i]); };
-        auto py = [&](std::size_t i) { return static_cast<double>(b.positions[2 * i + 1]); };
-        double area = (px(v[1]) - px(v[0])) * (py(v[2]) - py(v[0])) - (py(v[1]) - py(v[0])) * (px(v[2]) - px(v[0]));
-        if (area == 0 || !std::isfinite(area)) continue;  // also drops NaN and infinite vertices
+    // One triangle: positions in device pixels and texture coordinates
+    // (unused for SOLID) of its three corners, shaded with `in`.
+    auto triangle = [&](const double (&px)[3], const double (&py)[3], const float (&uvIn)[3][2],
+                        const ShadeInputs& in) {
+        int v[3] = {0, 1, 2};
+        double area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+        if (area == 0 || !std::isfinite(area)) return;  // also drops NaN and infinite vertices
         if (area < 0) {
             std::swap(v[1], v[2]);
             area = -area;
@@ -310,34 +355,30 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
             double at(double x, double y) const { return dx * (y - ay) - dy * (x - ax); }
             bool inside(double e) const { return e > 0 || (e == 0 && owns); }
         };
-        auto makeEdge = [&](std::size_t a, std::size_t c) {
-            double dx = px(c) - px(a), dy = py(c) - py(a);
-            return Edge{px(a), py(a), dx, dy, dy < 0 || (dy == 0 && dx > 0)};
+        auto makeEdge = [&](int a, int c) {
+            double dx = px[c] - px[a], dy = py[c] - py[a];
+            return Edge{px[a], py[a], dx, dy, dy < 0 || (dy == 0 && dx > 0)};
         };
         const Edge e0 = makeEdge(v[1], v[2]), e1 = makeEdge(v[2], v[0]), e2 = makeEdge(v[0], v[1]);
         auto bounded = [](double d) { return std::clamp(d, -1e9, 1e9); };
-        double minX = bounded(std::min({px(v[0]), px(v[1]), px(v[2])}));
-        double maxX = bounded(std::max({px(v[0]), px(v[1]), px(v[2])}));
-        double minY = bounded(std::min({py(v[0]), py(v[1]), py(v[2])}));
-        double maxY = bounded(std::max({py(v[0]), py(v[1]), py(v[2])}));
+        double minX = bounded(std::min({px[0], px[1], px[2]}));
+        double maxX = bounded(std::max({px[0], px[1], px[2]}));
+        double minY = bounded(std::min({py[0], py[1], py[2]}));
+        double maxY = bounded(std::max({py[0], py[1], py[2]}));
         int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5)));
         int x1 = std::min(clip.x1 - 1, static_cast<int>(std::ceil(maxX)));
         int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - 0.5)));
         int y1 = std::min(clip.y1 - 1, static_cast<int>(std::ceil(maxY)));
-        if (x0 > x1 || y0 > y1) continue;
+        if (x0 > x1 || y0 > y1) return;
 
-        ShadeInputs in = objectIn;
-        if (b.kind == RenderList::FillKind::SHADER)
-            in = shaderInputs(b, b.sourceVertex.empty() ? 0 : b.sourceVertex[v[0]]);
         // Texels pass unchanged when nothing transforms them.
-        const bool plainTexels =
-            !in.hasTransform || (!in.hasColorTransform && in.alpha == 1.0f);
+        const bool plainTexels = !in.hasTransform || (!in.hasColorTransform && in.alpha == 1.0f);
         const double invArea = 1.0 / area;
         float uv[3][2] = {};
         if (b.kind != RenderList::FillKind::SOLID) {
             for (int k = 0; k < 3; ++k) {
-                uv[k][0] = b.uvs[2 * v[k]];
-                uv[k][1] = b.uvs[2 * v[k] + 1];
+                uv[k][0] = uvIn[v[k]][0];
+                uv[k][1] = uvIn[v[k]][1];
             }
         }
 
@@ -397,16 +438,50 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
                     // Nearest texel laid over by its own alpha: exact bytes.
                     const int tx = wrapIndex(floorIndex(u * tex->width), tex->width, b.repeat);
                     const int ty = wrapIndex(floorIndex(vv * tex->height), tex->height, b.repeat);
-                    const std::uint8_t* s = &tex->rgba[(static_cast<std::size_t>(ty) * tex->width + tx) * 4];
-                    if (s[3] == 255) {
-                        std::copy(s, s + 4, d);
+                    const std::uint8_t* src = &tex->rgba[(static_cast<std::size_t>(ty) * tex->width + tx) * 4];
+                    if (src[3] == 255) {
+                        std::copy(src, src + 4, d);
                         continue;
                     }
-                    if (s[3] == 0) continue;
+                    if (src[3] == 0) continue;
                 }
                 blendInto(d, shade(sample(u, vv), in), b.blend);
             }
         }
+    };
+
+    if (b.isQuads()) {
+        RenderList::QuadCorners q;
+        for (std::size_t i = 0; i < b.quads.count; ++i) {
+            if (!RenderList::quadCorners(b, i, q)) continue;
+            const ShadeInputs in = b.kind == RenderList::FillKind::SHADER ? shaderInputs(b, q.vertex) : objectIn;
+            for (const auto& corner : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+                const double px[3] = {q.x[corner[0]], q.x[corner[1]], q.x[corner[2]]};
+                const double py[3] = {q.y[corner[0]], q.y[corner[1]], q.y[corner[2]]};
+                const float uv[3][2] = {{q.u[corner[0]], q.v[corner[0]]},
+                                        {q.u[corner[1]], q.v[corner[1]]},
+                                        {q.u[corner[2]], q.v[corner[2]]}};
+                triangle(px, py, uv, in);
+            }
+        }
+        return;
+    }
+    const std::size_t vertices = b.positions.size() / 2;
+    for (std::size_t t = 0; t + 2 < vertices; t += 3) {
+        double px[3], py[3];
+        float uv[3][2] = {};
+        for (int k = 0; k < 3; ++k) {
+            px[k] = b.positions[2 * (t + k)];
+            py[k] = b.positions[2 * (t + k) + 1];
+            if (b.kind != RenderList::FillKind::SOLID) {
+                uv[k][0] = b.uvs[2 * (t + k)];
+                uv[k][1] = b.uvs[2 * (t + k) + 1];
+            }
+        }
+        ShadeInputs in = objectIn;
+        if (b.kind == RenderList::FillKind::SHADER)
+            in = shaderInputs(b, b.sourceVertex.empty() ? 0 : b.sourceVertex[t]);
+        triangle(px, py, uv, in);
     }
 }
 

@@ -29,7 +29,8 @@ namespace software {
 // a pixel belongs to a triangle when its centre is inside (top-left rule on
 // shared edges), nearest sampling picks the texel under the centre,
 // bilinear sampling mixes the four around it, colours are rounded to 8 bits
-// after every blend.
+// after every blend. Every blend mode is drawn (see blendInto in the
+// source for the premultiplied forms).
 //
 // Shader fills cannot run GLSL here: a shader that declares the quad-batch
 // switches (`hasTransform`, `hasColorTransform` with per-vertex `alpha`,

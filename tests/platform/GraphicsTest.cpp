@@ -42,8 +42,9 @@ TEST(Graphics, CommandsKeepCopiesOfTheirArguments) {
     transforms[0] = 99;
     rects.clear();
     const auto& q = std::get<Graphics::DrawQuads>(g->commands()[0]);
-    EXPECT_EQ(q.rects, (std::vector<double>{0, 0, 8, 8}));
-    EXPECT_EQ(q.transforms, (std::vector<double>{10, 20}));
+    ASSERT_TRUE(q.rects && q.transforms);
+    EXPECT_EQ(*q.rects, (std::vector<double>{0, 0, 8, 8}));
+    EXPECT_EQ(*q.transforms, (std::vector<double>{10, 20}));
 
     // A shader fill keeps the parameter values of the moment it began.
     auto shader = lang::make<platform::GraphicsShader>();
@@ -53,6 +54,58 @@ TEST(Graphics, CommandsKeepCopiesOfTheirArguments) {
     const auto& s = std::get<Graphics::BeginShaderFill>(g->commands()[1]);
     EXPECT_EQ(s.shader, shader);
     EXPECT_EQ(s.state->parameters().at("alpha").value, (std::vector<double>{1, 1, 1, 1}));
+}
+
+TEST(Graphics, SharedQuadArraysAreReadInPlace) {
+    auto g = lang::make<Graphics>();
+    auto rects = std::make_shared<std::vector<double>>(std::vector<double>{0, 0, 8, 8});
+    auto transforms = std::make_shared<std::vector<double>>(std::vector<double>{10, 20});
+    g->drawQuads(rects, nullptr, transforms);
+    // The owner may still add to its arrays before the list is rendered.
+    rects->insert(rects->end(), {0, 0, 2, 2});
+    transforms->insert(transforms->end(), {30, 40});
+    const auto& q = std::get<Graphics::DrawQuads>(g->commands()[0]);
+    EXPECT_EQ(q.rects.get(), rects.get());
+    EXPECT_EQ(q.transforms.get(), transforms.get());
+    EXPECT_EQ(q.indices, nullptr);
+    auto bounds = g->bounds();
+    ASSERT_TRUE(bounds.has_value());
+    EXPECT_EQ(*bounds, Rectangle(10, 20, 22, 22));
+    // Null rectangles draw nothing.
+    g->drawQuads(nullptr, nullptr, nullptr);
+    EXPECT_EQ(g->commands().size(), 1u);
+}
+
+TEST(Graphics, ClearKeepsShaderFillSnapshotsForReuseWithoutTheirBitmaps) {
+    auto g = lang::make<Graphics>();
+    auto shader = lang::make<platform::GraphicsShader>();
+    auto bitmap = lang::make<platform::BitmapData>(2, 2, true, 0xFFFFFFFFu);
+    std::weak_ptr<platform::BitmapData> watched = bitmap;
+    shader->bitmap.input = bitmap;
+    shader->parameter("alpha").value = {0.25};
+    shader->parameter("alpha").sharedValue = std::make_shared<std::vector<double>>(std::vector<double>{0.5});
+    g->beginShaderFill(shader);
+    const platform::GraphicsShader* first = std::get<Graphics::BeginShaderFill>(g->commands()[0]).state.get();
+    EXPECT_EQ(first->parameters().at("alpha").values(), std::vector<double>{0.5});
+
+    shader->bitmap.input = nullptr;
+    bitmap.reset();
+    g->clear();
+    EXPECT_TRUE(watched.expired()) << "a cleared list holds no bitmap";
+
+    shader->parameter("alpha").sharedValue = nullptr;
+    shader->parameter("alpha").value = {0.75};
+    g->beginShaderFill(shader);
+    const auto& again = std::get<Graphics::BeginShaderFill>(g->commands()[0]);
+    EXPECT_EQ(again.state.get(), first) << "the snapshot is reused";
+    EXPECT_EQ(again.state->parameters().at("alpha").values(), std::vector<double>{0.75});
+    EXPECT_EQ(again.state->bitmap.input, nullptr);
+
+    // A snapshot someone else still holds is not reused.
+    auto held = again.state;
+    g->clear();
+    g->beginShaderFill(shader);
+    EXPECT_NE(std::get<Graphics::BeginShaderFill>(g->commands()[0]).state, held);
 }
 
 TEST(Graphics, BoundsCoverShapesLinesTrianglesAndQuads) {

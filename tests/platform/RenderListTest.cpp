@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <variant>
+#include <vector>
+
 using platform::BlendMode;
 using platform::RenderList;
 
@@ -22,7 +26,7 @@ std::shared_ptr<platform::GraphicsShader> shaderWithBitmap() {
 
 }  // namespace
 
-TEST(RenderList, QuadsBecomeOneBatchWithVerticesInQuadOrder) {
+TEST(RenderList, QuadsBecomeOneBatchReadInPlaceWithCornersInQuadOrder) {
     auto stage = lang::make<platform::Stage>(100, 100);
     auto canvas = lang::make<platform::Sprite>();
     canvas->setX(10);
@@ -31,8 +35,10 @@ TEST(RenderList, QuadsBecomeOneBatchWithVerticesInQuadOrder) {
     auto shader = shaderWithBitmap();
     shader->bitmap.smoothing = true;
     canvas->graphics()->beginShaderFill(shader);
-    // Rectangle 1 drawn first through indices, then rectangle 0.
-    canvas->graphics()->drawQuads({0, 0, 2, 2, 4, 0, 4, 4}, {1, 0}, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 5, 5});
+    // Rectangle 1 drawn first through indices, then rectangle 0, then an
+    // index past the rectangles, which is skipped.
+    canvas->graphics()->drawQuads({0, 0, 2, 2, 4, 0, 4, 4}, {1, 0, 2},
+                                  {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 5, 5, 1, 0, 0, 1, 0, 0});
     stage->addChild(canvas);
     RenderList list;
     list.build(*stage);
@@ -40,19 +46,61 @@ TEST(RenderList, QuadsBecomeOneBatchWithVerticesInQuadOrder) {
     const auto& b = list.batches()[0];
     EXPECT_EQ(b.kind, RenderList::FillKind::SHADER);
     EXPECT_TRUE(b.smoothing);
-    ASSERT_EQ(b.positions.size(), 2u * 12);
-    EXPECT_EQ(b.sourceVertex, (std::vector<int>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    ASSERT_TRUE(b.isQuads());
+    EXPECT_EQ(b.quads.count, 3u);
+    EXPECT_TRUE(b.positions.empty()) << "quads are not copied into triangles";
+    const auto& command = std::get<platform::Graphics::DrawQuads>(canvas->graphics()->commands()[1]);
+    EXPECT_EQ(b.quads.rects, command.rects) << "the batch shares the command's arrays";
+
+    RenderList::QuadCorners q;
     // First quad: rectangle 1 (4 x 4 at texel 4) at the canvas origin.
-    EXPECT_FLOAT_EQ(b.positions[0], 10);
-    EXPECT_FLOAT_EQ(b.positions[1], 0);
-    EXPECT_FLOAT_EQ(b.positions[4], 18);  // corner (4, 4) scaled by 2
-    EXPECT_FLOAT_EQ(b.positions[5], 8);
-    EXPECT_FLOAT_EQ(b.uvs[0], 0.5f);
-    EXPECT_FLOAT_EQ(b.uvs[4], 1.0f);
-    EXPECT_FLOAT_EQ(b.uvs[5], 1.0f);
-    // Second quad: rectangle 0 (2 x 2) moved by (5, 5).
-    EXPECT_FLOAT_EQ(b.positions[12], 20);
-    EXPECT_FLOAT_EQ(b.positions[13], 10);
+    ASSERT_TRUE(RenderList::quadCorners(b, 0, q));
+    EXPECT_EQ(q.vertex, 0);
+    EXPECT_FLOAT_EQ(q.x[0], 10);
+    EXPECT_FLOAT_EQ(q.y[0], 0);
+    EXPECT_FLOAT_EQ(q.x[2], 18);  // corner (4, 4) scaled by 2
+    EXPECT_FLOAT_EQ(q.y[2], 8);
+    EXPECT_FLOAT_EQ(q.u[0], 0.5f);
+    EXPECT_FLOAT_EQ(q.u[2], 1.0f);
+    EXPECT_FLOAT_EQ(q.v[2], 1.0f);
+    // Second quad: rectangle 0 (2 x 2) moved by (5, 5); its per-vertex
+    // values start at vertex 4.
+    ASSERT_TRUE(RenderList::quadCorners(b, 1, q));
+    EXPECT_EQ(q.vertex, 4);
+    EXPECT_FLOAT_EQ(q.x[0], 20);
+    EXPECT_FLOAT_EQ(q.y[0], 10);
+    EXPECT_FLOAT_EQ(q.x[1], 24);
+    EXPECT_FLOAT_EQ(q.y[3], 14);
+    EXPECT_FALSE(RenderList::quadCorners(b, 2, q)) << "rectangle index out of range";
+    EXPECT_FALSE(RenderList::quadCorners(b, 3, q)) << "past the quads";
+}
+
+TEST(RenderList, RebuildsIntoTheSameStorageAndLetsGoOfWhatItDrew) {
+    auto stage = lang::make<platform::Stage>(50, 50);
+    auto s = lang::make<platform::Sprite>();
+    auto shader = shaderWithBitmap();
+    std::weak_ptr<platform::BitmapData> bitmap = shader->bitmap.input;
+    s->graphics()->beginFill(0x00FF00);
+    s->graphics()->drawRect(0, 0, 5, 5);
+    s->graphics()->beginShaderFill(shader);
+    s->graphics()->drawQuads({0, 0, 1, 1});
+    stage->addChild(s);
+    RenderList list;
+    list.build(*stage);
+    ASSERT_EQ(list.batches().size(), 2u);
+    const RenderList::Batch* storage = list.batches().data();
+    const float* positions = list.batches()[0].positions.data();
+    list.build(*stage);
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.batches().data(), storage);
+    EXPECT_EQ(list.batches()[0].positions.data(), positions) << "a batch's arrays are reused";
+    EXPECT_EQ(list.batches()[1].texture, shader->bitmap.input);
+
+    list.clear();
+    EXPECT_TRUE(list.batches().empty());
+    s->graphics()->clear();
+    shader->bitmap.input = nullptr;
+    EXPECT_TRUE(bitmap.expired()) << "a cleared list holds no bitmap";
 }
 
 TEST(RenderList, KeepsDrawingOrderAndBlendOverrides) {
@@ -71,15 +119,19 @@ TEST(RenderList, KeepsDrawingOrderAndBlendOverrides) {
     g.overrideBlendMode(BlendMode::DIFFERENCE);
     g.beginFill(0x00FF00);
     g.drawRect(0, 0, 5, 5);
+    g.overrideBlendMode(BlendMode::LAYER);
+    g.beginFill(0x0000FF);
+    g.drawRect(0, 0, 5, 5);
     stage->addChild(s);
     RenderList list;
     list.build(*stage);
-    ASSERT_EQ(list.batches().size(), 4u);
+    ASSERT_EQ(list.batches().size(), 5u);
     EXPECT_EQ(list.batches()[0].kind, RenderList::FillKind::SOLID);
     EXPECT_EQ(list.batches()[0].blend, BlendMode::NORMAL);
     EXPECT_EQ(list.batches()[1].blend, BlendMode::ADD);
     EXPECT_EQ(list.batches()[2].blend, BlendMode::NORMAL);
-    EXPECT_EQ(list.batches()[3].blend, BlendMode::NORMAL) << "modes without a GPU form draw as NORMAL";
+    EXPECT_EQ(list.batches()[3].blend, BlendMode::DIFFERENCE);
+    EXPECT_EQ(list.batches()[4].blend, BlendMode::NORMAL) << "LAYER draws as NORMAL";
 }
 
 TEST(RenderList, ShaderFillsSnapshotTheirParameters) {
@@ -94,7 +146,7 @@ TEST(RenderList, ShaderFillsSnapshotTheirParameters) {
     RenderList list;
     list.build(*stage);
     ASSERT_EQ(list.batches().size(), 1u);
-    EXPECT_EQ(list.batches()[0].shader->parameters().at("alpha").value, std::vector<double>{0.25});
+    EXPECT_EQ(list.batches()[0].shader->parameters().at("alpha").values(), std::vector<double>{0.25});
 }
 
 TEST(RenderList, ScrollRectsBecomeIntersectedClips) {

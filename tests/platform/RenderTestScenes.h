@@ -12,6 +12,7 @@
 #include "pxl/graphics/tile/PxGraphicsShader.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,126 @@ inline std::shared_ptr<platform::Stage> blendScene() {
         s->graphics()->drawRect(i * 10, 0, 10, 10);
         s->setBlendMode(modes[i]);
         stage->addChild(s);
+    }
+    return stage;
+}
+
+// Four opaque colours.
+inline std::shared_ptr<platform::BitmapData> opaqueBitmap() {
+    return bitmapOf({{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFF00}});
+}
+
+// Quads of `bitmap` through the quad batch program on a sprite scaled `scale`
+// times: rectangle (0, 0, w, h) of it at each of `at` (x, y pairs), every
+// vertex with `alpha`.
+inline std::shared_ptr<platform::Sprite> quadSprite(const std::shared_ptr<platform::BitmapData>& bitmap,
+                                                    const std::vector<double>& at, double alpha, double scale = 1) {
+    auto canvas = lang::make<platform::Sprite>();
+    canvas->setScaleX(scale);
+    canvas->setScaleY(scale);
+    auto shader = quadShader();
+    shader->bitmap.input = bitmap;
+    const std::size_t quads = at.size() / 2;
+    shader->parameter("alpha").value = std::vector<double>(quads * 4, alpha);
+    std::vector<double> transforms;
+    for (std::size_t i = 0; i < quads; ++i) transforms.insert(transforms.end(), {1, 0, 0, 1, at[2 * i], at[2 * i + 1]});
+    canvas->graphics()->beginShaderFill(shader);
+    canvas->graphics()->drawQuads({0, 0, static_cast<double>(bitmap->width()), static_cast<double>(bitmap->height())},
+                                  std::vector<int>(quads, 0), transforms);
+    return canvas;
+}
+
+// Opaque drawing, which a renderer may write without blending: opaque
+// quads scaled x2, an opaque rectangle on whole pixels inside a scroll
+// rectangle that cuts it, one between pixels (no pixel centre on its edges),
+// and faded quads of an opaque texture.
+inline std::shared_ptr<platform::Stage> opaqueScene() {
+    auto stage = lang::make<platform::Stage>(48, 32);
+    stage->color = 0x203040;
+    stage->addChild(quadSprite(opaqueBitmap(), {1, 1, 6, 1}, 1, 2));
+    auto clipped = lang::make<platform::Sprite>();
+    clipped->setX(2);
+    clipped->setY(14);
+    clipped->setScrollRect(platform::Rectangle(0, 0, 10, 6));
+    auto green = lang::make<platform::Sprite>();
+    green->graphics()->beginFill(0x00FF00);
+    green->graphics()->drawRect(-3, -3, 20, 20);
+    clipped->addChild(green);
+    stage->addChild(clipped);
+    auto half = lang::make<platform::Sprite>();
+    half->graphics()->beginFill(0xFF00FF);
+    half->graphics()->drawRect(20.25, 14.75, 6, 6);
+    stage->addChild(half);
+    stage->addChild(quadSprite(opaqueBitmap(), {15, 7, 17, 7}, 0.5, 2));
+    return stage;
+}
+
+// Every blend mode, in the order of the enumeration.
+inline constexpr platform::BlendMode ALL_BLEND_MODES[] = {
+    platform::BlendMode::NORMAL,   platform::BlendMode::ADD,      platform::BlendMode::ALPHA,
+    platform::BlendMode::DARKEN,   platform::BlendMode::DIFFERENCE, platform::BlendMode::ERASE,
+    platform::BlendMode::HARDLIGHT, platform::BlendMode::INVERT,  platform::BlendMode::LAYER,
+    platform::BlendMode::LIGHTEN,  platform::BlendMode::MULTIPLY, platform::BlendMode::OVERLAY,
+    platform::BlendMode::SCREEN,   platform::BlendMode::SHADER,   platform::BlendMode::SUBTRACT,
+};
+inline constexpr int BLEND_CELL = 10;
+
+// Every blend mode over a ground of coloured stripes (the same in every
+// cell), one 10-pixel column per mode (ALL_BLEND_MODES order). Rows, top to bottom: the palette bitmap
+// (opaque, half and fully transparent texels) scaled x2; a translucent
+// solid rectangle; three overlapping quads of a quad batch at alpha 0.6;
+// and the palette again over ground that an ERASE at half alpha made
+// half transparent.
+inline std::shared_ptr<platform::Stage> allBlendModesScene() {
+    constexpr int modes = static_cast<int>(std::size(ALL_BLEND_MODES));
+    auto stage = lang::make<platform::Stage>(modes * BLEND_CELL, 4 * BLEND_CELL);
+    stage->color = 0x000000;
+    const std::uint32_t stripes[] = {0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF3366CC,
+                                     0xFFCC6633, 0xFF40FF80, 0xFF201008, 0xFFF0E0A0};
+    auto ground = lang::make<platform::BitmapData>(stage->stageWidth(), stage->stageHeight(), true, 0u);
+    for (int y = 0; y < ground->height(); ++y)
+        for (int x = 0; x < ground->width(); ++x) ground->setPixel32(x, y, stripes[(y / 2 + (x % BLEND_CELL) / 5) % 8]);
+    stage->addChild(lang::make<platform::Bitmap>(ground));
+    for (int i = 0; i < modes; ++i) {
+        const platform::BlendMode mode = ALL_BLEND_MODES[i];
+        const double x = i * BLEND_CELL;
+        auto bitmap = lang::make<platform::Bitmap>(paletteBitmap());
+        bitmap->setScaleX(2);
+        bitmap->setScaleY(2);
+        bitmap->setX(x + 1);
+        bitmap->setY(1);
+        bitmap->setBlendMode(mode);
+        stage->addChild(bitmap);
+
+        auto solid = lang::make<platform::Sprite>();
+        solid->graphics()->beginFill(0xC04020, 0.75);
+        solid->graphics()->drawRect(x + 1, BLEND_CELL + 1, 8, 8);
+        solid->setBlendMode(mode);
+        stage->addChild(solid);
+
+        auto quads = lang::make<platform::Sprite>();
+        auto shader = quadShader();
+        shader->bitmap.input = paletteBitmap();
+        shader->parameter("alpha").value = std::vector<double>(12, 0.6);
+        auto& g = *quads->graphics();
+        g.overrideBlendMode(mode);
+        g.beginShaderFill(shader);
+        const double y = 2 * BLEND_CELL + 1;
+        g.drawQuads({0, 0, 4, 4}, {0, 0, 0}, {x + 1, y, x + 3, y + 2, x + 5, y + 4});
+        stage->addChild(quads);
+
+        auto erase = lang::make<platform::Sprite>();
+        erase->graphics()->beginFill(0x000000, 0.5);
+        erase->graphics()->drawRect(x, 3 * BLEND_CELL, BLEND_CELL, BLEND_CELL);
+        erase->setBlendMode(platform::BlendMode::ERASE);
+        stage->addChild(erase);
+        auto over = lang::make<platform::Bitmap>(paletteBitmap());
+        over->setScaleX(2);
+        over->setScaleY(2);
+        over->setX(x + 1);
+        over->setY(3 * BLEND_CELL + 1);
+        over->setBlendMode(mode);
+        stage->addChild(over);
     }
     return stage;
 }

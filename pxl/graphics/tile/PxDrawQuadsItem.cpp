@@ -20,20 +20,10 @@ void PxDrawQuadsItem::init() {
 void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matrix,
                               const platform::ColorTransform* transform) {
     const PxRect* r = frame.frame.get();
-    rects.push_back(r ? r->x : 0);
-    rects.push_back(r ? r->y : 0);
-    rects.push_back(r ? r->width : 0);
-    rects.push_back(r ? r->height : 0);
-
-    transforms.push_back(matrix.a);
-    transforms.push_back(matrix.b);
-    transforms.push_back(matrix.c);
-    transforms.push_back(matrix.d);
-    transforms.push_back(matrix.tx);
-    transforms.push_back(matrix.ty);
-
+    rects.insert(rects.end(), {r ? r->x : 0, r ? r->y : 0, r ? r->width : 0, r ? r->height : 0});
+    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    for (int i = 0; i < 4; ++i) alphas.push_back(alpha);
+    alphas.insert(alphas.end(), {alpha, alpha, alpha, alpha});
 
     if (!(colored || hasColorOffsets)) return;
     if (!colorMultipliers || !colorOffsets) {
@@ -43,14 +33,8 @@ void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matr
     const platform::ColorTransform none;
     const platform::ColorTransform& ct = transform ? *transform : none;
     for (int i = 0; i < 4; ++i) {
-        colorMultipliers->push_back(ct.redMultiplier);
-        colorMultipliers->push_back(ct.greenMultiplier);
-        colorMultipliers->push_back(ct.blueMultiplier);
-        colorOffsets->push_back(ct.redOffset);
-        colorOffsets->push_back(ct.greenOffset);
-        colorOffsets->push_back(ct.blueOffset);
-        colorOffsets->push_back(ct.alphaOffset);
-        colorMultipliers->push_back(1.0);
+        colorMultipliers->insert(colorMultipliers->end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, 1.0});
+        colorOffsets->insert(colorOffsets->end(), {ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset});
     }
 }
 
@@ -83,13 +67,28 @@ void PxDrawQuadsItem::render(PxCamera& camera) {
         s = graphics->shader;
     }
 
+    // The arrays go to the shader fill and the quads as they are, shared
+    // with this batch rather than copied; the canvas's drawing reads them
+    // when the stage is rendered, before the next frame resets the batch.
+    const auto self = lang::self(this);
+    auto share = [&self](const std::vector<double>& values) {
+        return std::shared_ptr<const std::vector<double>>(self, &values);
+    };
     s->bitmap.input = graphics->bitmap;
     s->bitmap.smoothing = camera.antialiasing || antialiasing;
-    s->alpha().value = alphas;
+    s->alpha().sharedValue = share(alphas);
     const bool withColor = colored || hasColorOffsets;
     if (withColor) {
-        s->colorMultiplier().value = colorMultipliers ? *colorMultipliers : std::vector<double>{};
-        s->colorOffset().value = colorOffsets ? *colorOffsets : std::vector<double>{};
+        auto hand = [&](platform::ShaderParameter& p, const std::optional<std::vector<double>>& values) {
+            if (values) {
+                p.sharedValue = share(*values);
+            } else {
+                p.value.clear();
+                p.sharedValue = nullptr;
+            }
+        };
+        hand(s->colorMultiplier(), colorMultipliers);
+        hand(s->colorOffset(), colorOffsets);
     }
     setSwitch(s->hasTransform(), true);
     setSwitch(s->hasColorTransform(), withColor);
@@ -97,6 +96,11 @@ void PxDrawQuadsItem::render(PxCamera& camera) {
     platform::Graphics& canvas = *camera.canvas->graphics();
     canvas.overrideBlendMode(blend);
     canvas.beginShaderFill(s);
-    canvas.drawQuads(rects, {}, transforms);
+    canvas.drawQuads(share(rects), nullptr, share(transforms));
+    // The fill's snapshot holds the arrays now; the shader itself (which
+    // this batch's graphic owns) does not keep them.
+    s->alpha().sharedValue = nullptr;
+    s->colorMultiplier().sharedValue = nullptr;
+    s->colorOffset().sharedValue = nullptr;
     Super::render(camera);
 }

@@ -44,7 +44,10 @@ public:
     // Nothing when no quad was added or the camera has no canvas. Otherwise
     // configures the shader (the batch's, else the graphic's, which is made
     // on first use) and records blend mode, shader fill and quads on the
-    // canvas: one draw call.
+    // canvas: one draw call. The arrays are not copied: the shader fill's
+    // per-vertex parameters and the quads share them with the batch, and
+    // the canvas reads them when the stage is rendered (before the next
+    // frame resets the batch).
     void render(PxCamera& camera) override;
 
 protected:

@@ -145,7 +145,14 @@ void PxDrawTrianglesItem::render(PxCamera& camera) {
     if (!graphics || !camera.canvas) return;
     platform::Graphics& canvas = *camera.canvas->graphics();
     canvas.beginBitmapFill(graphics->bitmap, std::nullopt, true, camera.antialiasing || antialiasing);
-    canvas.drawTriangles(vertices, indices, uvtData, platform::Graphics::TriangleCulling::NONE);
+    // The lists are shared with this batch rather than copied; the canvas
+    // reads them when the stage is rendered, before the next frame resets
+    // the batch.
+    const auto self = lang::self(this);
+    canvas.drawTriangles(std::shared_ptr<const std::vector<double>>(self, &vertices),
+                         std::shared_ptr<const std::vector<int>>(self, &indices),
+                         std::shared_ptr<const std::vector<double>>(self, &uvtData),
+                         platform::Graphics::TriangleCulling::NONE);
     canvas.endFill();
     Super::render(camera);
 }

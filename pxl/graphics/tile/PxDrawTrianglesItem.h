@@ -54,7 +54,8 @@ public:
     void reset() override;
     // Nothing outside tile mode, without a triangle or without a canvas.
     // Otherwise records on the camera's canvas a repeating bitmap fill of
-    // the graphic, the triangles and the fill's end.
+    // the graphic, the triangles (the batch's lists, shared, not copied)
+    // and the fill's end.
     void render(PxCamera& camera) override;
 
 protected:

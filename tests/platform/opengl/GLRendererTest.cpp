@@ -76,6 +76,25 @@ protected:
         sw = software.readPixels();
     }
 
+    // Replaces the context and renderer by ones on a width x height surface
+    // of OpenGL or OpenGL ES; false (with a note) when there is no OpenGL ES
+    // context, which leaves the comparison to OpenGL.
+    bool reopen(int width, int height, bool es) {
+        std::string reason;
+        _renderer.reset();
+        _context.reset();
+        _context = GLOffscreenContext::create(width, height, reason, es);
+        if (!_context && es) {
+            std::printf("no OpenGL ES context (%s); compared with OpenGL only\n", reason.c_str());
+            return false;
+        }
+        EXPECT_NE(_context, nullptr) << reason;
+        if (_context) _renderer = GLRenderer::create(_context->window());
+        EXPECT_NE(_renderer, nullptr);
+        EXPECT_TRUE(!_renderer || _renderer->isES() == es);
+        return _renderer != nullptr;
+    }
+
     std::unique_ptr<GLOffscreenContext> _context;
     std::unique_ptr<GLRenderer> _renderer;
 };
@@ -95,6 +114,7 @@ TEST_F(GLRendererTest, MatchesTheSoftwareRenderer) {
         {"scroll rectangles and tints", rendertest::clipScene, 0},
         {"blend modes", rendertest::blendScene, 0},
         {"textured triangles", rendertest::trianglesScene, 0},
+        {"opaque quads and rectangles", rendertest::opaqueScene, 0},
     };
     for (bool es : {false, true}) {
         for (const auto& c : cases) {
@@ -102,24 +122,96 @@ TEST_F(GLRendererTest, MatchesTheSoftwareRenderer) {
             auto stage = c.scene();
             // The projection maps the stage onto the whole surface, so the
             // surface takes the stage's size.
-            std::string reason;
-            _renderer.reset();
-            _context.reset();
-            _context = GLOffscreenContext::create(stage->stageWidth(), stage->stageHeight(), reason, es);
-            if (!_context && es) {
-                std::printf("no OpenGL ES context (%s); compared with OpenGL only\n", reason.c_str());
-                break;
-            }
-            ASSERT_NE(_context, nullptr) << reason;
-            _renderer = GLRenderer::create(_context->window());
-            ASSERT_NE(_renderer, nullptr);
-            EXPECT_EQ(_renderer->isES(), es);
+            if (!reopen(stage->stageWidth(), stage->stageHeight(), es)) break;
             std::shared_ptr<BitmapData> gl, sw;
             renderBoth(*stage, gl, sw);
             std::string report;
             int diff = countDifferences(*gl, *sw, 2, report);
             EXPECT_LE(diff, c.allowedDifferences) << report;
             if (std::getenv("QB_RENDER_DIFF")) std::printf("%s es=%d: %d differing pixels%s\n", c.label, es, diff, report.c_str());
+        }
+    }
+}
+
+// The GPU's picture of every blend mode against the software renderer's
+// committed one (see SoftwareRenderer.EveryBlendModeMatchesItsGoldenImage),
+// on OpenGL and OpenGL ES. Colours are compared premultiplied: GL blends in
+// floating point and rounds once, the software renderer after every blend.
+TEST_F(GLRendererTest, EveryBlendModeMatchesTheSoftwareGolden) {
+    const std::string path = testsupport::dataPath("platform/render/blend-modes.png");
+    auto golden = BitmapData::loadPNG(path);
+    auto stage = rendertest::allBlendModesScene();
+    ASSERT_EQ(golden->width(), stage->stageWidth());
+    ASSERT_EQ(golden->height(), stage->stageHeight());
+    for (bool es : {false, true}) {
+        SCOPED_TRACE(es ? "OpenGL ES" : "OpenGL");
+        if (!reopen(stage->stageWidth(), stage->stageHeight(), es)) break;
+        _renderer->render(*stage);
+        auto gl = _renderer->readPixels();
+        int differing = 0;
+        std::string report;
+        for (int y = 0; y < stage->stageHeight(); ++y)
+            for (int x = 0; x < stage->stageWidth(); ++x) {
+                const std::uint32_t p = gl->getPixel32(x, y), q = golden->getPixel32(x, y);
+                // Premultiplied channels, times 255; the un-premultiplied
+                // picture carries one more unit of rounding.
+                const int pa = static_cast<int>(p >> 24), qa = static_cast<int>(q >> 24);
+                bool close = std::abs(pa - qa) <= 2;
+                for (int shift : {0, 8, 16}) {
+                    const int pc = static_cast<int>((p >> shift) & 0xFF) * pa;
+                    const int qc = static_cast<int>((q >> shift) & 0xFF) * qa;
+                    close = close && std::abs(pc - qc) <= 3 * 255;
+                }
+                if (close || ++differing > 5) continue;
+                char buf[96];
+                std::snprintf(buf, sizeof buf, " mode %d (%d,%d) gl %08X golden %08X;", x / rendertest::BLEND_CELL, x,
+                              y, p, q);
+                report += buf;
+            }
+        EXPECT_EQ(differing, 0) << report;
+    }
+}
+
+// Quads go to the GPU as four compact vertices each: position and texture
+// coordinate, then only the colour values the drawing needs.
+TEST_F(GLRendererTest, UploadsFourCompactVerticesPerQuad) {
+    struct Case {
+        const char* label;
+        std::function<std::shared_ptr<platform::Sprite>()> sprite;
+        std::size_t bytesPerQuad;
+    };
+    auto tinted = [] {
+        auto canvas = lang::make<platform::Sprite>();
+        auto shader = rendertest::quadShader();
+        shader->bitmap.input = rendertest::opaqueBitmap();
+        shader->parameter("alpha").value = std::vector<double>(12, 1.0);
+        shader->parameter("hasColorTransform").value = {1};
+        shader->parameter("colorMultiplier").value = std::vector<double>(12 * 4, 0.5);
+        shader->parameter("colorOffset").value = std::vector<double>(12 * 4, 10);
+        canvas->graphics()->beginShaderFill(shader);
+        canvas->graphics()->drawQuads({0, 0, 2, 2}, {0, 0, 0}, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 4, 0, 1, 0, 0, 1, 8, 0});
+        return canvas;
+    };
+    const Case cases[] = {
+        {"texel as it is: position and texture coordinate", [] {
+             return rendertest::quadSprite(rendertest::opaqueBitmap(), {0, 0, 4, 0, 8, 0}, 1);
+         }, 4 * 4 * sizeof(float)},
+        {"faded: and an alpha", [] {
+             return rendertest::quadSprite(rendertest::opaqueBitmap(), {0, 0, 4, 0, 8, 0}, 0.5);
+         }, 4 * 5 * sizeof(float)},
+        {"tinted: and a colour transform", tinted, 4 * 13 * sizeof(float)},
+    };
+    for (bool es : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (es ? " (OpenGL ES)" : " (OpenGL)"));
+            if (!reopen(96, 64, es)) break;
+            auto stage = lang::make<platform::Stage>(96, 64);
+            stage->addChild(c.sprite());
+            _renderer->render(*stage);
+            // The second frame: the shared index buffer was made already.
+            _renderer->render(*stage);
+            EXPECT_EQ(_renderer->uploadedBytes(), 3 * c.bytesPerQuad);
+            EXPECT_EQ(_renderer->drawCalls(), 1);
         }
     }
 }

@@ -7,12 +7,15 @@
 #include "platform/Stage.h"
 
 #include "../RenderTestScenes.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -42,6 +45,21 @@ std::shared_ptr<BitmapData> draw(const platform::Stage& stage) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The same with premultiplied colours (straight ones of a translucent pixel
+// carry the rounding of the division; a transparent one has no colour).
+::testing::AssertionResult nearPremultiplied(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+    const int aa = static_cast<int>(actual >> 24), ea = static_cast<int>(expected >> 24);
+    bool close = std::abs(aa - ea) <= tolerance;
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF) * aa, e = static_cast<int>((expected >> shift) & 0xFF) * ea;
+        close = close && std::abs(a - e) <= (tolerance + 1) * 255;
+    }
+    if (close) return ::testing::AssertionSuccess();
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "pixel %08X, expected %08X", actual, expected);
+    return ::testing::AssertionFailure() << buf;
 }
 
 std::uint32_t opaque(int r, int g, int b) {
@@ -231,6 +249,69 @@ TEST(SoftwareRenderer, BlendsWithPremultipliedModes) {
                            {"screen", 35, 5, make([&](double v) { return v + d * (1 - v); })},
                        },
                  1);
+}
+
+// The blend modes of the window picture are those of BitmapData::blend
+// (blit mode): a source pixel over a destination pixel, within rounding.
+// ADD and SUBTRACT are the blend equations of OpenGL, which agree with it
+// for opaque sources (translucent ones add their premultiplied colour).
+TEST(SoftwareRenderer, BlendModesAgreeWithBitmapBlending) {
+    using platform::BlendMode;
+    const std::uint32_t opaqueSources[] = {0xFFC04020u, 0xFF20E0A0u, 0xFF808080u};
+    const std::uint32_t translucentSources[] = {0x80C04020u, 0x4020E0A0u, 0xC0FFFFFFu};
+    const std::uint32_t grounds[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF3366CCu, 0xFF7F8081u};
+    for (BlendMode mode : rendertest::ALL_BLEND_MODES) {
+        const bool translucentToo = mode != BlendMode::ADD && mode != BlendMode::SUBTRACT;
+        for (bool translucent : {false, true}) {
+            if (translucent && !translucentToo) continue;
+            for (std::uint32_t source : translucent ? translucentSources : opaqueSources) {
+                for (std::uint32_t ground : grounds) {
+                    char label[64];
+                    std::snprintf(label, sizeof label, "mode %d, %08X over %08X", static_cast<int>(mode), source,
+                                  ground);
+                    SCOPED_TRACE(label);
+                    auto stage = lang::make<platform::Stage>(1, 1);
+                    stage->color = ground & 0xFFFFFF;
+                    auto pixel = lang::make<platform::Bitmap>(rendertest::bitmapOf({{source}}));
+                    pixel->setBlendMode(mode);
+                    stage->addChild(pixel);
+                    EXPECT_TRUE(nearPremultiplied(draw(*stage)->getPixel32(0, 0),
+                                                  BitmapData::blend(source, ground, mode), 1));
+                }
+            }
+        }
+    }
+}
+
+// Every blend mode over opaque and half-erased ground, from bitmaps, solid
+// fills and overlapping quads, against a committed picture, exactly.
+// QB_UPDATE_GOLDEN=1 rewrites tests/data/platform/render/blend-modes.png;
+// look at it before committing it.
+TEST(SoftwareRenderer, EveryBlendModeMatchesItsGoldenImage) {
+    auto picture = draw(*rendertest::allBlendModesScene());
+    const std::string path = testsupport::dataPath("platform/render/blend-modes.png");
+    if (const char* update = std::getenv("QB_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        const auto bytes = picture->encodePNG();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << "cannot write " << path;
+    }
+    std::ifstream probe(path);
+    ASSERT_TRUE(probe.good()) << "no reference " << path << " (QB_UPDATE_GOLDEN=1 writes it)";
+    auto golden = BitmapData::loadPNG(path);
+    ASSERT_EQ(golden->width(), picture->width());
+    ASSERT_EQ(golden->height(), picture->height());
+    int differing = 0;
+    std::string report;
+    for (int y = 0; y < golden->height(); ++y)
+        for (int x = 0; x < golden->width(); ++x) {
+            const std::uint32_t got = picture->getPixel32(x, y), want = golden->getPixel32(x, y);
+            if (got == want || ++differing > 8) continue;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " (%d,%d) got %08X want %08X;", x, y, got, want);
+            report += buf;
+        }
+    EXPECT_EQ(differing, 0) << report;
 }
 
 TEST(SoftwareRenderer, UpscalesByFourWithCrispPixels) {

@@ -180,7 +180,8 @@ TEST_F(PxDrawQuadsItemTest, AResetBatchServesTheNextFrame) {
     b->render(cam(false));
     auto quads = commandsOf<platform::Graphics::DrawQuads>(g());
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads[1]->transforms, (std::vector<double>{1, 0, 0, 1, 7, 9}));
+    ASSERT_NE(quads[1]->transforms, nullptr);
+    EXPECT_EQ(*quads[1]->transforms, (std::vector<double>{1, 0, 0, 1, 7, 9}));
     EXPECT_EQ(PxDrawBaseItem::drawCalls, 2);
 }
 
@@ -206,9 +207,10 @@ TEST_F(PxDrawQuadsItemTest, RenderRecordsBlendShaderFillAndQuads) {
     ASSERT_TRUE(blend && fill && quads);
     EXPECT_EQ(blend->blendMode, platform::OptionalBlendMode(platform::BlendMode::ADD));
     EXPECT_FALSE(fill->matrix.has_value());
-    EXPECT_EQ(quads->rects, b->rects);
-    EXPECT_TRUE(quads->indices.empty());
-    EXPECT_EQ(quads->transforms, b->transforms);
+    // The quads are the batch's own arrays, not copies.
+    EXPECT_EQ(quads->rects.get(), &b->rects);
+    EXPECT_EQ(quads->indices, nullptr);
+    EXPECT_EQ(quads->transforms.get(), &b->transforms);
     EXPECT_EQ(PxDrawBaseItem::drawCalls, 1);
 
     // Without a shader of its own the batch uses (and gives) the graphic's.
@@ -217,9 +219,13 @@ TEST_F(PxDrawQuadsItemTest, RenderRecordsBlendShaderFillAndQuads) {
     ASSERT_NE(fill->state, nullptr);
     EXPECT_EQ(fill->state->bitmap.input, graphic->bitmap);
     const auto& params = fill->state->parameters();
-    EXPECT_EQ(params.at("alpha").value, std::vector<double>(8, 1.0));
-    EXPECT_EQ(params.at("hasTransform").value, std::vector<double>{1});
-    EXPECT_EQ(params.at("hasColorTransform").value, std::vector<double>{0});
+    EXPECT_EQ(params.at("alpha").sharedValue.get(), &b->alphas) << "the alphas are handed over, not copied";
+    EXPECT_EQ(params.at("alpha").values(), std::vector<double>(8, 1.0));
+    EXPECT_EQ(params.at("hasTransform").values(), std::vector<double>{1});
+    EXPECT_EQ(params.at("hasColorTransform").values(), std::vector<double>{0});
+    // Only the fill holds the batch's arrays: the graphic's shader, which
+    // the graphic keeps for good, does not.
+    EXPECT_EQ(graphic->shader->alpha().sharedValue, nullptr);
 }
 
 TEST_F(PxDrawQuadsItemTest, TheBatchShaderWinsOverTheGraphics) {
@@ -246,15 +252,15 @@ TEST_F(PxDrawQuadsItemTest, ColourSwitchAndColourValuesFollowTheFlags) {
     auto fills = commandsOf<platform::Graphics::BeginShaderFill>(g());
     ASSERT_EQ(fills.size(), 2u);
     const auto& first = fills[0]->state->parameters();
-    EXPECT_EQ(first.at("hasColorTransform").value, std::vector<double>{1});
-    EXPECT_EQ(first.at("colorMultiplier").value, repeat4({0.5, 0.25, 1, 1}));
-    EXPECT_EQ(first.at("colorOffset").value, repeat4({0, 0, 9, 0}));
-    EXPECT_EQ(first.at("alpha").value, std::vector<double>(4, 1.0));
+    EXPECT_EQ(first.at("hasColorTransform").values(), std::vector<double>{1});
+    EXPECT_EQ(first.at("colorMultiplier").values(), repeat4({0.5, 0.25, 1, 1}));
+    EXPECT_EQ(first.at("colorOffset").values(), repeat4({0, 0, 9, 0}));
+    EXPECT_EQ(first.at("alpha").values(), std::vector<double>(4, 1.0));
     // The second draw reconfigured the same shader; the first kept its values.
     const auto& second = fills[1]->state->parameters();
-    EXPECT_EQ(second.at("hasColorTransform").value, std::vector<double>{0});
-    EXPECT_EQ(second.at("alpha").value, std::vector<double>(4, 0.5));
-    EXPECT_EQ(second.at("colorMultiplier").value, repeat4({0.5, 0.25, 1, 1}));
+    EXPECT_EQ(second.at("hasColorTransform").values(), std::vector<double>{0});
+    EXPECT_EQ(second.at("alpha").values(), std::vector<double>(4, 0.5));
+    EXPECT_NE(second.at("colorMultiplier").sharedValue, first.at("colorMultiplier").sharedValue);
     EXPECT_EQ(PxDrawBaseItem::drawCalls, 2);
 }
 

@@ -188,9 +188,10 @@ TEST_F(PxDrawTrianglesItemTest, RenderRecordsOneRepeatingBitmapFill) {
     EXPECT_FALSE(fill->matrix.has_value());
     EXPECT_TRUE(fill->repeat);
     EXPECT_TRUE(fill->smooth);
-    EXPECT_EQ(tris->vertices, batch->vertices);
-    EXPECT_EQ(tris->indices, batch->indices);
-    EXPECT_EQ(tris->uvtData, batch->uvtData);
+    // The batch's own lists, not copies.
+    EXPECT_EQ(tris->vertices.get(), &batch->vertices);
+    EXPECT_EQ(tris->indices.get(), &batch->indices);
+    EXPECT_EQ(tris->uvtData.get(), &batch->uvtData);
     EXPECT_EQ(tris->culling, platform::Graphics::TriangleCulling::NONE);
     EXPECT_EQ(PxDrawBaseItem::drawCalls, 1);
 }
