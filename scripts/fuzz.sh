@@ -17,12 +17,17 @@ while read -r name seconds maxlen; do
 done < tests/fuzz/targets.txt
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DQB_FUZZ=ON -DQB_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]%%:*}"
 
+# Every target runs at once, each for its own time, so the whole run lasts
+# as long as the longest target; each one's output goes to its log, shown
+# when it fails.
+pids=()
 for entry in "${targets[@]}"; do
   IFS=: read -r target seconds maxlen <<<"$entry"
   corpus=build-fuzz/corpus/$target
@@ -30,5 +35,19 @@ for entry in "${targets[@]}"; do
   echo "fuzz: $target for ${seconds}s"
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
-    "$corpus" "tests/fuzz/corpus/${target%_fuzz}"
+    "$corpus" "tests/fuzz/corpus/${target%_fuzz}" >"build-fuzz/$target.log" 2>&1 &
+  pids+=("$!:$target")
 done
+failed=0
+for entry in "${pids[@]}"; do
+  pid=${entry%%:*}
+  target=${entry#*:}
+  if wait "$pid"; then
+    echo "fuzz: $target passed ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/$target.log" | grep -o '[0-9]*$') runs)"
+  else
+    echo "fuzz: $target FAILED, its log follows"
+    tail -n 60 "build-fuzz/$target.log"
+    failed=1
+  fi
+done
+exit "$failed"

@@ -17,19 +17,22 @@ export QB_REQUIRE_GL=1
 # Xvfb for the tests that need a real window and OpenGL.
 source scripts/xvfb.sh
 
-echo "== build (RelWithDebInfo)"
+phase() { echo "== $1 (at ${SECONDS}s)"; }
+
+phase "build (RelWithDebInfo)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
-echo "== tests"
+phase "tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== build (sanitizers)"
+phase "build (sanitizers)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-echo "== tests (sanitizers)"
+phase "tests (sanitizers)"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzing (bounded)"
+  phase "fuzzing (bounded)"
   bash scripts/fuzz.sh
 fi
+echo "== done in ${SECONDS}s"

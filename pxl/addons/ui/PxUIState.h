@@ -80,6 +80,10 @@ public:
                              const lang::Dynamic& data, const std::shared_ptr<lang::Array>& params) override;
     void forceFocus(bool flag, const Widget& widget) override;
     std::shared_ptr<PxUI> get_ui() const override { return _ui; }
+    // The layout registers its widgets' tooltips with this manager and reads
+    // texts and fonts through this provider.
+    std::shared_ptr<PxUITooltipManager> get_tooltips() const override { return tooltips; }
+    std::shared_ptr<IFireTongue> get_tongue() const override { return _tongue; }
     // Called by the tooltip manager for every tooltip it shows; does nothing.
     void onShowTooltip(const std::shared_ptr<PxUITooltip>& tooltip) override;
 

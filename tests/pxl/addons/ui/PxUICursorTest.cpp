@@ -69,10 +69,11 @@ protected:
     }
     // A row-major grid: rows at y = 20, 50, 80; columns at the given xs.
     void grid(const std::vector<std::vector<double>>& rows) {
-        int n = 0;
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (double x : rows[r]) addAll({spot("r" + std::to_string(r) + "x" + std::to_string(static_cast<int>(x)), x, 20 + 30.0 * r)});
-        (void)n;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (double x : rows[r]) {
+                cursor->addWidget(spot("r" + std::to_string(r) + "x" + std::to_string(static_cast<int>(x)), x, 20 + 30.0 * r));
+            }
+        }
     }
 
     std::shared_ptr<Spot> spot(const std::string& name, double x, double y, bool visible = true) {

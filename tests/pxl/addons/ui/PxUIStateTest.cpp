@@ -8,6 +8,7 @@
 #include "lang/Exception.h"
 #include "pxl/PxG.h"
 #include "pxl/addons/ui/PxUICursor.h"
+#include "pxl/addons/ui/PxUITooltipManager.h"
 #include "pxl/input/gamepad/PxGamepadInputCode.h"
 #include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
 #include "tests/pxl/addons/ui/ScreenTestEnv.h"
@@ -210,6 +211,17 @@ TEST_F(PxUIStateTest, TextsComeFromTheFallbackElseStayTheFlag) {
     EXPECT_EQ(state->getText("$TITLE"), "$TITLE@ui");
     start(state);
     EXPECT_EQ(state->_ui->getTextFallback("x", "data", true), "x@data") << "handed to the layout";
+}
+
+TEST_F(PxUIStateTest, TheLayoutsTooltipsRegisterWithTheStatesManager) {
+    auto state = make("menu");
+    start(state);
+    ASSERT_TRUE(state->tooltips);
+    auto quit = std::dynamic_pointer_cast<PxSprite>(state->_ui->getAsset("quit"));
+    auto play = std::dynamic_pointer_cast<PxSprite>(state->_ui->getAsset("play"));
+    ASSERT_TRUE(quit && play);
+    EXPECT_GE(state->tooltips->findBtn(quit), 0) << "the button with a tooltip element";
+    EXPECT_EQ(state->tooltips->findBtn(play), -1) << "a button without one";
 }
 
 TEST_F(PxUIStateTest, DestroyDropsTheLayoutAndTheTooltips) {
