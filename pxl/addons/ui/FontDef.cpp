@@ -25,19 +25,6 @@ const std::array<std::string, 2> FontDef::EXTENSIONS = {".ttf", ".otf"};
 
 namespace {
 
-bool nameContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string nameWithoutAll(std::string text, const std::string& part) {
-    if (part.empty()) return text;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
-    return text;
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool knownFont(const std::string& id) { return platform::Assets::exists(id, platform::AssetType::FONT); }
 
 }  // namespace
@@ -123,8 +110,8 @@ void FontDef::fromStr(const std::string& given, std::int32_t recursion) {
     setFontStyle(style);
     std::string found;
     for (const auto& ext : EXTENSIONS) {
-        if (nameContains(text, ext) && knownFont(text)) {
-            name = nameWithoutAll(text, ext);
+        if (U::contains(text, ext) && knownFont(text)) {
+            name = U::removeAll(text, ext);
             file = text;
             found = ext;
             break;
@@ -174,7 +161,7 @@ void FontDef::fixFontName() {
 }
 
 void FontDef::setFontStyle(const std::string& style) {
-    const std::string s = lower(style);
+    const std::string s = U::lowerCase(style);
     bool bold = false, italic = false;
     if (s == "b" || s == "bold") {
         bold = true;
@@ -191,13 +178,13 @@ void FontDef::setFontStyle(const std::string& style) {
 
 std::string FontDef::stripFontExtensions(const std::string& text) {
     std::string out = text;
-    for (const auto& ext : EXTENSIONS) out = nameWithoutAll(out, ext);
+    for (const auto& ext : EXTENSIONS) out = U::removeAll(out, ext);
     return out;
 }
 
 std::string FontDef::getFontExtension(const std::string& text) {
     for (const auto& ext : EXTENSIONS)
-        if (nameContains(text, ext)) return ext;
+        if (U::contains(text, ext)) return ext;
     return "";
 }
 

@@ -109,8 +109,6 @@ namespace {
 
 std::string lower(const std::string& s) { return U::lowerCase(s); }
 
-bool textContains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
 std::vector<std::string> split(const std::string& s, const std::string& separator) { return U::split(s, separator); }
 
 std::shared_ptr<PxSprite> spriteOf(const PxUI::Widget& widget) { return std::dynamic_pointer_cast<PxSprite>(widget); }
@@ -308,7 +306,7 @@ void PxUI::loadDocument(const Xml& data) {
         atElement(def, [&] {
             if (!_loadTest(def)) return;
             std::string name = U::xml_name(def);
-            if (textContains(name, "default:") || textContains(name, "include:")) return;
+            if (U::contains(name, "default:") || U::contains(name, "include:")) return;
             unparentXML(def);
             _definition_index[name] = def;
         });
@@ -710,7 +708,7 @@ PxUI::Params PxUI::readParams(const Xml& data) {
 
 void PxUI::showThing(const std::string& key, bool visible, std::optional<bool> active) {
     std::vector<std::string> names;
-    if (textContains(key, ",")) {
+    if (U::contains(key, ",")) {
         names = split(key, ",");
     } else if (key == "*") {
         for (const auto& entry : _asset_index)
@@ -1105,7 +1103,7 @@ PxUI::Xml PxUI::getDefinition(const std::string& key, bool recursive) const {
     if (recursive)
         if (auto super = _superIndexUI.lock())
             if (Xml found = super->getDefinition(key, true)) return found;
-    if (!textContains(key, "include:")) return getDefinition("include:" + key, recursive);
+    if (!U::contains(key, "include:")) return getDefinition("include:" + key, recursive);
     return nullptr;
 }
 
@@ -1177,14 +1175,6 @@ const Regex& referencePattern() {
     return *pattern;
 }
 
-std::string textWithoutAll(std::string text, const std::string& part) {
-    if (part.empty()) return text;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
-    return text;
-}
-
-bool textStartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 // Whether `text` ends with "pt" at the first place it holds "pt".
 bool endsInPoints(const std::string& text) {
     std::size_t at = text.find("pt");
@@ -1255,13 +1245,13 @@ double PxUI::_getDataSize(const std::string& target, const std::string& str, dou
                 return def;
             }
         }
-        if (textStartsWith(str, "stretch:")) {
-            std::vector<std::string> parts = split(textWithoutAll(str, "stretch:"), ",");
+        if (U::startsWith(str, "stretch:")) {
+            std::vector<std::string> parts = split(U::removeAll(str, "stretch:"), ",");
             double a = _getStretch(0, target, parts[0]);
             double b = parts.size() > 1 ? _getStretch(1, target, parts[1]) : -1;
             return a != -1 && b != -1 ? b - a : def;
         }
-        if (textStartsWith(str, "asset:")) return _getStretch(1, target, textWithoutAll(str, "asset:"));
+        if (U::startsWith(str, "asset:")) return _getStretch(1, target, U::removeAll(str, "asset:"));
         if (referencePattern().match(str)) return _getStretch(1, target, str);
         return def;
     };
@@ -1293,7 +1283,7 @@ std::optional<PxUI::Operation> PxUI::_getOperation(const std::string& str) {
     std::string number = right;
     if (endsInPoints(right)) {
         operation.points = true;
-        number = textWithoutAll(right, "pt");
+        number = U::removeAll(right, "pt");
     }
     operation.operand = lang::Std::parseFloat(number);
     if (std::isnan(operation.operand)) operation.operand = getAssetProperty(1, "", right);
@@ -1313,7 +1303,7 @@ double PxUI::_doOperation(double left, const std::string& op, double right) {
 double PxUI::getAssetProperty(std::int32_t edge, const std::string& target, const std::string& str) {
     std::string name = str;
     std::string property;
-    if (textContains(str, ".")) {
+    if (U::contains(str, ".")) {
         std::vector<std::string> parts = split(str, ".");
         name = parts[0];
         property = parts.size() > 1 ? parts[1] : "";
@@ -1738,7 +1728,7 @@ PxUI::Widget PxUI::_loadInputText(const Xml& data) {
         throw RefusedAttribute("PxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
     else if (forceCaseText == "upper" || forceCaseText == "upper_case" || forceCaseText == "uppercase")
         forceCase = PxInputText::UPPER_CASE;
-    std::string filterText = textWithoutAll(U::xml_str(data, "filter", true), "_");
+    std::string filterText = U::removeAll(U::xml_str(data, "filter", true), "_");
     std::int32_t filter = PxInputText::NO_FILTER;
     if (filterText == "a" || filterText == "an" || filterText == "n")
         throw RefusedAttribute("PxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");

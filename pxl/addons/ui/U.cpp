@@ -27,14 +27,6 @@ std::shared_ptr<platform::Matrix> U::_matrix;
 
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-void removeAll(std::string& s, const std::string& part) {
-    for (std::size_t at; (at = s.find(part)) != std::string::npos;) s.erase(at, part.size());
-}
-
 struct PatternDeleter {
     void operator()(pcre2_code* code) const { pcre2_code_free(code); }
 };
@@ -159,7 +151,7 @@ bool U::boolify(const std::string& text) {
 std::shared_ptr<PxPoint> U::pointify(const std::optional<std::string>& text) {
     if (!text) return nullptr;
     std::string s = *text;
-    for (const char* part : {"(", ")", " ", "=", ":"}) removeAll(s, part);
+    for (const char* part : {"(", ")", " ", "=", ":"}) s = removeAll(s, part);
     if (!contains(s, ",") && contains(s, "x")) std::replace(s.begin(), s.end(), 'x', ',');
     auto parts = U::split(s, ",");
     if (parts.size() != 2) return nullptr;
@@ -416,6 +408,16 @@ void U::destroyThing(const lang::Dynamic& value) {
 
 std::string U::lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool U::contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool U::startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string U::removeAll(std::string text, const std::string& part) {
+    if (part.empty()) return text;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
     return text;
 }
 

@@ -149,6 +149,12 @@ public:
     static std::string font(const std::string& name, const std::string& style = "",
                             const std::string& extension = ".ttf");
     static std::string lowerCase(std::string text);
+    // Whether `text` holds `part`; whether it begins with `prefix`.
+    static bool contains(const std::string& text, const std::string& part);
+    static bool startsWith(const std::string& text, const std::string& prefix);
+    // `text` with every occurrence of `part` taken out (an empty part takes
+    // nothing out).
+    static std::string removeAll(std::string text, const std::string& part);
     // The parts between every occurrence of `separator` (empty parts kept;
     // a text without it is one part).
     static std::vector<std::string> split(const std::string& text, const std::string& separator);
