@@ -10,10 +10,11 @@
 Usage: python3 tools/make_cursor.py [--out ROOT]
 """
 
-import argparse
 import os
 
 from PIL import Image
+
+from pngout import parser, save
 
 WIDTH, HEIGHT = 24, 32
 
@@ -77,16 +78,8 @@ def make_cursor():
     return img
 
 
-def save(img, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, "PNG", optimize=True)
-    print("wrote", path, img.size)
-
-
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
-                    help="repository root to write into (default: this checkout)")
+    ap = parser(__doc__)
     args = ap.parse_args()
     root = os.path.abspath(args.out)
     save(make_cursor(), os.path.join(root, "pxl/embedded/images/ui/cursor.png"))

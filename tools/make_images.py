@@ -10,10 +10,11 @@
 Usage: python3 tools/make_images.py [--out ROOT] [--logo-size N]
 """
 
-import argparse
 import os
 
 from PIL import Image
+
+from pngout import parser, save
 
 # The logo: five filled polygons in a 100x100 box, drawn in this order (a
 # later one covers an earlier one). The central diamond, then the four
@@ -96,16 +97,8 @@ def make_button():
     return img
 
 
-def save(img, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, "PNG", optimize=True)
-    print("wrote", path, img.size)
-
-
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
-                    help="repository root to write into (default: this checkout)")
+    ap = parser(__doc__)
     ap.add_argument("--logo-size", type=int, default=16)
     args = ap.parse_args()
     root = os.path.abspath(args.out)

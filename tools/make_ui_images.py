@@ -51,10 +51,11 @@ side by side):
 Usage: python3 tools/make_ui_images.py [--out ROOT] [--preview DIR]
 """
 
-import argparse
 import os
 
 from PIL import Image
+
+from pngout import parser, save
 
 OUT_DIR = "pxl/embedded/pxl-ui/img"
 
@@ -492,16 +493,8 @@ IMAGES = [
 ]
 
 
-def save(img, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, "PNG", optimize=True)
-    print("wrote", path, img.size)
-
-
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
-                    help="repository root to write into (default: this checkout)")
+    ap = parser(__doc__)
     ap.add_argument("--preview", help="also write each image enlarged 8 times into this directory")
     args = ap.parse_args()
     root = os.path.abspath(args.out)
