@@ -3,92 +3,34 @@
 // events through the X test extension (xdotool).
 
 #include "InputTestEnv.h"
-#include "tests/TestSupport.h"
+#include "XWindowTest.h"
 
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/input/keyboard/PxKeyList.h"
 #include "pxl/input/mouse/PxMouseButton.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using testsupport::ScopedEnv;
-
-// Runs a command; its standard output, or nullopt when it failed.
-std::optional<std::string> run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pclose(pipe) != 0) return std::nullopt;
-    return out;
-}
-
-bool haveXdotool() { return run("command -v xdotool").has_value(); }
 
 struct KeySeen {
     std::string type;
     int keyCode, charCode;
 };
 
-// The game's window, opened once and kept for the rest of the process: SDL
-// unloads its X libraries when the last window closes, which leaves their
-// allocations unreachable for the leak checker.
-struct SharedWindow {
-    std::shared_ptr<platform::Application> app;
-    std::string windowId;
-};
-
-SharedWindow* sharedWindow() {
-    static SharedWindow* kept = nullptr;
-    if (kept) return kept;
-    kept = new SharedWindow();
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    // The window surface straight on the X server, not through a GL texture:
-    // input needs no GL, and this keeps Mesa out of the process.
-    ScopedEnv surface("SDL_FRAMEBUFFER_ACCELERATION", "0");
-    kept->app = lang::make<platform::Application>();
-    platform::WindowAttributes attributes;
-    attributes.title = "quillbramble input " + std::to_string(getpid());
-    attributes.width = 960;
-    attributes.height = 540;
-    attributes.x = 0;
-    attributes.y = 0;
-    attributes.context.hardware = false;
-    kept->app->createWindow(attributes);
-    kept->app->frame();
-    if (auto id = run("xdotool search --sync --name '^" + attributes.title + "$'"))
-        kept->windowId = id->substr(0, id->find('\n'));
-    return kept;
-}
-
 }  // namespace
 
-class WindowInputTest : public ::testing::Test {
+class WindowInputTest : public xwindowtest::XWindowTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) QB_SKIP_OR_FAIL_WITHOUT_GL("no X display (DISPLAY is not set)");
-        if (!haveXdotool()) QB_SKIP_OR_FAIL_WITHOUT_GL("xdotool is not installed");
-        auto* shared = sharedWindow();
-        app = shared->app;
-        windowId = shared->windowId;
-        ASSERT_FALSE(windowId.empty()) << "the window is not on the X server";
-        stage = app->window->stage();
+        openWindow("quillbramble input");
+        if (!ready()) return;
         game = inputtest::startGame(*stage);
         for (const char* type : {platform::KeyboardEvent::KEY_DOWN, platform::KeyboardEvent::KEY_UP})
             stage->addEventListener(type, _recordKey);
-        xdo("windowraise " + windowId + " windowfocus --sync " + windowId);
+        focusWindow();
         pump([] { return false; }, 100);
     }
 
@@ -97,20 +39,6 @@ protected:
         for (const char* type : {platform::KeyboardEvent::KEY_DOWN, platform::KeyboardEvent::KEY_UP})
             stage->removeEventListener(type, _recordKey);
         inputtest::endGame(*stage, game);
-    }
-
-    void xdo(const std::string& args) { ASSERT_TRUE(run("xdotool " + args).has_value()) << "xdotool " << args; }
-
-    // Runs the application's loop (events, frames and game steps in real
-    // time) until `done` or `ms` milliseconds have passed; returns `done()`.
-    bool pump(const std::function<bool()>& done, int ms = 3000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            app->step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
 
     // Waits for a key event of `type`, then lets a few game steps pass.
@@ -124,10 +52,7 @@ protected:
         return seen;
     }
 
-    std::shared_ptr<platform::Application> app;
-    std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<PxGame> game;
-    std::string windowId;
     std::vector<KeySeen> keys;
 
 private:

@@ -16,68 +16,18 @@
 #include "tests/pxl/addons/ui/ScreenTestEnv.h"
 #include "tests/pxl/addons/ui/WidgetTestEnv.h"
 #include "tests/pxl/input/InputTestEnv.h"
+#include "tests/pxl/input/XWindowTest.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
-using testsupport::ScopedEnv;
-
-std::optional<std::string> run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pclose(pipe) != 0) return std::nullopt;
-    return out;
-}
-
-// The window, opened once for the process (SDL unloads its X libraries when
-// the last window closes, which the leak checker would report).
-struct SharedWindow {
-    std::shared_ptr<platform::Application> app;
-    std::string windowId;
-};
-
-SharedWindow* sharedWindow() {
-    static SharedWindow* kept = nullptr;
-    if (kept) return kept;
-    kept = new SharedWindow();
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv surface("SDL_FRAMEBUFFER_ACCELERATION", "0");
-    kept->app = lang::make<platform::Application>();
-    platform::WindowAttributes attributes;
-    attributes.title = "quillbramble menu " + std::to_string(getpid());
-    attributes.width = 960;
-    attributes.height = 540;
-    attributes.x = 0;
-    attributes.y = 0;
-    attributes.context.hardware = false;
-    kept->app->createWindow(attributes);
-    kept->app->frame();
-    if (auto id = run("xdotool search --sync --name '^" + attributes.title + "$'"))
-        kept->windowId = id->substr(0, id->find('\n'));
-    return kept;
-}
-
-class PxUIStateWindowTest : public ::testing::Test {
+class PxUIStateWindowTest : public xwindowtest::XWindowTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) QB_SKIP_OR_FAIL_WITHOUT_GL("no X display (DISPLAY is not set)");
-        if (!run("command -v xdotool")) QB_SKIP_OR_FAIL_WITHOUT_GL("xdotool is not installed");
-        auto* shared = sharedWindow();
-        app = shared->app;
-        ASSERT_FALSE(shared->windowId.empty()) << "the window is not on the X server";
-        stage = app->window->stage();
+        openWindow("quillbramble menu");
+        if (!ready()) return;
 
         PxG::bitmap->reset();
         library = lang::make<platform::AssetLibrary>();
@@ -97,7 +47,7 @@ protected:
             platform::Font::registerFont(testsupport::sourceDir() + "/" + file);
 
         game = inputtest::startGame(*stage);
-        xdo("windowraise " + shared->windowId + " windowfocus --sync " + shared->windowId);
+        focusWindow();
         // The pointer away from every button, so that it selects none.
         xdo("mousemove --sync 950 530");
     }
@@ -111,19 +61,6 @@ protected:
         PxG::bitmap->reset();
     }
 
-    void xdo(const std::string& args) { ASSERT_TRUE(run("xdotool " + args).has_value()) << "xdotool " << args; }
-
-    // Runs the application's loop in real time until `done` or `ms` pass.
-    bool pump(const std::function<bool()>& done, int ms = 3000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            app->step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
     // Holds the X key down until the game has seen it, for a few steps,
     // then lets it go.
     void press(const std::string& xKey, std::int32_t keyCode) {
@@ -135,8 +72,6 @@ protected:
         pump([] { return false; }, 60);
     }
 
-    std::shared_ptr<platform::Application> app;
-    std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<PxGame> game;
     std::shared_ptr<platform::AssetLibrary> library;
 };
