@@ -44,7 +44,7 @@ void GraphicsShader::releaseReferences() {
     for (auto& [name, p] : _parameters) p.sharedValue.reset();
 }
 
-const std::string& GraphicsShader::quadBatchVertexSource() {
+const std::string& GraphicsShader::defaultVertexDeclarations() {
     static const std::string text = R"(attribute float kit_Alpha;
 attribute vec4 kit_ColorMultiplier;
 attribute vec4 kit_ColorOffset;
@@ -57,12 +57,12 @@ varying vec2 kit_TextureCoordv;
 uniform mat4 kit_Matrix;
 uniform bool kit_HasColorTransform;
 uniform vec2 kit_TextureSize;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-uniform bool hasColorTransform;
-void main(void) {
-    kit_Alphav = kit_Alpha;
+)";
+    return text;
+}
+
+const std::string& GraphicsShader::defaultVertexBody() {
+    static const std::string text = R"(    kit_Alphav = kit_Alpha;
     kit_TextureCoordv = kit_TextureCoord;
     kit_ColorMultiplierv = vec4(1.0);
     kit_ColorOffsetv = vec4(0.0);
@@ -71,7 +71,28 @@ void main(void) {
         kit_ColorOffsetv = kit_ColorOffset / 255.0;
     }
     gl_Position = kit_Matrix * kit_Position;
-    kit_Alphav = kit_Alpha * alpha;
+)";
+    return text;
+}
+
+const std::string& GraphicsShader::defaultFragmentDeclarations() {
+    static const std::string text = R"(varying float kit_Alphav;
+varying vec4 kit_ColorMultiplierv;
+varying vec4 kit_ColorOffsetv;
+varying vec2 kit_TextureCoordv;
+uniform bool kit_HasColorTransform;
+uniform vec2 kit_TextureSize;
+)";
+    return text;
+}
+
+const std::string& GraphicsShader::quadBatchVertexSource() {
+    static const std::string text = defaultVertexDeclarations() + R"(attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+void main(void) {
+)" + defaultVertexBody() + R"(    kit_Alphav = kit_Alpha * alpha;
     if (hasColorTransform) {
         kit_ColorOffsetv = colorOffset / 255.0;
         kit_ColorMultiplierv = colorMultiplier;
@@ -82,13 +103,7 @@ void main(void) {
 }
 
 const std::string& GraphicsShader::quadBatchFragmentSource() {
-    static const std::string text = R"(varying float kit_Alphav;
-varying vec4 kit_ColorMultiplierv;
-varying vec4 kit_ColorOffsetv;
-varying vec2 kit_TextureCoordv;
-uniform bool kit_HasColorTransform;
-uniform vec2 kit_TextureSize;
-uniform sampler2D bitmap;
+    static const std::string text = defaultFragmentDeclarations() + R"(uniform sampler2D bitmap;
 uniform bool hasTransform;
 uniform bool hasColorTransform;
 vec4 pxl_texture2D(sampler2D bitmap, vec2 coord) {

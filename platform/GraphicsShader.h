@@ -70,6 +70,12 @@ public:
     // texts with programs of its own that compute the same, chosen per draw
     // by what the draw needs.
     static const std::string& quadBatchVertexSource();
+    // What every program's texts start from: the vertex shader's inputs,
+    // varyings and uniforms that a renderer feeds, the body of the default
+    // vertex `main`, and the fragment shader's varyings and uniforms.
+    static const std::string& defaultVertexDeclarations();
+    static const std::string& defaultVertexBody();
+    static const std::string& defaultFragmentDeclarations();
     static const std::string& quadBatchFragmentSource();
     bool runsQuadBatchProgram() const;
 

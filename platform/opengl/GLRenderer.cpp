@@ -28,38 +28,16 @@ namespace platform::opengl {
 
 namespace {
 
-const char* const DEFAULT_VERTEX = R"(attribute float kit_Alpha;
-attribute vec4 kit_ColorMultiplier;
-attribute vec4 kit_ColorOffset;
-attribute vec4 kit_Position;
-attribute vec2 kit_TextureCoord;
-varying float kit_Alphav;
-varying vec4 kit_ColorMultiplierv;
-varying vec4 kit_ColorOffsetv;
-varying vec2 kit_TextureCoordv;
-uniform mat4 kit_Matrix;
-uniform bool kit_HasColorTransform;
-uniform vec2 kit_TextureSize;
-void main(void) {
-    kit_Alphav = kit_Alpha;
-    kit_TextureCoordv = kit_TextureCoord;
-    kit_ColorMultiplierv = vec4(1.0);
-    kit_ColorOffsetv = vec4(0.0);
-    if (kit_HasColorTransform) {
-        kit_ColorMultiplierv = kit_ColorMultiplier;
-        kit_ColorOffsetv = kit_ColorOffset / 255.0;
-    }
-    gl_Position = kit_Matrix * kit_Position;
+// The default program: the renderer's inputs passed on, and the texel
+// through the colour transform when there is one.
+const std::string& defaultVertex() {
+    static const std::string text = GraphicsShader::defaultVertexDeclarations() + "void main(void) {\n" +
+                                    GraphicsShader::defaultVertexBody() + "}\n";
+    return text;
 }
-)";
 
-const char* const DEFAULT_FRAGMENT = R"(varying float kit_Alphav;
-varying vec4 kit_ColorMultiplierv;
-varying vec4 kit_ColorOffsetv;
-varying vec2 kit_TextureCoordv;
-uniform bool kit_HasColorTransform;
-uniform vec2 kit_TextureSize;
-uniform bool kit_Repeat;
+const std::string& defaultFragment() {
+    static const std::string text = GraphicsShader::defaultFragmentDeclarations() + R"(uniform bool kit_Repeat;
 uniform sampler2D bitmap;
 void main(void) {
     vec2 uv = kit_TextureCoordv;
@@ -80,6 +58,8 @@ void main(void) {
     }
 }
 )";
+    return text;
+}
 
 // How a built-in program colours a fragment: one colour, the texel as it
 // is, the texel times the vertex's alpha, or the texel through the
@@ -327,8 +307,8 @@ struct GLRenderer::Impl {
     std::vector<std::pair<GLuint, std::array<float, 4>>> _constants;
 };
 
-const char* GLRenderer::defaultVertexSource() { return DEFAULT_VERTEX; }
-const char* GLRenderer::defaultFragmentSource() { return DEFAULT_FRAGMENT; }
+const char* GLRenderer::defaultVertexSource() { return defaultVertex().c_str(); }
+const char* GLRenderer::defaultFragmentSource() { return defaultFragment().c_str(); }
 
 GLRenderer::GLRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
@@ -709,8 +689,8 @@ void GLRenderer::Impl::drawBatch(const RenderList::Batch& b) {
     const GraphicsShader* shader = b.kind == RenderList::FillKind::SHADER ? b.shader.get() : nullptr;
     const bool quadProgram = shader && shader->runsQuadBatchProgram();
     if (shader && !quadProgram && (!shader->glVertexSource.empty() || !shader->glFragmentSource.empty())) {
-        GLProgram* p = customProgram(shader->glVertexSource.empty() ? DEFAULT_VERTEX : shader->glVertexSource,
-                                     shader->glFragmentSource.empty() ? DEFAULT_FRAGMENT : shader->glFragmentSource);
+        GLProgram* p = customProgram(shader->glVertexSource.empty() ? defaultVertex() : shader->glVertexSource,
+                                     shader->glFragmentSource.empty() ? defaultFragment() : shader->glFragmentSource);
         if (!p) return;
         setBlend(b.blend);
         drawCustom(b, tex->texture, *p);
