@@ -53,6 +53,19 @@ bool Regex::match(const std::string& text) const {
     return rc >= 0;
 }
 
+bool Regex::matchesWhole(const std::string& text) const {
+    if (!_code) return false;
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(_code->code, nullptr);
+    const int rc = pcre2_match(_code->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data, nullptr);
+    bool whole = false;
+    if (rc > 0) {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+        whole = ovector[0] == 0 && ovector[1] == text.size();
+    }
+    pcre2_match_data_free(data);
+    return whole;
+}
+
 std::string Regex::replace(const std::string& text, const std::string& by) const {
     if (!_code) return text;
     const std::uint32_t options =

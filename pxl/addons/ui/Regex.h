@@ -22,6 +22,8 @@ public:
     const std::string& pattern() const { return _pattern; }
     // Whether some part of the text matches.
     bool match(const std::string& text) const;
+    // Whether the first match starts at the text's start and covers it all.
+    bool matchesWhole(const std::string& text) const;
     // The text with the first match (every match with option "g") replaced
     // by `by`, taken literally. Text that is not valid UTF-8 is returned
     // unchanged.

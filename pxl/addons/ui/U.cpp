@@ -10,13 +10,11 @@
 #include "pxl/PxG.h"
 #include "pxl/addons/ui/FontFixer.h"
 #include "pxl/addons/ui/PxUIXml.h"
+#include "pxl/addons/ui/Regex.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/util/IPxDestroyable.h"
-
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
 
 #include <algorithm>
 #include <array>
@@ -27,40 +25,15 @@ std::shared_ptr<platform::Matrix> U::_matrix;
 
 namespace {
 
-struct PatternDeleter {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-using CompiledPattern = std::unique_ptr<pcre2_code, PatternDeleter>;
-
-CompiledPattern compile(const char* pattern) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    return CompiledPattern(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
-                               nullptr));
+// Patterns of a number and of a percentage's body; each part may be empty.
+const Regex& numberPattern() {
+    static const auto regex = lang::make<Regex>("-?([0-9]+)?(\\.)?([0-9]*)?");
+    return *regex;
 }
 
-// Whether the first match of `regex` in `text` starts at 0 and covers it all.
-bool firstMatchIsWhole(const pcre2_code* regex, const std::string& text) {
-    if (!regex) return false;
-    pcre2_match_data* match = pcre2_match_data_create_from_pattern(regex, nullptr);
-    int rc = pcre2_match(regex, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, match, nullptr);
-    bool whole = false;
-    if (rc > 0) {
-        PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match);
-        whole = ovector[0] == 0 && ovector[1] == text.size();
-    }
-    pcre2_match_data_free(match);
-    return whole;
-}
-
-const pcre2_code* numberPattern() {
-    static CompiledPattern regex = compile("-?([0-9]+)?(\\.)?([0-9]*)?");
-    return regex.get();
-}
-
-const pcre2_code* percentBodyPattern() {
-    static CompiledPattern regex = compile("([0-9]+)?(\\.)?([0-9]*)?");
-    return regex.get();
+const Regex& percentBodyPattern() {
+    static const auto regex = lang::make<Regex>("([0-9]+)?(\\.)?([0-9]*)?");
+    return *regex;
 }
 
 std::int32_t readInt(const std::string& text) { return lang::Std::parseInt(text).value_or(0); }
@@ -160,7 +133,7 @@ std::shared_ptr<PxPoint> U::pointify(const std::optional<std::string>& text) {
 
 bool U::isStrNum(const std::optional<std::string>& text) {
     if (!text || text->empty()) return false;
-    return firstMatchIsWhole(numberPattern(), *text);
+    return numberPattern().matchesWhole(*text);
 }
 
 double U::perc_to_float(const std::string& text) {
@@ -168,7 +141,7 @@ double U::perc_to_float(const std::string& text) {
     std::size_t at = text.rfind('%');
     if (at == std::string::npos || at != text.size() - 1) return nan;
     std::string body = text.substr(0, at);
-    if (!firstMatchIsWhole(percentBodyPattern(), body)) return nan;
+    if (!percentBodyPattern().matchesWhole(body)) return nan;
     return lang::Std::parseFloat(body) / 100;
 }
 

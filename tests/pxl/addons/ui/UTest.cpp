@@ -148,6 +148,8 @@ TEST(U, NumberAndPercentageTests) {
         {"-3.25", true, NaN}, {"3.2.1", false, NaN}, {"", false, NaN},  {"-", true, NaN},    {".", true, NaN},
         {"12px", false, NaN}, {"50%", false, 0.5},   {"12.5%", false, 0.125}, {"50", true, NaN}, {"5%%", false, NaN},
         {"-5%", false, NaN},  {"%", false, NaN},     {"5%x", false, NaN},
+        // Bytes that are not UTF-8 are neither.
+        {"5\xff", false, NaN}, {"\xff%", false, NaN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
