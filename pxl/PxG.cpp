@@ -29,6 +29,7 @@
 #include "pxl/util/PxSave.h"
 
 #include <cmath>
+#include <cstdlib>
 
 std::shared_ptr<PxGame> PxG::game;
 std::int32_t PxG::width = 0;
@@ -67,10 +68,6 @@ std::shared_ptr<PxTouchManager> PxG::touches;
 std::shared_ptr<PxGamepadManager> PxG::gamepads;
 std::vector<std::shared_ptr<PxSwipe>> PxG::swipes;
 
-namespace {
-std::int32_t absInt(std::int32_t v) { return v < 0 ? -v : v; }
-}  // namespace
-
 void PxG::initStatics() {
     autoPause = true;
     fixedTimestep = true;
@@ -96,8 +93,8 @@ void PxG::initStatics() {
 
 void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h, double zoom) {
     game = g;
-    width = absInt(w);
-    height = absInt(h);
+    width = std::abs(w);
+    height = std::abs(h);
     initRenderMethod();
     initialZoom = zoom;
     initialWidth = width;
@@ -190,7 +187,7 @@ std::int32_t PxG::set_updateFramerate(std::int32_t fps) {
 }
 
 std::int32_t PxG::set_drawFramerate(std::int32_t fps) {
-    drawFramerate = absInt(fps);
+    drawFramerate = std::abs(fps);
     if (!game) return fps;
     if (auto stage = game->stage()) stage->setFrameRate(drawFramerate);
     game->_maxAccumulation = 2000.0 / drawFramerate - 1;

@@ -12,16 +12,12 @@ LANG_DEFINE_CLASS(PxTypedGroup<PxBasic>, "pxl.group.PxTypedGroup", [](lang::Clas
 lang::Func<std::shared_ptr<PxTypedGroup<PxBasic>>(std::shared_ptr<PxBasic>)>
     PxTypedGroup<PxBasic>::spriteGroupResolver;
 
-namespace {
-std::int32_t magnitude(std::int32_t v) { return v < 0 ? -v : v; }
-}  // namespace
-
 void PxTypedGroup<PxBasic>::init(std::int32_t size) {
     _marker = 0;
     length = 0;
     Super::init();
     members = std::make_shared<MemberList>();
-    set_maxSize(magnitude(size));
+    set_maxSize(std::abs(size));
     pxlType = PxType::GROUP;
 }
 
@@ -147,7 +143,7 @@ void PxTypedGroup<PxBasic>::forEachExists(const MemberFn& fn, bool recurse) {
 }
 
 std::int32_t PxTypedGroup<PxBasic>::set_maxSize(std::int32_t size) {
-    maxSize = magnitude(size);
+    maxSize = std::abs(size);
     if (_marker >= maxSize) _marker = 0;
     if (maxSize == 0 || !members || length <= maxSize) return maxSize;
     auto list = members;
