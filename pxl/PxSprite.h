@@ -40,7 +40,6 @@ public:
     // The asset shown by a sprite that has nothing else to draw.
     static constexpr const char* DEFAULT_GRAPHIC = "pxl/images/logo/default.png";
 
-    std::shared_ptr<PxAnimationController> animation;
     // The current frame painted into a bitmap of its own.
     std::shared_ptr<platform::BitmapData> framePixels;
     // Whether the frame is painted into framePixels and drawn from there;
@@ -80,7 +79,9 @@ public:
     // `set_clipRect`.
     std::shared_ptr<PxRect> clipRect;
     std::shared_ptr<PxGraphicsShader> shader;
-    // The sprite's own copy of `frame`, clipped to `clipRect`: what is drawn.
+    // What is drawn: `frame` itself, or the sprite's own copy of it when it
+    // is clipped to `clipRect` or painted into `_frameGraphic`. Never write
+    // into it unless `_frameIsCopy`.
     std::shared_ptr<PxFrame> _frame;
     // Tile mode with useFramePixels: an uncached graphic over framePixels.
     std::shared_ptr<PxGraphic> _frameGraphic;
@@ -96,9 +97,18 @@ public:
     double _sinAngle = 0;
     double _cosAngle = 1;
     bool _angleChanged = true;
+    // `_frame` is the sprite's own copy (destroyed with the sprite), not a
+    // frame of the collection.
+    bool _frameIsCopy = false;
 
     void initVars() override;
     void destroy() override;
+    // The sprite's animation controller, made on first use (a sprite that
+    // never animates never holds one). Null on a destroyed sprite and on
+    // sprites that take no controller (a sprite group).
+    const std::shared_ptr<PxAnimationController>& get_animation();
+    // The controller when one has been made; never makes one.
+    PxAnimationController* madeAnimation() const { return _animation.get(); }
     // Motion, then the animation.
     void update(double elapsed) override;
     // Puts the current frame on every visible, existing camera that shows
@@ -186,4 +196,17 @@ public:
 protected:
     PxSprite() = default;
     void init(double x = 0, double y = 0, const lang::Dynamic& simpleGraphic = lang::Dynamic());
+
+private:
+    // Shows frame `index` of `frames` as the controller's frame index write
+    // does, through the controller when there is one.
+    void showFrameIndex(std::int32_t index);
+
+    std::shared_ptr<PxAnimationController> _animation;
+    // The frame index a controller made now starts at: what it would hold
+    // had it been made with the sprite (nothing else changes it meanwhile).
+    std::int32_t _pendingFrameIndex = -1;
+    // get_animation may make a controller: set by initVars, cleared by
+    // destroy.
+    bool _animationAllowed = false;
 };
