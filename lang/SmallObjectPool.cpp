@@ -75,9 +75,9 @@ void SmallObjectPool::deallocate(void* block, std::size_t bytes, std::size_t ali
     if (!block) return;
     if (!pooledBlock(bytes, alignment)) {
         if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            ::operator delete(block, bytes, std::align_val_t(alignment));
+            ::operator delete(block, std::align_val_t(alignment));
         else
-            ::operator delete(block, bytes);
+            ::operator delete(block);
         return;
     }
     PoolLists& lists = t_poolLists;
