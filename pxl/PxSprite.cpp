@@ -449,6 +449,11 @@ std::shared_ptr<platform::BitmapData> PxSprite::updateFramePixels() {
 void PxSprite::draw() {
     // A destroyed sprite has released its points and draws nothing.
     if (!offset || !origin || !scale || !_point) return;
+    // The points read below live apart from the sprite: start loading them
+    // all now, so that their cache misses overlap instead of queueing.
+    for (const PxPoint* p :
+         {offset.get(), origin.get(), scale.get(), _point.get(), _halfSize.get(), scrollFactor.get()})
+        __builtin_prefetch(p);
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);

@@ -50,8 +50,8 @@ void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matr
     const platform::ColorTransform none;
     const platform::ColorTransform& ct = transform ? *transform : none;
     for (int i = 0; i < 4; ++i) {
-        colorMultipliers->insert(colorMultipliers->end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, 1.0});
-        colorOffsets->insert(colorOffsets->end(), {ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset});
+        appendQuadValues<4>(*colorMultipliers, {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, 1.0});
+        appendQuadValues<4>(*colorOffsets, {ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset});
     }
 }
 

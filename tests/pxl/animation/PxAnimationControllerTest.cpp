@@ -138,7 +138,8 @@ TEST_F(PxAnimationControllerTest, FrameCallbackSeesNameNumberAndIndex) {
         std::int32_t number, index;
     };
     std::vector<Call> calls;
-    sprite->get_animation()->callback = [&](const std::optional<std::string>& n, std::int32_t number, std::int32_t index) {
+    sprite->get_animation()->callback = [&](const std::optional<std::string>& n, std::int32_t number,
+                                            std::int32_t index) {
         calls.push_back({n, number, index});
     };
     sprite->get_animation()->set_frameIndex(3);
