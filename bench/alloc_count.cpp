@@ -2,9 +2,12 @@
 // it can count the heap allocations of a frame, telling the ones the OpenGL
 // driver makes inside itself (Mesa compiles program variants with LLVM, a
 // C++ library, when it first needs them) from the engine's. Only counting is
-// added; the memory comes from malloc as usual.
+// added; the memory comes from malloc as usual. Blocks the engine takes from
+// its small object pool are counted as the engine's too.
 
 #include "bench/alloc_count.h"
+
+#include "lang/SmallObjectPool.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -17,6 +20,8 @@ namespace {
 
 bool g_counting = false;
 spritebench::AllocationCounts g_counts;
+// The pool's count when counting was last turned on.
+std::uint64_t g_poolStart = 0;
 // Set while an allocation is being classified: backtrace may allocate.
 thread_local bool t_inside = false;
 
@@ -75,7 +80,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace spritebench {
 
-AllocationCounts allocationCounts() { return g_counts; }
+AllocationCounts allocationCounts() {
+    AllocationCounts counts = g_counts;
+    // Blocks from the engine's small object pool reach no operator new.
+    if (g_counting) counts.engine += lang::SmallObjectPool::allocationCount() - g_poolStart;
+    return counts;
+}
 
 void countAllocations(bool on) {
     if (on) {
@@ -85,6 +95,7 @@ void countAllocations(bool on) {
         backtrace(frame, 1);
         t_inside = false;
         g_counts = {};
+        g_poolStart = lang::SmallObjectPool::allocationCount();
     }
     g_counting = on;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/SmallObjectPool.h"
+
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -12,16 +14,19 @@ class ClassInfo;
 
 // Grants the factory access to protected constructors and init chains.
 struct Access {
-    // Allocates an object and its reference counts together, constructing
-    // it through its protected default constructor (see make).
+    // Allocates an object and its reference counts together from the small
+    // object pool, constructing it through its protected default
+    // constructor (see make).
     template <class T>
     struct Allocator {
         using value_type = T;
         Allocator() = default;
         template <class U>
         Allocator(const Allocator<U>&) {}
-        T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-        void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+        T* allocate(std::size_t n) {
+            return static_cast<T*>(SmallObjectPool::allocate(n * sizeof(T), alignof(T)));
+        }
+        void deallocate(T* p, std::size_t n) { SmallObjectPool::deallocate(p, n * sizeof(T), alignof(T)); }
         template <class U>
         void construct(U* p) {
             ::new (static_cast<void*>(p)) U();
@@ -71,9 +76,10 @@ protected:
 };
 
 // Creates an object and runs its init chain with full virtual dispatch.
-// One allocation holds the object and its reference counts; a weak
-// reference that outlives the object keeps that memory (not what the object
-// held) until it goes.
+// One block holds the object and its reference counts, taken from the small
+// object pool when small (see SmallObjectPool); a weak reference that
+// outlives the object keeps that block (not what the object held) until it
+// goes.
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {
     std::shared_ptr<T> obj = std::allocate_shared<T>(Access::Allocator<T>());

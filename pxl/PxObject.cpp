@@ -127,6 +127,10 @@ void PxObject::destroy() {
 
 void PxObject::update(double elapsed) {
     if (!last) return;  // destroyed
+    // The motion points live apart from the object: start loading them
+    // all now, so that their cache misses overlap instead of queueing.
+    for (const PxPoint* p : {velocity.get(), acceleration.get(), drag.get(), maxVelocity.get()})
+        __builtin_prefetch(p);
     last->set(x, y);
     if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);

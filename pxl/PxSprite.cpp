@@ -50,7 +50,7 @@ void PxSprite::init(double x_, double y_, const lang::Dynamic& simpleGraphic) {
 
 void PxSprite::initVars() {
     Super::initVars();
-    animation = lang::make<PxAnimationController>(lang::self(this));
+    _animationAllowed = true;
     _flashPoint = {};
     _flashRect = {};
     _flashRect2 = {};
@@ -65,8 +65,10 @@ void PxSprite::initVars() {
 
 void PxSprite::destroy() {
     Super::destroy();
-    if (animation) animation->destroy();
-    animation = nullptr;
+    if (_animation) _animation->destroy();
+    _animation = nullptr;
+    _animationAllowed = false;
+    _pendingFrameIndex = -1;
     for (auto* point : {&offset, &origin, &scale, &_halfSize}) {
         if (*point) (*point)->put();
         *point = nullptr;
@@ -78,20 +80,43 @@ void PxSprite::destroy() {
     set_blend(std::nullopt);
     set_frames(nullptr);
     set_graphic(nullptr);
-    if (_frame) _frame->destroy();
+    if (_frame && _frameIsCopy) _frame->destroy();
     _frame = nullptr;
+    _frameIsCopy = false;
     if (_frameGraphic) _frameGraphic->destroy();
     _frameGraphic = nullptr;
     shader = nullptr;
 }
 
+const std::shared_ptr<PxAnimationController>& PxSprite::get_animation() {
+    if (!_animation && _animationAllowed) {
+        _animation = lang::make<PxAnimationController>(lang::self(this));
+        _animation->frameIndex = _pendingFrameIndex;
+    }
+    return _animation;
+}
+
+void PxSprite::showFrameIndex(std::int32_t index) {
+    if (_animation) {
+        _animation->set_frameIndex(index);
+        return;
+    }
+    if (!frames || numFrames <= 0) return;
+    index %= numFrames;
+    const auto& list = frames->frames;
+    std::shared_ptr<PxFrame> shown;
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) shown = list[static_cast<std::size_t>(index)];
+    set_frame(shown);
+    _pendingFrameIndex = index;
+}
+
 void PxSprite::update(double elapsed) {
     Super::update(elapsed);
-    if (animation) animation->update(elapsed);
+    if (_animation) _animation->update(elapsed);
 }
 
 void PxSprite::updateAnimation(double elapsed) {
-    if (animation) animation->update(elapsed);
+    if (_animation) _animation->update(elapsed);
 }
 
 double PxSprite::set_angle(double value) {
@@ -99,7 +124,7 @@ double PxSprite::set_angle(double value) {
     double result = Super::set_angle(value);
     if (changed) {
         _angleChanged = true;
-        if (animation) animation->update(0);
+        if (_animation) _animation->update(0);
     }
     return result;
 }
@@ -160,7 +185,7 @@ PxSprite& PxSprite::loadRotatedGraphic(const lang::Dynamic& source, std::int32_t
         centerOffsets();
     }
     bakedRotationAngle = 360.0 / rotations;
-    if (animation) animation->createPrerotated();
+    if (get_animation()) _animation->createPrerotated();
     return *this;
 }
 
@@ -182,7 +207,7 @@ std::shared_ptr<PxGraphic> PxSprite::set_graphic(const std::shared_ptr<PxGraphic
 }
 
 std::shared_ptr<PxFramesCollection> PxSprite::set_frames(const std::shared_ptr<PxFramesCollection>& collection) {
-    if (animation) animation->destroyAnimations();
+    if (_animation) _animation->destroyAnimations();
     if (collection) {
         set_graphic(collection->parent.lock());
         frames = collection;
@@ -190,7 +215,7 @@ std::shared_ptr<PxFramesCollection> PxSprite::set_frames(const std::shared_ptr<P
         numFrames = collection->get_numFrames();
         resetHelpers();
         bakedRotationAngle = 0;
-        if (animation) animation->set_frameIndex(0);
+        if (_animation || _animationAllowed) showFrameIndex(0);
         graphicLoaded();
     } else {
         frames = nullptr;
@@ -218,10 +243,15 @@ std::shared_ptr<PxFrame> PxSprite::set_frame(const std::shared_ptr<PxFrame>& val
         _frameGraphic->destroy();
         _frameGraphic = nullptr;
     }
-    if (clipRect)
-        _frame = frame->clipTo(clipRect, _frame);
-    else
-        _frame = frame->copyTo(_frame);
+    if (clipRect) {
+        _frame = frame->clipTo(clipRect, _frameIsCopy ? _frame : nullptr);
+        _frameIsCopy = true;
+    } else {
+        // Drawn as it is: shared with the collection, not copied. A copy
+        // made for an earlier clip is dropped (someone may still hold it).
+        _frame = frame;
+        _frameIsCopy = false;
+    }
     return frame;
 }
 
@@ -234,7 +264,7 @@ std::shared_ptr<PxRect> PxSprite::set_clipRect(const std::shared_ptr<PxRect>& re
     }
     clipRect = rect;
     if (frames) {
-        std::int32_t index = animation ? animation->frameIndex : -1;
+        std::int32_t index = _animation ? _animation->frameIndex : _pendingFrameIndex;
         std::shared_ptr<PxFrame> at;
         if (index >= 0 && static_cast<std::size_t>(index) < frames->frames.size())
             at = frames->frames[static_cast<std::size_t>(index)];
@@ -362,13 +392,13 @@ void PxSprite::updateColorTransform() {
 
 bool PxSprite::checkFlipX() const {
     bool result = flipX != (_frame && _frame->flipX);
-    if (animation && animation->_curAnim) result = result != animation->_curAnim->flipX;
+    if (_animation && _animation->_curAnim) result = result != _animation->_curAnim->flipX;
     return result;
 }
 
 bool PxSprite::checkFlipY() const {
     bool result = flipY != (_frame && _frame->flipY);
-    if (animation && animation->_curAnim) result = result != animation->_curAnim->flipY;
+    if (_animation && _animation->_curAnim) result = result != _animation->_curAnim->flipY;
     return result;
 }
 
@@ -407,7 +437,10 @@ std::shared_ptr<platform::BitmapData> PxSprite::updateFramePixels() {
         if (_frameGraphic) _frameGraphic->destroy();
         _frameGraphic = PxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         auto image = _frameGraphic->get_imageFrame();
-        if (image && image->get_frame()) _frame = image->get_frame()->copyTo(_frame);
+        if (image && image->get_frame()) {
+            _frame = image->get_frame()->copyTo(_frameIsCopy ? _frame : nullptr);
+            _frameIsCopy = true;
+        }
     }
     dirty = false;
     return framePixels;
@@ -416,6 +449,11 @@ std::shared_ptr<platform::BitmapData> PxSprite::updateFramePixels() {
 void PxSprite::draw() {
     // A destroyed sprite has released its points and draws nothing.
     if (!offset || !origin || !scale || !_point) return;
+    // The points read below live apart from the sprite: start loading them
+    // all now, so that their cache misses overlap instead of queueing.
+    for (const PxPoint* p :
+         {offset.get(), origin.get(), scale.get(), _point.get(), _halfSize.get(), scrollFactor.get()})
+        __builtin_prefetch(p);
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);

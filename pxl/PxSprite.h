@@ -40,48 +40,25 @@ public:
     // The asset shown by a sprite that has nothing else to draw.
     static constexpr const char* DEFAULT_GRAPHIC = "pxl/images/logo/default.png";
 
-    std::shared_ptr<PxAnimationController> animation;
+    // Fields are grouped by use: those only set up or changed now and then
+    // first, those that every update and draw reads last, together, so that
+    // a frame touches few cache lines of each sprite.
+
     // The current frame painted into a bitmap of its own.
     std::shared_ptr<platform::BitmapData> framePixels;
-    // Whether the frame is painted into framePixels and drawn from there;
-    // write through `set_useFramePixels`.
-    bool useFramePixels = true;
-    bool antialiasing = false;
-    // framePixels no longer matches frame, flips, colour or alpha.
-    bool dirty = true;
     // The current frame (one of `frames`); write through `set_frame`.
     std::shared_ptr<PxFrame> frame;
-    // Source size of the last frame set, truncated.
-    std::int32_t frameWidth = 0;
-    std::int32_t frameHeight = 0;
     // Frame count of `frames` when it was set.
     std::int32_t numFrames = 0;
+    // Tint; only red, green and blue reach the colour transform.
+    PxColor color = PxColor(0x00FFFFFF);
     // Write through `set_frames`.
     std::shared_ptr<PxFramesCollection> frames;
     // Write through `set_graphic` (which keeps the use counts).
     std::shared_ptr<PxGraphic> graphic;
-    // Degrees between the rotations of a prerotated sheet; 0 otherwise.
-    double bakedRotationAngle = 0;
-    // Opacity 0..1; write through `set_alpha`.
-    double alpha = 1;
-    bool flipX = false;
-    bool flipY = false;
-    // Pivot of scaling and rotation, in pixels from the frame's corner.
-    std::shared_ptr<PxPoint> origin;
-    // Subtracted from the position when the frame is placed on screen.
-    std::shared_ptr<PxPoint> offset;
-    std::shared_ptr<PxPoint> scale;
-    platform::OptionalBlendMode blend;
-    // Tint; only red, green and blue reach the colour transform.
-    PxColor color = PxColor(0x00FFFFFF);
-    platform::ColorTransform colorTransform;
-    bool useColorTransform = false;
     // The part of the frame shown, in frame pixels; write through
     // `set_clipRect`.
     std::shared_ptr<PxRect> clipRect;
-    std::shared_ptr<PxGraphicsShader> shader;
-    // The sprite's own copy of `frame`, clipped to `clipRect`: what is drawn.
-    std::shared_ptr<PxFrame> _frame;
     // Tile mode with useFramePixels: an uncached graphic over framePixels.
     std::shared_ptr<PxGraphic> _frameGraphic;
     std::int32_t _facingHorizontalMult = 1;
@@ -90,15 +67,53 @@ public:
     platform::Rectangle _flashRect;
     platform::Rectangle _flashRect2;
     platform::Point _flashPointZero;
+
+    // What is drawn: `frame` itself, or the sprite's own copy of it when it
+    // is clipped to `clipRect` or painted into `_frameGraphic`. Never write
+    // into it unless `_frameIsCopy`.
+    std::shared_ptr<PxFrame> _frame;
+    // Pivot of scaling and rotation, in pixels from the frame's corner.
+    std::shared_ptr<PxPoint> origin;
+    // Subtracted from the position when the frame is placed on screen.
+    std::shared_ptr<PxPoint> offset;
+    std::shared_ptr<PxPoint> scale;
+    std::shared_ptr<PxPoint> _halfSize;
+    std::shared_ptr<PxGraphicsShader> shader;
+    // Degrees between the rotations of a prerotated sheet; 0 otherwise.
+    double bakedRotationAngle = 0;
+    // Opacity 0..1; write through `set_alpha`.
+    double alpha = 1;
+    // Source size of the last frame set, truncated.
+    std::int32_t frameWidth = 0;
+    std::int32_t frameHeight = 0;
+    platform::OptionalBlendMode blend;
+    // Whether the frame is painted into framePixels and drawn from there;
+    // write through `set_useFramePixels`.
+    bool useFramePixels = true;
+    bool antialiasing = false;
+    // framePixels no longer matches frame, flips, colour or alpha.
+    bool dirty = true;
+    bool flipX = false;
+    bool flipY = false;
+    bool useColorTransform = false;
+    bool _angleChanged = true;
+    // `_frame` is the sprite's own copy (destroyed with the sprite), not a
+    // frame of the collection.
+    bool _frameIsCopy = false;
+    platform::ColorTransform colorTransform;
     // Scratch transform of drawing and stamping.
     PxMatrix _matrix;
-    std::shared_ptr<PxPoint> _halfSize;
     double _sinAngle = 0;
     double _cosAngle = 1;
-    bool _angleChanged = true;
 
     void initVars() override;
     void destroy() override;
+    // The sprite's animation controller, made on first use (a sprite that
+    // never animates never holds one). Null on a destroyed sprite and on
+    // sprites that take no controller (a sprite group).
+    const std::shared_ptr<PxAnimationController>& get_animation();
+    // The controller when one has been made; never makes one.
+    PxAnimationController* madeAnimation() const { return _animation.get(); }
     // Motion, then the animation.
     void update(double elapsed) override;
     // Puts the current frame on every visible, existing camera that shows
@@ -186,4 +201,17 @@ public:
 protected:
     PxSprite() = default;
     void init(double x = 0, double y = 0, const lang::Dynamic& simpleGraphic = lang::Dynamic());
+
+private:
+    // Shows frame `index` of `frames` as the controller's frame index write
+    // does, through the controller when there is one.
+    void showFrameIndex(std::int32_t index);
+
+    std::shared_ptr<PxAnimationController> _animation;
+    // get_animation may make a controller: set by initVars, cleared by
+    // destroy.
+    bool _animationAllowed = false;
+    // The frame index a controller made now starts at: what it would hold
+    // had it been made with the sprite (nothing else changes it meanwhile).
+    std::int32_t _pendingFrameIndex = -1;
 };

@@ -70,16 +70,17 @@ void PxTypedButton::graphicLoaded() {
 }
 
 void PxTypedButton::setupAnimation(const std::string& name, std::int32_t frameIndex) {
-    if (!animation) return;
-    animation->add(name, {std::min(frameIndex, numFrames - 1)});
+    if (!get_animation()) return;
+    get_animation()->add(name, {std::min(frameIndex, numFrames - 1)});
 }
 
 void PxTypedButton::updateStatusAnimation() {
-    if (!animation) return;
+    auto anim = get_animation();
+    if (!anim) return;
     if (status >= 0 && static_cast<std::size_t>(status) < statusAnimations.size())
-        animation->play(statusAnimations[static_cast<std::size_t>(status)]);
+        anim->play(statusAnimations[static_cast<std::size_t>(status)]);
     else
-        animation->play(std::nullopt);
+        anim->play(std::nullopt);
 }
 
 void PxTypedButton::update(double elapsed) {

@@ -252,7 +252,7 @@ TEST_F(PxSpriteDrawTest, TheMatrixPlacesFramePixelsByOriginScaleAngleAndFlips) {
         camera->scroll->set(c.scrollX, 0);
         auto sprite = lang::make<PxSprite>(c.x, c.y);
         sprite->loadGraphic(lang::Dynamic("strip"), true);
-        sprite->animation->set_frameIndex(2);
+        sprite->get_animation()->set_frameIndex(2);
         sprite->set_cameras(listOf({camera}));
         sprite->set_angle(c.angle);
         sprite->scale->set(c.scaleX, c.scaleY);
@@ -297,8 +297,8 @@ TEST_F(PxSpriteDrawTest, AFlipUndoneByTheAnimationDrawsUnflipped) {
         auto sprite = lang::make<PxSprite>(20.0, 20.0);
         sprite->loadGraphic(lang::Dynamic("strip"), true);
         sprite->set_cameras(listOf({camera}));
-        sprite->animation->add("walk", {0, 1}, 10, true, c.animationFlip);
-        sprite->animation->play(std::string("walk"));
+        sprite->get_animation()->add("walk", {0, 1}, 10, true, c.animationFlip);
+        sprite->get_animation()->play(std::string("walk"));
         sprite->set_flipX(c.spriteFlip);
         EXPECT_EQ(sprite->checkFlipX(), c.a < 0);
         sprite->draw();
@@ -592,7 +592,7 @@ TEST_F(PxSpriteDrawTest, StampChoosesItsPathAndChangesTheSharedGraphic) {
 TEST_F(PxSpriteDrawTest, StampLandsRelativeToTheCurrentFrame) {
     auto canvas = lang::make<PxSprite>();
     canvas->loadGraphic(lang::Dynamic("strip"), true);
-    canvas->animation->set_frameIndex(1);
+    canvas->get_animation()->set_frameIndex(1);
     canvas->pixelPerfectRender = true;
     const std::uint32_t cell = canvas->get_pixels()->getPixel32(17, 3);
     ASSERT_NE(cell, kRed);
@@ -657,7 +657,7 @@ TEST_F(PxSpriteDrawTest, TileModeWithFramePixelsDrawsThePaintedCopy) {
     EXPECT_EQ(quads[0].x, 0) << "the copy's own single frame";
 
     // A new frame drops the painted copy and paints the next one.
-    sprite->animation->set_frameIndex(1);
+    sprite->get_animation()->set_frameIndex(1);
     EXPECT_EQ(sprite->_frameGraphic, nullptr);
     camera->clearDrawStack();
     sprite->draw();

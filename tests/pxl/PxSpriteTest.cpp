@@ -72,8 +72,8 @@ TEST_F(PxSpriteTest, ConstructionSetsTheDefaults) {
     EXPECT_TRUE(s->dirty);
     EXPECT_EQ(s->graphic, nullptr);
     EXPECT_EQ(s->_frame, nullptr);
-    ASSERT_NE(s->animation, nullptr);
-    EXPECT_EQ(s->animation->frameIndex, -1);
+    ASSERT_NE(s->get_animation(), nullptr);
+    EXPECT_EQ(s->get_animation()->frameIndex, -1);
     EXPECT_EQ(s->scale->x, 1);
     EXPECT_EQ(s->origin->x, 0);
     EXPECT_EQ(s->width, 0);
@@ -98,7 +98,7 @@ TEST_F(PxSpriteTest, AnimatedStripGivesSquareFrames) {
     EXPECT_EQ(s->origin->x, 8);
     EXPECT_EQ(s->origin->y, 8);
     EXPECT_EQ(s->frame, s->frames->frames[0]);
-    EXPECT_EQ(s->animation->frameIndex, 0);
+    EXPECT_EQ(s->get_animation()->frameIndex, 0);
 }
 
 TEST_F(PxSpriteTest, TallImagesCutByTheirWidth) {
@@ -270,14 +270,14 @@ TEST_F(PxSpriteTest, ASpriteWithNothingToDrawFallsBackToTheLogo) {
 TEST_F(PxSpriteTest, LoadingANewGraphicDropsTheAnimations) {
     auto s = lang::make<PxSprite>();
     s->loadGraphic(lang::Dynamic("strip"), true);
-    s->animation->add("walk", {0, 1, 2, 3}, 10);
-    s->animation->play("walk");
+    s->get_animation()->add("walk", {0, 1, 2, 3}, 10);
+    s->get_animation()->play("walk");
     s->update(0.25);
-    EXPECT_EQ(s->animation->frameIndex, 2);
+    EXPECT_EQ(s->get_animation()->frameIndex, 2);
     s->loadGraphic(lang::Dynamic("tall"), true);
-    EXPECT_EQ(s->animation->_curAnim, nullptr);
-    EXPECT_TRUE(s->animation->_animations->empty());
-    EXPECT_EQ(s->animation->frameIndex, 0);
+    EXPECT_EQ(s->get_animation()->_curAnim, nullptr);
+    EXPECT_TRUE(s->get_animation()->_animations->empty());
+    EXPECT_EQ(s->get_animation()->frameIndex, 0);
     EXPECT_EQ(s->frame, s->frames->frames[0]);
 }
 
@@ -352,7 +352,7 @@ TEST_F(PxSpriteTest, DestroyGivesBackTheGraphicsUse) {
     auto origin = s->origin;
     s->destroy();
     EXPECT_EQ(s->graphic, nullptr);
-    EXPECT_EQ(s->animation, nullptr);
+    EXPECT_EQ(s->get_animation(), nullptr);
     EXPECT_TRUE(origin->_inPool);
     EXPECT_FALSE(PxG::bitmap->hasKey("strip"));
     EXPECT_TRUE(g->bitmap->disposed());
@@ -370,11 +370,119 @@ TEST_F(PxSpriteTest, BlitModeAlwaysUsesFramePixels) {
     ASSERT_NE(s->framePixels, nullptr);
     EXPECT_EQ(s->framePixels->width(), 16);
     EXPECT_EQ(s->framePixels->getPixel32(8, 8), 0xFFFF0000u);
-    s->animation->set_frameIndex(2);
+    s->get_animation()->set_frameIndex(2);
     EXPECT_TRUE(s->dirty);
     s->drawFrame();
     EXPECT_EQ(s->framePixels->getPixel32(8, 8), 0xFF0000FFu);
     EXPECT_FALSE(s->dirty);
+}
+
+TEST_F(PxSpriteTest, AControllerMadeLateStartsWhereOneMadeEarlyWouldHave) {
+    // Each history runs twice: once with the controller asked for right
+    // after construction, once with it asked for only at the end.
+    struct Case {
+        const char* label;
+        void (*history)(PxSprite&);
+    } cases[] = {
+        {"no graphic", [](PxSprite&) {}},
+        {"animated strip", [](PxSprite& s) { s.loadGraphic(lang::Dynamic("strip"), true); }},
+        {"whole image", [](PxSprite& s) { s.loadGraphic(lang::Dynamic("strip"), false); }},
+        {"frames cleared",
+         [](PxSprite& s) {
+             s.loadGraphic(lang::Dynamic("strip"), true);
+             s.set_frames(nullptr);
+         }},
+        {"clipped strip",
+         [](PxSprite& s) {
+             s.loadGraphic(lang::Dynamic("strip"), true);
+             s.set_clipRect(PxRect::get(2, 2, 8, 8));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto early = lang::make<PxSprite>();
+        ASSERT_NE(early->get_animation(), nullptr);
+        c.history(*early);
+        auto late = lang::make<PxSprite>();
+        c.history(*late);
+        EXPECT_EQ(late->madeAnimation(), nullptr) << "nothing asked for a controller yet";
+        ASSERT_NE(late->get_animation(), nullptr);
+        EXPECT_EQ(late->get_animation()->frameIndex, early->get_animation()->frameIndex);
+        EXPECT_EQ(late->frame, early->frame);
+        EXPECT_EQ(late->dirty, early->dirty);
+        EXPECT_EQ(late->get_animation(), late->get_animation()) << "made once";
+        late->get_animation()->set_frameIndex(1);
+        early->get_animation()->set_frameIndex(1);
+        EXPECT_EQ(late->frame, early->frame);
+        late->destroy();
+        early->destroy();
+    }
+}
+
+TEST_F(PxSpriteTest, OnlyARotatedSheetOrAnExplicitRequestMakesAController) {
+    auto plain = lang::make<PxSprite>();
+    plain->loadGraphic(lang::Dynamic("strip"), true);
+    plain->update(0.1);
+    plain->set_angle(45);
+    plain->set_clipRect(PxRect::get(0, 0, 4, 4));
+    EXPECT_EQ(plain->madeAnimation(), nullptr);
+
+    auto rotated = lang::make<PxSprite>();
+    rotated->loadRotatedGraphic(lang::Dynamic("assets/images/bird.png"), 4);
+    ASSERT_NE(rotated->madeAnimation(), nullptr);
+    EXPECT_NE(rotated->madeAnimation()->_prerotated, nullptr);
+
+    // A destroyed sprite never takes one again.
+    plain->destroy();
+    EXPECT_EQ(plain->get_animation(), nullptr);
+    plain->set_frames(nullptr);
+    EXPECT_EQ(plain->get_animation(), nullptr);
+}
+
+TEST_F(PxSpriteTest, SpritesDrawTheCollectionsFrameAndCopyItOnlyToChangeIt) {
+    auto a = lang::make<PxSprite>();
+    auto b = lang::make<PxSprite>();
+    a->loadGraphic(lang::Dynamic("strip"), true);
+    b->loadGraphic(lang::Dynamic("strip"), true);
+    auto shared = a->frames->frames[0];
+    EXPECT_EQ(a->_frame, shared);
+    EXPECT_EQ(b->_frame, shared);
+
+    // A clip works on a copy: the collection's frame and the other sprite
+    // keep the whole cell.
+    a->set_clipRect(PxRect::get(2, 3, 5, 6));
+    EXPECT_NE(a->_frame, shared);
+    EXPECT_EQ(a->_frame->frame->width, 5);
+    EXPECT_EQ(shared->frame->width, 16);
+    EXPECT_EQ(shared->frame->height, 16);
+    EXPECT_EQ(b->_frame->frame->width, 16);
+    // Another frame under the same clip reuses that copy.
+    auto copy = a->_frame;
+    a->get_animation()->set_frameIndex(1);
+    EXPECT_EQ(a->_frame, copy);
+    EXPECT_EQ(a->_frame->frame->x, 16 + 2);
+    EXPECT_EQ(a->frames->frames[1]->frame->x, 16);
+
+    // Painting into a frame graphic of its own also works on a copy.
+    b->set_useFramePixels(true);
+    EXPECT_NE(b->_frame, shared);
+    EXPECT_EQ(shared->parent.lock(), b->graphic);
+
+    // Destroying the sprites destroys their copies, never the shared frame
+    // that a third sprite still draws.
+    auto c = lang::make<PxSprite>();
+    auto d = lang::make<PxSprite>();
+    c->loadGraphic(lang::Dynamic("strip"), true);
+    d->loadGraphic(lang::Dynamic("strip"), true);
+    auto bCopy = b->_frame;
+    a->destroy();
+    b->destroy();
+    d->destroy();
+    EXPECT_EQ(copy->frame, nullptr);
+    EXPECT_EQ(bCopy->frame, nullptr);
+    EXPECT_EQ(c->_frame, shared);
+    ASSERT_NE(shared->frame, nullptr);
+    EXPECT_EQ(shared->frame->width, 16);
 }
 
 TEST_F(PxSpriteTest, TheRegistryMakesSpritesByName) {
@@ -382,7 +490,7 @@ TEST_F(PxSpriteTest, TheRegistryMakesSpritesByName) {
     ASSERT_NE(info, nullptr);
     auto made = std::dynamic_pointer_cast<PxSprite>(info->create());
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(made->animation, nullptr);
+    EXPECT_NE(made->get_animation(), nullptr);
     EXPECT_NE(lang::ClassRegistry::findClass("pxl.graphics.frames.PxTileFrames"), nullptr);
     EXPECT_NE(lang::ClassRegistry::findClass("pxl.animation.PxAnimationController"), nullptr);
 }
@@ -393,7 +501,7 @@ TEST_F(PxSpriteTest, RotatedSheetsPickTheFrameByAngle) {
     EXPECT_EQ(s->numFrames, 4);
     EXPECT_EQ(s->frameWidth, 8);
     EXPECT_EQ(s->bakedRotationAngle, 90);
-    ASSERT_NE(s->animation->_prerotated, nullptr);
+    ASSERT_NE(s->get_animation()->_prerotated, nullptr);
     EXPECT_TRUE(PxG::bitmap->hasKey("assets/images/bird.png:4:false"));
     s->set_angle(90);
     EXPECT_EQ(shownIndex(*s), 1);

@@ -35,10 +35,11 @@ void PxTransitionSprite::init(double x_, double y_, double delay, const lang::Dy
     std::vector<std::int32_t> inFrames;
     for (std::int32_t i = 1; i <= numFrames - 2; ++i) inFrames.push_back(i);
     std::vector<std::int32_t> outFrames(inFrames.rbegin(), inFrames.rend());
-    animation->add("empty", {0}, 0, false);
-    animation->add("in", inFrames, frameRate, false);
-    if (numFrames > 0) animation->add("full", {numFrames - 1}, 0, false);
-    animation->add("out", outFrames, frameRate, false);
+    auto anim = get_animation();
+    anim->add("empty", {0}, 0, false);
+    anim->add("in", inFrames, frameRate, false);
+    if (numFrames > 0) anim->add("full", {numFrames - 1}, 0, false);
+    anim->add("out", outFrames, frameRate, false);
     setStatus(TransitionStatus::FULL);
 }
 
@@ -59,15 +60,16 @@ void PxTransitionSprite::setStatus(std::int32_t status_) {
         case TransitionStatus::FULL: name = "full"; break;
         default: break;
     }
-    if (!animation) return;
+    auto anim = get_animation();
+    if (!anim) return;
     // A graphic of fewer than three frames has no "in" or "out": the tile
     // goes straight to where that run would end, or it would never arrive.
-    if ((status_ == TransitionStatus::IN || status_ == TransitionStatus::OUT) && !animation->getByName(*name)) {
+    if ((status_ == TransitionStatus::IN || status_ == TransitionStatus::OUT) && !anim->getByName(*name)) {
         setStatus(status_ == TransitionStatus::IN ? TransitionStatus::FULL : TransitionStatus::EMPTY);
         return;
     }
-    animation->play(name);
-    animation->finishCallback = PxAnimationController::FinishCallback::method(this, &PxTransitionSprite::onFinishAnim);
+    anim->play(name);
+    anim->finishCallback = PxAnimationController::FinishCallback::method(this, &PxTransitionSprite::onFinishAnim);
     status = status_;
 }
 

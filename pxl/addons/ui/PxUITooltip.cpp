@@ -224,10 +224,10 @@ void PxUITooltip::refresh(std::int32_t width_, std::int32_t height_, const std::
         refreshBkg(width_, height_, style_);
         style = style_;
     } else {
-        if (_arrow->animation && _arrow->numFrames > 0) {
+        if (_arrow->get_animation() && _arrow->numFrames > 0) {
             const char* names[] = {"right", "down", "left", "up"};
             for (std::int32_t i = 0; i < 4; ++i)
-                _arrow->animation->add(names[i], {std::min(i, _arrow->numFrames - 1)}, 0, false);
+                _arrow->get_animation()->add(names[i], {std::min(i, _arrow->numFrames - 1)}, 0, false);
         }
         refreshBkg(width_, height_, style_);
         style = style_;
@@ -275,8 +275,8 @@ std::shared_ptr<PxSprite> PxUITooltip::makeArrowBkg(std::shared_ptr<PxSprite> sp
         return color ? std::to_string(colorOf(value)) : value.toString();
     };
     std::string direction = "null";
-    if (_arrow && _arrow->animation && _arrow->animation->get_curAnim())
-        direction = _arrow->animation->get_curAnim()->name;
+    if (_arrow && _arrow->madeAnimation() && _arrow->madeAnimation()->get_curAnim())
+        direction = _arrow->madeAnimation()->get_curAnim()->name;
     const std::string key = "arrowBkg:" + text(style.field("background"), true) + "," +
                             text(style.field("borderSize"), false) + "," + text(style.field("borderColor"), true) +
                             "," + direction;
@@ -327,7 +327,7 @@ std::shared_ptr<Anchor> PxUITooltip::getArrowAnchor(const std::shared_ptr<Anchor
     const bool ySame = (ay.side == Anchor::TOP && ay.flush == Anchor::TOP) ||
                        (ay.side == Anchor::BOTTOM && ay.flush == Anchor::BOTTOM);
     auto play = [this](const char* name) {
-        if (_arrow && _arrow->animation) _arrow->animation->play(std::string(name));
+        if (_arrow && _arrow->get_animation()) _arrow->get_animation()->play(std::string(name));
     };
 
     if (!(xOutside && yOutside)) {

@@ -280,9 +280,9 @@ void PxUITypedButton::graphicLoaded() {
 }
 
 void PxUITypedButton::updateStatusAnimation() {
-    if (has_toggle && toggled && animation && status >= 0 &&
+    if (has_toggle && toggled && get_animation() && status >= 0 &&
         static_cast<std::size_t>(status) + 3 < statusAnimations.size()) {
-        animation->play(statusAnimations[static_cast<std::size_t>(status) + 3]);
+        get_animation()->play(statusAnimations[static_cast<std::size_t>(status) + 3]);
         return;
     }
     Super::updateStatusAnimation();

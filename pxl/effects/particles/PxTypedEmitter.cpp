@@ -89,7 +89,7 @@ std::shared_ptr<PxParticle> PxTypedEmitter::loadParticle(const lang::Dynamic& gr
         particle->loadRotatedGraphic(graphic, bakedRotations, frame, false, autoBuffer);
     else
         particle->loadGraphic(graphic, multiple);
-    if (multiple && particle->animation) particle->animation->set_frameIndex(frame);
+    if (multiple && particle->get_animation()) particle->get_animation()->set_frameIndex(frame);
     return particle;
 }
 
@@ -275,7 +275,7 @@ std::shared_ptr<PxParticle> PxTypedEmitter::emitParticle() {
     particle->set_x(randomFloat(x, x + width) - particle->get_width() * 0.5);
     particle->set_y(randomFloat(y, y + height) - particle->get_height() * 0.5);
 
-    if (particle->animation && particle->animation->get_curAnim()) particle->animation->get_curAnim()->restart();
+    if (auto* anim = particle->madeAnimation(); anim && anim->get_curAnim()) anim->get_curAnim()->restart();
     particle->onEmit();
     return particle;
 }

@@ -10,6 +10,9 @@
 #include "pxl/math/PxMatrix.h"
 #include "pxl/math/PxRect.h"
 
+#include <algorithm>
+#include <array>
+
 LANG_DEFINE_CLASS(PxDrawQuadsItem, "pxl.graphics.tile.PxDrawQuadsItem", nullptr)
 
 void PxDrawQuadsItem::init() {
@@ -17,13 +20,27 @@ void PxDrawQuadsItem::init() {
     type = PxDrawItemType::TILES;
 }
 
+namespace {
+
+// Appends N values in place: the arrays keep their capacity from frame to
+// frame, so this is a size change and N stores (a range insert would go
+// through a generic copy for every quad).
+template <std::size_t N>
+void appendQuadValues(std::vector<double>& values, const std::array<double, N>& items) {
+    const std::size_t at = values.size();
+    values.resize(at + N);
+    std::copy(items.begin(), items.end(), values.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+}  // namespace
+
 void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matrix,
                               const platform::ColorTransform* transform) {
     const PxRect* r = frame.frame.get();
-    rects.insert(rects.end(), {r ? r->x : 0, r ? r->y : 0, r ? r->width : 0, r ? r->height : 0});
-    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    appendQuadValues<4>(rects, {r ? r->x : 0, r ? r->y : 0, r ? r->width : 0, r ? r->height : 0});
+    appendQuadValues<6>(transforms, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), {alpha, alpha, alpha, alpha});
+    appendQuadValues<4>(alphas, {alpha, alpha, alpha, alpha});
 
     if (!(colored || hasColorOffsets)) return;
     if (!colorMultipliers || !colorOffsets) {
@@ -33,8 +50,8 @@ void PxDrawQuadsItem::addQuad(const PxFrame& frame, const platform::Matrix& matr
     const platform::ColorTransform none;
     const platform::ColorTransform& ct = transform ? *transform : none;
     for (int i = 0; i < 4; ++i) {
-        colorMultipliers->insert(colorMultipliers->end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, 1.0});
-        colorOffsets->insert(colorOffsets->end(), {ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset});
+        appendQuadValues<4>(*colorMultipliers, {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, 1.0});
+        appendQuadValues<4>(*colorOffsets, {ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset});
     }
 }
 

@@ -12,16 +12,16 @@ using PxAnimationControllerTest = AnimationTest;
 TEST_F(PxAnimationControllerTest, AddDropsFramesBeyondTheSheetOnACopy) {
     auto sprite = spriteWithFrames(4);
     auto list = std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 1, 5, 2});
-    sprite->animation->add("a", list);
-    auto anim = sprite->animation->getByName("a");
+    sprite->get_animation()->add("a", list);
+    auto anim = sprite->get_animation()->getByName("a");
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(*anim->frames, (std::vector<std::int32_t>{0, 1, 2}));
     EXPECT_EQ(*list, (std::vector<std::int32_t>{0, 1, 5, 2}));
     EXPECT_NE(anim->frames, list);
 
     auto kept = std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{3, -1});
-    sprite->animation->add("b", kept, 12, false, true, false);
-    auto b = sprite->animation->getByName("b");
+    sprite->get_animation()->add("b", kept, 12, false, true, false);
+    auto b = sprite->get_animation()->getByName("b");
     EXPECT_EQ(b->frames, kept);
     EXPECT_EQ(b->frameRate, 12);
     EXPECT_FALSE(b->looped);
@@ -30,21 +30,21 @@ TEST_F(PxAnimationControllerTest, AddDropsFramesBeyondTheSheetOnACopy) {
 
 TEST_F(PxAnimationControllerTest, ASpriteWithoutFramesTakesNoAnimation) {
     auto sprite = spriteWithFrames(0);
-    sprite->animation->add("a", {0, 1});
-    EXPECT_EQ(sprite->animation->getByName("a"), nullptr);
-    sprite->animation->play("a");
-    EXPECT_EQ(sprite->animation->_curAnim, nullptr);
+    sprite->get_animation()->add("a", {0, 1});
+    EXPECT_EQ(sprite->get_animation()->getByName("a"), nullptr);
+    sprite->get_animation()->play("a");
+    EXPECT_EQ(sprite->get_animation()->_curAnim, nullptr);
     auto other = spriteWithFrames(2);
-    other->animation->add("far", {5, 6});
-    EXPECT_TRUE(other->animation->_animations->empty());
+    other->get_animation()->add("far", {5, 6});
+    EXPECT_TRUE(other->get_animation()->_animations->empty());
 }
 
 TEST_F(PxAnimationControllerTest, AddingUnderATakenNameReplaces) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->add("a", {0, 1});
-    auto first = sprite->animation->getByName("a");
-    sprite->animation->add("a", {2, 3});
-    auto second = sprite->animation->getByName("a");
+    sprite->get_animation()->add("a", {0, 1});
+    auto first = sprite->get_animation()->getByName("a");
+    sprite->get_animation()->add("a", {2, 3});
+    auto second = sprite->get_animation()->getByName("a");
     EXPECT_NE(first, second);
     EXPECT_EQ(*second->frames, (std::vector<std::int32_t>{2, 3}));
     EXPECT_EQ(first->name, "a");
@@ -52,45 +52,45 @@ TEST_F(PxAnimationControllerTest, AddingUnderATakenNameReplaces) {
 
 TEST_F(PxAnimationControllerTest, NameAndFinishedWithoutACurrentAnimation) {
     auto sprite = spriteWithFrames(4);
-    EXPECT_EQ(sprite->animation->get_name(), std::nullopt);
-    EXPECT_TRUE(sprite->animation->get_finished());
-    sprite->animation->add("a", {0, 1, 2}, 10);
-    sprite->animation->play("a");
-    EXPECT_EQ(sprite->animation->get_name(), std::optional<std::string>("a"));
-    EXPECT_FALSE(sprite->animation->get_finished());
-    auto anim = sprite->animation->_curAnim;
-    sprite->animation->play(std::nullopt);
-    EXPECT_EQ(sprite->animation->get_name(), std::nullopt);
-    EXPECT_TRUE(sprite->animation->get_finished());
+    EXPECT_EQ(sprite->get_animation()->get_name(), std::nullopt);
+    EXPECT_TRUE(sprite->get_animation()->get_finished());
+    sprite->get_animation()->add("a", {0, 1, 2}, 10);
+    sprite->get_animation()->play("a");
+    EXPECT_EQ(sprite->get_animation()->get_name(), std::optional<std::string>("a"));
+    EXPECT_FALSE(sprite->get_animation()->get_finished());
+    auto anim = sprite->get_animation()->_curAnim;
+    sprite->get_animation()->play(std::nullopt);
+    EXPECT_EQ(sprite->get_animation()->get_name(), std::nullopt);
+    EXPECT_TRUE(sprite->get_animation()->get_finished());
     EXPECT_TRUE(anim->finished);
     EXPECT_TRUE(anim->paused);
 }
 
 TEST_F(PxAnimationControllerTest, AnUnknownNameLeavesTheRunningAnimation) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->add("a", {0, 1, 2, 3}, 10);
-    sprite->animation->play("a");
-    sprite->animation->update(0.15);
-    sprite->animation->play("nope");
-    EXPECT_EQ(sprite->animation->get_name(), std::optional<std::string>("a"));
-    sprite->animation->update(0.1);
-    EXPECT_EQ(sprite->animation->_curAnim->curFrame, 2);
+    sprite->get_animation()->add("a", {0, 1, 2, 3}, 10);
+    sprite->get_animation()->play("a");
+    sprite->get_animation()->update(0.15);
+    sprite->get_animation()->play("nope");
+    EXPECT_EQ(sprite->get_animation()->get_name(), std::optional<std::string>("a"));
+    sprite->get_animation()->update(0.1);
+    EXPECT_EQ(sprite->get_animation()->_curAnim->curFrame, 2);
 }
 
 TEST_F(PxAnimationControllerTest, ReplayingKeepsRunningUnlessForced) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->add("a", {0, 1, 2, 3}, 10);
+    sprite->get_animation()->add("a", {0, 1, 2, 3}, 10);
     std::vector<std::int32_t> plain;
     std::vector<std::int32_t> forced;
     for (int i = 0; i < 4; ++i) {
-        sprite->animation->play("a");
-        sprite->animation->update(0.101);
-        plain.push_back(sprite->animation->frameIndex);
+        sprite->get_animation()->play("a");
+        sprite->get_animation()->update(0.101);
+        plain.push_back(sprite->get_animation()->frameIndex);
     }
     for (int i = 0; i < 3; ++i) {
-        sprite->animation->play("a", true);
-        forced.push_back(sprite->animation->frameIndex);
-        sprite->animation->update(0.101);
+        sprite->get_animation()->play("a", true);
+        forced.push_back(sprite->get_animation()->frameIndex);
+        sprite->get_animation()->update(0.101);
     }
     EXPECT_EQ(plain, (std::vector<std::int32_t>{1, 2, 3, 0}));
     EXPECT_EQ(forced, (std::vector<std::int32_t>{0, 0, 0}));
@@ -98,36 +98,36 @@ TEST_F(PxAnimationControllerTest, ReplayingKeepsRunningUnlessForced) {
 
 TEST_F(PxAnimationControllerTest, SwitchingFlipsMarksTheSpriteDirty) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->add("left", {0, 1}, 10, true, true);
-    sprite->animation->add("right", {2, 3}, 10);
-    sprite->animation->add("up", {0, 2}, 10);
-    sprite->animation->play("left");
+    sprite->get_animation()->add("left", {0, 1}, 10, true, true);
+    sprite->get_animation()->add("right", {2, 3}, 10);
+    sprite->get_animation()->add("up", {0, 2}, 10);
+    sprite->get_animation()->play("left");
     // Every shown frame marks the sprite dirty; clearing it right after the
     // frame is pushed leaves only what the flip comparison does.
     auto raw = sprite.get();
-    sprite->animation->callback = [raw](const std::optional<std::string>&, std::int32_t, std::int32_t) {
+    sprite->get_animation()->callback = [raw](const std::optional<std::string>&, std::int32_t, std::int32_t) {
         raw->dirty = false;
     };
-    sprite->animation->play("right");
+    sprite->get_animation()->play("right");
     EXPECT_TRUE(sprite->dirty);
-    sprite->animation->play("up");
+    sprite->get_animation()->play("up");
     EXPECT_FALSE(sprite->dirty);
     // Switching starts the other animation afresh.
-    EXPECT_EQ(sprite->animation->_curAnim->curFrame, 0);
-    EXPECT_TRUE(sprite->animation->getByName("right")->finished);
+    EXPECT_EQ(sprite->get_animation()->_curAnim->curFrame, 0);
+    EXPECT_TRUE(sprite->get_animation()->getByName("right")->finished);
 }
 
 TEST_F(PxAnimationControllerTest, FrameIndexWrapsKeepingItsSign) {
     auto sprite = spriteWithFrames(5);
-    EXPECT_EQ(sprite->animation->set_frameIndex(7), 2);
-    EXPECT_EQ(sprite->animation->frameIndex, 2);
+    EXPECT_EQ(sprite->get_animation()->set_frameIndex(7), 2);
+    EXPECT_EQ(sprite->get_animation()->frameIndex, 2);
     EXPECT_EQ(shownIndex(*sprite), 2);
-    EXPECT_EQ(sprite->animation->set_frameIndex(-1), -1);
-    EXPECT_EQ(sprite->animation->frameIndex, -1);
+    EXPECT_EQ(sprite->get_animation()->set_frameIndex(-1), -1);
+    EXPECT_EQ(sprite->get_animation()->frameIndex, -1);
     EXPECT_EQ(shownIndex(*sprite), 0);
 
     auto bare = spriteWithFrames(0);
-    EXPECT_EQ(bare->animation->set_frameIndex(3), -1);
+    EXPECT_EQ(bare->get_animation()->set_frameIndex(3), -1);
     EXPECT_EQ(bare->frame, nullptr);
 }
 
@@ -138,18 +138,19 @@ TEST_F(PxAnimationControllerTest, FrameCallbackSeesNameNumberAndIndex) {
         std::int32_t number, index;
     };
     std::vector<Call> calls;
-    sprite->animation->callback = [&](const std::optional<std::string>& n, std::int32_t number, std::int32_t index) {
+    sprite->get_animation()->callback = [&](const std::optional<std::string>& n, std::int32_t number,
+                                            std::int32_t index) {
         calls.push_back({n, number, index});
     };
-    sprite->animation->set_frameIndex(3);
+    sprite->get_animation()->set_frameIndex(3);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].name, std::nullopt);
     EXPECT_EQ(calls[0].number, 3);
     EXPECT_EQ(calls[0].index, 3);
 
-    sprite->animation->add("a", {4, 2}, 10);
-    sprite->animation->play("a");
-    sprite->animation->update(0.15);
+    sprite->get_animation()->add("a", {4, 2}, 10);
+    sprite->get_animation()->play("a");
+    sprite->get_animation()->update(0.15);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].name, std::optional<std::string>("a"));
     EXPECT_EQ(calls[2].number, 1);
@@ -159,43 +160,43 @@ TEST_F(PxAnimationControllerTest, FrameCallbackSeesNameNumberAndIndex) {
 TEST_F(PxAnimationControllerTest, PrerotatedFollowsTheAngleUntilAnAnimationPlays) {
     auto sprite = spriteWithFrames(4);
     sprite->bakedRotationAngle = 90;
-    sprite->animation->add("a", {0, 1}, 10);
-    sprite->animation->createPrerotated();
-    EXPECT_TRUE(sprite->animation->_animations->empty());
-    ASSERT_NE(sprite->animation->_prerotated, nullptr);
-    EXPECT_EQ(sprite->animation->_prerotated->rotations, 4);
+    sprite->get_animation()->add("a", {0, 1}, 10);
+    sprite->get_animation()->createPrerotated();
+    EXPECT_TRUE(sprite->get_animation()->_animations->empty());
+    ASSERT_NE(sprite->get_animation()->_prerotated, nullptr);
+    EXPECT_EQ(sprite->get_animation()->_prerotated->rotations, 4);
     sprite->angle = 180;
-    sprite->animation->update(0.1);
-    EXPECT_EQ(sprite->animation->_prerotated->angle, 180);
+    sprite->get_animation()->update(0.1);
+    EXPECT_EQ(sprite->get_animation()->_prerotated->angle, 180);
     EXPECT_EQ(shownIndex(*sprite), 2);
 
-    sprite->animation->add("spin", {3}, 10);
-    sprite->animation->play("spin");
+    sprite->get_animation()->add("spin", {3}, 10);
+    sprite->get_animation()->play("spin");
     sprite->set_angle(90);
-    sprite->animation->update(0.1);
-    EXPECT_EQ(sprite->animation->_prerotated->angle, 180);
+    sprite->get_animation()->update(0.1);
+    EXPECT_EQ(sprite->get_animation()->_prerotated->angle, 180);
     EXPECT_EQ(shownIndex(*sprite), 3);
 }
 
 TEST_F(PxAnimationControllerTest, PausedPropertyPausesAndResumes) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->set_paused(true);
-    sprite->animation->add("a", {0, 1, 2, 3}, 10);
-    sprite->animation->play("a");
-    sprite->animation->set_paused(true);
-    sprite->animation->update(1);
-    EXPECT_EQ(sprite->animation->frameIndex, 0);
-    sprite->animation->set_paused(false);
-    sprite->animation->update(0.15);
-    EXPECT_EQ(sprite->animation->frameIndex, 1);
-    EXPECT_EQ(sprite->animation->get_frames(), 4);
+    sprite->get_animation()->set_paused(true);
+    sprite->get_animation()->add("a", {0, 1, 2, 3}, 10);
+    sprite->get_animation()->play("a");
+    sprite->get_animation()->set_paused(true);
+    sprite->get_animation()->update(1);
+    EXPECT_EQ(sprite->get_animation()->frameIndex, 0);
+    sprite->get_animation()->set_paused(false);
+    sprite->get_animation()->update(0.15);
+    EXPECT_EQ(sprite->get_animation()->frameIndex, 1);
+    EXPECT_EQ(sprite->get_animation()->get_frames(), 4);
 }
 
 TEST_F(PxAnimationControllerTest, AFinishCallbackMayPlayTheNextAnimation) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->add("once", {0, 1}, 10, false);
-    sprite->animation->add("idle", {3}, 10);
-    auto controller = sprite->animation;
+    sprite->get_animation()->add("once", {0, 1}, 10, false);
+    sprite->get_animation()->add("idle", {3}, 10);
+    auto controller = sprite->get_animation();
     controller->finishCallback = [controller](const std::string& name) {
         if (name == "once") controller->play("idle");
     };
@@ -208,20 +209,20 @@ TEST_F(PxAnimationControllerTest, AFinishCallbackMayPlayTheNextAnimation) {
 
 TEST_F(PxAnimationControllerTest, ClearingKeepsTheShownFrame) {
     auto sprite = spriteWithFrames(4);
-    sprite->animation->add("a", {2, 3}, 10);
-    sprite->animation->play("a");
-    auto anim = sprite->animation->_curAnim;
-    sprite->animation->clearAnimations();
-    EXPECT_EQ(sprite->animation->_curAnim, nullptr);
-    EXPECT_TRUE(sprite->animation->_animations->empty());
+    sprite->get_animation()->add("a", {2, 3}, 10);
+    sprite->get_animation()->play("a");
+    auto anim = sprite->get_animation()->_curAnim;
+    sprite->get_animation()->clearAnimations();
+    EXPECT_EQ(sprite->get_animation()->_curAnim, nullptr);
+    EXPECT_TRUE(sprite->get_animation()->_animations->empty());
     EXPECT_EQ(anim->frames, nullptr);
-    EXPECT_EQ(sprite->animation->frameIndex, 2);
+    EXPECT_EQ(sprite->get_animation()->frameIndex, 2);
     EXPECT_EQ(shownIndex(*sprite), 2);
 }
 
 TEST_F(PxAnimationControllerTest, DestroyLeavesAnInertController) {
     auto sprite = spriteWithFrames(4);
-    auto controller = sprite->animation;
+    auto controller = sprite->get_animation();
     controller->add("a", {0, 1}, 10);
     controller->play("a");
     controller->destroy();

@@ -12,7 +12,7 @@ using PxPrerotatedAnimationTest = AnimationTest;
 
 TEST_F(PxPrerotatedAnimationTest, AnglePicksTheNearestRotation) {
     auto sprite = spriteWithFrames(36);
-    auto anim = lang::make<PxPrerotatedAnimation>(sprite->animation, 10.0);
+    auto anim = lang::make<PxPrerotatedAnimation>(sprite->get_animation(), 10.0);
     EXPECT_EQ(anim->rotations, 36);
     EXPECT_EQ(anim->name, "prerotated_animation");
     struct Case {
@@ -24,13 +24,13 @@ TEST_F(PxPrerotatedAnimationTest, AnglePicksTheNearestRotation) {
         anim->set_angle(c.angle);
         EXPECT_EQ(anim->curIndex, c.index);
         EXPECT_EQ(anim->angle, c.angle);
-        EXPECT_EQ(sprite->animation->frameIndex, c.index);
+        EXPECT_EQ(sprite->get_animation()->frameIndex, c.index);
     }
 }
 
 TEST_F(PxPrerotatedAnimationTest, SixteenRotations) {
     auto sprite = spriteWithFrames(16);
-    auto anim = lang::make<PxPrerotatedAnimation>(sprite->animation, 22.5);
+    auto anim = lang::make<PxPrerotatedAnimation>(sprite->get_animation(), 22.5);
     EXPECT_EQ(anim->rotations, 16);
     anim->set_angle(-90);
     EXPECT_EQ(anim->curIndex, 12);
@@ -39,14 +39,14 @@ TEST_F(PxPrerotatedAnimationTest, SixteenRotations) {
 
 TEST_F(PxPrerotatedAnimationTest, BadAnglesAndStepsAreErrors) {
     auto sprite = spriteWithFrames(4);
-    auto anim = lang::make<PxPrerotatedAnimation>(sprite->animation, 90.0);
+    auto anim = lang::make<PxPrerotatedAnimation>(sprite->get_animation(), 90.0);
     try {
         anim->set_angle(std::numeric_limits<double>::quiet_NaN());
         FAIL() << "NaN accepted";
     } catch (const lang::Exception& e) {
         EXPECT_STREQ(e.what(), "angle must not be NaN");
     }
-    auto tooWide = lang::make<PxPrerotatedAnimation>(sprite->animation, 800.0);
+    auto tooWide = lang::make<PxPrerotatedAnimation>(sprite->get_animation(), 800.0);
     EXPECT_EQ(tooWide->rotations, 0);
     EXPECT_THROW(tooWide->set_angle(10), lang::Exception);
 }

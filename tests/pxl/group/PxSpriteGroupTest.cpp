@@ -69,7 +69,7 @@ TEST(PxSpriteGroup, ConstructionRunsItsOwnInitVarsBeforeTheInnerGroupExists) {
     EXPECT_DOUBLE_EQ(g->scrollFactor->y, 1);
     EXPECT_DOUBLE_EQ(g->maxVelocity->x, 10000);
     // Nothing of the sprite's own picture or animation is created.
-    EXPECT_FALSE(g->animation);
+    EXPECT_FALSE(g->get_animation());
     EXPECT_FALSE(g->last);
     EXPECT_FALSE(g->directAlpha);
 }

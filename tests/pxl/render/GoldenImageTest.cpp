@@ -90,7 +90,7 @@ std::shared_ptr<BitmapData> drawBlitReference() {
 TEST(GoldenScene, ShowsTheKnownAnimationFrame) {
     RenderModeScope mode(false);
     GoldenScene scene;
-    EXPECT_EQ(scene.animated->animation->frameIndex, GoldenScene::ANIMATED_FRAME);
+    EXPECT_EQ(scene.animated->get_animation()->frameIndex, GoldenScene::ANIMATED_FRAME);
     ASSERT_NE(scene.camera->buffer, nullptr);
     EXPECT_EQ(scene.camera->buffer->width(), GoldenScene::WIDTH);
     EXPECT_EQ(scene.camera->buffer->height(), GoldenScene::HEIGHT);

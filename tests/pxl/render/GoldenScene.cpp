@@ -53,7 +53,7 @@ constexpr std::int32_t TRANSLUCENT = 7;
 std::shared_ptr<PxSprite> spriteOn(const std::shared_ptr<PxGraphic>& sheet, double x, double y, std::int32_t frame) {
     auto sprite = lang::make<PxSprite>(x, y);
     sprite->loadGraphic(lang::Dynamic(sheet), true, 16, 16);
-    sprite->animation->set_frameIndex(frame);
+    sprite->get_animation()->set_frameIndex(frame);
     return sprite;
 }
 
@@ -70,8 +70,8 @@ GoldenScene::GoldenScene() {
     // Frames 0-3 at 10 frames per second; two steps of 0.125 s reach frame 2
     // (no step ends exactly on a frame boundary).
     animated = spriteOn(sheet, 8, 8, 0);
-    animated->animation->add("cycle", {0, 1, 2, 3}, 10, true);
-    animated->animation->play("cycle");
+    animated->get_animation()->add("cycle", {0, 1, 2, 3}, 10, true);
+    animated->get_animation()->play("cycle");
     for (int step = 0; step < ANIMATED_FRAME; ++step) animated->update(0.125);
     objects.push_back(animated);
 

@@ -16,7 +16,9 @@ namespace {
 
 class PxTypedButtonTest : public ButtonTest {};
 
-std::string playing(const PxTypedButton& b) { return b.animation->get_curAnim() ? b.animation->get_curAnim()->name : ""; }
+std::string playing(const PxTypedButton& b) {
+    return b.madeAnimation() && b.madeAnimation()->get_curAnim() ? b.madeAnimation()->get_curAnim()->name : "";
+}
 
 }  // namespace
 
@@ -30,7 +32,7 @@ TEST_F(PxTypedButtonTest, ADefaultButtonShowsItsNormalFrame) {
     EXPECT_EQ(playing(*b), "");
     advance(b);
     EXPECT_EQ(playing(*b), "normal");
-    EXPECT_EQ(b->animation->frameIndex, 0);
+    EXPECT_EQ(b->get_animation()->frameIndex, 0);
     EXPECT_EQ(b->lastStatus, PxTypedButton::NORMAL);
 }
 
@@ -239,11 +241,11 @@ TEST_F(PxTypedButtonTest, NewFramesGetTheStatusAnimationsAgain) {
         auto b = button();
         auto strip = lang::make<platform::BitmapData>(10 * c.frames, 10, true, 0xFFFFFFFFu);
         b->loadGraphic(lang::Dynamic(strip), true, 10, 10);
-        EXPECT_EQ(b->animation->frameIndex, 0);
-        EXPECT_EQ(b->animation->get_curAnim(), nullptr);
+        EXPECT_EQ(b->get_animation()->frameIndex, 0);
+        EXPECT_EQ(b->get_animation()->get_curAnim(), nullptr);
         const char* names[] = {"normal", "highlight", "pressed"};
         for (int s = 0; s < 3; ++s) {
-            auto anim = b->animation->getByName(names[s]);
+            auto anim = b->get_animation()->getByName(names[s]);
             ASSERT_NE(anim, nullptr);
             EXPECT_EQ((*anim->frames)[0], c.shown[static_cast<std::size_t>(s)]);
         }

@@ -19,10 +19,10 @@ class PxTransitionSpriteTest : public TransitionEnv {};
 TEST_F(PxTransitionSpriteTest, TileSpriteStartsFullWithItsFourAnimations) {
     auto tile = lang::make<PxTransitionSprite>(8, 16, 0.5);
     EXPECT_EQ(tile->status, TransitionStatus::FULL);
-    EXPECT_EQ(tile->animation->frameIndex, 16);
-    EXPECT_EQ(*tile->animation->getByName("in")->frames,
+    EXPECT_EQ(tile->get_animation()->frameIndex, 16);
+    EXPECT_EQ(*tile->get_animation()->getByName("in")->frames,
               (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(*tile->animation->getByName("out")->frames,
+    EXPECT_EQ(*tile->get_animation()->getByName("out")->frames,
               (std::vector<std::int32_t>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_TRUE(tile->graphic->persist);
     EXPECT_FALSE(tile->graphic->get_destroyOnNoUse());
@@ -35,25 +35,25 @@ TEST_F(PxTransitionSpriteTest, TileSpriteCountsTowardsItsDelayEvenBeforeStart) {
     EXPECT_EQ(tile->status, TransitionStatus::FULL);
     tile->update(0.25);
     EXPECT_EQ(tile->status, TransitionStatus::NONE) << "nothing pending: it plays NONE";
-    EXPECT_EQ(tile->animation->frameIndex, 0);
+    EXPECT_EQ(tile->get_animation()->frameIndex, 0);
 
     tile->start(TransitionStatus::IN);
     tile->update(0.25);
-    EXPECT_EQ(tile->animation->frameIndex, 0) << "what it shows waits for the delay";
+    EXPECT_EQ(tile->get_animation()->frameIndex, 0) << "what it shows waits for the delay";
     tile->update(0.25);
     EXPECT_EQ(tile->status, TransitionStatus::IN);
     for (int i = 0; i < 40; ++i) tile->update(1.0 / 40);
     EXPECT_EQ(tile->status, TransitionStatus::FULL);
-    EXPECT_EQ(tile->animation->frameIndex, 16);
+    EXPECT_EQ(tile->get_animation()->frameIndex, 16);
     tile->destroy();
 }
 
 TEST_F(PxTransitionSpriteTest, TileSpriteStatusesOutsideTheRangeStopTheAnimation) {
     auto tile = lang::make<PxTransitionSprite>(0, 0, 0);
     tile->setStatus(TransitionStatus::OUT);
-    ASSERT_NE(tile->animation->get_curAnim(), nullptr);
+    ASSERT_NE(tile->get_animation()->get_curAnim(), nullptr);
     tile->setStatus(7);
-    EXPECT_EQ(tile->animation->get_curAnim(), nullptr);
+    EXPECT_EQ(tile->get_animation()->get_curAnim(), nullptr);
     EXPECT_EQ(tile->status, 7);
     tile->destroy();
 }

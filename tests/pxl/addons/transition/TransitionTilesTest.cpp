@@ -113,7 +113,7 @@ TEST_F(TransitionTilesTest, TileDataSettingsReachEveryTile) {
         EXPECT_EQ(tiles[1]->x - tiles[0]->x, c.spacing);
         EXPECT_EQ(tiles[0]->frameWidth, 32);
         EXPECT_EQ(tiles[0]->numFrames, 17);
-        EXPECT_EQ(tiles[0]->animation->getByName("in")->frameRate, c.frameRate);
+        EXPECT_EQ(tiles[0]->get_animation()->getByName("in")->frameRate, c.frameRate);
         EXPECT_EQ(static_cast<std::uint32_t>(static_cast<std::int32_t>(tiles[0]->color)), 0xFF80C0FFu)
             << "tinted with the settings' colour";
         effect->destroy();
@@ -140,7 +140,7 @@ TEST_F(TransitionTilesTest, TilesCoverAfterTheirDelaysAndReportOnce) {
     int calls = 0;
     effect->finishCallback = [&calls] { ++calls; };
     effect->setStatus(TransitionStatus::EMPTY);
-    for (const auto& tile : tilesOf(*effect)) EXPECT_EQ(tile->animation->frameIndex, 0);
+    for (const auto& tile : tilesOf(*effect)) EXPECT_EQ(tile->get_animation()->frameIndex, 0);
     effect->start(TransitionStatus::IN);
     double seconds = runUntilFinished(*effect, calls);
     // The last column waits 0.875 s, then grows through 15 frames at 40
@@ -149,7 +149,7 @@ TEST_F(TransitionTilesTest, TilesCoverAfterTheirDelaysAndReportOnce) {
     EXPECT_LT(seconds, 0.875 + 0.375 + 0.1);
     for (const auto& tile : tilesOf(*effect)) {
         EXPECT_EQ(tile->status, TransitionStatus::FULL);
-        EXPECT_EQ(tile->animation->frameIndex, 16);
+        EXPECT_EQ(tile->get_animation()->frameIndex, 16);
     }
     EXPECT_FALSE(effect->_started);
     for (int i = 0; i < 30; ++i) step(1.0 / 60), effect->update(1.0 / 60);
@@ -166,6 +166,6 @@ TEST_F(TransitionTilesTest, TilesUncoverTowardsEmpty) {
     double seconds = runUntilFinished(*effect, calls);
     EXPECT_GT(seconds, 0.3);
     EXPECT_LT(seconds, 0.5);
-    for (const auto& tile : tilesOf(*effect)) EXPECT_EQ(tile->animation->frameIndex, 0);
+    for (const auto& tile : tilesOf(*effect)) EXPECT_EQ(tile->get_animation()->frameIndex, 0);
     effect->destroy();
 }

@@ -33,7 +33,7 @@ std::shared_ptr<T> as(const lang::Dynamic& value) {
 }
 
 std::string arrowDirection(const PxUITooltip& t) {
-    auto current = t._arrow->animation->get_curAnim();
+    auto current = t._arrow->get_animation()->get_curAnim();
     return current ? current->name : "";
 }
 

@@ -37,7 +37,7 @@ protected:
         return keep(lang::make<PxUITypedButton>(x, y));
     }
     std::string animationName(const PxUITypedButton& b) {
-        return b.animation ? b.animation->get_name().value_or("") : "";
+        return b.madeAnimation() ? b.madeAnimation()->get_name().value_or("") : "";
     }
 };
 

@@ -288,7 +288,7 @@ TEST_F(PxTypedEmitterTest, MultipleFramesAreDrawnAtRandom) {
     auto e = lang::make<PxTypedEmitter>();
     e->loadParticles(lang::Dynamic("strip"), 40, 16, true);
     std::set<std::int32_t> frames;
-    for (std::int32_t i = 0; i < e->length; ++i) frames.insert(e->memberAt(i)->animation->frameIndex);
+    for (std::int32_t i = 0; i < e->length; ++i) frames.insert(e->memberAt(i)->get_animation()->frameIndex);
     EXPECT_EQ(frames, (std::set<std::int32_t>{0, 1, 2, 3}));
     e->destroy();
 }
