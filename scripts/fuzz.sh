@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer, leak checks on) in build-fuzz and runs each one
-# listed in tests/fuzz/targets.txt over its seed corpus for its number of
-# seconds (a first argument overrides every target's time). New inputs found
-# go to build-fuzz/corpus/<target>; a crash, leak or timeout fails, its input
-# kept as build-fuzz/<target>-crash-... (or -leak-, -timeout-).
+# Builds the libFuzzer targets in build-asan, the sanitizer build
+# (clang; AddressSanitizer and UndefinedBehaviorSanitizer, leak checks on;
+# scripts/test.sh has built them already), and runs each one listed in
+# tests/fuzz/targets.txt over its seed corpus for its number of seconds (a
+# first argument overrides every target's time). New inputs found go to
+# build-asan/corpus/<target>; a crash, leak or timeout fails, its input kept
+# as build-asan/<target>-crash-... (or -leak-, -timeout-).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 override=${1:-}
@@ -16,13 +17,9 @@ while read -r name seconds maxlen; do
   targets+=("$name:${override:-$seconds}:${maxlen:-4096}")
 done < tests/fuzz/targets.txt
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-  -DQB_FUZZ=ON -DQB_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target "${targets[@]%%:*}"
+source scripts/asan-build.sh
+asan_configure
+cmake --build build-asan --target "${targets[@]%%:*}"
 
 # Every target runs at once, each for its own time, so the whole run lasts
 # as long as the longest target; each one's output goes to its log, shown
@@ -30,12 +27,12 @@ cmake --build build-fuzz --target "${targets[@]%%:*}"
 pids=()
 for entry in "${targets[@]}"; do
   IFS=: read -r target seconds maxlen <<<"$entry"
-  corpus=build-fuzz/corpus/$target
+  corpus=build-asan/corpus/$target
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
-  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
-    "$corpus" "tests/fuzz/corpus/${target%_fuzz}" >"build-fuzz/$target.log" 2>&1 &
+  "build-asan/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-asan/$target-" \
+    "$corpus" "tests/fuzz/corpus/${target%_fuzz}" >"build-asan/$target.log" 2>&1 &
   pids+=("$!:$target")
 done
 failed=0
@@ -43,10 +40,10 @@ for entry in "${pids[@]}"; do
   pid=${entry%%:*}
   target=${entry#*:}
   if wait "$pid"; then
-    echo "fuzz: $target passed ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/$target.log" | grep -o '[0-9]*$') runs)"
+    echo "fuzz: $target passed ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-asan/$target.log" | grep -o '[0-9]*$') runs)"
   else
     echo "fuzz: $target FAILED, its log follows"
-    tail -n 60 "build-fuzz/$target.log"
+    tail -n 60 "build-asan/$target.log"
     failed=1
   fi
 done

@@ -9,7 +9,7 @@ PACKAGES=(
   libpng-dev libfreetype-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev
   libpcre2-dev libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth xdotool
 )
 

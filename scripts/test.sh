@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, headless: a normal build,
 # then a build with AddressSanitizer + UndefinedBehaviorSanitizer (leak
-# checks on), then the bounded fuzz runs. Installs what is missing first.
+# checks on), then the bounded fuzz runs of that build's fuzz targets.
+# Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,8 +26,9 @@ cmake --build build -j "$jobs"
 phase "tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-phase "build (sanitizers)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_BUILD_BENCH=OFF >/dev/null
+phase "build (sanitizers and fuzz targets)"
+source scripts/asan-build.sh
+asan_configure
 cmake --build build-asan -j "$jobs"
 phase "tests (sanitizers)"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -30,7 +30,8 @@ bool PxBaseMultiInput::passCombosAndForbiddens(bool combosValue, bool forbiddens
 
 bool PxBaseMultiInput::equals(const std::shared_ptr<PxBaseMultiInput>& other) const {
     if (!other) return false;
-    if (typeid(*this) != typeid(*other)) return false;
+    const PxBaseMultiInput& that = *other;
+    if (typeid(*this) != typeid(that)) return false;
     if (input != other->input) return false;
     if (static_cast<bool>(combos) != static_cast<bool>(other->combos)) return false;
     if (static_cast<bool>(forbiddens) != static_cast<bool>(other->forbiddens)) return false;
