@@ -19,6 +19,7 @@
 // build runs only a few frames.
 
 #include "bench/BenchSupport.h"
+#include "bench/EngineBench.h"
 
 #include "lang/StaticInit.h"
 #include "platform/BitmapData.h"
@@ -84,29 +85,9 @@ int alive(const PxTypedEmitter& emitter) {
 
 int main() {
     setenv("LP_NUM_THREADS", "0", 0);
-    pxlRegisterStaticInit();
-    lang::StaticInit::run();
-
-    auto window = bench::openGLWindow("particle bench", GAME_WIDTH * SCALE, GAME_HEIGHT * SCALE);
-    if (!window) {
-        std::fprintf(stderr, "particle_bench: no OpenGL context (set DISPLAY to an X server with GLX, e.g. Xvfb)\n");
-        return 1;
-    }
-    PxG::width = GAME_WIDTH;
-    PxG::height = GAME_HEIGHT;
-    PxG::renderTile = true;
-    PxG::renderBlit = false;
-    PxObject::defaultPixelPerfectPosition = false;
-    PxCamera::defaultZoom = 1;
-    PxG::scaleMode->scale->set(SCALE, SCALE);
-    PxG::random->set_currentSeed(20261216);
-
-    auto camera = lang::make<PxCamera>(0, 0, GAME_WIDTH, GAME_HEIGHT, 1);
-    PxG::cameras->reset(camera);
-    window->stage()->addChild(camera->flashSprite);
-
-    int result = 0;
-    {
+    return bench::withEngine("particle bench", GAME_WIDTH, GAME_HEIGHT, SCALE, std::nullopt, [](platform::Window& window) {
+        PxG::random->set_currentSeed(20261216);
+        int result = 0;
         auto emitter = lang::make<PxTypedEmitter>(GAME_WIDTH / 2.0 - 40, GAME_HEIGHT / 2.0 - 20);
         emitter->width = 80;
         emitter->height = 40;
@@ -127,7 +108,7 @@ int main() {
             PxG::cameras->render();
             PxG::cameras->unlock();
             engineSeconds += bench::threadCpuSeconds() - start;
-            window->renderFrame();
+            window.renderFrame();
         };
 
         for (int i = 0; i < WARMUP_FRAMES; ++i) frame();
@@ -162,8 +143,6 @@ int main() {
             result = 1;
         }
         emitter->destroy();
-    }
-    window->stage()->removeChild(camera->flashSprite);
-    PxG::cameras->reset();
-    return result;
+        return result;
+    });
 }

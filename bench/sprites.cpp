@@ -31,6 +31,7 @@
 // A debug build runs only a few frames per measurement.
 
 #include "bench/BenchSupport.h"
+#include "bench/EngineBench.h"
 #include "bench/alloc_count.h"
 #include "bench/sprite_scene.h"
 #include "bench/sprites_sdl_baseline.h"
@@ -183,34 +184,6 @@ private:
     double _uploaded = 0;
 };
 
-// Opens the window and sets the engine up as the game does (240x135 at x4,
-// tile mode, one camera); runs `body`, then takes the camera down.
-template <class Body>
-int withEngine(Body&& body) {
-    pxlRegisterStaticInit();
-    lang::StaticInit::run();
-    auto window = bench::openGLWindow("sprite bench", WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (!window) {
-        std::fprintf(stderr, "sprite_bench: no OpenGL context (set DISPLAY to an X server with GLX, e.g. Xvfb)\n");
-        return 1;
-    }
-    PxG::width = GAME_WIDTH;
-    PxG::height = GAME_HEIGHT;
-    PxG::renderTile = true;
-    PxG::renderBlit = false;
-    PxObject::defaultPixelPerfectPosition = false;
-    PxCamera::defaultZoom = 1;
-    PxG::scaleMode->scale->set(SCALE, SCALE);
-    auto camera = lang::make<PxCamera>(0, 0, GAME_WIDTH, GAME_HEIGHT, 1);
-    camera->bgColor = BACKGROUND;
-    PxG::cameras->reset(camera);
-    window->stage()->addChild(camera->flashSprite);
-    int result = body(*window);
-    window->stage()->removeChild(camera->flashSprite);
-    PxG::cameras->reset();
-    return result;
-}
-
 // Largest count within the frame budget: doubling from 1,000, then
 // bisecting between the last count within it and the first beyond it.
 int sustainedCount(EngineScene& scene) {
@@ -244,7 +217,7 @@ int sustainedCount(EngineScene& scene) {
 }
 
 int runSustained() {
-    return withEngine([](platform::Window& window) {
+    return bench::withEngine("sprite bench", GAME_WIDTH, GAME_HEIGHT, SCALE, BACKGROUND, [](platform::Window& window) {
         EngineScene scene(window, makeTexture(), SCALE * TEXTURE_SIZE);
         std::printf("searching the largest count within %.1f ms of CPU time per frame:\n", FRAME_BUDGET_MS);
         int full = sustainedCount(scene);
@@ -268,7 +241,7 @@ int runChild(const std::string& kind, int size, int count) {
         std::printf("result %.6f 0 0 0 0 %ld\n", r.cpuMs, r.peakKiB);
         return 0;
     }
-    return withEngine([&](platform::Window& window) {
+    return bench::withEngine("sprite bench", GAME_WIDTH, GAME_HEIGHT, SCALE, BACKGROUND, [&](platform::Window& window) {
         EngineScene scene(window, makeTexture(), size);
         scene.drawStage = kind != "engine-alone";
         EngineResult r = scene.measure(count);
