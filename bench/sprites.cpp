@@ -116,9 +116,9 @@ public:
         for (int i = static_cast<int>(_sprites.size()); i < count; ++i) {
             const SpriteStart s = spriteStart(i);
             auto sprite = lang::make<PxSprite>(s.x, s.y, lang::Dynamic(_texture));
-            sprite->origin->set(0, 0);
-            sprite->scale->set(_scale, _scale);
-            sprite->velocity->set(s.vx, s.vy);
+            sprite->origin.set(0, 0);
+            sprite->scale.set(_scale, _scale);
+            sprite->velocity.set(s.vx, s.vy);
             _sprites.push_back(std::move(sprite));
         }
     }
@@ -128,7 +128,9 @@ public:
         const double start = threadCpuSeconds();
         for (auto& sprite : _sprites) {
             sprite->update(STEP);
-            bounce(sprite->x, sprite->y, sprite->velocity->x, sprite->velocity->y);
+            double vx = sprite->velocity.x(), vy = sprite->velocity.y();
+            bounce(sprite->x, sprite->y, vx, vy);
+            sprite->velocity.set(vx, vy);
         }
         PxG::cameras->update(STEP);
         PxG::cameras->lock();

@@ -91,8 +91,7 @@ LANG_DEFINE_CLASS(PxObject, "pxl.PxObject", [](lang::ClassInfo& c) {
 bool PxObject::defaultPixelPerfectPosition = false;
 
 void PxObject::init(double x, double y, double width, double height) {
-    _rect = PxRect::get();
-    _point = PxPoint::get();
+    _point.setInPlace(0, 0);
     pixelPerfectPosition = true;
     Super::init();
     set_x(x);
@@ -104,34 +103,25 @@ void PxObject::init(double x, double y, double width, double height) {
 
 void PxObject::initVars() {
     pxlType = PxType::OBJECT;
-    last = PxPoint::get(x, y);
-    scrollFactor = PxPoint::get(1, 1);
+    last.setInPlace(x, y);
+    scrollFactor.setInPlace(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
-    velocity = PxPoint::get();
-    acceleration = PxPoint::get();
-    drag = PxPoint::get();
-    maxVelocity = PxPoint::get(10000, 10000);
+    velocity.setInPlace(0, 0);
+    acceleration.setInPlace(0, 0);
+    drag.setInPlace(0, 0);
+    maxVelocity.setInPlace(10000, 10000);
 }
 
 void PxObject::destroy() {
     Super::destroy();
-    velocity = PxDestroyUtil::put(velocity);
-    acceleration = PxDestroyUtil::put(acceleration);
-    drag = PxDestroyUtil::put(drag);
-    maxVelocity = PxDestroyUtil::put(maxVelocity);
-    scrollFactor = PxDestroyUtil::put(scrollFactor);
-    last = PxDestroyUtil::put(last);
-    _point = PxDestroyUtil::put(_point);
+    for (auto* point : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point})
+        point->putAndClear();
     _rect = PxDestroyUtil::put(_rect);
 }
 
 void PxObject::update(double elapsed) {
     if (!last) return;  // destroyed
-    // The motion points live apart from the object: start loading them
-    // all now, so that their cache misses overlap instead of queueing.
-    for (const PxPoint* p : {velocity.get(), acceleration.get(), drag.get(), maxVelocity.get()})
-        __builtin_prefetch(p);
-    last->set(x, y);
+    last.set(x, y);
     if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
     wasTouching = touching;
@@ -148,18 +138,18 @@ void PxObject::updateMotion(double elapsed) {
     set_angle(angle + angularVelocity * elapsed);
     angularVelocity += delta;
 
-    delta = 0.5 * (PxVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
-                   velocity->x);
-    velocity->set_x(velocity->x + delta);
-    double step = velocity->x * elapsed;
-    velocity->set_x(velocity->x + delta);
+    delta = 0.5 * (PxVelocity::computeVelocity(velocity.x(), acceleration.x(), drag.x(), maxVelocity.x(), elapsed) -
+                   velocity.x());
+    velocity.set_x(velocity.x() + delta);
+    double step = velocity.x() * elapsed;
+    velocity.set_x(velocity.x() + delta);
     set_x(x + step);
 
-    delta = 0.5 * (PxVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
-                   velocity->y);
-    velocity->set_y(velocity->y + delta);
-    step = velocity->y * elapsed;
-    velocity->set_y(velocity->y + delta);
+    delta = 0.5 * (PxVelocity::computeVelocity(velocity.y(), acceleration.y(), drag.y(), maxVelocity.y(), elapsed) -
+                   velocity.y());
+    velocity.set_y(velocity.y() + delta);
+    step = velocity.y() * elapsed;
+    velocity.set_y(velocity.y() + delta);
     set_y(y + step);
 }
 
@@ -187,9 +177,10 @@ bool PxObject::overlaps(const std::shared_ptr<PxBasic>& objectOrGroup, bool inSc
     auto cam = camera ? camera : PxG::camera;
     if (!cam || !_point) return false;
     auto otherPos = other->getScreenPosition(nullptr, cam);
-    getScreenPosition(_point, cam);
-    const bool result = otherPos->x + other->get_width() > _point->x && _point->x + get_width() > otherPos->x &&
-                        otherPos->y + other->get_height() > _point->y && _point->y + get_height() > otherPos->y;
+    writeScreenPosition(_point, cam.get());
+    const double px = _point.x(), py = _point.y();
+    const bool result = otherPos->x + other->get_width() > px && px + get_width() > otherPos->x &&
+                        otherPos->y + other->get_height() > py && py + get_height() > otherPos->y;
     // The other object's screen position was taken for this test only.
     otherPos->put();
     return result;
@@ -217,17 +208,19 @@ bool PxObject::overlapsPoint(const std::shared_ptr<PxPoint>& point, bool inScree
     }
     const double px = point->x - cam->scroll->x;
     const double py = point->y - cam->scroll->y;
-    getScreenPosition(_point, cam);
+    writeScreenPosition(_point, cam.get());
     point->putIfWeak();
-    return px >= _point->x && px < _point->x + get_width() && py >= _point->y && py < _point->y + get_height();
+    const double sx = _point.x(), sy = _point.y();
+    return px >= sx && px < sx + get_width() && py >= sy && py < sy + get_height();
 }
 
 bool PxObject::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
     auto cam = camera ? camera : PxG::camera;
     if (!cam || !_point) return false;
-    getScreenPosition(_point, cam);
-    return _point->x + get_width() > cam->viewOffsetX && _point->x < cam->viewOffsetWidth &&
-           _point->y + get_height() > cam->viewOffsetY && _point->y < cam->viewOffsetHeight;
+    writeScreenPosition(_point, cam.get());
+    const double sx = _point.x(), sy = _point.y();
+    return sx + get_width() > cam->viewOffsetX && sx < cam->viewOffsetWidth && sy + get_height() > cam->viewOffsetY &&
+           sy < cam->viewOffsetHeight;
 }
 
 std::shared_ptr<PxPoint> PxObject::getScreenPosition(const std::shared_ptr<PxPoint>& point,
@@ -242,11 +235,25 @@ void PxObject::writeScreenPosition(PxPoint& point, const PxCamera* camera) const
     point.set(x, y);
     if (pixelPerfectPosition) point.set(std::floor(point.x), std::floor(point.y));
     if (camera && camera->scroll) {
-        const double fx = scrollFactor ? scrollFactor->x : 1;
-        const double fy = scrollFactor ? scrollFactor->y : 1;
+        const double fx = scrollFactor ? scrollFactor.x() : 1;
+        const double fy = scrollFactor ? scrollFactor.y() : 1;
         point.set_x(point.x - camera->scroll->x * fx);
         point.set_y(point.y - camera->scroll->y * fy);
     }
+}
+
+void PxObject::writeScreenPosition(PxPointField& point, const PxCamera* camera) const {
+    if (!camera) camera = PxG::camera.get();
+    double sx = x, sy = y;
+    if (pixelPerfectPosition) {
+        sx = std::floor(sx);
+        sy = std::floor(sy);
+    }
+    if (camera && camera->scroll) {
+        sx -= camera->scroll->x * (scrollFactor ? scrollFactor.x() : 1);
+        sy -= camera->scroll->y * (scrollFactor ? scrollFactor.y() : 1);
+    }
+    point.set(sx, sy);
 }
 
 std::shared_ptr<PxPoint> PxObject::getPosition(std::shared_ptr<PxPoint> point) {
@@ -265,8 +272,8 @@ void PxObject::reset(double x, double y) {
     touching = NONE;
     wasTouching = NONE;
     setPosition(x, y);
-    if (last) last->set(this->x, this->y);
-    if (velocity) velocity->set(0, 0);
+    if (last) last.set(this->x, this->y);
+    if (velocity) velocity.set(0, 0);
     revive();
 }
 

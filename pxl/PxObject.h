@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pxl/PxBasic.h"
+#include "pxl/math/PxPointField.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,17 +50,17 @@ public:
     // Stored for subclasses.
     bool immovable = false;
     // How strongly camera scroll moves the object on screen; (1, 1).
-    std::shared_ptr<PxPoint> scrollFactor;
+    PxPointField scrollFactor;
     // Pixels per second.
-    std::shared_ptr<PxPoint> velocity;
+    PxPointField velocity;
     // Pixels per second squared.
-    std::shared_ptr<PxPoint> acceleration;
+    PxPointField acceleration;
     // Deceleration applied on an axis without acceleration.
-    std::shared_ptr<PxPoint> drag;
+    PxPointField drag;
     // Speed limit per axis; 0 means no limit.
-    std::shared_ptr<PxPoint> maxVelocity;
+    PxPointField maxVelocity;
     // Position at the start of the latest update.
-    std::shared_ptr<PxPoint> last;
+    PxPointField last;
     double elasticity = 0;
     // Degrees per second.
     double angularVelocity = 0;
@@ -77,8 +78,9 @@ public:
     std::shared_ptr<PxPath> path;
     // Scratch point for screen positions (this object's screen-space tests
     // and the sprite's drawing write into it).
-    std::shared_ptr<PxPoint> _point;
-    // Scratch rectangle.
+    PxPointField _point;
+    // Scratch rectangle for subclasses' tests; null until one takes it
+    // (`PxRect::get()`), handed back by `destroy`.
     std::shared_ptr<PxRect> _rect;
 
     // Returns every pooled member to its pool and clears the fields; the
@@ -144,6 +146,8 @@ protected:
     // getScreenPosition into `point` on `camera` (null: the default
     // camera), without taking or handing out a point.
     void writeScreenPosition(PxPoint& point, const PxCamera* camera) const;
+    // The same into a point field (one write, through `set`).
+    void writeScreenPosition(PxPointField& point, const PxCamera* camera) const;
     PxObject() = default;
     void init(double x = 0, double y = 0, double width = 0, double height = 0);
 };

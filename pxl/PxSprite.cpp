@@ -55,10 +55,10 @@ void PxSprite::initVars() {
     _flashRect = {};
     _flashRect2 = {};
     _flashPointZero = {};
-    offset = PxPoint::get(0, 0);
-    origin = PxPoint::get(0, 0);
-    scale = PxPoint::get(1, 1);
-    _halfSize = PxPoint::get(0, 0);
+    offset.setInPlace(0, 0);
+    origin.setInPlace(0, 0);
+    scale.setInPlace(1, 1);
+    _halfSize.setInPlace(0, 0);
     _matrix.identity();
     colorTransform = platform::ColorTransform();
 }
@@ -69,10 +69,7 @@ void PxSprite::destroy() {
     _animation = nullptr;
     _animationAllowed = false;
     _pendingFrameIndex = -1;
-    for (auto* point : {&offset, &origin, &scale, &_halfSize}) {
-        if (*point) (*point)->put();
-        *point = nullptr;
-    }
+    for (auto* point : {&offset, &origin, &scale, &_halfSize}) point->putAndClear();
     if (framePixels) framePixels->dispose();
     framePixels = nullptr;
     _matrix.identity();
@@ -230,7 +227,7 @@ std::shared_ptr<PxFrame> PxSprite::set_frame(const std::shared_ptr<PxFrame>& val
     if (value && value->sourceSize) {
         frameWidth = lang::Std::toInt(value->sourceSize->x);
         frameHeight = lang::Std::toInt(value->sourceSize->y);
-        if (_halfSize) _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+        if (_halfSize) _halfSize.set(0.5 * frameWidth, 0.5 * frameHeight);
         _flashRect.setTo(0, 0, frameWidth, frameHeight);
     } else if (frames && !frames->frames.empty() && numFrames >= 1) {
         // Falls back to the first frame; sizes stay as they were.
@@ -278,7 +275,7 @@ void PxSprite::resetHelpers() {
         frameWidth = lang::Std::toInt(frame->sourceSize->x);
         frameHeight = lang::Std::toInt(frame->sourceSize->y);
     }
-    if (_halfSize) _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    if (_halfSize) _halfSize.set(0.5 * frameWidth, 0.5 * frameHeight);
     _flashRect.setTo(0, 0, frameWidth, frameHeight);
     set_width(frameWidth);
     set_height(frameHeight);
@@ -288,7 +285,7 @@ void PxSprite::resetHelpers() {
         _flashRect2.width = graphic->width;
         _flashRect2.height = graphic->height;
     }
-    if (origin) origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+    if (origin) origin.set(0.5 * frameWidth, 0.5 * frameHeight);
     if (PxG::renderBlit) {
         dirty = true;
         updateFramePixels();
@@ -296,18 +293,18 @@ void PxSprite::resetHelpers() {
 }
 
 void PxSprite::updateHitbox() {
-    set_width(std::abs(scale->x) * frameWidth);
-    set_height(std::abs(scale->y) * frameHeight);
-    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
-    origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+    set_width(std::abs(scale.x()) * frameWidth);
+    set_height(std::abs(scale.y()) * frameHeight);
+    offset.set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    origin.set(0.5 * frameWidth, 0.5 * frameHeight);
 }
 
 void PxSprite::centerOffsets(bool adjustPosition) {
-    offset->set_x(0.5 * (frameWidth - get_width()));
-    offset->set_y(0.5 * (frameHeight - get_height()));
+    offset.set_x(0.5 * (frameWidth - get_width()));
+    offset.set_y(0.5 * (frameHeight - get_height()));
     if (adjustPosition) {
-        set_x(x + offset->x);
-        set_y(y + offset->y);
+        set_x(x + offset.x());
+        set_y(y + offset.y());
     }
 }
 
@@ -449,11 +446,6 @@ std::shared_ptr<platform::BitmapData> PxSprite::updateFramePixels() {
 void PxSprite::draw() {
     // A destroyed sprite has released its points and draws nothing.
     if (!offset || !origin || !scale || !_point) return;
-    // The points read below live apart from the sprite: start loading them
-    // all now, so that their cache misses overlap instead of queueing.
-    for (const PxPoint* p :
-         {offset.get(), origin.get(), scale.get(), _point.get(), _halfSize.get(), scrollFactor.get()})
-        __builtin_prefetch(p);
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
@@ -467,8 +459,8 @@ void PxSprite::draw() {
         const auto& camera = (*cams)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
-        writeScreenPosition(*_point, camera.get());
-        _point->subtractPoint(offset);
+        writeScreenPosition(_point, camera.get());
+        _point.set(_point.x() - offset.x(), _point.y() - offset.y());
         if (isSimpleRender(camera))
             drawSimple(camera);
         else
@@ -483,7 +475,7 @@ bool PxSprite::isSimpleRender(const std::shared_ptr<PxCamera>& camera) {
 
 bool PxSprite::isSimpleRenderBlit(const std::shared_ptr<PxCamera>& camera) {
     if (!scale) return false;
-    bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
+    bool result = (angle == 0 || bakedRotationAngle > 0) && scale.x() == 1 && scale.y() == 1 && !blend;
     if (!result) return false;
     return camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
 }
@@ -491,8 +483,8 @@ bool PxSprite::isSimpleRenderBlit(const std::shared_ptr<PxCamera>& camera) {
 void PxSprite::drawComplex(const std::shared_ptr<PxCamera>& camera) {
     if (!camera || !_frame || !_point) return;
     _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
-    _matrix.translate(-origin->x, -origin->y);
-    _matrix.scale(scale->x, scale->y);
+    _matrix.translate(-origin.x(), -origin.y());
+    _matrix.scale(scale.x(), scale.y());
     // A prerotated sheet already shows the angle in its frame.
     if (bakedRotationAngle <= 0) {
         if (_angleChanged) {
@@ -503,9 +495,9 @@ void PxSprite::drawComplex(const std::shared_ptr<PxCamera>& camera) {
         }
         if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
     }
-    _point->set_x(_point->x + origin->x);
-    _point->set_y(_point->y + origin->y);
-    _matrix.translate(_point->x, _point->y);
+    _point.set_x(_point.x() + origin.x());
+    _point.set_y(_point.y() + origin.y());
+    _matrix.translate(_point.x(), _point.y());
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
@@ -516,11 +508,11 @@ void PxSprite::drawComplex(const std::shared_ptr<PxCamera>& camera) {
 void PxSprite::drawSimple(const std::shared_ptr<PxCamera>& camera) {
     if (!camera || !_point) return;
     if (isPixelPerfectRender(camera)) {
-        _point->set_x(std::floor(_point->x));
-        _point->set_y(std::floor(_point->y));
+        _point.set_x(std::floor(_point.x()));
+        _point.set_y(std::floor(_point.y()));
     }
-    _flashPoint.x = _point->x;
-    _flashPoint.y = _point->y;
+    _flashPoint.x = _point.x();
+    _flashPoint.y = _point.y();
     camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, &colorTransform, blend, antialiasing);
 }
 
@@ -529,32 +521,32 @@ bool PxSprite::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
     if (!cam || !_point || !offset || !origin || !scale || !_halfSize) return false;
     const double scrollX = cam->scroll ? cam->scroll->x : 0;
     const double scrollY = cam->scroll ? cam->scroll->y : 0;
-    const double factorX = scrollFactor ? scrollFactor->x : 1;
-    const double factorY = scrollFactor ? scrollFactor->y : 1;
-    const double minX = x - offset->x - scrollX * factorX;
-    const double minY = y - offset->y - scrollY * factorY;
+    const double factorX = scrollFactor ? scrollFactor.x() : 1;
+    const double factorY = scrollFactor ? scrollFactor.y() : 1;
+    const double minX = x - offset.x() - scrollX * factorX;
+    const double minY = y - offset.y() - scrollY * factorY;
 
     double w = frameWidth;
     double h = frameHeight;
-    if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
-        _point->set(minX, minY);
+    if ((angle == 0 || bakedRotationAngle > 0) && scale.x() == 1 && scale.y() == 1) {
+        _point.set(minX, minY);
     } else {
         // Every rotation about the origin stays inside the square around the
         // origin whose half side is the origin's farthest frame edge times
         // the square root of two.
-        double radiusX = _halfSize->x;
-        if (origin->x != radiusX) radiusX = std::max(std::abs(frameWidth - origin->x), std::abs(origin->x));
-        double radiusY = _halfSize->y;
-        if (origin->y != radiusY) radiusY = std::max(std::abs(frameHeight - origin->y), std::abs(origin->y));
-        radiusX *= std::abs(scale->x);
-        radiusY *= std::abs(scale->y);
+        double radiusX = _halfSize.x();
+        if (origin.x() != radiusX) radiusX = std::max(std::abs(frameWidth - origin.x()), std::abs(origin.x()));
+        double radiusY = _halfSize.y();
+        if (origin.y() != radiusY) radiusY = std::max(std::abs(frameHeight - origin.y()), std::abs(origin.y()));
+        radiusX *= std::abs(scale.x());
+        radiusY *= std::abs(scale.y());
         const double radius = std::max(radiusX, radiusY) * 1.41421356237;
-        _point->set(minX + origin->x - radius, minY + origin->y - radius);
+        _point.set(minX + origin.x() - radius, minY + origin.y() - radius);
         w = h = radius * 2;
     }
     // Strict on every side: a box that only touches an edge is off screen.
-    return _point->x + w > cam->viewOffsetX && _point->x < cam->viewOffsetWidth && _point->y + h > cam->viewOffsetY &&
-           _point->y < cam->viewOffsetHeight;
+    return _point.x() + w > cam->viewOffsetX && _point.x() < cam->viewOffsetWidth && _point.y() + h > cam->viewOffsetY &&
+           _point.y() < cam->viewOffsetHeight;
 }
 
 void PxSprite::stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t stampX, std::int32_t stampY) {
@@ -578,10 +570,10 @@ void PxSprite::stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t stampX
         _flashRect2.height = target.height();
     } else {
         _matrix.identity();
-        _matrix.translate(-brush->origin->x, -brush->origin->y);
-        _matrix.scale(brush->scale->x, brush->scale->y);
+        _matrix.translate(-brush->origin.x(), -brush->origin.y());
+        _matrix.scale(brush->scale.x(), brush->scale.y());
         if (brush->angle != 0) _matrix.rotate(brush->angle * std::numbers::pi / 180);
-        _matrix.translate(stampX + frameX + brush->origin->x, stampY + frameY + brush->origin->y);
+        _matrix.translate(stampX + frameX + brush->origin.x(), stampY + frameY + brush->origin.y());
         target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
     }
     if (PxG::renderBlit) {

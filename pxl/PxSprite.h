@@ -73,11 +73,11 @@ public:
     // into it unless `_frameIsCopy`.
     std::shared_ptr<PxFrame> _frame;
     // Pivot of scaling and rotation, in pixels from the frame's corner.
-    std::shared_ptr<PxPoint> origin;
+    PxPointField origin;
     // Subtracted from the position when the frame is placed on screen.
-    std::shared_ptr<PxPoint> offset;
-    std::shared_ptr<PxPoint> scale;
-    std::shared_ptr<PxPoint> _halfSize;
+    PxPointField offset;
+    PxPointField scale;
+    PxPointField _halfSize;
     std::shared_ptr<PxGraphicsShader> shader;
     // Degrees between the rotations of a prerotated sheet; 0 otherwise.
     double bakedRotationAngle = 0;

@@ -53,10 +53,10 @@ void SpriteGroup::initVars() {
 }
 
 void SpriteGroup::destroy() {
-    offset = PxDestroyUtil::destroy(offset);
-    origin = PxDestroyUtil::destroy(origin);
-    scale = PxDestroyUtil::destroy(scale);
-    scrollFactor = PxDestroyUtil::destroy(scrollFactor);
+    offset.destroyAndClear();
+    origin.destroyAndClear();
+    scale.destroyAndClear();
+    scrollFactor.destroyAndClear();
     group = PxDestroyUtil::destroy(group);
     _sprites = nullptr;
     Super::destroy();

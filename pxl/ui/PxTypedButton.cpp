@@ -208,14 +208,14 @@ void PxTypedButton::updateLabelAlpha() {
 
 void PxTypedButton::detachLabel(const std::shared_ptr<PxSprite>& old) {
     if (!old || !scrollFactor || old->scrollFactor != scrollFactor) return;
-    old->scrollFactor = PxPoint::get(scrollFactor->x, scrollFactor->y);
+    old->scrollFactor.setInPlace(scrollFactor.x(), scrollFactor.y());
 }
 
 std::shared_ptr<PxSprite> PxTypedButton::set_label(const std::shared_ptr<PxSprite>& value) {
     if (label && label != value) detachLabel(label);
     if (value) {
         if (value->scrollFactor != scrollFactor) {
-            if (value->scrollFactor) value->scrollFactor->put();
+            value->scrollFactor.putAndClear();
             value->scrollFactor = scrollFactor;
         }
         label = value;

@@ -349,7 +349,7 @@ TEST_F(PxSpriteTest, DestroyGivesBackTheGraphicsUse) {
     auto s = lang::make<PxSprite>();
     s->loadGraphic(lang::Dynamic("strip"), true);
     auto g = s->graphic;
-    auto origin = s->origin;
+    std::shared_ptr<PxPoint> origin = s->origin;
     s->destroy();
     EXPECT_EQ(s->graphic, nullptr);
     EXPECT_EQ(s->get_animation(), nullptr);

@@ -60,7 +60,7 @@ double numberOf(const lang::Dynamic& value) {
 
 // A colour read as an integer: a float truncated, a boolean 1 or 0,
 // anything else 0.
-std::int32_t colorOf(const lang::Dynamic& value) {
+std::int32_t tooltipColorOf(const lang::Dynamic& value) {
     if (value.isInt()) return value.asInt();
     if (value.isFloat()) return lang::Std::toInt(value.asFloat());
     if (value.isBool()) return value.asBool() ? 1 : 0;
@@ -213,7 +213,7 @@ void PxUITooltip::refresh(std::int32_t width_, std::int32_t height_, const std::
     if (!_bodyText) _bodyText = makeText("bodyFormat", "bodyBorder");
     _titleText->set_text(title);
     _bodyText->set_text(body);
-    _arrow->set_color(PxColor(colorOf(style_.field("background"))));
+    _arrow->set_color(PxColor(tooltipColorOf(style_.field("background"))));
 
     if (style_.isObject() && style_.field("arrow").isNull()) style_.setField("arrow", DEFAULT_ARROW);
     if (auto image = PxG::bitmap->add(style_.field("arrow"))) {
@@ -245,15 +245,15 @@ void PxUITooltip::refresh(std::int32_t width_, std::int32_t height_, const std::
 }
 
 std::string PxUITooltip::getStyleKey(std::int32_t width_, std::int32_t height_, const lang::Dynamic& style_) {
-    return std::to_string(width_) + "," + std::to_string(height_) + "," + hex8(colorOf(style_.field("background"))) +
-           "," + style_.field("borderSize").toString() + "," + hex8(colorOf(style_.field("borderColor")));
+    return std::to_string(width_) + "," + std::to_string(height_) + "," + hex8(tooltipColorOf(style_.field("background"))) +
+           "," + style_.field("borderSize").toString() + "," + hex8(tooltipColorOf(style_.field("borderColor")));
 }
 
 void PxUITooltip::refreshBkg(std::int32_t width_, std::int32_t height_, const lang::Dynamic& style_) {
     const std::string key = getStyleKey(width_, height_, style_);
     if (!PxG::bitmap->getByKey(key)) {
-        const auto background = static_cast<std::uint32_t>(colorOf(style_.field("background")));
-        const auto border = static_cast<std::uint32_t>(colorOf(style_.field("borderColor")));
+        const auto background = static_cast<std::uint32_t>(tooltipColorOf(style_.field("background")));
+        const auto border = static_cast<std::uint32_t>(tooltipColorOf(style_.field("borderColor")));
         const double borderSize = numberOf(style_.field("borderSize"));
         auto bitmap = lang::make<platform::BitmapData>(std::max(0, width_), std::max(0, height_), false);
         if (borderSize > 0) {
@@ -272,7 +272,7 @@ std::shared_ptr<PxSprite> PxUITooltip::makeArrowBkg(std::shared_ptr<PxSprite> sp
     if (!sprite) sprite = lang::make<PxSprite>();
     auto text = [](const lang::Dynamic& value, bool color) {
         if (value.isNull()) return std::string("null");
-        return color ? std::to_string(colorOf(value)) : value.toString();
+        return color ? std::to_string(tooltipColorOf(value)) : value.toString();
     };
     std::string direction = "null";
     if (_arrow && _arrow->madeAnimation() && _arrow->madeAnimation()->get_curAnim())
@@ -295,7 +295,7 @@ std::shared_ptr<PxSprite> PxUITooltip::makeArrowBkg(std::shared_ptr<PxSprite> sp
 
     if (_arrow && _arrow->graphic && sprite->graphic) {
         const PxColor remembered = _arrow->color;
-        _arrow->set_color(PxColor(colorOf(style.field("borderColor"))));
+        _arrow->set_color(PxColor(tooltipColorOf(style.field("borderColor"))));
         const std::int32_t b = lang::Std::toInt(numberOf(style.field("borderSize")));
         const std::int32_t at[8][2] = {{0, 0}, {b, 0}, {2 * b, 0}, {0, b}, {2 * b, b}, {0, 2 * b}, {b, 2 * b}, {2 * b, 2 * b}};
         for (const auto& p : at) sprite->stamp(_arrow, p[0], p[1]);
@@ -418,7 +418,7 @@ void PxUITooltip::show(const std::shared_ptr<PxObject>& object, const std::optio
             piece->set_y(0);
         }
     _arrowBkg = makeArrowBkg(_arrowBkg);
-    _arrow->set_color(PxColor(colorOf(style.field("background"))));
+    _arrow->set_color(PxColor(tooltipColorOf(style.field("background"))));
     _arrowBkg->set_visible(showArrow);
     _arrow->set_visible(showArrow);
 

@@ -117,6 +117,11 @@ TEST(PxObject, NewObjectHasDefaults) {
     EXPECT_EQ(o->y, 20);
     EXPECT_EQ(o->get_width(), 8);
     EXPECT_EQ(o->get_height(), 8);
+    // The points are kept in the object: none is taken from the pool until
+    // something asks for one (as `->` below does).
+    const std::vector<PxPointField*> fields{&o->velocity, &o->acceleration, &o->drag, &o->maxVelocity,
+                                            &o->scrollFactor, &o->last, &o->_point};
+    for (auto* field : fields) EXPECT_FALSE(field->isAttached());
     EXPECT_EQ(o->last->x, 10);
     EXPECT_EQ(o->last->y, 20);
     EXPECT_EQ(o->scrollFactor->x, 1);
@@ -131,15 +136,14 @@ TEST(PxObject, NewObjectHasDefaults) {
     EXPECT_FALSE(o->pixelPerfectPosition);
     EXPECT_FALSE(o->pixelPerfectRender.has_value());
     EXPECT_EQ(o->pxlType, PxType::OBJECT);
-    // Every motion point is a distinct pooled point in use.
-    std::vector<PxPoint*> points{o->velocity.get(), o->acceleration.get(), o->drag.get(), o->maxVelocity.get(),
-                                 o->scrollFactor.get(), o->last.get(), o->_point.get()};
+    // Asked for, each is a distinct pooled point in use.
+    std::vector<PxPoint*> points;
+    for (auto* field : fields) points.push_back(field->get());
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_FALSE(points[i]->_inPool);
         for (std::size_t j = i + 1; j < points.size(); ++j) EXPECT_NE(points[i], points[j]);
     }
-    ASSERT_TRUE(o->_rect);
-    EXPECT_EQ(o->_rect->width, 0);
+    EXPECT_FALSE(o->_rect) << "the scratch rectangle is taken by whoever needs one";
 }
 
 TEST(PxObject, ConstructionRunsTheMostDerivedSetters) {
@@ -533,9 +537,10 @@ TEST(PxObject, DestroyReturnsEveryPooledMember) {
     auto cam = scrolledCamera(0, 0);
     const auto points = PxPoint::_pool._count;
     const auto rects = PxRect::_pool._count;
-    auto velocity = o->velocity;
+    std::shared_ptr<PxPoint> velocity = o->velocity;  // made now, on request
+    o->_rect = PxRect::get();
     o->destroy();
-    EXPECT_EQ(PxPoint::_pool._count, points + 7);
+    EXPECT_EQ(PxPoint::_pool._count, points + 1) << "only the point that was made goes back";
     EXPECT_EQ(PxRect::_pool._count, rects + 1);
     EXPECT_TRUE(velocity->_inPool);
     EXPECT_EQ(o->velocity, nullptr);

@@ -61,7 +61,7 @@ TEST(PxSpriteGroup, ConstructionRunsItsOwnInitVarsBeforeTheInnerGroupExists) {
     EXPECT_EQ(g->_sprites, g->group->members) << "the member array itself, not a copy";
     for (auto* p : {&g->offset, &g->origin, &g->scale, &g->scrollFactor}) {
         ASSERT_TRUE(*p);
-        EXPECT_TRUE(std::dynamic_pointer_cast<PxCallbackPoint>(*p));
+        EXPECT_TRUE(std::dynamic_pointer_cast<PxCallbackPoint>(p->shared()));
     }
     EXPECT_DOUBLE_EQ(g->scale->x, 1);
     EXPECT_DOUBLE_EQ(g->scale->y, 1);

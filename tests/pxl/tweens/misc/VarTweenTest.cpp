@@ -68,7 +68,7 @@ TEST_F(VarTweenTest, DottedNameReachesAFieldOfAHeldObject) {
     manager->update(0.5);
     ASSERT_EQ(tween->_propertyInfos->size(), 1u);
     const auto& info = (*tween->_propertyInfos)[0];
-    EXPECT_EQ(info.object.asInstance(), sprite->scale);
+    EXPECT_EQ(info.object.asInstance(), sprite->scale.shared());
     EXPECT_EQ(info.field, "x");
     EXPECT_EQ(info.startValue, 1);
     EXPECT_EQ(info.range, 2);
