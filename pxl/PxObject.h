@@ -51,6 +51,9 @@ public:
     bool immovable = false;
     // How strongly camera scroll moves the object on screen; (1, 1).
     PxPointField scrollFactor;
+    // Scratch point for screen positions (this object's screen-space tests
+    // and the sprite's drawing write into it).
+    PxPointField _point;
     // Pixels per second.
     PxPointField velocity;
     // Pixels per second squared.
@@ -61,7 +64,6 @@ public:
     PxPointField maxVelocity;
     // Position at the start of the latest update.
     PxPointField last;
-    double elasticity = 0;
     // Degrees per second.
     double angularVelocity = 0;
     // Degrees per second squared.
@@ -72,13 +74,13 @@ public:
     // Sides touched in the current step, and in the previous one.
     std::int32_t touching = NONE;
     std::int32_t wasTouching = NONE;
-    // Sides that may collide.
-    std::int32_t allowCollisions = ANY;
     // Optional path follower; nothing attaches one by default.
     std::shared_ptr<PxPath> path;
-    // Scratch point for screen positions (this object's screen-space tests
-    // and the sprite's drawing write into it).
-    PxPointField _point;
+    // The fields above are read by every update or draw; those below are
+    // not, so they come last, and a frame touches fewer cache lines.
+    double elasticity = 0;
+    // Sides that may collide.
+    std::int32_t allowCollisions = ANY;
     // Scratch rectangle for subclasses' tests; null until one takes it
     // (`PxRect::get()`), handed back by `destroy`.
     std::shared_ptr<PxRect> _rect;

@@ -36,6 +36,9 @@ class PxRect;
 class PxSprite : public PxObject {
     LANG_CLASS(PxSprite, PxObject)
 
+    // Read by every update: first, next to the object's own motion fields.
+    std::shared_ptr<PxAnimationController> _animation;
+
 public:
     // The asset shown by a sprite that has nothing else to draw.
     static constexpr const char* DEFAULT_GRAPHIC = "pxl/images/logo/default.png";
@@ -207,7 +210,6 @@ private:
     // does, through the controller when there is one.
     void showFrameIndex(std::int32_t index);
 
-    std::shared_ptr<PxAnimationController> _animation;
     // get_animation may make a controller: set by initVars, cleared by
     // destroy.
     bool _animationAllowed = false;

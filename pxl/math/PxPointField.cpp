@@ -2,28 +2,48 @@
 
 #include <utility>
 
+const std::shared_ptr<PxPoint>& PxPointField::nullMark() {
+    static const std::shared_ptr<PxPoint> mark = [] {
+        auto point = lang::make<PxPoint>();
+        _nullPoint = point.get();
+        return point;
+    }();
+    return mark;
+}
+
+PxPointField::PxPointField(PxPointField&& other) noexcept
+    : _attached(std::move(other._attached)), _x(other._x), _y(other._y) {
+    other._attached = nullMark();
+}
+
+PxPointField& PxPointField::operator=(PxPointField&& other) noexcept {
+    if (this == &other) return *this;
+    _attached = std::move(other._attached);
+    _x = other._x;
+    _y = other._y;
+    other._attached = nullMark();
+    return *this;
+}
+
 PxPointField& PxPointField::operator=(std::shared_ptr<PxPoint> point) {
-    _null = !point;
-    _attached = std::move(point);
+    _attached = point ? std::move(point) : nullMark();
     return *this;
 }
 
 PxPointField& PxPointField::operator=(std::nullptr_t) {
-    _attached = nullptr;
-    _null = true;
+    _attached = nullMark();
     return *this;
 }
 
 void PxPointField::setInPlace(double x, double y) {
     _attached = nullptr;
-    _null = false;
     _x = x;
     _y = y;
 }
 
 void PxPointField::set(double x, double y) {
     if (_attached) {
-        _attached->set(x, y);
+        if (!isNull()) _attached->set(x, y);
         return;
     }
     _x = x;
@@ -31,42 +51,45 @@ void PxPointField::set(double x, double y) {
 }
 
 void PxPointField::set_x(double value) {
-    if (_attached)
-        _attached->set_x(value);
-    else
+    if (_attached) {
+        if (!isNull()) _attached->set_x(value);
+    } else
         _x = value;
 }
 
 void PxPointField::set_y(double value) {
-    if (_attached)
-        _attached->set_y(value);
-    else
+    if (_attached) {
+        if (!isNull()) _attached->set_y(value);
+    } else
         _y = value;
 }
 
 const std::shared_ptr<PxPoint>& PxPointField::shared() const {
-    if (!_attached && !_null) _attached = PxPoint::get(_x, _y);
+    static const std::shared_ptr<PxPoint> none;
+    if (isNull()) return none;
+    if (_attached) return _attached;
+    _attached = PxPoint::get(_x, _y);
     return _attached;
 }
 
 void PxPointField::putAndClear() {
-    if (_attached) _attached->put();
+    if (isAttached()) _attached->put();
     *this = nullptr;
 }
 
 void PxPointField::destroyAndClear() {
-    if (_attached) _attached->destroy();
+    if (isAttached()) _attached->destroy();
     *this = nullptr;
 }
 
 bool operator==(const PxPointField& a, const PxPointField& b) {
     if (&a == &b) return true;
-    if (a._null || b._null) return a._null == b._null;
-    return a._attached && a._attached == b._attached;
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.isAttached() && a._attached == b._attached;
 }
 
 bool operator==(const PxPointField& a, const std::shared_ptr<PxPoint>& point) {
-    return point ? a._attached == point : a._null;
+    return point ? a.isAttached() && a._attached == point : a.isNull();
 }
 
 namespace lang {

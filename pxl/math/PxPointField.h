@@ -20,7 +20,7 @@
 //   destroyed.
 //
 // `x()`, `y()`, `set`, `set_x` and `set_y` work in every state (on null
-// they read and write the left-over coordinates) and never make a PxPoint;
+// reads give 0 and writes are dropped) and never make a PxPoint;
 // writes reach an attached point through its setters, so a callback point
 // sees them. Anything that needs the PxPoint object (`->`, `*`, `get`,
 // `shared`, the conversion to `std::shared_ptr<PxPoint>`, by-name access)
@@ -32,17 +32,18 @@
 class PxPointField {
 public:
     // Null until its owner sets it up, as a shared_ptr field would be.
-    PxPointField() = default;
-    PxPointField(std::nullptr_t) {}
-    PxPointField(double x, double y) : _x(x), _y(y), _null(false) {}
+    PxPointField() : _attached(nullMark()) {}
+    PxPointField(std::nullptr_t) : _attached(nullMark()) {}
+    PxPointField(double x, double y) : _x(x), _y(y) {}
     // Attached to `point`; null when `point` is null.
     PxPointField(std::shared_ptr<PxPoint> point) { *this = std::move(point); }
     PxPointField(const PxPointField&) = delete;
     // Shares `other`'s point (made when it has none), as assigning the
     // shared_ptr a field stands for would.
     PxPointField& operator=(const PxPointField& other) { return *this = other.shared(); }
-    PxPointField(PxPointField&& other) noexcept = default;
-    PxPointField& operator=(PxPointField&& other) noexcept = default;
+    // The moved-from field is left null.
+    PxPointField(PxPointField&& other) noexcept;
+    PxPointField& operator=(PxPointField&& other) noexcept;
 
     // Attaches `point` (null makes the field null). The point held before is
     // let go as is, as assigning a shared_ptr would.
@@ -57,10 +58,10 @@ public:
     void set_x(double value);
     void set_y(double value);
 
-    bool isNull() const { return _null; }
-    explicit operator bool() const { return !_null; }
+    bool isNull() const { return _attached.get() == _nullPoint && _attached; }
+    explicit operator bool() const { return !isNull(); }
     // Whether the field reads and writes through a PxPoint.
-    bool isAttached() const { return static_cast<bool>(_attached); }
+    bool isAttached() const { return _attached && _attached.get() != _nullPoint; }
 
     // The field's PxPoint, made on first request (see above); null when the
     // field is null.
@@ -79,13 +80,22 @@ public:
     friend bool operator==(const PxPointField& a, const PxPointField& b);
     // Attached to `point`, or null and `point` null.
     friend bool operator==(const PxPointField& a, const std::shared_ptr<PxPoint>& point);
-    friend bool operator==(const PxPointField& a, std::nullptr_t) { return a._null; }
+    friend bool operator==(const PxPointField& a, std::nullptr_t) { return a.isNull(); }
 
 private:
+    // The value `_attached` holds in the null state: a point of its own that
+    // is never written nor handed out. It tells null apart from in place
+    // without a flag, keeping the field at 32 bytes, and its zero coordinates
+    // are what a null field reads.
+    static const std::shared_ptr<PxPoint>& nullMark();
+    // nullMark()'s point, set when the mark is made (before any field can
+    // hold it).
+    static inline const PxPoint* _nullPoint = nullptr;
+
+    // Empty in place, the point when attached, nullMark() when null.
     mutable std::shared_ptr<PxPoint> _attached;
     double _x = 0;
     double _y = 0;
-    bool _null = true;
 };
 
 namespace lang {
