@@ -231,7 +231,7 @@ void PxCamera::init(std::int32_t x_, std::int32_t y_, std::int32_t width_, std::
         screen = lang::make<PxSprite>();
         buffer = lang::make<platform::BitmapData>(width, height, true, 0u);
         screen->set_pixels(buffer);
-        if (screen->origin) screen->origin->set(0, 0);
+        if (screen->origin) screen->origin.set(0, 0);
         _flashBitmap = lang::make<platform::Bitmap>(buffer);
         _scrollRect->addChild(_flashBitmap);
         _fill = lang::make<platform::BitmapData>(width, height, true, 0u);
@@ -433,7 +433,7 @@ void PxCamera::checkResize() {
         buffer = lang::make<platform::BitmapData>(width, height, true, 0u);
         if (screen) {
             screen->set_pixels(buffer);
-            if (screen->origin) screen->origin->set(0, 0);
+            if (screen->origin) screen->origin.set(0, 0);
         }
         if (_flashBitmap) _flashBitmap->setBitmapData(buffer);
         _flashRect.width = width;

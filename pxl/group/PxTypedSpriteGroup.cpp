@@ -44,8 +44,8 @@ void SpriteGroup::initVars() {
     scale = lang::make<PxCallbackPoint>(PxCallbackPoint::Callback::method(this, &SpriteGroup::scaleCallback));
     scrollFactor =
         lang::make<PxCallbackPoint>(PxCallbackPoint::Callback::method(this, &SpriteGroup::scrollFactorCallback));
-    scale->set(1, 1);
-    scrollFactor->set(1, 1);
+    scale.set(1, 1);
+    scrollFactor.set(1, 1);
     velocity = PxPoint::get(0, 0);
     acceleration = PxPoint::get(0, 0);
     drag = PxPoint::get(0, 0);
@@ -69,8 +69,8 @@ void SpriteGroup::preAdd(const std::shared_ptr<PxSprite>& sprite) {
     sprite->set_y(sprite->y + y);
     sprite->set_alpha(sprite->alpha * alpha);
     if (scrollFactor && sprite->scrollFactor) {
-        sprite->scrollFactor->set_x(scrollFactor->x);
-        sprite->scrollFactor->set_y(scrollFactor->y);
+        sprite->scrollFactor.set_x(scrollFactor.x());
+        sprite->scrollFactor.set_y(scrollFactor.y());
     }
     sprite->set_cameras(_cameras);
     if (clipRect) clipRectTransform(sprite, clipRect);
@@ -159,10 +159,11 @@ void SpriteGroup::camerasTransform(std::shared_ptr<PxSprite> sprite, std::shared
 }
 
 namespace {
-void copyPoint(const std::shared_ptr<PxPoint>& target, const std::shared_ptr<PxPoint>& source) {
+// Writes through the member's field, so that no point is made for it.
+void copyPoint(PxPointField& target, const std::shared_ptr<PxPoint>& source) {
     if (!target || !source) return;
-    target->set_x(source->x);
-    target->set_y(source->y);
+    target.set_x(source->x);
+    target.set_y(source->y);
 }
 }  // namespace
 

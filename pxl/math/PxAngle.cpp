@@ -13,8 +13,8 @@ double PxAngle::wrapAngle(double angle) {
 
 double PxAngle::angleBetween(const std::shared_ptr<PxSprite>& a, const std::shared_ptr<PxSprite>& b,
                              bool asDegrees) {
-    double dx = (b->x + b->origin->x) - (a->x + a->origin->x);
-    double dy = (b->y + b->origin->y) - (a->y + a->origin->y);
+    double dx = (b->x + b->origin.x()) - (a->x + a->origin.x());
+    double dy = (b->y + b->origin.y()) - (a->y + a->origin.y());
     double angle = std::atan2(dy, dx);
     return asDegrees ? angle * (180 / M_PI) : angle;
 }

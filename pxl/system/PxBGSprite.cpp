@@ -10,7 +10,7 @@ LANG_DEFINE_CLASS(PxBGSprite, "pxl.system.PxBGSprite", nullptr)
 void PxBGSprite::init() {
     Super::init(0, 0);
     makeGraphic(1, 1, PxColor(0xFFFFFFFFu), true, PxG::bitmap->getUniqueKey(std::string("bg_graphic_")));
-    scrollFactor->set(0, 0);
+    scrollFactor.set(0, 0);
 }
 
 void PxBGSprite::draw() {

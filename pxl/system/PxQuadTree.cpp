@@ -106,8 +106,8 @@ private:
 // The box an object swept through since its last update. A destroyed
 // object has no `last`: it is taken as not having moved.
 void sweptBox(const PxObject& o, double& hx, double& hy, double& hw, double& hh) {
-    const double lx = o.last ? o.last->x : o.x;
-    const double ly = o.last ? o.last->y : o.y;
+    const double lx = o.last ? o.last.x() : o.x;
+    const double ly = o.last ? o.last.y() : o.y;
     hx = o.x < lx ? o.x : lx;
     hy = o.y < ly ? o.y : ly;
     hw = o.get_width() + std::abs(o.x - lx);

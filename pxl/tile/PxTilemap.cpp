@@ -205,7 +205,7 @@ bool PxTilemap::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
     if (!cam || !cam->scroll || !offset || !scrollFactor || !_point) return false;
     const double screenX = x - offset->x - cam->scroll->x * scrollFactor->x;
     const double screenY = y - offset->y - cam->scroll->y * scrollFactor->y;
-    _point->set(screenX, screenY);
+    _point.set(screenX, screenY);
     return screenX + widthInTiles * _scaledTileWidth > cam->viewOffsetX && screenX < cam->viewOffsetWidth &&
            screenY + heightInTiles * _scaledTileHeight > cam->viewOffsetY && screenY < cam->viewOffsetHeight;
 }
@@ -229,8 +229,8 @@ bool PxTilemap::overlapsWithCallback(const std::shared_ptr<PxObject>& object, co
     const std::int32_t row0 = clampToRange(firstRow, 0, heightInTiles);
     const std::int32_t row1 = clampToRange(endRow, 0, heightInTiles);
 
-    const double dx = originX - last->x;
-    const double dy = originY - last->y;
+    const double dx = originX - last.x();
+    const double dy = originY - last.y();
     bool result = false;
     for (std::int32_t row = row0; row < row1; ++row) {
         for (std::int32_t column = column0; column < column1; ++column) {
@@ -243,7 +243,7 @@ bool PxTilemap::overlapsWithCallback(const std::shared_ptr<PxObject>& object, co
             tile->set_height(_scaledTileHeight);
             tile->set_x(originX + column * tile->width);
             tile->set_y(originY + row * tile->height);
-            if (tile->last) tile->last->set(tile->x - dx, tile->y - dy);
+            if (tile->last) tile->last.set(tile->x - dx, tile->y - dy);
 
             bool found = object->x + objectWidth > tile->x && object->x < tile->x + tile->width &&
                          object->y + objectHeight > tile->y && object->y < tile->y + tile->height;
@@ -310,8 +310,8 @@ void PxTilemap::draw() {
         }
         if (buffer->isDirty(*this, *camera)) drawTilemap(*buffer, camera);
         getScreenPosition(_point, camera)->subtractPoint(offset);
-        _flashPoint.x = _point->x + buffer->x;
-        _flashPoint.y = _point->y + buffer->y;
+        _flashPoint.x = _point.x() + buffer->x;
+        _flashPoint.y = _point.y() + buffer->y;
         buffer->draw(camera, _flashPoint, scale->x, scale->y);
     }
 }
@@ -329,8 +329,8 @@ void PxTilemap::drawTilemap(PxTilemapBuffer& buffer, const std::shared_ptr<PxCam
         buffer.fill();
     } else {
         getScreenPosition(_point, camera)->subtractPoint(offset);
-        _helperPoint.x = _point->x;
-        _helperPoint.y = _point->y;
+        _helperPoint.x = _point.x();
+        _helperPoint.y = _point.y();
         if (isPixelPerfectRender(camera)) {
             _helperPoint.x = std::floor(_helperPoint.x);
             _helperPoint.y = std::floor(_helperPoint.y);
@@ -341,9 +341,9 @@ void PxTilemap::drawTilemap(PxTilemapBuffer& buffer, const std::shared_ptr<PxCam
     _point->set(camera->scroll->x * scrollFactor->x - x - offset->x + camera->viewOffsetX,
                 camera->scroll->y * scrollFactor->y - y - offset->y + camera->viewOffsetY);
     const std::int32_t firstColumn =
-        clampToRange(std::floor(_point->x / _scaledTileWidth), 0, std::max(0, widthInTiles - buffer.columns));
+        clampToRange(std::floor(_point.x() / _scaledTileWidth), 0, std::max(0, widthInTiles - buffer.columns));
     const std::int32_t firstRow =
-        clampToRange(std::floor(_point->y / _scaledTileHeight), 0, std::max(0, heightInTiles - buffer.rows));
+        clampToRange(std::floor(_point.y() / _scaledTileHeight), 0, std::max(0, heightInTiles - buffer.rows));
 
     const std::int64_t dataSize = static_cast<std::int64_t>(_data.size());
     const std::int32_t tileObjectCount = static_cast<std::int32_t>(_tileObjects.size());

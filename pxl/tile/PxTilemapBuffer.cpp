@@ -66,8 +66,8 @@ void PxTilemapBuffer::resize(std::int32_t tileWidth, std::int32_t tileHeight, st
 bool PxTilemapBuffer::isDirty(const PxTilemap& tilemap, const PxCamera& camera) {
     const double tilemapScaleX = tilemap.scale ? tilemap.scale->x : 1;
     const double tilemapScaleY = tilemap.scale ? tilemap.scale->y : 1;
-    const double scrollFactorX = tilemap.scrollFactor ? tilemap.scrollFactor->x : 1;
-    const double scrollFactorY = tilemap.scrollFactor ? tilemap.scrollFactor->y : 1;
+    const double scrollFactorX = tilemap.scrollFactor ? tilemap.scrollFactor.x() : 1;
+    const double scrollFactorY = tilemap.scrollFactor ? tilemap.scrollFactor.y() : 1;
     const double cameraScrollX = camera.scroll ? camera.scroll->x : 0;
     const double cameraScrollY = camera.scroll ? camera.scroll->y : 0;
     if (!dirty) {

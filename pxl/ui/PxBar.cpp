@@ -415,8 +415,8 @@ void PxBar::draw() {
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         getScreenPosition(_point, camera)->subtractPoint(offset);
         _frontFrame->prepareMatrix(_matrix, 0, flipX, flipY);
-        _matrix.translate(-origin->x, -origin->y);
-        _matrix.scale(scale->x, scale->y);
+        _matrix.translate(-origin.x(), -origin.y());
+        _matrix.scale(scale.x(), scale.y());
         if (angle != 0) {
             if (_angleChanged) {
                 const double radians = angle * (std::numbers::pi / 180);
@@ -426,9 +426,9 @@ void PxBar::draw() {
             }
             _matrix.rotateByCosSin(_cosAngle, _sinAngle);
         }
-        _point->set(_point->x + origin->x, _point->y + origin->y);
-        if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
-        _matrix.translate(_point->x, _point->y);
+        _point.set(_point.x() + origin.x(), _point.y() + origin.y());
+        if (isPixelPerfectRender(camera)) _point.set(std::floor(_point.x()), std::floor(_point.y()));
+        _matrix.translate(_point.x(), _point.y());
         camera->drawPixels(_frontFrame, nullptr, _matrix, &colorTransform, blend, antialiasing, shader);
     }
 }

@@ -44,7 +44,7 @@ void PxTypedButton::init(double x_, double y_, lang::Func<void()> onClick) {
     onOver = lang::make<PxButtonEvent>();
     onOut = lang::make<PxButtonEvent>();
     set_status(NORMAL);
-    if (scrollFactor) scrollFactor->set(0, 0);
+    if (scrollFactor) scrollFactor.set(0, 0);
     _stage = platform::Application::currentStage();
     listenToStage(true);
     input = lang::make<PxInput>(lang::Dynamic(0));

@@ -65,7 +65,7 @@ void PxPath::update(double elapsed) {
 
     computeReferencePoint(*obj);
     if (std::fabs(_point->x - node->x) <= 1e-7 && std::fabs(_point->y - node->y) <= 1e-7)
-        obj->velocity->set(0, 0);
+        obj->velocity.set(0, 0);
     else
         calculateVelocity(node, (_mode & X_ONLY) != 0, (_mode & Y_ONLY) != 0);
 
@@ -166,7 +166,7 @@ void PxPath::onEnd() {
 std::shared_ptr<PxPath> PxPath::cancel() {
     onEnd();
     if (auto obj = object.lock())
-        if (obj->velocity) obj->velocity->set(0, 0);
+        if (obj->velocity) obj->velocity.set(0, 0);
     return lang::self(this);
 }
 

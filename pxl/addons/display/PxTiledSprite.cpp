@@ -202,7 +202,7 @@ void PxTiledSprite::draw() {
     if (!renderSprite) return;
     renderSprite->set_x(x);
     renderSprite->set_y(y);
-    if (scrollFactor && renderSprite->scrollFactor) renderSprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
+    if (scrollFactor && renderSprite->scrollFactor) renderSprite->scrollFactor.set(scrollFactor.x(), scrollFactor.y());
     renderSprite->set_cameras(_cameras);
     renderSprite->draw();
 }

@@ -12,7 +12,7 @@ void Transition::init(std::shared_ptr<TransitionData> data) {
     Super::init(0x00000000u);
     _effect = createEffect(data);
     if (!_effect) return;
-    _effect->scrollFactor->set(0, 0);
+    _effect->scrollFactor.set(0, 0);
     add(_effect);
 }
 

@@ -62,9 +62,9 @@ std::shared_ptr<PxSprite> TransitionFade::makeSprite(double dx, double dy) {
             sprite->set_pixels(pixels);
         }
         if (vertical)
-            sprite->scale->set(W, 1);
+            sprite->scale.set(W, 1);
         else
-            sprite->scale->set(1, H);
+            sprite->scale.set(1, H);
         sprite->updateHitbox();
     } else {
         sprite->loadGraphic(lang::Dynamic(getGradient()));

@@ -300,7 +300,7 @@ void PxInputText::drawSprite(const std::shared_ptr<PxSprite>& sprite) {
     if (!sprite || !sprite->visible) return;
     // Copied, not shared: the sprite returns its own point to the pool
     // when it is destroyed.
-    if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
+    if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor.set(scrollFactor.x(), scrollFactor.y());
     sprite->set_cameras(get_cameras());
     sprite->draw();
 }
@@ -528,9 +528,9 @@ void PxInputText::placeCaretGraphic() {
         caret->loadGraphic(lang::Dynamic(bitmap), false, 0, 0, false, key);
     }
     if (borderStyle == PxTextBorderStyle::OUTLINE || borderStyle == PxTextBorderStyle::OUTLINE_FAST)
-        caret->offset->set(borderSize, borderSize);
+        caret->offset.set(borderSize, borderSize);
     else
-        caret->offset->set(0, 0);
+        caret->offset.set(0, 0);
     caret->set_width(cw);
     caret->set_height(ch);
     set_caretIndex(caretIndex);

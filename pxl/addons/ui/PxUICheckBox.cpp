@@ -119,7 +119,7 @@ std::shared_ptr<PxText> PxUICheckBox::getLabel() { return button ? button->getLa
 void PxUICheckBox::anchorLabelX() {
     if (!button || !box) return;
     if (auto label = button->label; label && label->offset)
-        label->offset->set_x(-(box->get_width() + box_space + textX));
+        label->offset.set_x(-(box->get_width() + box_space + textX));
 }
 
 void PxUICheckBox::anchorLabelY() {

@@ -138,7 +138,7 @@ void PxUICursor::init(Callback callback_, std::int32_t inputMethod_, std::int32_
     anchor = lang::make<Anchor>(-2, 0, Anchor::LEFT, Anchor::CENTER, Anchor::RIGHT, Anchor::CENTER);
     setDefaultKeys(defaultKeys);
     callback = std::move(callback_);
-    if (scrollFactor) scrollFactor->set(0, 0);
+    if (scrollFactor) scrollFactor.set(0, 0);
     // Nothing is selected yet: hidden.
     _updateCursor();
 
@@ -285,7 +285,7 @@ void PxUICursor::_updateCursor() {
     auto target = std::dynamic_pointer_cast<PxObject>(widget);
     if (!target) return;
     if (auto sprite = std::dynamic_pointer_cast<PxSprite>(widget)) {
-        if (sprite->scrollFactor && scrollFactor) scrollFactor->set(sprite->scrollFactor->x, sprite->scrollFactor->y);
+        if (sprite->scrollFactor && scrollFactor) scrollFactor.set(sprite->scrollFactor.x(), sprite->scrollFactor.y());
     }
     if (auto checkBox = std::dynamic_pointer_cast<PxUICheckBox>(widget)) {
         if (checkBox->box) target = checkBox->box;

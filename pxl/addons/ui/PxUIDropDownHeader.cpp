@@ -35,10 +35,10 @@ void PxUIDropDownHeader::init(double w, const std::shared_ptr<PxSprite>& backgro
     // The hit area spans the header; the picture and the mark stay at its
     // right end.
     button->set_width(w);
-    if (button->offset) button->offset->set_x(button->offset->x - (w - button->frameWidth));
-    button->set_x(offset ? offset->x : 0);
+    if (button->offset) button->offset.set_x(button->offset.x() - (w - button->frameWidth));
+    button->set_x(offset ? offset.x() : 0);
     if (button->label && button->label->offset && button->offset)
-        button->label->offset->set_x(button->label->offset->x + button->offset->x);
+        button->label->offset.set_x(button->label->offset.x() + button->offset.x());
     if (!text) text = lang::make<PxUIText>(0.0, 0.0, lang::Std::toInt(background->get_width()), std::nullopt);
     text->set_x(2);
     text->set_y(4);

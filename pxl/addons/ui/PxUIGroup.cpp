@@ -73,5 +73,5 @@ void PxUIGroup::setScrollFactor(double x, double y) {
     auto list = _sprites;
     if (!list) return;
     for (const auto& member : *list)
-        if (auto sprite = std::dynamic_pointer_cast<PxSprite>(member)) sprite->scrollFactor->set(x, y);
+        if (auto sprite = std::dynamic_pointer_cast<PxSprite>(member)) sprite->scrollFactor.set(x, y);
 }

@@ -41,9 +41,9 @@ double PxUILine::set_thickness(double value) {
 void PxUILine::refresh() {
     if (!scale) return;
     if (axis == LineAxis::HORIZONTAL)
-        scale->set(length / 2, thickness / 2);
+        scale.set(length / 2, thickness / 2);
     else
-        scale->set(thickness / 2, length / 2);
+        scale.set(thickness / 2, length / 2);
     updateHitbox();
 }
 

@@ -125,10 +125,10 @@ void PxUISubState::forceScrollFactor(double x, double y) {
     if (auto members = _ui->_sprites) {
         for (const auto& member : *members) {
             auto object = std::dynamic_pointer_cast<PxObject>(member);
-            if (object && object->scrollFactor) object->scrollFactor->set(x, y);
+            if (object && object->scrollFactor) object->scrollFactor.set(x, y);
         }
     }
-    if (_ui->scrollFactor) _ui->scrollFactor->set(x, y);
+    if (_ui->scrollFactor) _ui->scrollFactor.set(x, y);
 }
 
 void PxUISubState::cleanup() {

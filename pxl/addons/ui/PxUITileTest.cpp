@@ -63,7 +63,7 @@ void PxUITileTest::makeTiles(std::int32_t tileWidth_, std::int32_t tileHeight_, 
         }
         set_pixels(bitmap);
     }
-    scale->set(side, side);
+    scale.set(side, side);
     updateHitbox();
 }
 

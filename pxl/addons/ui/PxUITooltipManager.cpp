@@ -128,7 +128,7 @@ void PxUITooltipManager::add(const std::shared_ptr<PxObject>& object, const lang
             entry.btn->set_width(object->get_width());
             entry.btn->set_height(object->get_height());
             if (entry.btn->scrollFactor && object->scrollFactor)
-                entry.btn->scrollFactor->set(object->scrollFactor->x, object->scrollFactor->y);
+                entry.btn->scrollFactor.set(object->scrollFactor.x(), object->scrollFactor.y());
         }
         return;
     }
@@ -141,7 +141,7 @@ void PxUITooltipManager::add(const std::shared_ptr<PxObject>& object, const lang
     button->set_width(object->get_width());
     button->set_height(object->get_height());
     if (button->scrollFactor && object->scrollFactor)
-        button->scrollFactor->set(object->scrollFactor->x, object->scrollFactor->y);
+        button->scrollFactor.set(object->scrollFactor.x(), object->scrollFactor.y());
     if (auto s = state.lock())
         s->add(button);
     else if (auto sub = subState.lock())

@@ -33,25 +33,25 @@ void PxParticle::update(double elapsed) {
         percent = age / lifespan;
         _delta = elapsed / lifespan;
         if (velocityRange->active && velocity) {
-            velocity->set_x(velocity->x + (velocityRange->end->x - velocityRange->start->x) * _delta);
-            velocity->set_y(velocity->y + (velocityRange->end->y - velocityRange->start->y) * _delta);
+            velocity.set_x(velocity.x() + (velocityRange->end->x - velocityRange->start->x) * _delta);
+            velocity.set_y(velocity.y() + (velocityRange->end->y - velocityRange->start->y) * _delta);
         }
         if (angularVelocityRange->active)
             angularVelocity += (angularVelocityRange->end - angularVelocityRange->start) * _delta;
         if (scaleRange->active && scale) {
-            scale->set_x(scale->x + (scaleRange->end->x - scaleRange->start->x) * _delta);
-            scale->set_y(scale->y + (scaleRange->end->y - scaleRange->start->y) * _delta);
+            scale.set_x(scale.x() + (scaleRange->end->x - scaleRange->start->x) * _delta);
+            scale.set_y(scale.y() + (scaleRange->end->y - scaleRange->start->y) * _delta);
             if (autoUpdateHitbox) updateHitbox();
         }
         if (alphaRange->active) set_alpha(alpha + (alphaRange->end - alphaRange->start) * _delta);
         if (colorRange->active) set_color(PxColor::mix(colorRange->start, colorRange->end, percent));
         if (dragRange->active && drag) {
-            drag->set_x(drag->x + (dragRange->end->x - dragRange->start->x) * _delta);
-            drag->set_y(drag->y + (dragRange->end->y - dragRange->start->y) * _delta);
+            drag.set_x(drag.x() + (dragRange->end->x - dragRange->start->x) * _delta);
+            drag.set_y(drag.y() + (dragRange->end->y - dragRange->start->y) * _delta);
         }
         if (accelerationRange->active && acceleration) {
-            acceleration->set_x(acceleration->x + (accelerationRange->end->x - accelerationRange->start->x) * _delta);
-            acceleration->set_y(acceleration->y + (accelerationRange->end->y - accelerationRange->start->y) * _delta);
+            acceleration.set_x(acceleration.x() + (accelerationRange->end->x - accelerationRange->start->x) * _delta);
+            acceleration.set_y(acceleration.y() + (accelerationRange->end->y - accelerationRange->start->y) * _delta);
         }
         if (elasticityRange->active) elasticity += (elasticityRange->end - elasticityRange->start) * _delta;
     }

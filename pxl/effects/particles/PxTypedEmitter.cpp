@@ -182,7 +182,7 @@ std::shared_ptr<PxParticle> PxTypedEmitter::emitParticle() {
             particle->velocityRange->end->set(_point->x, _point->y);
         } else {
             drawPointRange(*velocity, *particle->velocityRange);
-            particle->velocity->set(particle->velocityRange->start->x, particle->velocityRange->start->y);
+            particle->velocity.set(particle->velocityRange->start->x, particle->velocityRange->start->y);
         }
         particle->velocityRange->active =
             lives && !samePoint(*particle->velocityRange->start, *particle->velocityRange->end);
@@ -218,7 +218,7 @@ std::shared_ptr<PxParticle> PxTypedEmitter::emitParticle() {
         range.end->set_x(randomFloat(scale->end.min->x, scale->end.max->x));
         range.end->set_y(keepScaleRatio ? range.end->x : randomFloat(scale->end.min->y, scale->end.max->y));
         range.active = lives && !samePoint(*range.start, *range.end);
-        particle->scale->set(range.start->x, range.start->y);
+        particle->scale.set(range.start->x, range.start->y);
         if (particle->autoUpdateHitbox) particle->updateHitbox();
     } else {
         particle->scaleRange->active = false;
@@ -248,7 +248,7 @@ std::shared_ptr<PxParticle> PxTypedEmitter::emitParticle() {
         drawPointRange(*drag, *particle->dragRange);
         particle->dragRange->active =
             lives && !samePoint(*particle->dragRange->start, *particle->dragRange->end);
-        particle->drag->set(particle->dragRange->start->x, particle->dragRange->start->y);
+        particle->drag.set(particle->dragRange->start->x, particle->dragRange->start->y);
     } else {
         particle->dragRange->active = false;
     }
@@ -257,7 +257,7 @@ std::shared_ptr<PxParticle> PxTypedEmitter::emitParticle() {
         drawPointRange(*acceleration, *particle->accelerationRange);
         particle->accelerationRange->active =
             lives && !samePoint(*particle->accelerationRange->start, *particle->accelerationRange->end);
-        particle->acceleration->set(particle->accelerationRange->start->x, particle->accelerationRange->start->y);
+        particle->acceleration.set(particle->accelerationRange->start->x, particle->accelerationRange->start->y);
     } else {
         particle->accelerationRange->active = false;
     }
