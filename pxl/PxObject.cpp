@@ -131,9 +131,13 @@ void PxObject::update(double elapsed) {
 void PxObject::updateMotion(double elapsed) {
     if (!velocity || !acceleration || !drag || !maxVelocity) return;  // destroyed
 
-    double delta = 0.5 * (PxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
-                                                      maxAngular, elapsed) -
-                          angularVelocity);
+    // Without angular velocity or acceleration the angular velocity stays
+    // as it is (drag has nothing to slow); the angle is still written.
+    double delta = 0;
+    if (angularVelocity != 0 || angularAcceleration != 0)
+        delta = 0.5 * (PxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
+                                                   elapsed) -
+                       angularVelocity);
     angularVelocity += delta;
     set_angle(angle + angularVelocity * elapsed);
     angularVelocity += delta;

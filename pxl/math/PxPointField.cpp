@@ -41,27 +41,16 @@ void PxPointField::setInPlace(double x, double y) {
     _y = y;
 }
 
-void PxPointField::set(double x, double y) {
-    if (_attached) {
-        if (!isNull()) _attached->set(x, y);
-        return;
-    }
-    _x = x;
-    _y = y;
+void PxPointField::setAttached(double x, double y) {
+    if (!isNull()) _attached->set(x, y);
 }
 
-void PxPointField::set_x(double value) {
-    if (_attached) {
-        if (!isNull()) _attached->set_x(value);
-    } else
-        _x = value;
+void PxPointField::setAttachedX(double value) {
+    if (!isNull()) _attached->set_x(value);
 }
 
-void PxPointField::set_y(double value) {
-    if (_attached) {
-        if (!isNull()) _attached->set_y(value);
-    } else
-        _y = value;
+void PxPointField::setAttachedY(double value) {
+    if (!isNull()) _attached->set_y(value);
 }
 
 const std::shared_ptr<PxPoint>& PxPointField::shared() const {

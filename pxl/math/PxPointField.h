@@ -54,9 +54,20 @@ public:
 
     double x() const { return _attached ? _attached->x : _x; }
     double y() const { return _attached ? _attached->y : _y; }
-    void set(double x, double y);
-    void set_x(double value);
-    void set_y(double value);
+    // In place, a plain store here; otherwise through the attached point.
+    void set(double x, double y) {
+        if (_attached) return setAttached(x, y);
+        _x = x;
+        _y = y;
+    }
+    void set_x(double value) {
+        if (_attached) return setAttachedX(value);
+        _x = value;
+    }
+    void set_y(double value) {
+        if (_attached) return setAttachedY(value);
+        _y = value;
+    }
 
     bool isNull() const { return _attached.get() == _nullPoint && _attached; }
     explicit operator bool() const { return !isNull(); }
@@ -88,6 +99,10 @@ private:
     // without a flag, keeping the field at 32 bytes, and its zero coordinates
     // are what a null field reads.
     static const std::shared_ptr<PxPoint>& nullMark();
+    // The setters' attached (or null) paths, kept out of line.
+    void setAttached(double x, double y);
+    void setAttachedX(double value);
+    void setAttachedY(double value);
     // nullMark()'s point, set when the mark is made (before any field can
     // hold it).
     static inline const PxPoint* _nullPoint = nullptr;
