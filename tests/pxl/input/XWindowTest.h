@@ -90,7 +90,9 @@ protected:
 
     // Runs the application's loop (events, frames and game steps in real
     // time) until `done` or `ms` milliseconds have passed; returns `done()`.
-    bool pump(const std::function<bool()>& done, int ms = 3000) {
+    // The default is generous: on a loaded machine a sanitizer build with
+    // software OpenGL can take seconds before an X event reaches the game.
+    bool pump(const std::function<bool()>& done, int ms = 10000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             app->step();
