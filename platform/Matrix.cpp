@@ -5,33 +5,6 @@
 
 namespace platform {
 
-void Matrix::setTo(double a_, double b_, double c_, double d_, double tx_, double ty_) {
-    a = a_;
-    b = b_;
-    c = c_;
-    d = d_;
-    tx = tx_;
-    ty = ty_;
-}
-
-void Matrix::identity() { setTo(1, 0, 0, 1, 0, 0); }
-
-bool Matrix::isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
-
-void Matrix::translate(double dx, double dy) {
-    tx += dx;
-    ty += dy;
-}
-
-void Matrix::scale(double sx, double sy) {
-    a *= sx;
-    b *= sy;
-    c *= sx;
-    d *= sy;
-    tx *= sx;
-    ty *= sy;
-}
-
 void Matrix::rotate(double angle) {
     double cs = std::cos(angle);
     double sn = std::sin(angle);

@@ -21,13 +21,30 @@ struct Matrix {
     Matrix(double a_, double b_, double c_, double d_, double tx_, double ty_)
         : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_) {}
 
-    void setTo(double a_, double b_, double c_, double d_, double tx_, double ty_);
+    void setTo(double a_, double b_, double c_, double d_, double tx_, double ty_) {
+        a = a_;
+        b = b_;
+        c = c_;
+        d = d_;
+        tx = tx_;
+        ty = ty_;
+    }
     void copyFrom(const Matrix& m) { *this = m; }
-    void identity();
-    bool isIdentity() const;
+    void identity() { setTo(1, 0, 0, 1, 0, 0); }
+    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
 
-    void translate(double dx, double dy);
-    void scale(double sx, double sy);
+    void translate(double dx, double dy) {
+        tx += dx;
+        ty += dy;
+    }
+    void scale(double sx, double sy) {
+        a *= sx;
+        b *= sy;
+        c *= sx;
+        d *= sy;
+        tx *= sx;
+        ty *= sy;
+    }
     void rotate(double angle);
     // This transform followed by `m`.
     void concat(const Matrix& m);

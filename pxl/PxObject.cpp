@@ -305,24 +305,14 @@ std::string PxObject::toString() const {
     return PxStringUtil::getDebugString(pairs);
 }
 
-double PxObject::set_x(double value) { return x = value; }
-
-double PxObject::set_y(double value) { return y = value; }
-
 double PxObject::set_width(double value) { return width = value; }
 
 double PxObject::set_height(double value) { return height = value; }
-
-double PxObject::get_width() const { return width; }
-
-double PxObject::get_height() const { return height; }
 
 bool PxObject::set_solid(bool value) {
     set_allowCollisions(value ? ANY : NONE);
     return value;
 }
-
-double PxObject::set_angle(double value) { return angle = value; }
 
 bool PxObject::set_moves(bool value) { return moves = value; }
 

@@ -115,15 +115,17 @@ public:
     virtual bool isOnScreen(const std::shared_ptr<PxCamera>& camera = nullptr);
     // set_x(x), then set_y(y).
     virtual void setPosition(double x = 0, double y = 0);
-    virtual double set_x(double value);
-    virtual double set_y(double value);
+    // The plain accessors are inline so that a subclass's override calling
+    // them (and a call the compiler can resolve) costs no call.
+    virtual double set_x(double value) { return x = value; }
+    virtual double set_y(double value) { return y = value; }
     virtual double set_width(double value);
     virtual double set_height(double value);
-    virtual double get_width() const;
-    virtual double get_height() const;
+    virtual double get_width() const { return width; }
+    virtual double get_height() const { return height; }
     // true sets allowCollisions to ANY, false to NONE (through the setter).
     virtual bool set_solid(bool value);
-    virtual double set_angle(double value);
+    virtual double set_angle(double value) { return angle = value; }
     virtual bool set_moves(bool value);
     virtual bool set_immovable(bool value);
     virtual std::int32_t set_allowCollisions(std::int32_t value);

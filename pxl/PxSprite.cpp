@@ -324,11 +324,7 @@ std::shared_ptr<platform::BitmapData> PxSprite::set_pixels(const std::shared_ptr
     return pixels;
 }
 
-void PxSprite::checkEmptyFrame() {
-    // A destroyed sprite (its points released) must not take a graphic again.
-    if (!scale) return;
-    if (!_frame) loadGraphic(lang::Dynamic(DEFAULT_GRAPHIC));
-}
+void PxSprite::loadDefaultGraphic() { loadGraphic(lang::Dynamic(DEFAULT_GRAPHIC)); }
 
 bool PxSprite::set_flipX(bool value) {
     if (PxG::renderTile) _facingHorizontalMult = value ? -1 : 1;

@@ -176,8 +176,12 @@ public:
     virtual bool set_flipX(bool value);
     virtual bool set_flipY(bool value);
 
-    // Loads the default image when there is nothing to draw.
-    void checkEmptyFrame();
+    // Loads the default image when there is nothing to draw. A destroyed
+    // sprite (its points released) does not take a graphic again. Inline:
+    // every draw asks.
+    void checkEmptyFrame() {
+        if (!_frame && scale) loadDefaultGraphic();
+    }
     // Offset that centres the frame over the hit box; optionally moves the
     // sprite by it.
     void centerOffsets(bool adjustPosition = false);
@@ -206,6 +210,8 @@ protected:
     void init(double x = 0, double y = 0, const lang::Dynamic& simpleGraphic = lang::Dynamic());
 
 private:
+    // checkEmptyFrame's loading step, out of line.
+    void loadDefaultGraphic();
     // Shows frame `index` of `frames` as the controller's frame index write
     // does, through the controller when there is one.
     void showFrameIndex(std::int32_t index);

@@ -14,8 +14,6 @@ LANG_DEFINE_CLASS(PxDrawBaseItem, "pxl.graphics.tile.PxDrawBaseItem", [](lang::C
 
 std::int32_t PxDrawBaseItem::drawCalls = 0;
 
-std::int32_t PxDrawBaseItem::blendToInt(platform::OptionalBlendMode) { return 0; }
-
 void PxDrawBaseItem::init() {
     Super::init();
     antialiasing = false;

@@ -24,7 +24,7 @@ public:
 
     // The blend code a camera stores in `blending`: 0 for every mode, so it
     // never tells two batches apart.
-    static std::int32_t blendToInt(platform::OptionalBlendMode blend);
+    static std::int32_t blendToInt(platform::OptionalBlendMode) { return 0; }
 
     // Next batch of the same kind in the camera's list (newest first), or
     // the next free batch while this one waits in a free list.
