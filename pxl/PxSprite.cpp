@@ -522,11 +522,10 @@ bool PxSprite::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
     const double minX = x - offset.x() - scrollX * factorX;
     const double minY = y - offset.y() - scrollY * factorY;
 
+    double left = minX, top = minY;
     double w = frameWidth;
     double h = frameHeight;
-    if ((angle == 0 || bakedRotationAngle > 0) && scale.x() == 1 && scale.y() == 1) {
-        _point.set(minX, minY);
-    } else {
+    if (!((angle == 0 || bakedRotationAngle > 0) && scale.x() == 1 && scale.y() == 1)) {
         // Every rotation about the origin stays inside the square around the
         // origin whose half side is the origin's farthest frame edge times
         // the square root of two.
@@ -537,12 +536,14 @@ bool PxSprite::isOnScreen(const std::shared_ptr<PxCamera>& camera) {
         radiusX *= std::abs(scale.x());
         radiusY *= std::abs(scale.y());
         const double radius = std::max(radiusX, radiusY) * 1.41421356237;
-        _point.set(minX + origin.x() - radius, minY + origin.y() - radius);
+        left = minX + origin.x() - radius;
+        top = minY + origin.y() - radius;
         w = h = radius * 2;
     }
+    _point.set(left, top);
     // Strict on every side: a box that only touches an edge is off screen.
-    return _point.x() + w > cam->viewOffsetX && _point.x() < cam->viewOffsetWidth && _point.y() + h > cam->viewOffsetY &&
-           _point.y() < cam->viewOffsetHeight;
+    return left + w > cam->viewOffsetX && left < cam->viewOffsetWidth && top + h > cam->viewOffsetY &&
+           top < cam->viewOffsetHeight;
 }
 
 void PxSprite::stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t stampX, std::int32_t stampY) {

@@ -46,10 +46,10 @@ void SpriteGroup::initVars() {
         lang::make<PxCallbackPoint>(PxCallbackPoint::Callback::method(this, &SpriteGroup::scrollFactorCallback));
     scale.set(1, 1);
     scrollFactor.set(1, 1);
-    velocity = PxPoint::get(0, 0);
-    acceleration = PxPoint::get(0, 0);
-    drag = PxPoint::get(0, 0);
-    maxVelocity = PxPoint::get(10000, 10000);
+    velocity.setInPlace(0, 0);
+    acceleration.setInPlace(0, 0);
+    drag.setInPlace(0, 0);
+    maxVelocity.setInPlace(10000, 10000);
 }
 
 void SpriteGroup::destroy() {
