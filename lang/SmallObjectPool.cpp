@@ -1,7 +1,10 @@
 #include "lang/SmallObjectPool.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace lang {
 
@@ -11,6 +14,13 @@ constexpr std::size_t POOL_CLASSES = SmallObjectPool::MAX_BLOCK / SmallObjectPoo
 // A chunk holds at least this many blocks and at least CHUNK_MIN_BYTES.
 constexpr std::size_t CHUNK_MIN_BLOCKS = 32;
 constexpr std::size_t CHUNK_MIN_BYTES = 65536;
+
+// Chunks are carved, for every thread and size class, out of regions of
+// REGION_BYTES aligned to their size and marked for transparent huge pages:
+// a scene of many objects then spans few pages, and walking it each frame
+// costs few TLB misses. Region memory is reserved, not touched, until
+// chunks in it are used.
+constexpr std::size_t REGION_BYTES = std::size_t(2) << 20;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -36,14 +46,50 @@ std::size_t poolClassOf(std::size_t bytes) {
     return bytes == 0 ? 0 : (bytes - 1) / SmallObjectPool::GRANULE;
 }
 
+// A region of REGION_BYTES aligned to REGION_BYTES, or null when the system
+// has no memory for it.
+char* mapRegion() {
+    // Map twice the size and give back what lies outside the aligned part.
+    void* raw = mmap(nullptr, 2 * REGION_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + REGION_BYTES - 1) & ~(REGION_BYTES - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const std::uintptr_t tail = aligned + REGION_BYTES;
+    if (start + 2 * REGION_BYTES > tail) munmap(reinterpret_cast<void*>(tail), start + 2 * REGION_BYTES - tail);
+#ifdef MADV_HUGEPAGE
+    // Advice only: without huge pages the region works the same.
+    madvise(reinterpret_cast<void*>(aligned), REGION_BYTES, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<char*>(aligned);
+}
+
+// `bytes` (at most REGION_BYTES) for a chunk, from the regions all threads
+// share. Chunks come from here, not from operator new, so that a counter of
+// operator new calls sees blocks (through allocationCount), not chunks.
+char* takeChunk(std::size_t bytes) {
+    static std::mutex mutex;
+    static char* next = nullptr;
+    static char* end = nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (static_cast<std::size_t>(end - next) < bytes) {
+        // What is left of the current region stays unused: chunks are
+        // small against a region, so little is lost.
+        char* region = mapRegion();
+        if (!region) throw std::bad_alloc();
+        next = region;
+        end = region + REGION_BYTES;
+    }
+    char* chunk = next;
+    next += bytes;
+    return chunk;
+}
+
 void* refillAndTake(PoolLists& lists, std::size_t cls) {
     const std::size_t block = (cls + 1) * SmallObjectPool::GRANULE;
     std::size_t count = CHUNK_MIN_BLOCKS;
     if (count * block < CHUNK_MIN_BYTES) count = CHUNK_MIN_BYTES / block;
-    // Chunks come from malloc, not operator new, so that a counter of
-    // operator new calls sees blocks (through allocationCount), not chunks.
-    char* chunk = static_cast<char*>(std::malloc(count * block));
-    if (!chunk) throw std::bad_alloc();
+    char* chunk = takeChunk(count * block);
     lists.next[cls] = chunk + block;
     lists.end[cls] = chunk + count * block;
     return chunk;

@@ -130,6 +130,7 @@ void Window::init(const WindowAttributes& attributes) {
 
     if (_native->gl) {
         opengl::GLDriver::keepLoaded();
+        opengl::GLDriver::keepFreedMemory();
         int profile = 0;
         SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
         _contextType = profile == SDL_GL_CONTEXT_PROFILE_ES ? "opengles" : "opengl";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,4 +131,41 @@ TEST(SmallObjectPool, MadeObjectsKeepSharedOwnershipRules) {
     auto c = lang::make<Counted>(3.5);
     EXPECT_EQ(c->value, 3.5);
     EXPECT_TRUE(watcher.expired());
+}
+
+TEST(SmallObjectPool, ThreadsTakingChunksAtOnceGetDisjointBlocksAcrossRegions) {
+    // Every thread's chunks come from regions all threads share; four
+    // threads filling several regions' worth of blocks at once must never
+    // be handed the same memory.
+    constexpr int THREADS = 4;
+    constexpr int BLOCKS = 2000;  // of MAX_BLOCK bytes: about 2 MiB a thread
+    std::vector<std::vector<unsigned char*>> blocks(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([t, &blocks] {
+            for (int i = 0; i < BLOCKS; ++i) {
+                auto* p = static_cast<unsigned char*>(SmallObjectPool::allocate(SmallObjectPool::MAX_BLOCK, 8));
+                std::memset(p, t + 1, SmallObjectPool::MAX_BLOCK);
+                blocks[static_cast<std::size_t>(t)].push_back(p);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    std::vector<std::pair<unsigned char*, int>> all;
+    for (int t = 0; t < THREADS; ++t)
+        for (unsigned char* p : blocks[static_cast<std::size_t>(t)]) all.emplace_back(p, t + 1);
+    std::sort(all.begin(), all.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + 1 < all.size()) {
+            ASSERT_FALSE(overlap(all[i].first, SmallObjectPool::MAX_BLOCK, all[i + 1].first, SmallObjectPool::MAX_BLOCK))
+                << "blocks of threads " << all[i].second << " and " << all[i + 1].second;
+        }
+        const unsigned char fill = static_cast<unsigned char>(all[i].second);
+        ASSERT_TRUE(std::all_of(all[i].first, all[i].first + SmallObjectPool::MAX_BLOCK,
+                                [&](unsigned char c) { return c == fill; }))
+            << "a block of thread " << all[i].second << " was written by another";
+    }
+    // Blocks go back to the list of the thread that frees them.
+    for (const auto& b : all) SmallObjectPool::deallocate(b.first, SmallObjectPool::MAX_BLOCK, 8);
 }
