@@ -14,7 +14,8 @@
 // 64x64 and at 4x4 window pixels. Every measurement runs in a child process
 // of its own (so that each has its own peak memory), engine and baseline
 // alternating, best of REPEATS; it prints per size and count the CPU time
-// per frame of both and their ratio, the engine's own part per sprite, the
+// per frame of both and their ratio, the engine's own part per sprite (the
+// least of all runs, taken apart from the full frame's best), the
 // bytes of vertex data uploaded per sprite, the heap allocations per
 // steady-state frame (the engine's; those the OpenGL driver makes inside
 // itself, compiling a program variant it meets late, go to the CSV file
@@ -83,7 +84,7 @@ constexpr double SEARCH_SECONDS = 90;
 // The engine's figures of one measurement.
 struct EngineResult {
     double cpuMs = 0;            // best mean CPU time per frame
-    double engineMs = 0;         // of it, the engine's own part (same run)
+    double engineMs = 0;         // the engine's own part: least of the runs, as cpuMs
     double allocsPerFrame = 0;   // operator new calls per frame by the engine (same run)
     double driverAllocsPerFrame = 0;  // and inside the OpenGL driver
     double uploadedPerFrame = 0; // bytes of vertex data handed to GL per frame
@@ -150,7 +151,7 @@ public:
     EngineResult measure(int count) {
         resize(count);
         EngineResult best;
-        best.cpuMs = 1e300;
+        best.cpuMs = best.engineMs = 1e300;
         best.cpuMs = bestFrameMs(
             [this] { frame(); },
             [&] {
@@ -161,9 +162,9 @@ public:
             [&](int frames, double ms) {
                 const AllocationCounts counts = allocationCounts();
                 countAllocations(false);
+                best.engineMs = std::min(best.engineMs, _engineSeconds * 1000 / frames);
                 if (ms >= best.cpuMs) return;
                 best.cpuMs = ms;
-                best.engineMs = _engineSeconds * 1000 / frames;
                 best.allocsPerFrame = static_cast<double>(counts.engine) / frames;
                 best.driverAllocsPerFrame = static_cast<double>(counts.driver) / frames;
                 best.uploadedPerFrame = _uploaded / frames;
@@ -305,7 +306,7 @@ int runTable(const std::vector<int>& sizes, const std::vector<int>& counts, int 
     for (int size : sizes) {
         for (int count : counts) {
             Row row{size, count, {}, {}};
-            row.engine.cpuMs = row.baseline.cpuMs = 1e300;
+            row.engine.cpuMs = row.engine.engineMs = row.baseline.cpuMs = 1e300;
             for (int rep = 0; rep < repeats; ++rep) {
                 EngineResult e, b;
                 if (!measureInChild("engine", size, count, e) || !measureInChild("baseline", size, count, b)) {
@@ -313,7 +314,9 @@ int runTable(const std::vector<int>& sizes, const std::vector<int>& counts, int 
                                  size);
                     return 1;
                 }
+                const double ownMs = std::min(row.engine.engineMs, e.engineMs);
                 if (e.cpuMs < row.engine.cpuMs) row.engine = e;
+                row.engine.engineMs = ownMs;
                 if (b.cpuMs < row.baseline.cpuMs) row.baseline = b;
             }
             const Row& r = row;

@@ -1,6 +1,6 @@
 #include "lang/SmallObjectPool.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -18,8 +18,8 @@ constexpr std::size_t CHUNK_MIN_BYTES = 65536;
 // Chunks are carved, for every thread and size class, out of regions of
 // REGION_BYTES aligned to their size and marked for transparent huge pages:
 // a scene of many objects then spans few pages, and walking it each frame
-// costs few TLB misses. Region memory is reserved, not touched, until
-// chunks in it are used.
+// costs few TLB misses. A region takes memory once chunks in it are used
+// (with huge pages, the whole region at once).
 constexpr std::size_t REGION_BYTES = std::size_t(2) << 20;
 
 struct FreeBlock {
