@@ -3,9 +3,11 @@
 // OpenGL renderer in a real window) and, in the same run, by SDL2's own
 // renderer as a baseline (sprites_sdl_baseline.cpp).
 //
-// One engine frame is the game's whole frame: every sprite's update
-// (motion), the cameras' update, the cameras' lock (draw stack emptied,
-// background), every sprite's draw into the camera's quad batches, the
+// One engine frame is the game's whole frame: the sprites live in a group,
+// as a game's do, and the frame is the group's update (every sprite's
+// motion, turned back at the view's edges by the sprite's own update), the
+// cameras' update, the cameras' lock (draw stack emptied, background), the
+// group's draw (every sprite into the camera's quad batches), the
 // batches recorded on the canvas, the effect overlays, and the window's
 // frame (the stage drawn by the GL renderer and swapped). The engine's own
 // part is everything before the window draws the stage.
@@ -51,6 +53,7 @@
 #include "pxl/PxSprite.h"
 #include "pxl/PxStaticInit.h"
 #include "pxl/graphics/PxGraphic.h"
+#include "pxl/group/PxGroup.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
@@ -91,6 +94,22 @@ struct EngineResult {
     long peakKiB = 0;
 };
 
+// A sprite of the scene: moves, then turns back at the view's edges.
+class BouncingSprite : public PxSprite {
+    LANG_CLASS(BouncingSprite, PxSprite)
+
+public:
+    void update(double elapsed) override {
+        Super::update(elapsed);
+        double vx = velocity.x(), vy = velocity.y();
+        bounce(x, y, vx, vy);
+        velocity.set(vx, vy);
+    }
+
+protected:
+    void init(double x, double y, const lang::Dynamic& graphic) { Super::init(x, y, graphic); }
+};
+
 // The texture of sprite_scene.h as a cached, persistent graphic.
 std::shared_ptr<PxGraphic> makeTexture() {
     auto bitmap = lang::make<platform::BitmapData>(TEXTURE_SIZE, TEXTURE_SIZE, true, 0u);
@@ -104,38 +123,37 @@ std::shared_ptr<PxGraphic> makeTexture() {
 class EngineScene {
 public:
     EngineScene(platform::Window& window, std::shared_ptr<PxGraphic> texture, int size)
-        : _window(window), _texture(std::move(texture)), _scale(static_cast<double>(size) / (SCALE * TEXTURE_SIZE)) {}
+        : _window(window), _texture(std::move(texture)), _scale(static_cast<double>(size) / (SCALE * TEXTURE_SIZE)),
+          _group(lang::make<PxGroup>()) {}
 
-    // Grows or shrinks the sprite list to `count`; sprites already made
+    // Grows or shrinks the group to `count` sprites; sprites already made
     // are kept.
     void resize(int count) {
-        while (static_cast<int>(_sprites.size()) > count) {
-            _sprites.back()->destroy();
-            _sprites.pop_back();
+        auto& members = *_group->members;
+        while (_group->length > count) {
+            // From the end, without the group's search for the member.
+            members.back()->destroy();
+            members.pop_back();
+            --_group->length;
         }
-        _sprites.reserve(static_cast<std::size_t>(count));
-        for (int i = static_cast<int>(_sprites.size()); i < count; ++i) {
+        members.reserve(static_cast<std::size_t>(count));
+        for (int i = _group->length; i < count; ++i) {
             const SpriteStart s = spriteStart(i);
-            auto sprite = lang::make<PxSprite>(s.x, s.y, lang::Dynamic(_texture));
+            auto sprite = lang::make<BouncingSprite>(s.x, s.y, lang::Dynamic(_texture));
             sprite->origin.set(0, 0);
             sprite->scale.set(_scale, _scale);
             sprite->velocity.set(s.vx, s.vy);
-            _sprites.push_back(std::move(sprite));
+            _group->add(sprite);
         }
     }
 
     // One full frame; see the file comment.
     void frame() {
         const double start = threadCpuSeconds();
-        for (auto& sprite : _sprites) {
-            sprite->update(STEP);
-            double vx = sprite->velocity.x(), vy = sprite->velocity.y();
-            bounce(sprite->x, sprite->y, vx, vy);
-            sprite->velocity.set(vx, vy);
-        }
+        _group->update(STEP);
         PxG::cameras->update(STEP);
         PxG::cameras->lock();
-        for (auto& sprite : _sprites) sprite->draw();
+        _group->draw();
         PxG::cameras->render();
         PxG::cameras->unlock();
         _engineSeconds += threadCpuSeconds() - start;
@@ -173,16 +191,13 @@ public:
         return best;
     }
 
-    void clear() {
-        for (auto& sprite : _sprites) sprite->destroy();
-        _sprites.clear();
-    }
+    void clear() { resize(0); }
 
 private:
     platform::Window& _window;
     std::shared_ptr<PxGraphic> _texture;
     double _scale;
-    std::vector<std::shared_ptr<PxSprite>> _sprites;
+    std::shared_ptr<PxGroup> _group;
     double _engineSeconds = 0;
     double _uploaded = 0;
 };
@@ -360,6 +375,8 @@ int runTable(const std::vector<int>& sizes, const std::vector<int>& counts, int 
 }
 
 }  // namespace
+
+LANG_DEFINE_CLASS(BouncingSprite, "bench.BouncingSprite", nullptr)
 
 int main(int argc, char** argv) {
     // Mesa's software rasteriser draws on the calling thread, where its

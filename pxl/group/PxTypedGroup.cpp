@@ -2,6 +2,8 @@
 
 #include "pxl/PxCamera.h"
 
+#include "lang/SmallObjectPool.h"
+
 #include <cstdlib>
 
 LANG_DEFINE_CLASS(PxTypedGroup<PxBasic>, "pxl.group.PxTypedGroup", [](lang::ClassInfo& c) {
@@ -159,10 +161,24 @@ std::int32_t PxTypedGroup<PxBasic>::set_maxSize(std::int32_t size) {
     return maxSize;
 }
 
+namespace {
+
+// Members a walk over the group fetches ahead: far enough for the memory of
+// one to arrive while those before it are updated or drawn.
+constexpr std::size_t FETCH_AHEAD = 4;
+
+// Starts loading member `i + FETCH_AHEAD` of `list`, when there is one.
+void fetchAhead(const PxTypedGroup<PxBasic>::MemberList& list, std::size_t i) {
+    if (i + FETCH_AHEAD < list.size()) lang::SmallObjectPool::prefetch(list[i + FETCH_AHEAD].get());
+}
+
+}  // namespace
+
 void PxTypedGroup<PxBasic>::update(double elapsed) {
     auto list = members;
     if (!list) return;
     for (std::int32_t i = 0; i < length && i < static_cast<std::int32_t>(list->size()); ++i) {
+        fetchAhead(*list, static_cast<std::size_t>(i));
         auto m = (*list)[static_cast<std::size_t>(i)];
         if (m && m->exists && m->active) m->update(elapsed);
     }
@@ -174,6 +190,7 @@ void PxTypedGroup<PxBasic>::draw() {
     auto list = members;
     if (list) {
         for (std::int32_t i = 0; i < length && i < static_cast<std::int32_t>(list->size()); ++i) {
+            fetchAhead(*list, static_cast<std::size_t>(i));
             auto m = (*list)[static_cast<std::size_t>(i)];
             if (m && m->exists && m->visible) m->draw();
         }
