@@ -46,6 +46,7 @@ PxTypedGroup<PxBasic>::Member PxTypedGroup<PxBasic>::remove(const Member& object
     std::size_t index = 0;
     while (index < list.size() && list[index] != object) ++index;
     if (index == list.size()) return nullptr;
+    keepWhileWalking(list[index]);
     if (splice) {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
         --length;
@@ -117,6 +118,7 @@ void PxTypedGroup<PxBasic>::clear() {
     if (_memberRemoved)
         for (std::size_t i = 0; i < members->size(); ++i)
             if ((*members)[i]) _memberRemoved->dispatch((*members)[i]);
+    for (const auto& m : *members) keepWhileWalking(m);
     while (!members->empty()) members->pop_back();
 }
 
@@ -156,10 +158,32 @@ std::int32_t PxTypedGroup<PxBasic>::set_maxSize(std::int32_t size) {
         if (_memberRemoved) _memberRemoved->dispatch(m);
         m->destroy();
     }
-    if (static_cast<std::int32_t>(list->size()) > maxSize) list->resize(static_cast<std::size_t>(maxSize));
+    if (static_cast<std::int32_t>(list->size()) > maxSize) {
+        for (auto i = static_cast<std::size_t>(maxSize); i < list->size(); ++i) keepWhileWalking((*list)[i]);
+        list->resize(static_cast<std::size_t>(maxSize));
+    }
     length = static_cast<std::int32_t>(list->size());
     return maxSize;
 }
+
+void PxTypedGroup<PxBasic>::keepWhileWalking(const Member& object) {
+    if (_walks > 0 && object) _takenDuringWalk.push_back(object);
+}
+
+// Counts an update or draw walk in progress; the last one to end releases the
+// members taken out meanwhile (the list keeps its capacity for the next).
+class PxTypedGroup<PxBasic>::Walk {
+public:
+    explicit Walk(PxTypedGroup<PxBasic>& group) : _group(group) { ++_group._walks; }
+    ~Walk() {
+        if (--_group._walks == 0) _group._takenDuringWalk.clear();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+private:
+    PxTypedGroup<PxBasic>& _group;
+};
 
 namespace {
 
@@ -175,11 +199,13 @@ void fetchAhead(const PxTypedGroup<PxBasic>::MemberList& list, std::size_t i) {
 }  // namespace
 
 void PxTypedGroup<PxBasic>::update(double elapsed) {
+    // The array itself is held: destroy drops the group's reference to it.
     auto list = members;
     if (!list) return;
+    Walk walk(*this);
     for (std::int32_t i = 0; i < length && i < static_cast<std::int32_t>(list->size()); ++i) {
         fetchAhead(*list, static_cast<std::size_t>(i));
-        auto m = (*list)[static_cast<std::size_t>(i)];
+        PxBasic* m = (*list)[static_cast<std::size_t>(i)].get();
         if (m && m->exists && m->active) m->update(elapsed);
     }
 }
@@ -189,9 +215,10 @@ void PxTypedGroup<PxBasic>::draw() {
     if (auto cams = get_cameras()) PxCamera::defaultCameras = cams;
     auto list = members;
     if (list) {
+        Walk walk(*this);
         for (std::int32_t i = 0; i < length && i < static_cast<std::int32_t>(list->size()); ++i) {
             fetchAhead(*list, static_cast<std::size_t>(i));
-            auto m = (*list)[static_cast<std::size_t>(i)];
+            PxBasic* m = (*list)[static_cast<std::size_t>(i)].get();
             if (m && m->exists && m->visible) m->draw();
         }
     }

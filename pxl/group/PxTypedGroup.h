@@ -26,6 +26,13 @@ class PxTypedGroup;
 //
 // Walks by index re-read `length` before each entry: a member appended during
 // a walk is visited in it, one spliced out shifts the later ones down.
+//
+// `update` and `draw` hold plain pointers to their members, not counted
+// references, so that a frame pays no reference count per member. A member
+// the group takes out while one of them runs (remove, clear, a lower
+// maxSize) stays alive until the outermost of them ends, so a member may
+// remove itself from inside its own update. Change the member array through
+// the group's operations, not by editing `members` in place.
 template <>
 class PxTypedGroup<PxBasic> : public PxBasic {
     LANG_CLASS(PxTypedGroup, PxBasic)
@@ -98,7 +105,18 @@ protected:
     void init(std::int32_t maxSize = 0);
 
 private:
+    class Walk;
+
     Member createMember(const lang::ClassInfo* objectClass, const Factory& factory);
+    // Keeps `object`, just taken out of the array, alive until the update or
+    // draw in progress ends; nothing when none is.
+    void keepWhileWalking(const Member& object);
+
+    // Update and draw walks in progress (they nest when a member updates or
+    // draws its own group).
+    std::int32_t _walks = 0;
+    // Members taken out during those walks; released when the last one ends.
+    MemberList _takenDuringWalk;
 };
 
 // A group whose members are all of type T (a PxBasic subclass). The typed

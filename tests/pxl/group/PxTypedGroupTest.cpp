@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,33 @@ protected:
 
 using Member = std::shared_ptr<PxBasic>;
 
+// What a SelfTaker does to its group from inside its update or draw, and
+// whether it was still alive right after. Globals, not captures: if the
+// group let the member go too early, nothing of it may be read afterwards.
+std::function<void(PxGroup&, Member)> gTakeOut;
+PxGroup* gTakerGroup = nullptr;
+std::weak_ptr<PxBasic> gTaker;
+bool gTakerAliveAfter = false;
+
+// A member that takes itself (or the whole array) out of its group.
+class SelfTaker : public PxBasic {
+    LANG_CLASS(SelfTaker, PxBasic)
+public:
+    void update(double) override { takeOut(); }
+    void draw() override { takeOut(); }
+
+private:
+    void takeOut() {
+        gTakeOut(*gTakerGroup, lang::self(this));
+        gTakerAliveAfter = !gTaker.expired();
+    }
+};
+
 }  // namespace
 
 LANG_DEFINE_CLASS(Thing, "test.group.Thing", nullptr)
 LANG_DEFINE_CLASS(SubThing, "test.group.SubThing", nullptr)
+LANG_DEFINE_CLASS(SelfTaker, "test.group.SelfTaker", nullptr)
 
 class PxTypedGroupTest : public ::testing::Test {
 protected:
@@ -212,6 +236,82 @@ TEST_F(PxTypedGroupTest, UpdateSeesAppendedMembersAndSkipsAfterSplice) {
     group->update(0.1);
     // b splices itself out: c moves into b's index and is skipped this pass.
     EXPECT_EQ(log, (std::vector<std::string>{"update a", "update b", "update late"}));
+}
+
+// Update and draw walk the members through plain pointers: a member the
+// group alone holds, taken out by its own update or draw, must stay alive
+// until the walk is over, and then be released.
+TEST_F(PxTypedGroupTest, MemberTakenOutByItsOwnUpdateOrDrawLivesUntilTheWalkEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(PxGroup&, Member)> takeOut;
+    };
+    const std::vector<Case> cases = {
+        {"remove", [](PxGroup& g, Member m) { g.remove(m); }},
+        {"splice", [](PxGroup& g, Member m) { g.remove(m, true); }},
+        {"clear", [](PxGroup& g, Member) { g.clear(); }},
+        {"lower maxSize", [](PxGroup& g, Member) { g.set_maxSize(1); }},
+        {"destroy the group", [](PxGroup& g, Member) { g.destroy(); }},
+    };
+    for (const auto& c : cases) {
+        for (bool drawing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (drawing ? " in draw" : " in update"));
+            auto g = lang::make<PxGroup>();
+            auto first = thing("first");
+            g->add(first);
+            {
+                auto taker = lang::make<SelfTaker>();
+                g->add(taker);
+                gTaker = taker;
+            }
+            auto after = thing("after");
+            g->add(after);
+            gTakeOut = c.takeOut;
+            gTakerGroup = g.get();
+            gTakerAliveAfter = false;
+            if (drawing)
+                g->draw();
+            else
+                g->update(0.1);
+            EXPECT_TRUE(gTakerAliveAfter);
+            EXPECT_TRUE(gTaker.expired()) << "released once the walk is over";
+            if (!drawing) {
+                EXPECT_EQ(first->updates, 1);
+            }
+        }
+    }
+    gTakeOut = nullptr;
+    gTakerGroup = nullptr;
+}
+
+// A nested walk (a member updating its own group again) must not release
+// what the outer walk still stands on.
+TEST_F(PxTypedGroupTest, NestedWalkKeepsTakenMemberUntilOutermostEnds) {
+    auto g = lang::make<PxGroup>();
+    auto nester = thing("nester");
+    bool nested = false;
+    nester->onUpdate = [&] {
+        if (nested) return;
+        nested = true;
+        g->update(0.1);  // the taker, after the nester, removes itself in here
+        EXPECT_TRUE(gTakerAliveAfter);
+        EXPECT_FALSE(gTaker.expired()) << "the outer walk is still on";
+    };
+    g->add(nester);
+    {
+        auto taker = lang::make<SelfTaker>();
+        g->add(taker);
+        gTaker = taker;
+    }
+    gTakeOut = [](PxGroup& grp, Member m) { grp.remove(m); };
+    gTakerGroup = g.get();
+    gTakerAliveAfter = false;
+    g->update(0.1);
+    EXPECT_TRUE(nested);
+    EXPECT_TRUE(gTaker.expired());
+    nester->onUpdate = nullptr;
+    gTakeOut = nullptr;
+    gTakerGroup = nullptr;
 }
 
 TEST_F(PxTypedGroupTest, UpdateAndDrawFollowFlags) {
