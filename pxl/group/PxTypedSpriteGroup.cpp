@@ -213,13 +213,15 @@ void SpriteGroup::revive() {
     if (group) group->revive();
 }
 
+// The inner group is held while it walks its members: a member may destroy
+// this sprite group (which lets go of the inner group) from its own update.
 void SpriteGroup::update(double elapsed) {
-    if (group) group->update(elapsed);
+    if (auto inner = group) inner->update(elapsed);
     if (moves) updateMotion(elapsed);
 }
 
 void SpriteGroup::draw() {
-    if (group) group->draw();
+    if (auto inner = group) inner->draw();
 }
 
 bool SpriteGroup::isOnScreen(const std::shared_ptr<PxCamera>& camera) {

@@ -45,10 +45,29 @@ protected:
 
 std::shared_ptr<PxSprite> spriteAt(double x, double y) { return lang::make<PxSprite>(x, y); }
 
+// A member that destroys the sprite group it is in from its own update.
+class GroupEnder : public PxSprite {
+    LANG_CLASS(GroupEnder, PxSprite)
+public:
+    PxSpriteGroup* owner = nullptr;
+    bool ended = false;
+    void update(double elapsed) override {
+        Super::update(elapsed);
+        if (owner && !ended) {
+            ended = true;
+            owner->destroy();
+        }
+    }
+
+protected:
+    void init() { Super::init(); }
+};
+
 }  // namespace
 
 LANG_DEFINE_CLASS(ProbeGroup, "test.group.ProbeGroup", nullptr)
 LANG_DEFINE_CLASS(Leaf, "test.group.Leaf", nullptr)
+LANG_DEFINE_CLASS(GroupEnder, "test.group.GroupEnder", nullptr)
 
 TEST(PxSpriteGroup, ConstructionRunsItsOwnInitVarsBeforeTheInnerGroupExists) {
     auto g = lang::make<ProbeGroup>(10.0, 20.0);
@@ -397,6 +416,22 @@ TEST(PxSpriteGroup, SetCamerasNullClearsEveryMembersList) {
     g->set_cameras(own);
     EXPECT_EQ(a->_cameras, own);
     PxCamera::defaultCameras = saved;
+}
+
+// The sprite group lets go of its inner group when destroyed; the inner
+// group's walk, still running, must not be left on freed memory (the
+// sanitizer build reports it if it is).
+TEST(PxSpriteGroup, AMemberMayDestroyItsSpriteGroupFromItsOwnUpdate) {
+    auto g = lang::make<PxSpriteGroup>();
+    std::weak_ptr<PxTypedGroup<PxBasic>> inner = g->group;
+    auto ender = lang::make<GroupEnder>();
+    ender->owner = g.get();
+    g->add(ender);
+    g->add(spriteAt(0, 0));
+    g->update(0.1);
+    EXPECT_TRUE(ender->ended);
+    EXPECT_FALSE(g->group);
+    EXPECT_TRUE(inner.expired()) << "released once its walk is over";
 }
 
 TEST(PxSpriteGroup, UpdateMovesTheGroupAndCarriesMembersAlong) {
