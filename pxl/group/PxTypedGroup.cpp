@@ -46,9 +46,10 @@ PxTypedGroup<PxBasic>::Member PxTypedGroup<PxBasic>::remove(const Member& object
     std::size_t index = 0;
     while (index < list.size() && list[index] != object) ++index;
     if (index == list.size()) return nullptr;
-    keepWhileWalking(list[index]);
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(index);
+    keepWhileWalking(at, at + 1);
     if (splice) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+        list.erase(at);
         --length;
     } else {
         list[index] = nullptr;
@@ -118,7 +119,7 @@ void PxTypedGroup<PxBasic>::clear() {
     if (_memberRemoved)
         for (std::size_t i = 0; i < members->size(); ++i)
             if ((*members)[i]) _memberRemoved->dispatch((*members)[i]);
-    for (const auto& m : *members) keepWhileWalking(m);
+    keepWhileWalking(members->begin(), members->end());
     while (!members->empty()) members->pop_back();
 }
 
@@ -159,15 +160,17 @@ std::int32_t PxTypedGroup<PxBasic>::set_maxSize(std::int32_t size) {
         m->destroy();
     }
     if (static_cast<std::int32_t>(list->size()) > maxSize) {
-        for (auto i = static_cast<std::size_t>(maxSize); i < list->size(); ++i) keepWhileWalking((*list)[i]);
+        keepWhileWalking(list->begin() + maxSize, list->end());
         list->resize(static_cast<std::size_t>(maxSize));
     }
     length = static_cast<std::int32_t>(list->size());
     return maxSize;
 }
 
-void PxTypedGroup<PxBasic>::keepWhileWalking(const Member& object) {
-    if (_walks > 0 && object) _takenDuringWalk.push_back(object);
+void PxTypedGroup<PxBasic>::keepWhileWalking(MemberList::const_iterator first, MemberList::const_iterator last) {
+    if (_walks == 0) return;
+    for (; first != last; ++first)
+        if (*first) _takenDuringWalk.push_back(*first);
 }
 
 // Counts an update or draw walk in progress; the last one to end releases the

@@ -108,9 +108,10 @@ private:
     class Walk;
 
     Member createMember(const lang::ClassInfo* objectClass, const Factory& factory);
-    // Keeps `object`, just taken out of the array, alive until the update or
-    // draw in progress ends; nothing when none is.
-    void keepWhileWalking(const Member& object);
+    // Keeps the members in [first, last), about to be taken out of the
+    // array, alive until the update or draw in progress ends; nothing when
+    // none is.
+    void keepWhileWalking(MemberList::const_iterator first, MemberList::const_iterator last);
 
     // Update and draw walks in progress (they nest when a member updates or
     // draws its own group).

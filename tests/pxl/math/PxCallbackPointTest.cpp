@@ -1,27 +1,13 @@
 #include "pxl/math/PxCallbackPoint.h"
+#include "tests/pxl/math/CallbackLog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace {
-
-// Records every callback with its name and the point's coordinates then.
-struct Log {
-    std::vector<std::string> calls;
-    PxCallbackPoint::Callback make(const std::string& name) {
-        return [this, name](std::shared_ptr<PxPoint> p) {
-            calls.push_back(name + "(" + std::to_string(static_cast<int>(p->x)) + "," +
-                            std::to_string(static_cast<int>(p->y)) + ")");
-        };
-    }
-};
-
-}  // namespace
-
 TEST(PxCallbackPoint, OneCallbackServesAllThree) {
-    Log log;
+    CallbackLog log;
     auto p = lang::make<PxCallbackPoint>(log.make("f"));
     p->set(1, 2);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"f(1,0)", "f(1,2)", "f(1,2)"}));
@@ -31,7 +17,7 @@ TEST(PxCallbackPoint, OneCallbackServesAllThree) {
 }
 
 TEST(PxCallbackPoint, ThreeCallbacksInOrder) {
-    Log log;
+    CallbackLog log;
     auto p = lang::make<PxCallbackPoint>(log.make("fx"), log.make("fy"), log.make("fxy"));
     p->set(1, 2);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"fx(1,0)", "fy(1,2)", "fxy(1,2)"}));
@@ -41,7 +27,7 @@ TEST(PxCallbackPoint, ThreeCallbacksInOrder) {
 }
 
 TEST(PxCallbackPoint, PointOperationsReachTheCallbacks) {
-    Log log;
+    CallbackLog log;
     auto p = lang::make<PxCallbackPoint>(log.make("fx"), log.make("fy"), log.make("fxy"));
     p->addPoint(PxPoint::getWeak(2, 3));
     EXPECT_EQ(log.calls, (std::vector<std::string>{"fx(2,0)", "fy(2,3)"}));
@@ -52,7 +38,7 @@ TEST(PxCallbackPoint, PointOperationsReachTheCallbacks) {
 
 TEST(PxCallbackPoint, NeverEntersPoolAndDestroyStopsCallbacks) {
     PxPoint::_pool._count = 0;
-    Log log;
+    CallbackLog log;
     auto p = lang::make<PxCallbackPoint>(log.make("f"));
     p->put();
     EXPECT_EQ(PxPoint::_pool._count, 0);

@@ -7,6 +7,7 @@
 #include "pxl/math/PxPoint.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "tests/pxl/SpriteDrawTestEnv.h"
+#include "tests/pxl/math/CallbackLog.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +57,6 @@ void stockPool(std::int32_t count) {
 std::shared_ptr<PxPoint> nextFree() {
     return PxPoint::_pool._pool[static_cast<std::size_t>(PxPoint::_pool._count - 1)];
 }
-
-// Records every callback with its name and the point's coordinates then.
-struct CallLog {
-    std::vector<std::string> calls;
-    PxCallbackPoint::Callback make(const std::string& name) {
-        return [this, name](std::shared_ptr<PxPoint> p) {
-            calls.push_back(name + "(" + std::to_string(static_cast<int>(p->x)) + "," +
-                            std::to_string(static_cast<int>(p->y)) + ")");
-        };
-    }
-};
 
 class PxPointFieldTest : public ::testing::Test {
 protected:
@@ -160,7 +150,7 @@ TEST_F(PxPointFieldTest, AskingForThePointMakesOnePooledPointThatIsTheField) {
 
 TEST_F(PxPointFieldTest, AttachedCallbackPointSeesEveryWriteUntilSetInPlace) {
     const auto free = PxPoint::_pool._count;
-    CallLog log;
+    CallbackLog log;
     auto callbackPoint = lang::make<PxCallbackPoint>(log.make("fx"), log.make("fy"), log.make("fxy"));
     PxPointField field(9, 9);
     field = callbackPoint;
@@ -202,7 +192,7 @@ TEST_F(PxPointFieldTest, CopyAssignmentSharesOnePoint) {
         SCOPED_TRACE(c.label);
         stockPool(2);
         const auto free = PxPoint::_pool._count;
-        CallLog log;
+        CallbackLog log;
         PxPointField button(0.5, 0.25);
         if (c.callbackSource) {
             button = lang::make<PxCallbackPoint>(log.make("f"));
@@ -235,7 +225,7 @@ TEST_F(PxPointFieldTest, CopyAssignmentSharesOnePoint) {
 }
 
 TEST_F(PxPointFieldTest, ClearingHandsBackOnlyAPoolPointAndLeavesTheFieldNull) {
-    CallLog log;
+    CallbackLog log;
     struct Case {
         const char* label;
         std::function<void(PxPointField&)> prepare;
