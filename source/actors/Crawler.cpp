@@ -122,6 +122,7 @@ void Crawler::step() {
             gravity_jump(n, tile);
         else
             jump(n, tile);
+        completeAtOnce();
         return;
     }
     if (sprite) {
@@ -318,8 +319,7 @@ void Crawler::jump(TilePoint, TilePoint) {
     if (atOnce) {
         setPosition(goal->x, goal->y);
         turnAtOnce(_toAngle);
-        land();
-        dust(nullptr);
+        _landAtOnce = _dustAtOnce = true;
     }
 }
 
@@ -370,10 +370,21 @@ void Crawler::gravity_jump(TilePoint, TilePoint) {
     time = _currentInterval;
     if (hopsAtOnce) {
         setPosition(_fromX, _fromY);
-        land();
+        _landAtOnce = true;
     }
     if (turnsAtOnce) {
         turnAtOnce(_toAngle);
+        _dustAtOnce = true;
+    }
+}
+
+void Crawler::completeAtOnce() {
+    if (_landAtOnce) {
+        _landAtOnce = false;
+        land();
+    }
+    if (_dustAtOnce) {
+        _dustAtOnce = false;
         dust(nullptr);
     }
 }

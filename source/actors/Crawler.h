@@ -41,8 +41,9 @@ struct PixelPoint {
 // Steps and jumps are tweens on TWEENS lasting exactly until the next step
 // begins; the owner updates that manager before the crawler (the play
 // state's order). A step or jump whose duration is 0 makes no tween: the
-// crawler is put on its goal and angle at once and the step's completion
-// (the landing, or a block's rest) runs at the end of the step.
+// crawler is put on its goal and angle at once, and the completion a tween
+// would have run (the landing and the dust of a jump, a block's rest) runs
+// once the step has been taken, after the take-off's own reports.
 //
 // Angles are degrees on a screen whose y grows downwards: 0 stands on a
 // floor, 90 on a wall to the left, 180 hangs from a ceiling, -90 (270) on a
@@ -209,4 +210,11 @@ private:
     // The rotation of a step made at once: the angle as the rotation tween
     // leaves it at its end.
     void turnAtOnce(double toAngle);
+    // Runs the completions of a jump made at once: the landing, then the
+    // dust of the finished rotation.
+    void completeAtOnce();
+
+    // Completions owed by a jump made at once.
+    bool _landAtOnce = false;
+    bool _dustAtOnce = false;
 };
