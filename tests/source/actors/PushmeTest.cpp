@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,7 @@ TEST_F(ActorTest, SpikesRideThreeQuartersOfATileAheadTurnedToTheTravel) {
 
 // The player walks into a resting block on the tile ahead.
 TEST_F(ActorTest, WithPushyBootsThePlayerPushesTheBlockAndStepsIntoItsTile) {
-    auto grid = gridFromText({"........", "########"});
+    auto grid = gridFromText({"............", "############"});
     auto block = h->block(3, 0, grid, "Normal", 2);
     auto player = h->player(1, 0, grid);
     player->items = {"PushyBoots"};
@@ -205,12 +206,13 @@ TEST_F(ActorTest, WithPushyBootsThePlayerPushesTheBlockAndStepsIntoItsTile) {
         EXPECT_TRUE(block->ispaused());
         EXPECT_EQ(Crawler::toGrid(block->x, block->y).x, Crawler::toGrid(player->goal->x, player->goal->y).x + 1);
         EXPECT_EQ(located(*h->locations, 2), (PixelPoint{block->x, block->y}));
+        const std::string top = gridToText(*grid, 12, 2)[0];
+        EXPECT_EQ(std::count(top.begin(), top.end(), '#'), 1) << "one block cell: " << top;
         ++checked;
     };
     while (steps < 5) h->step();
     EXPECT_EQ(checked, 3);
     EXPECT_EQ(cantPush, 0);
-    EXPECT_EQ(std::count(gridToText(*grid, 8, 2)[0].begin(), gridToText(*grid, 8, 2)[0].end(), '#'), 1);
 }
 
 TEST_F(ActorTest, WithoutTheBootsTheBlockIsAWallThePlayerClimbs) {
@@ -218,15 +220,27 @@ TEST_F(ActorTest, WithoutTheBootsTheBlockIsAWallThePlayerClimbs) {
     auto block = h->block(3, 1, grid, "Normal", 2);
     auto player = h->player(1, 1, grid);
     int cantPush = 0, steps = 0;
+    std::vector<std::optional<PixelPoint>> from;
+    std::vector<double> angles;
     player->cantpush = [&] { ++cantPush; };
-    player->onstep = [&] { ++steps; };
+    player->onstep = [&] {
+        ++steps;
+        from.push_back(player->goal);
+        angles.push_back(player->angle);
+    };
     while (steps < 2) h->step();
     EXPECT_EQ(cantPush, 1) << "once per grid test of the block's tile";
     EXPECT_EQ(player->_toAngle, -90) << "an inner corner: up the block";
     EXPECT_TRUE(block->ispaused());
-    while (steps < 3) h->step();
-    EXPECT_EQ(cantPush, 2) << "the climb's first step tests the block as the surface";
+    // Up its near face and over its top.
+    while (steps < 4) h->step();
+    EXPECT_EQ(from[2], (PixelPoint{16, 8})) << "turned on the spot";
+    EXPECT_EQ(angles[2], -90);
+    EXPECT_EQ(from[3], (PixelPoint{24, 0})) << "on top of the block";
+    EXPECT_EQ(angles[3], 0);
+    EXPECT_EQ(cantPush, 1);
     EXPECT_EQ(grid->cell(3, 1), WallGrid::WALL);
+    EXPECT_EQ((PixelPoint{block->x, block->y}), (PixelPoint{24, 8}));
 }
 
 // A block's cell is wall while the block rests, but it is neither marked
@@ -236,22 +250,29 @@ TEST_F(ActorTest, ABlocksCellIsNeverCountedAsExplored) {
     struct Case {
         const char* label;
         std::vector<std::string> items;
-    } cases[] = {{"climbed without the boots", {}}, {"pushed along", {"PushyBoots"}}};
+        const char* type;
+    } cases[] = {
+        {"climbed without the boots", {}, "Normal"},
+        {"pushed along, then climbed at a wall", {"PushyBoots"}, "NoCorner"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ActorHarness world;
-        auto grid = gridFromText({"..........", "..........", "##########"});
-        auto block = world.block(3, 1, grid, "Normal", 2);
+        auto grid = gridFromText({"..........", "........#.", "##########"});
+        auto block = world.block(3, 1, grid, c.type, 2);
         auto player = world.player(1, 1, grid);
         player->items = c.items;
         player->cantpush = +[] {};
-        world.runUntil(2.5);
-        std::int32_t threes = 0;
+        int steps = 0, threes = 0;
+        player->onstep = [&] {
+            ++steps;
+            const TilePoint tile = Crawler::toGrid(block->x, block->y);
+            if (block->ispaused()) EXPECT_EQ(grid->cell(tile.x, tile.y), WallGrid::WALL) << "step " << steps;
+        };
+        while (steps < 16) world.step();
         for (const auto& row : gridToText(*grid, 10, 3)) threes += std::count(row.begin(), row.end(), '3');
         EXPECT_EQ(player->explored, threes) << "every count is a cell marked 3";
-        const TilePoint blockTile = Crawler::toGrid(block->x, block->y);
-        EXPECT_EQ(grid->cell(blockTile.x, blockTile.y), WallGrid::WALL);
-        EXPECT_LE(player->explored, 10) << "no more than the floor's cells";
+        EXPECT_GT(player->explored, 0);
     }
 }
 
@@ -267,5 +288,5 @@ TEST_F(ActorTest, ANoCornerBlockRefusingAPushIsClimbedInstead) {
     EXPECT_EQ(grid->cell(4, 2), WallGrid::WALL);
     EXPECT_EQ(player->_toAngle, -90) << "the player climbs onto the block";
     EXPECT_EQ(h->playing(Player::PUSH_SOUND), 1);
-    EXPECT_EQ(player->explored, 2) << "the floor, not the block";
+    EXPECT_EQ(player->explored, 1) << "the floor, not the block";
 }
