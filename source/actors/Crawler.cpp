@@ -111,7 +111,23 @@ void Crawler::showWaitingPose() {
     animation->play(jump_goal ? ready : wait);
 }
 
+void Crawler::finishLateStep() {
+    if (tween && tween->active) {
+        tween->cancel();
+        if (goal) setPosition(goal->x, goal->y);
+        if (_motionLands) land();
+    }
+    if (angletween && angletween->active) {
+        auto turning = angletween;
+        turning->cancel();
+        turnAtOnce(_toAngle);
+        if (_turnDusts) dust(turning);
+    }
+}
+
 void Crawler::step() {
+    finishLateStep();
+    _motionLands = _turnDusts = false;
     if (onstep) onstep();
     if (!goal) goal = PixelPoint{x, y};
     const TilePoint tile = toGrid(goal->x, goal->y);
@@ -307,6 +323,7 @@ void Crawler::jump(TilePoint, TilePoint) {
                                     completion([weak](std::shared_ptr<PxTween> t) {
                                         if (auto crawler = weak.lock()) crawler->dust(t);
                                     }));
+        _motionLands = _turnDusts = true;
     }
     turn = -turn;
     _flipX = !_flipX;
@@ -344,6 +361,7 @@ void Crawler::gravity_jump(TilePoint, TilePoint) {
                                     completion([weak](std::shared_ptr<PxTween> t) {
                                         if (auto crawler = weak.lock()) crawler->dust(t);
                                     }));
+        _turnDusts = true;
     }
     if (sprite) {
         if (const auto& animation = sprite->get_animation()) animation->play(animationName("spin"));
@@ -360,8 +378,9 @@ void Crawler::gravity_jump(TilePoint, TilePoint) {
         });
         options.setField("type", PxTween::PINGPONG);
         options.setField("loopDelay", _currentInterval - 2 * interval);
-        tween = manager->tween(lang::Dynamic(std::static_pointer_cast<lang::Object>(self)),
-                               lang::Dynamic::object({{"x", goal->x}, {"y", goal->y}}), interval, options);
+        tween = manager->tween(lang::Dynamic(self), lang::Dynamic::object({{"x", goal->x}, {"y", goal->y}}),
+                               interval, options);
+        _motionLands = true;
     }
     goal = PixelPoint{_fromX, _fromY};
     gravity = false;

@@ -43,7 +43,11 @@ struct PixelPoint {
 // state's order). A step or jump whose duration is 0 makes no tween: the
 // crawler is put on its goal and angle at once, and the completion a tween
 // would have run (the landing and the dust of a jump, a block's rest) runs
-// once the step has been taken, after the take-off's own reports.
+// once the step has been taken, after the take-off's own reports. A step's
+// tweens that are still running when the next step begins (their clock can
+// fall a frame behind the countdown: a ping-pong tween drops the overrun of
+// each leg) are finished first, so every step starts from the tile and the
+// angle the last one ended on.
 //
 // Angles are degrees on a screen whose y grows downwards: 0 stands on a
 // floor, 90 on a wall to the left, 180 hangs from a ceiling, -90 (270) on a
@@ -213,8 +217,15 @@ private:
     // Runs the completions of a jump made at once: the landing, then the
     // dust of the finished rotation.
     void completeAtOnce();
+    // Finishes the last step's tweens that still run: the crawler is put on
+    // the step's goal and end angle, and a jump lands.
+    void finishLateStep();
 
     // Completions owed by a jump made at once.
     bool _landAtOnce = false;
     bool _dustAtOnce = false;
+    // The running motion ends with a landing, the rotation with dust (a
+    // jump's tweens).
+    bool _motionLands = false;
+    bool _turnDusts = false;
 };

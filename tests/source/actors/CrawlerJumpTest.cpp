@@ -227,10 +227,13 @@ TEST_F(ActorTest, OutOfRangeTheReleaseSimplyWalksOn) {
 
 // Out three tiles and back, spinning twice: the next step begins 0.75 s
 // (less the overshoot) after the take-off, from the take-off tile, with the
-// same turn and direction; one landing, no jump report.
+// same turn and direction; one landing before it, no jump report. (The hop
+// tween's legs each lose the frame they overrun, so at 60 steps a second
+// it is still two frames from home when the countdown ends: the next step
+// finishes it first.)
 TEST_F(ActorTest, GravityJumpGoesThreeTilesOutAndBackSpinningTwice) {
     auto player = playerInRoom(*h, -1, {"JumpyBoots", "GravityBoots"});
-    int lands = 0, jumps = 0, steps = 0;
+    int lands = 0, jumps = 0;
     player->onland = [&] { ++lands; };
     player->onjump = [&] { ++jumps; };
     player->pause();
@@ -247,32 +250,35 @@ TEST_F(ActorTest, GravityJumpGoesThreeTilesOutAndBackSpinningTwice) {
     EXPECT_FALSE(player->gravity);
     EXPECT_FALSE(player->jumping);
     EXPECT_EQ(player->goal, (PixelPoint{24, 72})) << "the next step starts from the take-off tile";
-    double highest = 72, nextStep = 0;
-    std::vector<PixelPoint> reported;
-    player->onstep = [&] {
-        if (++steps == 1) nextStep = h->seconds();
-        reported.push_back({player->x, player->y});
+    struct Report {
+        double at;
+        int lands;
+        PixelPoint position;
+        double angle;
     };
-    // The next step, the landing (either may come first; both report a
-    // step), then the step after.
-    while (steps < 3 && h->seconds() < takeOff + 2) {
+    std::vector<Report> reports;
+    player->onstep = [&] { reports.push_back({h->seconds(), lands, {player->x, player->y}, player->angle}); };
+    double highest = 72;
+    while (reports.size() < 2 && h->seconds() < takeOff + 2) {
         h->step();
-        if (steps == 0) {
+        if (reports.empty()) {
             highest = std::min(highest, player->y);
             EXPECT_EQ(player->x, 24);
         }
     }
     EXPECT_EQ(highest, 48) << "three tiles out";
-    EXPECT_EQ(lands, 1);
+    ASSERT_EQ(reports.size(), 2u) << "the landing's report, then the next step's";
+    for (const auto& report : reports) {
+        EXPECT_NEAR(report.at - takeOff, duration, JUMP_FRAME + 1e-9);
+        EXPECT_EQ(report.lands, 1);
+        EXPECT_EQ(report.position, (PixelPoint{24, 72}));
+        EXPECT_EQ(report.angle, 0);
+    }
     EXPECT_EQ(jumps, 0);
-    EXPECT_NEAR(nextStep - takeOff, duration, JUMP_FRAME + 1e-9);
     EXPECT_EQ(spin->angle, spin->_start + 720);
     EXPECT_EQ(player->turn, 1);
     EXPECT_EQ(player->direction, (TilePoint{1, 0}));
-    // The step after the hop ends one tile on along the floor.
-    ASSERT_EQ(reported.size(), 3u);
-    EXPECT_EQ(reported[2], (PixelPoint{32, 72}));
-    EXPECT_EQ(player->angle, 0);
+    EXPECT_EQ(player->goal, (PixelPoint{32, 72})) << "on along the floor";
     h->runUntil(h->seconds() + 1);
     EXPECT_EQ(lands, 1);
 }

@@ -356,3 +356,42 @@ TEST_F(ActorTest, CrawlersBuiltOnAReplacedGridKeepThatGrid) {
     crawler->solids = grid;
     EXPECT_TRUE(watch.expired());
 }
+
+// When the countdown ends before the step's tweens (their clocks run apart
+// by a rounding of frame times, or a frame a ping-pong leg drops), the next
+// step first puts the crawler where and as the last step ends.
+TEST_F(ActorTest, ANewStepFirstFinishesTheLastStepsTweens) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> grid;
+        PixelPoint end;
+        double angle;
+    } cases[] = {
+        {"inner corner", {"..#..", "#####"}, {8, 0}, -90},
+        {"outer corner", {"....", "....", "###.", "###."}, {24, 16}, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        actortest::ActorHarness world;
+        auto crawler = world.crawler(c.label[0] == 'i' ? 1 : 2, c.label[0] == 'i' ? 0 : 1, gridFromText(c.grid));
+        world.step();
+        world.steps(3);
+        auto motion = crawler->tween;
+        auto turning = crawler->angletween;
+        ASSERT_TRUE(motion->active && turning->active);
+        crawler->time = 0;
+        std::vector<PixelPoint> at;
+        std::vector<double> angles;
+        crawler->onstep = [&] {
+            at.push_back({crawler->x, crawler->y});
+            angles.push_back(crawler->angle);
+        };
+        world.step();
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0], c.end);
+        EXPECT_EQ(angles[0], c.angle);
+        EXPECT_FALSE(motion->active);
+        EXPECT_FALSE(turning->active);
+        EXPECT_EQ(crawler->_fromAngle, c.angle) << "the new step turns from there";
+    }
+}
