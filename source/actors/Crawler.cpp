@@ -41,9 +41,24 @@ void Crawler::init(double x_, double y_, std::shared_ptr<WallGrid> solids_) {
     solids = std::move(solids_);
 }
 
+double Crawler::cosDegrees(double degrees) {
+    const double turned = std::fmod(degrees, 360.0);
+    if (turned == 0) return 1;
+    if (std::fabs(turned) == 180) return -1;
+    if (std::fabs(turned) == 90 || std::fabs(turned) == 270) return 0;
+    return std::cos(degrees * DEGREES);
+}
+
+double Crawler::sinDegrees(double degrees) {
+    const double turned = std::fmod(degrees, 360.0);
+    if (turned == 0 || std::fabs(turned) == 180) return 0;
+    if (turned == 90 || turned == -270) return 1;
+    if (turned == -90 || turned == 270) return -1;
+    return std::sin(degrees * DEGREES);
+}
+
 TilePoint Crawler::surfaceVector(double angle) {
-    const double a = (angle + 90) * DEGREES;
-    return {roundHalfUp(std::cos(a)), roundHalfUp(std::sin(a))};
+    return {roundHalfUp(cosDegrees(angle + 90)), roundHalfUp(sinDegrees(angle + 90))};
 }
 
 TilePoint Crawler::toGrid(double px, double py) {
@@ -74,8 +89,7 @@ void Crawler::setTurn(std::int32_t turn_, double angle_) {
     _fromFlipX = _flipX;
     set_angle(angle_);
     _flipX = turn_ == -1;
-    const double a = angle_ * DEGREES;
-    direction = {turn_ * roundHalfUp(std::cos(a)), turn_ * roundHalfUp(std::sin(a))};
+    direction = {turn_ * roundHalfUp(cosDegrees(angle_)), turn_ * roundHalfUp(sinDegrees(angle_))};
 }
 
 bool Crawler::stepsAtOnce(double duration) const { return duration == 0 || !tweens(); }
@@ -277,8 +291,8 @@ void Crawler::indicate(const std::string& name) {
     const PixelPoint at = goal ? *goal : PixelPoint{x, y};
     const double theta = _toAngle - 90;
     const double t = Constants::TILESIZE;
-    indicator->set_x(at.x - 2 * t + 2 * t * std::cos(theta * DEGREES));
-    indicator->set_y(at.y + 2 * t * std::sin(theta * DEGREES));
+    indicator->set_x(at.x - 2 * t + 2 * t * cosDegrees(theta));
+    indicator->set_y(at.y + 2 * t * sinDegrees(theta));
     indicator->set_angle(theta);
     if (const auto& animation = indicator->get_animation()) animation->play(name + getAnimationDirection());
     fade_indicator(1);

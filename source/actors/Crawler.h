@@ -132,6 +132,11 @@ public:
     // The visible sprite when the crawler is drawn by a separate one.
     std::shared_ptr<PxSprite> sprite;
 
+    // Cosine and sine of an angle in degrees, exact at every multiple of 90
+    // (where the library's functions of the radian value are a hair off, and
+    // a position placed with them would land a pixel short when floored).
+    static double cosDegrees(double degrees);
+    static double sinDegrees(double degrees);
     // The unit step towards the surface for a body angle in degrees:
     // (floor(cos(a + 90) + 0.5), floor(sin(a + 90) + 0.5)).
     static TilePoint surfaceVector(double angle);

@@ -18,13 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 LANG_DEFINE_CLASS(Player, "Player", nullptr)
 
 namespace {
-
-constexpr double PLAYER_DEGREES = std::numbers::pi / 180;
 
 // One frame of the indicator sheet per name, clockwise frames 0-6 and
 // anticlockwise 7-13 ("cant" shows the "nope" frames).
@@ -259,8 +256,7 @@ std::shared_ptr<PxPoint> Player::getForwardMidPoint() {
     const std::size_t k = probeState();
     const double d = k < push_distances_mid.size() ? push_distances_mid[k] : 0;
     auto point = getMidpoint();
-    const double a = angle * PLAYER_DEGREES;
-    point->set(point->x + turn * std::cos(a) * d, point->y + turn * std::sin(a) * d);
+    point->set(point->x + turn * cosDegrees(angle) * d, point->y + turn * sinDegrees(angle) * d);
     return point;
 }
 
@@ -272,8 +268,8 @@ std::shared_ptr<PxPoint> Player::getForwardDownPoint() {
     if (k == 1) {
         point->set(point->x + direction.x * f - n.x * v, point->y + direction.y * f - n.y * v);
     } else {
-        const double a = angle * PLAYER_DEGREES;
-        point->set(point->x + turn * std::cos(a) * f + n.x * v, point->y + turn * std::sin(a) * f + n.y * v);
+        point->set(point->x + turn * cosDegrees(angle) * f + n.x * v,
+                   point->y + turn * sinDegrees(angle) * f + n.y * v);
     }
     return point;
 }

@@ -5,8 +5,6 @@
 #include "source/Constants.h"
 #include "source/actors/WallGrid.h"
 
-#include <cmath>
-#include <numbers>
 
 LANG_DEFINE_CLASS(Pushme, "Pushme", nullptr)
 
@@ -86,9 +84,8 @@ void Pushme::unpause() {
 void Pushme::update(double elapsed) {
     if (time > 0) time -= elapsed;
     if (spikes) {
-        const double a = angle * (std::numbers::pi / 180);
         const double ahead = 3.0 * Constants::TILESIZE / 4;
-        spikes->setPosition(x + turn * std::cos(a) * ahead, y + turn * std::sin(a) * ahead);
+        spikes->setPosition(x + turn * cosDegrees(angle) * ahead, y + turn * sinDegrees(angle) * ahead);
         spikes->set_angle(turn * 90 + angle);
     }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,25 @@ TEST(Crawler, SurfaceVectorPointsAtTheSurfaceWithinThirtyDegreesOfEachQuarter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(Crawler::surfaceVector(c.angle), c.expected);
+    }
+}
+
+// Positions placed with these (the indicator, the probe points, a block's
+// spikes) land on whole pixels at quarter turns.
+TEST(Crawler, DegreeCosineAndSineAreExactAtQuarterTurns) {
+    struct Case {
+        const char* label;
+        double degrees, cos, sin;
+    } cases[] = {
+        {"0", 0, 1, 0},        {"90", 90, 0, 1},       {"180", 180, -1, 0},
+        {"-180", -180, -1, 0}, {"-90", -90, 0, -1},    {"270", 270, 0, -1},
+        {"-270", -270, 0, 1},  {"450", 450, 0, 1},     {"-720", -720, 1, 0},
+        {"30", 30, std::cos(std::numbers::pi / 6), 0.5000000000000001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Crawler::cosDegrees(c.degrees), c.cos);
+        EXPECT_NEAR(Crawler::sinDegrees(c.degrees), c.sin, c.degrees == 30 ? 1e-15 : 0);
     }
 }
 
@@ -190,6 +210,8 @@ TEST_F(ActorTest, OnAnEndlessFloorTheCrawlerStepsEveryQuarterSecondWithoutDrift)
     EXPECT_EQ(crawler->angle, 0);
 }
 
+namespace {
+
 // Tile, angle and sense at the start of each step, from the first.
 struct StepStart {
     TilePoint tile;
@@ -212,6 +234,8 @@ std::vector<StepStart> walk(actortest::ActorHarness& world, const std::shared_pt
     crawler->onstep = nullptr;
     return starts;
 }
+
+}  // namespace
 
 TEST(CrawlerCorners, TurnsUpWallsAndRoundEdgesInBothSenses) {
     struct Case {
