@@ -42,18 +42,16 @@ void Crawler::init(double x_, double y_, std::shared_ptr<WallGrid> solids_) {
 }
 
 double Crawler::cosDegrees(double degrees) {
-    const double turned = std::fmod(degrees, 360.0);
-    if (turned == 0) return 1;
-    if (std::fabs(turned) == 180) return -1;
-    if (std::fabs(turned) == 90 || std::fabs(turned) == 270) return 0;
+    // The library gives -1 and 1 exactly at half and whole turns; only its
+    // zeros are a hair off.
+    const double turned = std::fabs(std::fmod(degrees, 360.0));
+    if (turned == 90 || turned == 270) return 0;
     return std::cos(degrees * DEGREES);
 }
 
 double Crawler::sinDegrees(double degrees) {
-    const double turned = std::fmod(degrees, 360.0);
-    if (turned == 0 || std::fabs(turned) == 180) return 0;
-    if (turned == 90 || turned == -270) return 1;
-    if (turned == -90 || turned == 270) return -1;
+    const double turned = std::fabs(std::fmod(degrees, 360.0));
+    if (turned == 0 || turned == 180) return 0;
     return std::sin(degrees * DEGREES);
 }
 
@@ -401,10 +399,8 @@ void Crawler::gravity_jump(TilePoint, TilePoint) {
     jumping = false;
     if (indicator) indicator->set_alpha(0);
     time = _currentInterval;
-    if (hopsAtOnce) {
-        setPosition(_fromX, _fromY);
-        _landAtOnce = true;
-    }
+    // A hop made at once is out and back on the spot.
+    if (hopsAtOnce) _landAtOnce = true;
     if (turnsAtOnce) {
         turnAtOnce(_toAngle);
         _dustAtOnce = true;

@@ -51,7 +51,6 @@ constexpr SpriteAnimation SPRITE_ANIMATIONS[] = {
 
 lang::Dynamic stringArray(const std::vector<std::string>& values) {
     lang::Array items;
-    items.reserve(values.size());
     for (const auto& value : values) items.emplace_back(value);
     return lang::Dynamic::array(std::move(items));
 }

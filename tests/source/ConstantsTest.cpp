@@ -7,6 +7,8 @@
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/system/sound/PxSoundGroup.h"
+#include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
 #include "source/Constants.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +160,29 @@ TEST_F(ActorTest, TwoCrossFadesInARowFadeOutTheTrackJustStartedToo) {
     EXPECT_EQ(first, 0) << "its fade-in was cancelled";
     EXPECT_EQ(second, 1);
     EXPECT_EQ(platform::SoundMixer::channelsPlaying(), 1);
+}
+
+TEST_F(ActorTest, CrossFadeWithoutASoundFrontEndDoesNothing) {
+    auto saved = PxG::sound;
+    PxG::sound = nullptr;
+    Constants::crossFade(MAIN_SONG, 1.0, nullptr);
+    PxG::sound = saved;
+    EXPECT_TRUE(musicGroup().empty());
+    EXPECT_EQ(platform::SoundMixer::channelsPlaying(), 0);
+}
+
+// A track whose fade ends after the sound front end has gone is still
+// stopped and destroyed.
+TEST_F(ActorTest, AFadedTrackStopsEvenWithTheFrontEndGone) {
+    Constants::crossFade(MAIN_SONG, 1.0, nullptr);
+    auto first = musicGroup().back();
+    Constants::crossFade(TITLE_SONG, 1.0, nullptr);
+    // The fades end (the global tween manager, run by hand) while the game
+    // has no sound front end.
+    auto saved = PxG::sound;
+    PxG::sound = nullptr;
+    PxTween::globalManager->update(1.05);
+    PxG::sound = saved;
+    EXPECT_FALSE(first->get_playing());
+    EXPECT_TRUE(destroyed(*first));
 }

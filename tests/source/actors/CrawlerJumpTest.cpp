@@ -7,6 +7,7 @@
 
 #include "pxl/PxSprite.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/misc/AngleTween.h"
 #include "source/actors/Player.h"
@@ -35,6 +36,14 @@ std::shared_ptr<WallGrid> roomWithCeiling(int ceilingRow) {
     rows[10] = "############";
     if (ceilingRow >= 0) rows[static_cast<std::size_t>(ceilingRow)] = ".#########..";
     return gridFromText(rows);
+}
+
+// Dust particles in flight.
+int dustAlive(const PxTypedEmitter& emitter) {
+    int alive = 0;
+    for (std::int32_t i = 0; i < emitter.length; ++i)
+        if (auto particle = emitter.memberAt(i); particle && particle->exists) ++alive;
+    return alive;
 }
 
 std::string currentAnimation(const PxSprite& sprite) {
@@ -384,4 +393,119 @@ TEST_F(ActorTest, DeathStopsTheCrawlerForGood) {
     EXPECT_EQ(player->x, x);
     player->prepare_jump();
     EXPECT_FALSE(player->jumping) << "a dead crawler aims nothing";
+}
+
+// Both kinds of jump raise dust at the take-off.
+TEST(CrawlerJump, TakeOffsRaiseDust) {
+    struct Case {
+        const char* label;
+        int ceilingRow;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"jump", 6, {"JumpyBoots"}},
+        {"hop", -1, {"JumpyBoots", "GravityBoots"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ActorHarness world;
+        auto player = playerInRoom(world, c.ceilingRow, c.items);
+        int taken = 0;
+        player->onstep = [&] { ++taken; };
+        player->pause();
+        player->unpause();
+        while (taken == 0) {
+            EXPECT_EQ(dustAlive(*player->emitter), 0);
+            world.step();
+        }
+        EXPECT_EQ(dustAlive(*player->emitter), 15);
+    }
+}
+
+// A jump still under way when the countdown starts the next step lands
+// first, on its landing tile, with the dust of its finished turn.
+TEST_F(ActorTest, ANewStepFirstLandsAJumpStillUnderWay) {
+    auto player = playerInRoom(*h, 6);
+    int lands = 0, jumps = 0;
+    std::vector<PixelPoint> landedAt;
+    player->onland = [&] {
+        ++lands;
+        landedAt.push_back({player->x, player->y});
+    };
+    player->onjump = [&] { ++jumps; };
+    player->pause();
+    player->unpause();
+    while (jumps == 0) h->step();
+    h->runUntil(h->seconds() + 1.0);
+    const int settled = dustAlive(*player->emitter);
+    ASSERT_EQ(settled, 0);
+    ASSERT_EQ(lands, 1);
+    // The next jump, cut short.
+    player->pause();
+    player->unpause();
+    while (jumps == 1) h->step();
+    h->steps(3);
+    ASSERT_TRUE(player->tween->active);
+    const int afterTakeOff = dustAlive(*player->emitter);
+    player->time = 0;
+    h->step();
+    EXPECT_EQ(lands, 2);
+    ASSERT_TRUE(player->jump_goal.has_value());
+    EXPECT_EQ(landedAt.back(), *player->jump_goal) << "on its landing tile";
+    EXPECT_EQ(landedAt.back().y, 72) << "back on the floor";
+    EXPECT_EQ(player->angle, 0);
+    EXPECT_EQ(dustAlive(*player->emitter), afterTakeOff + 15) << "the finished turn's dust";
+}
+
+// With frames that fit the hop's legs exactly, the hop tween itself lands
+// the crawler when its second leg ends, before the countdown runs out.
+TEST_F(ActorTest, WithFittingFramesTheHopLandsFromItsOwnTween) {
+    std::vector<std::string> rows(11, "............");
+    rows[10] = "############";
+    auto player = h->player(2, 9, gridFromText(rows));
+    player->items = {"JumpyBoots", "GravityBoots"};
+    int lands = 0;
+    double countdownAtLanding = -1;
+    PixelPoint at;
+    player->onland = [&] {
+        ++lands;
+        countdownAtLanding = player->time;
+        at = {player->x, player->y};
+    };
+    player->pause();
+    player->unpause();
+    h->advance(0);
+    ASSERT_EQ(player->_currentInterval, 0.75);
+    h->advance(0.25);
+    h->advance(0.25);
+    EXPECT_EQ(lands, 0);
+    h->advance(0.25);
+    EXPECT_EQ(lands, 1);
+    EXPECT_EQ(countdownAtLanding, 0.25) << "landed by the tween, before this update's countdown";
+    EXPECT_EQ(at, (PixelPoint{16, 72}));
+    h->advance(0.25);
+    EXPECT_EQ(lands, 1);
+}
+
+// A release fades the indicator out unless a jump is aimed: that stays
+// shown until the take-off.
+TEST(CrawlerJump, AReleaseFadesTheIndicatorOutUnlessAJumpIsAimed) {
+    struct Case {
+        const char* label;
+        int ceilingRow;
+        double alpha;
+    } cases[] = {
+        {"no jump aimed", 5, 0},
+        {"a jump aimed", 6, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ActorHarness world;
+        auto player = playerInRoom(world, c.ceilingRow);
+        player->pause();
+        world.steps(6);
+        ASSERT_NEAR(player->indicator->alpha, 1, 1e-9);
+        player->unpause();
+        world.steps(6);
+        EXPECT_NEAR(player->indicator->alpha, c.alpha, 1e-9);
+    }
 }

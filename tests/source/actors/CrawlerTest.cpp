@@ -6,6 +6,7 @@
 
 #include "pxl/PxSprite.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "pxl/tweens/misc/AngleTween.h"
@@ -16,8 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <memory>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -383,32 +385,36 @@ TEST_F(ActorTest, CrawlersBuiltOnAReplacedGridKeepThatGrid) {
 
 // When the countdown ends before the step's tweens (their clocks run apart
 // by a rounding of frame times, or a frame a ping-pong leg drops), the next
-// step first puts the crawler where and as the last step ends.
+// step first puts the crawler where and as the last step ends; a corner is
+// no landing.
 TEST_F(ActorTest, ANewStepFirstFinishesTheLastStepsTweens) {
     struct Case {
         const char* label;
         std::vector<std::string> grid;
+        TilePoint start;
         PixelPoint end;
         double angle;
     } cases[] = {
-        {"inner corner", {"..#..", "#####"}, {8, 0}, -90},
-        {"outer corner", {"....", "....", "###.", "###."}, {24, 16}, 90},
+        {"inner corner", {"..#..", "#####"}, {1, 0}, {8, 0}, -90},
+        {"outer corner", {"....", "....", "###.", "###."}, {2, 1}, {24, 16}, 90},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         actortest::ActorHarness world;
-        auto crawler = world.crawler(c.label[0] == 'i' ? 1 : 2, c.label[0] == 'i' ? 0 : 1, gridFromText(c.grid));
+        auto player = world.player(c.start.x, c.start.y, gridFromText(c.grid));
+        int lands = 0;
+        player->onland = [&] { ++lands; };
         world.step();
         world.steps(3);
-        auto motion = crawler->tween;
-        auto turning = crawler->angletween;
+        auto motion = player->tween;
+        auto turning = player->angletween;
         ASSERT_TRUE(motion->active && turning->active);
-        crawler->time = 0;
+        player->time = 0;
         std::vector<PixelPoint> at;
         std::vector<double> angles;
-        crawler->onstep = [&] {
-            at.push_back({crawler->x, crawler->y});
-            angles.push_back(crawler->angle);
+        player->onstep = [&] {
+            at.push_back({player->x, player->y});
+            angles.push_back(player->angle);
         };
         world.step();
         ASSERT_EQ(at.size(), 1u);
@@ -416,6 +422,98 @@ TEST_F(ActorTest, ANewStepFirstFinishesTheLastStepsTweens) {
         EXPECT_EQ(angles[0], c.angle);
         EXPECT_FALSE(motion->active);
         EXPECT_FALSE(turning->active);
-        EXPECT_EQ(crawler->_fromAngle, c.angle) << "the new step turns from there";
+        EXPECT_EQ(player->_fromAngle, c.angle) << "the new step turns from there";
+        EXPECT_EQ(lands, 0);
     }
+}
+
+// On a resume the step report comes first, and the countdown and the stop
+// are read again after it: a report that stops the crawler again keeps it
+// on its tile, in its waiting pose once the countdown has run past 0.
+TEST(CrawlerResume, AReportThatStopsAgainKeepsTheCrawlerWaiting) {
+    struct Case {
+        const char* label;
+        double lastFrame;
+        const char* pose;
+    } cases[] = {
+        {"the countdown past 0: the waiting pose", 0.13, "wait_clockwise"},
+        {"the countdown exactly at 0: still the walk", 0.125, "walk_clockwise"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        actortest::ActorHarness world;
+        auto player = world.player(1, 0, gridFromText({"......", "######"}));
+        world.advance(0);
+        ASSERT_EQ(player->goal, (PixelPoint{16, 0}));
+        player->pause();
+        player->unpause();
+        int reports = 0;
+        player->onstep = [&] {
+            if (++reports == 1) player->pause();
+        };
+        world.advance(0.125);
+        world.advance(c.lastFrame);
+        EXPECT_EQ(reports, 1) << "the resume's report, and no step";
+        EXPECT_EQ(player->goal, (PixelPoint{16, 0}));
+        EXPECT_TRUE(player->ispaused());
+        auto* animation = player->sprite->madeAnimation();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->get_name(), std::optional<std::string>(c.pose));
+    }
+}
+
+// Step 7 of every update, for a living crawler or a dead one: the Mobile
+// update carries the attached emitter along.
+TEST_F(ActorTest, EveryUpdateEndsWithTheActorsOwnUpdate) {
+    auto crawler = h->crawler(1, 0, gridFromText({"......", "######"}));
+    crawler->emitter = lang::make<PxTypedEmitter>(0, 0);
+    h->steps(10);
+    EXPECT_EQ(crawler->emitter->x, crawler->x + crawler->get_width() * 0.5);
+    EXPECT_GT(crawler->x, 8);
+    crawler->die();
+    crawler->setPosition(40, 0);
+    h->step();
+    EXPECT_EQ(crawler->emitter->x, 40 + crawler->get_width() * 0.5);
+}
+
+TEST_F(ActorTest, IsJumpingWhileAJumpIsAimedOrTheSpriteShowsOne) {
+    auto crawler = h->crawler(1, 0, gridFromText({"......", "######"}));
+    EXPECT_FALSE(crawler->isjumping()) << "no sprite";
+    crawler->jumping = true;
+    EXPECT_TRUE(crawler->isjumping()) << "aimed, no sprite";
+    crawler->jumping = false;
+    crawler->sprite = lang::make<PxSprite>(0, 0);
+    EXPECT_FALSE(crawler->isjumping()) << "a sprite with no animation yet";
+    crawler->sprite->loadGraphic(lang::Dynamic(std::string("assets/images/small.png")), true, 16, 16);
+    crawler->sprite->get_animation()->add("walk", {0, 1}, 10);
+    crawler->sprite->get_animation()->add("big_jump_left", {6}, 1, false);
+    crawler->sprite->get_animation()->play("walk");
+    EXPECT_FALSE(crawler->isjumping());
+    crawler->sprite->get_animation()->play("big_jump_left");
+    EXPECT_TRUE(crawler->isjumping()) << "any name holding \"jump\"";
+}
+
+TEST_F(ActorTest, ACrawlersDustBurstsEveryParticle) {
+    auto crawler = h->crawler(1, 0, gridFromText({"......", "######"}));
+    crawler->dust(nullptr);
+    crawler->emitter = lang::make<PxTypedEmitter>(0, 0);
+    crawler->dust(nullptr);
+    EXPECT_TRUE(crawler->emitter->emitting);
+    EXPECT_TRUE(crawler->emitter->_explode);
+    EXPECT_EQ(crawler->emitter->_quantity, 0) << "0: all of them";
+}
+
+TEST_F(ActorTest, DestroyingACrawlerMidStepStopsItsTweens) {
+    auto crawler = h->crawler(1, 0, gridFromText({"..#...", "######"}));
+    h->steps(3);
+    auto motion = crawler->tween;
+    auto turning = crawler->angletween;
+    ASSERT_TRUE(motion && motion->active && turning && turning->active);
+    crawler->destroy();
+    EXPECT_FALSE(motion->active);
+    EXPECT_FALSE(turning->active);
+    EXPECT_EQ(h->tweens->_tweens->size(), 0u);
+    EXPECT_FALSE(crawler->exists);
+    EXPECT_EQ(crawler->tween, nullptr);
+    h->steps(3);
 }

@@ -206,3 +206,36 @@ TEST_F(ActorTest, KillTakesTheHaloButNotTheEmitter) {
     EXPECT_FALSE(actor->halo->exists);
     EXPECT_TRUE(actor->emitter->exists);
 }
+
+TEST_F(ActorTest, DestroyedPartsNeverOverlap) {
+    auto actor = boxed(40, 40);
+    auto group = lang::make<PxGroup>();
+    group->add(boxed(42, 42));
+    group->destroy();
+    EXPECT_FALSE(actor->overlaps(group)) << "a destroyed group";
+    auto other = boxed(42, 42);
+    other->destroy();
+    EXPECT_FALSE(actor->overlaps(other)) << "a destroyed sprite";
+    auto live = boxed(42, 42);
+    actor->destroy();
+    EXPECT_FALSE(actor->overlaps(live)) << "a destroyed actor";
+}
+
+TEST_F(ActorTest, InScreenSpaceWithoutACameraNothingOverlaps) {
+    auto actor = boxed(40, 40);
+    auto other = boxed(42, 42);
+    auto saved = PxG::camera;
+    PxG::camera = nullptr;
+    EXPECT_FALSE(actor->overlaps(other, true));
+    PxG::camera = saved;
+    EXPECT_TRUE(actor->overlaps(other, true));
+}
+
+TEST_F(ActorTest, AScreenSpaceTestGivesItsPointsBackToThePool) {
+    auto actor = boxed(40, 40);
+    auto other = boxed(42, 42);
+    ASSERT_TRUE(actor->overlaps(other, true));
+    const auto pooled = PxPoint::_pool.get_length();
+    for (int i = 0; i < 5; ++i) (void)actor->overlaps(other, true);
+    EXPECT_EQ(PxPoint::_pool.get_length(), pooled);
+}

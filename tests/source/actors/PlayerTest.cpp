@@ -9,9 +9,16 @@
 #include "pxl/PxSprite.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxEmitterMode.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
+#include "platform/Assets.h"
 #include "pxl/math/PxPoint.h"
+#include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/sound/PxSound.h"
+#include "pxl/system/sound/PxSoundGroup.h"
+#include "pxl/util/helpers/PxPointRangeBounds.h"
 #include "pxl/tweens/PxTween.h"
+#include "source/Constants.h"
 #include "source/actors/Player.h"
 #include "source/actors/Pushme.h"
 #include "source/actors/WallGrid.h"
@@ -86,6 +93,31 @@ TEST_F(ActorTest, PlayerSheetAnimationsShowTheirFramesForEachSenseAndShield) {
         player->sprite->get_animation()->play(c.name, true);
         EXPECT_EQ(player->sprite->get_animation()->frameIndex, c.frame);
     }
+    // The walk cycles through its four frames and loops; the poses show
+    // their one frame once.
+    struct Run {
+        const char* name;
+        std::vector<std::int32_t> frames;
+        bool finishes;
+    } runs[] = {
+        {"walk_clockwise", {0, 1, 2, 3, 0}, false},
+        {"shielded_walk_counterclockwise", {24, 25, 26, 27, 24}, false},
+        {"ready_counterclockwise", {12, 12, 12, 12, 12}, true},
+        {"jump_clockwise", {6, 6, 6, 6, 6}, true},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        auto& animation = player->sprite->get_animation();
+        animation->play(r.name, true);
+        std::vector<std::int32_t> seen{animation->frameIndex};
+        for (int i = 0; i < 4; ++i) {
+            animation->update(0.1 + 1e-9);
+            seen.push_back(animation->frameIndex);
+        }
+        EXPECT_EQ(seen, r.frames);
+        animation->update(2);
+        EXPECT_EQ(animation->get_finished(), r.finishes);
+    }
     struct IndicatorCase {
         const char* name;
         std::int32_t frame;
@@ -97,6 +129,9 @@ TEST_F(ActorTest, PlayerSheetAnimationsShowTheirFramesForEachSenseAndShield) {
     for (const auto& c : indicators) {
         SCOPED_TRACE(c.name);
         player->indicator->get_animation()->play(c.name, true);
+        EXPECT_EQ(player->indicator->get_animation()->frameIndex, c.frame);
+        player->indicator->get_animation()->update(2.5);
+        EXPECT_FALSE(player->indicator->get_animation()->get_finished()) << "it loops";
         EXPECT_EQ(player->indicator->get_animation()->frameIndex, c.frame);
     }
 }
@@ -243,6 +278,13 @@ TEST_F(ActorTest, AGridTestHidesTheIndicatorAtOnce) {
     player->test(0, 0);
     EXPECT_EQ(player->indicator->alpha, 0);
     EXPECT_FALSE(player->indicator_fade->active);
+    // A fade still running is stopped, not only overruled for a frame.
+    player->indicate("1");
+    h->steps(2);
+    ASSERT_GT(player->indicator->alpha, 0);
+    player->test(0, 0);
+    h->steps(6);
+    EXPECT_EQ(player->indicator->alpha, 0);
 }
 
 TEST_F(ActorTest, ALandingSoundsShakesAndReportsLandingThenStep) {
@@ -265,6 +307,7 @@ TEST_F(ActorTest, DustBurstsFifteenParticlesFromTheMidpoint) {
     auto player = h->player(2, 1, corridor());
     player->dust(nullptr);
     EXPECT_TRUE(player->emitter->emitting);
+    EXPECT_TRUE(player->emitter->_explode);
     EXPECT_EQ(player->emitter->_quantity, 15);
     EXPECT_EQ(player->emitter->x, 20);
     EXPECT_EQ(player->emitter->y, 12);
@@ -322,8 +365,9 @@ TEST_F(ActorTest, ProbePointsLieAheadByTheStateOfThePlayer) {
 TEST_F(ActorTest, ProbeDistancesMissingFromShortListsCountAsZero) {
     auto player = h->player(2, 2, corridor());
     player->n = {0, 1};
-    player->push_distances_mid = {0};
-    player->push_distances_down.clear();
+    // Walking reads the third entry: lists of two hold none.
+    player->push_distances_mid = {0, 4};
+    player->push_distances_down = {0, 5};
     player->push_vertical_down = {0, 6};
     auto mid = player->getForwardMidPoint();
     auto down = player->getForwardDownPoint();
@@ -405,8 +449,10 @@ TEST_F(ActorTest, CancelDropsTheAimAndKeepsThePlayerStopped) {
 
 TEST_F(ActorTest, APlayerDeathFadesTheIndicatorOut) {
     auto player = h->player(2, 1, corridor());
+    player->set_allowCollisions(PxObject::NONE);
     player->indicate("1");
     h->steps(10);
+    ASSERT_NEAR(player->indicator->alpha, 1, 1e-9);
     player->die();
     EXPECT_FALSE(player->alive);
     h->steps(10);
@@ -447,4 +493,97 @@ TEST_F(ActorTest, SaveSnapshotsThePlayerWithItsPositionOnItsTile) {
     EXPECT_EQ(record.field("items").asArray()->size(), 2u);
     EXPECT_EQ(record.field("stomped").asArray()->size(), 1u);
     EXPECT_EQ(record.field("solids").toString(), "[[1,3],[0,0],[null,1]]");
+}
+
+TEST_F(ActorTest, EveryKindOfStepStartsWithTheInvulnerableFrames) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> grid;
+        std::vector<std::string> items;
+        bool stop;
+    } cases[] = {
+        {"flat", {"......", "######"}, {}, false},
+        {"inner corner", {"..#...", "######"}, {}, false},
+        {"outer corner", {"......", "##...."}, {}, false},
+        {"jump", {"######", "......", "......", "######"}, {"JumpyBoots"}, true},
+        {"hop", {"......", "......", "......", "......", "......", "######"}, {"JumpyBoots", "GravityBoots"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ActorHarness world;
+        auto player = world.player(1, static_cast<std::int32_t>(c.grid.size()) - 2, gridFromText(c.grid));
+        player->items = c.items;
+        if (c.stop) {
+            player->pause();
+            player->unpause();
+        }
+        player->set_allowCollisions(PxObject::NONE);
+        player->Crawler::update(0);
+        EXPECT_EQ(player->invulnerable_duration, Constants::I_FRAMES);
+    }
+}
+
+TEST_F(ActorTest, PlayerEmitterHoldsFiftySmokeParticles) {
+    auto player = h->player(3, 1, corridor());
+    auto emitter = player->emitter;
+    EXPECT_EQ(emitter->maxSize, 50);
+    EXPECT_EQ(emitter->length, 50);
+    EXPECT_EQ(emitter->launchMode, PxEmitterMode::CIRCLE);
+    EXPECT_EQ(emitter->speed.start.min, 25);
+    EXPECT_EQ(emitter->speed.start.max, 25);
+    EXPECT_EQ(emitter->lifespan.min, 0.1);
+    EXPECT_EQ(emitter->lifespan.max, 0.5);
+    EXPECT_EQ(emitter->scale->start.min->x, 2);
+    EXPECT_EQ(emitter->scale->start.max->x, 1);
+    EXPECT_EQ(emitter->scale->end.min->y, 0.5);
+    EXPECT_EQ(emitter->scale->end.max->y, 0.25);
+    EXPECT_EQ(emitter->x, 32) << "made at (x + 8, y + 8)";
+    EXPECT_EQ(emitter->y, 16);
+}
+
+TEST_F(ActorTest, ThePushSoundIsLoadedIntoTheSoundEffectsAndReleasedWithThePlayer) {
+    auto player = h->player(3, 1, corridor());
+    auto sound = player->push_sound;
+    EXPECT_EQ(sound->_sound, platform::Assets::getSound(Player::PUSH_SOUND));
+    EXPECT_EQ(sound->get_group(), PxG::sound->defaultSoundGroup);
+    player->destroy();
+    EXPECT_EQ(player->push_sound, nullptr);
+    EXPECT_EQ(sound->get_group(), nullptr);
+    EXPECT_EQ(sound->_transform, nullptr) << "destroyed";
+    EXPECT_FALSE(player->exists);
+    EXPECT_EQ(std::count(PxG::sound->defaultSoundGroup->sounds.begin(), PxG::sound->defaultSoundGroup->sounds.end(),
+                         sound),
+              0);
+}
+
+TEST_F(ActorTest, APlayerBuiltWithoutASoundFrontEndHasAPushSoundInNoGroup) {
+    auto saved = PxG::sound;
+    PxG::sound = nullptr;
+    auto player = lang::make<Player>(8.0, 8.0, corridor(), "small.png");
+    EXPECT_NE(player->push_sound, nullptr);
+    EXPECT_EQ(player->push_sound->get_group(), nullptr);
+    player->destroy();
+    PxG::sound = saved;
+}
+
+TEST_F(ActorTest, APlayerWithNoBlocksOrNoGridFindsNoWall) {
+    auto player = h->player(3, 1, corridor());
+    player->pushable = nullptr;
+    EXPECT_TRUE(player->test(3, 2));
+    player->solids = nullptr;
+    EXPECT_FALSE(player->test(3, 2));
+}
+
+// A push sets the block's sense to the player's and keeps the block's own
+// angle: it moves along its own surface the way the player goes.
+TEST_F(ActorTest, APushTurnsTheBlockToThePlayersSense) {
+    auto grid = gridFromText({"........", "########"});
+    auto block = h->block(3, 0, grid, "Normal", 2, 0, -1);
+    auto player = h->player(1, 0, grid);
+    player->items = {"PushyBoots"};
+    EXPECT_TRUE(player->test(3, 0) == false) << "the block's cell is free once pushed";
+    EXPECT_EQ(block->turn, 1);
+    EXPECT_EQ(block->direction, (TilePoint{1, 0}));
+    EXPECT_EQ(block->goal, (PixelPoint{32, 0}));
+    EXPECT_EQ(block->angle, 0);
 }

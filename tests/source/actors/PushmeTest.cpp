@@ -290,3 +290,26 @@ TEST_F(ActorTest, ANoCornerBlockRefusingAPushIsClimbedInstead) {
     EXPECT_EQ(h->playing(Player::PUSH_SOUND), 1);
     EXPECT_EQ(player->explored, 1) << "the floor, not the block";
 }
+
+TEST_F(ActorTest, ABlockWithoutALocationTableStillWritesItsCell) {
+    auto grid = gridFromText({"....", "####"});
+    auto block = lang::make<Pushme>(8.0, 0.0, grid, "Normal", nullptr);
+    block->doSolid(1);
+    EXPECT_EQ(grid->cell(1, 0), WallGrid::WALL);
+    block->destroy();
+}
+
+TEST_F(ActorTest, DestroyingAMovingBlockStopsItsStep) {
+    auto grid = gridFromText({".#...", "#####"});
+    auto block = h->block(1, 0, grid);
+    block->interval = 0.165;
+    block->unpause();
+    auto step = block->tween;
+    ASSERT_TRUE(step && step->active);
+    block->destroy();
+    EXPECT_FALSE(step->active);
+    EXPECT_FALSE(block->exists);
+    EXPECT_EQ(block->locations, nullptr);
+    h->runUntil(0.5);
+    EXPECT_FALSE(block->paused) << "its step never ends in a rest";
+}

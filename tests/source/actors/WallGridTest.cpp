@@ -52,9 +52,12 @@ TEST(WallGrid, StartsUnsetUnlessFilledAndIgnoresNegativeSizes) {
 
 TEST(WallGrid, SetWritesInsideItsColumnsAndLengthensAColumn) {
     WallGrid grid(2, 2, 0);
+    EXPECT_TRUE(grid.set(0, 2, WallGrid::EXPLORED)) << "the row just past the end";
+    EXPECT_EQ(grid.rows(0), 3);
+    EXPECT_EQ(grid.cell(0, 2), WallGrid::EXPLORED);
     EXPECT_TRUE(grid.set(1, 4, WallGrid::WALL));
     EXPECT_EQ(grid.rows(1), 5);
-    EXPECT_EQ(grid.rows(0), 2) << "only that column grows";
+    EXPECT_EQ(grid.rows(0), 3) << "only that column grows";
     EXPECT_EQ(grid.cell(1, 2), std::nullopt) << "the cells in between stay unset";
     EXPECT_EQ(grid.cell(1, 4), 1);
     const WallGrid before = grid;

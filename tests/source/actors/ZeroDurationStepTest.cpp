@@ -5,6 +5,8 @@
 
 #include "tests/source/actors/ActorHarness.h"
 
+#include "pxl/PxSprite.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "source/actors/Player.h"
@@ -26,6 +28,13 @@ namespace {
 
 std::size_t tweensListed(const ActorHarness& world) { return world.tweens->_tweens->size(); }
 
+int particlesOut(const PxTypedEmitter& emitter) {
+    int alive = 0;
+    for (std::int32_t i = 0; i < emitter.length; ++i)
+        if (auto particle = emitter.memberAt(i); particle && particle->exists) ++alive;
+    return alive;
+}
+
 }  // namespace
 
 TEST(ZeroDurationStep, PutsTheCrawlerOnItsGoalAndAngleAtOnce) {
@@ -45,6 +54,8 @@ TEST(ZeroDurationStep, PutsTheCrawlerOnItsGoalAndAngleAtOnce) {
         ActorHarness world;
         auto crawler = world.crawler(1, 0, gridFromText(c.grid));
         crawler->interval = 0;
+        // Off its tile by a little: the step pulls it onto its goal.
+        crawler->setPosition(9.5, 0.5);
         std::vector<PixelPoint> at;
         crawler->onstep = [&] { at.push_back({crawler->x, crawler->y}); };
         world.step();
@@ -140,4 +151,62 @@ TEST_F(ActorTest, AZeroDurationPushRestsTheBlockAtOnce) {
         EXPECT_EQ(world.locations->get(4).field("x").asFloat(), block->x);
         EXPECT_EQ(tweensListed(world), 0u);
     }
+}
+
+// Two jumps made at once: each lands once and raises the dust of its
+// take-off and of its finished turn.
+TEST_F(ActorTest, ZeroDurationJumpsLandOnceEach) {
+    std::vector<std::string> rows(11, "............");
+    rows[10] = "############";
+    rows[6] = "############";
+    auto player = h->player(2, 9, gridFromText(rows));
+    player->items = {"JumpyBoots"};
+    player->interval = 0;
+    int lands = 0;
+    player->onland = [&] { ++lands; };
+    for (int jump = 1; jump <= 2; ++jump) {
+        SCOPED_TRACE("jump " + std::to_string(jump));
+        player->pause();
+        player->unpause();
+        h->step();
+        EXPECT_EQ(lands, jump);
+        EXPECT_EQ(particlesOut(*player->emitter), 30);
+        EXPECT_EQ(player->y, jump == 1 ? 56 : 72);
+        player->set_allowCollisions(PxObject::NONE);
+        h->runUntil(h->seconds() + 0.6);
+        ASSERT_EQ(particlesOut(*player->emitter), 0);
+        player->set_allowCollisions(PxObject::ANY);
+    }
+}
+
+// Without a tween manager (none given, or gone with its state) nothing is
+// left half-done: steps, jumps and fades happen at once.
+TEST_F(ActorTest, WithoutATweenManagerEverythingHappensAtOnce) {
+    std::vector<std::string> rows(8, "........");
+    rows[7] = "########";
+    auto player = lang::make<Player>(8.0, 48.0, gridFromText(rows), "small.png");
+    player->items = {"JumpyBoots", "GravityBoots"};
+    h->actors->add(player);
+    h->scene->add(player->emitter);
+    // An angle off the first turn: the hop's two turns bring it into one.
+    player->setTurn(1, 360);
+    h->step();
+    EXPECT_EQ((PixelPoint{player->x, player->y}), (PixelPoint{16, 48}));
+    player->pause();
+    EXPECT_EQ(player->indicator->alpha, 1) << "faded in at once";
+    int lands = 0;
+    player->onland = [&] { ++lands; };
+    player->unpause();
+    EXPECT_EQ(player->indicator->alpha, 1) << "an aimed jump keeps it";
+    // The flat step was made at once, but it still lasts its quarter second.
+    h->runUntil(0.25);
+    EXPECT_EQ(lands, 0);
+    while (lands == 0 && h->seconds() < 1) h->step();
+    EXPECT_NEAR(h->seconds(), 0.25 + 2.0 / 60, 1e-9);
+    EXPECT_EQ(lands, 1);
+    EXPECT_EQ(player->angle, 0) << "a whole turn on, wrapped";
+    EXPECT_EQ((PixelPoint{player->x, player->y}), (PixelPoint{16, 48}));
+    EXPECT_EQ(particlesOut(*player->emitter), 30);
+    EXPECT_EQ(player->tween, nullptr);
+    EXPECT_EQ(player->angletween, nullptr);
 }
