@@ -22,9 +22,9 @@
 #include "bench/EngineBench.h"
 
 #include "lang/StaticInit.h"
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxObject.h"

@@ -3,7 +3,7 @@
 
 #include "tests/pxl/tile/TilemapTestEnv.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/graphics/frames/PxFrame.h"
 #include "pxl/graphics/tile/PxDrawQuadsItem.h"

@@ -1,6 +1,6 @@
 #include "tests/pxl/ui/ButtonTestEnv.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/input/PxInput.h"

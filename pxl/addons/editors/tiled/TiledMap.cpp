@@ -1,7 +1,7 @@
 #include "pxl/addons/editors/tiled/TiledMap.h"
 
 #include "lang/Exception.h"
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/addons/editors/tiled/TiledGroupLayer.h"
 #include "pxl/addons/editors/tiled/TiledLayer.h"
 #include "pxl/addons/editors/tiled/TiledPropertySet.h"

@@ -1,9 +1,9 @@
 #include "tests/pxl/addons/ui/UITestSupport.h"
 
 #include "lang/Std.h"
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/PxG.h"
-#include "pxl/addons/ui/U.h"
+#include "pxl/addons/ui/layout/U.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "tests/TestSupport.h"
 #include "tests/pxl/addons/ui/LayoutLibrary.h"

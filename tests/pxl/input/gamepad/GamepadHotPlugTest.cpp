@@ -1,6 +1,6 @@
 #include "../InputTestEnv.h"
 
-#include "platform/GameControllers.h"
+#include "platform/input/GameControllers.h"
 #include "pxl/input/PxInputStatus.h"
 #include "pxl/input/actions/PxActionDigital.h"
 #include "pxl/input/gamepad/PxGamepad.h"

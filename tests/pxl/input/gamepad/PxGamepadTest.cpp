@@ -1,6 +1,6 @@
 #include "GamepadTestEnv.h"
 
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/PxInputStatus.h"
 #include "pxl/input/gamepad/PxGamepadAnalogStick.h"
 #include "pxl/input/gamepad/PxGamepadButton.h"

@@ -1,7 +1,7 @@
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 
-#include "platform/SharedObject.h"
-#include "platform/Storage.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/storage/Storage.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/system/sound/PxSoundGroup.h"

@@ -1,6 +1,6 @@
 #include "../GamepadTestEnv.h"
 
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/PxGamepadAnalogStick.h"
 #include "pxl/input/gamepad/PxGamepadInputCode.h"
 #include "pxl/input/gamepad/id/MayflashWiiRemoteID.h"
