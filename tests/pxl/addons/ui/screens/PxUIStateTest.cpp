@@ -153,6 +153,7 @@ TEST_F(PxUIStateTest, AResizeRebuildsTheLayoutOneUpdateLaterOnlyWhenAsked) {
     EXPECT_TRUE(state->_ui->hasAsset("play"));
     EXPECT_FALSE(state->_reload);
     EXPECT_EQ(state->members->size(), 1u) << "the old layout is gone from the state";
+    EXPECT_FALSE(first->hasAsset("play")) << "the old layout is destroyed";
 
     // A rebuild reads only under assets/xml.
     auto rooted = make("rootonly");
@@ -217,6 +218,8 @@ TEST_F(PxUIStateTest, TheLayoutsTooltipsRegisterWithTheStatesManager) {
     auto state = make("menu");
     start(state);
     ASSERT_TRUE(state->tooltips);
+    EXPECT_EQ(state->tooltips->state.lock(), state) << "the manager knows its screen as a state";
+    EXPECT_FALSE(state->tooltips->subState.lock());
     auto quit = std::dynamic_pointer_cast<PxSprite>(state->_ui->getAsset("quit"));
     auto play = std::dynamic_pointer_cast<PxSprite>(state->_ui->getAsset("play"));
     ASSERT_TRUE(quit && play);
@@ -227,10 +230,14 @@ TEST_F(PxUIStateTest, TheLayoutsTooltipsRegisterWithTheStatesManager) {
 TEST_F(PxUIStateTest, DestroyDropsTheLayoutAndTheTooltips) {
     auto state = make("menu");
     start(state);
+    auto ui = state->_ui;
+    auto tooltips = state->tooltips;
     state->destroy();
     EXPECT_TRUE(state->destroyed);
     EXPECT_FALSE(state->_ui);
     EXPECT_FALSE(state->tooltips);
+    EXPECT_FALSE(ui->hasAsset("play")) << "the layout is destroyed";
+    EXPECT_FALSE(tooltips->tooltip) << "the tooltip manager is destroyed";
     game->_state = nullptr;
     game->_requestedState = nullptr;
 }

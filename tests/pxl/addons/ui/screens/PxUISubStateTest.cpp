@@ -6,8 +6,10 @@
 #include "pxl/addons/ui/screens/PxUISubState.h"
 
 #include "pxl/PxG.h"
+#include "pxl/PxSprite.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
 #include "pxl/addons/ui/screens/PxUIPopup.h"
+#include "pxl/addons/ui/text/PxUITooltipManager.h"
 #include "pxl/addons/ui/interfaces/ILabeled.h"
 #include "pxl/text/PxText.h"
 #include "tests/pxl/addons/ui/screens/ScreenTestEnv.h"
@@ -117,6 +119,7 @@ TEST_F(PxUISubStateTest, AResizeRebuildsTheLayoutFiveUpdatesLater) {
     EXPECT_NE(sub->_ui, first);
     EXPECT_TRUE(sub->_ui->hasAsset("play"));
     EXPECT_FALSE(sub->_reload);
+    EXPECT_FALSE(first->hasAsset("play")) << "the old layout is destroyed";
 
     // A rebuild without a file still loads: a fresh, empty layout.
     sub->_xml_id = "missing";
@@ -124,6 +127,30 @@ TEST_F(PxUISubStateTest, AResizeRebuildsTheLayoutFiveUpdatesLater) {
     sub->reloadUI();
     EXPECT_FALSE(sub->_ui->hasAsset("play"));
     EXPECT_EQ(sub->names(), Names({"finish_load"}));
+}
+
+TEST_F(PxUISubStateTest, ItsTooltipsRegisterWithItsOwnManagerAndCloseWithIt) {
+    auto state = startMenu();
+    auto sub = lang::make<TestSubState>();
+    sub->_xml_id = "menu";
+    open(state, sub);
+    ASSERT_TRUE(sub->tooltips);
+    EXPECT_NE(sub->tooltips, state->tooltips);
+    EXPECT_EQ(sub->tooltips->subState.lock(), sub) << "the manager knows its screen as a sub-state";
+    EXPECT_FALSE(sub->tooltips->state.lock());
+    auto quit = std::dynamic_pointer_cast<PxSprite>(sub->_ui->getAsset("quit"));
+    ASSERT_TRUE(quit);
+    EXPECT_GE(sub->tooltips->findBtn(quit), 0);
+
+    auto ui = sub->_ui;
+    auto tooltips = sub->tooltips;
+    state->closeSubState();
+    step();
+    EXPECT_TRUE(sub->destroyed);
+    EXPECT_FALSE(sub->_ui);
+    EXPECT_FALSE(sub->tooltips);
+    EXPECT_FALSE(ui->hasAsset("quit")) << "the layout is destroyed";
+    EXPECT_FALSE(tooltips->tooltip) << "the tooltip manager is destroyed";
 }
 
 TEST_F(PxUISubStateTest, APopupWithoutALayoutShowsTheBuiltInOneFixedOnScreen) {
