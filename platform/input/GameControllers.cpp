@@ -20,14 +20,14 @@ struct Controller {
     std::shared_ptr<GameInputDevice> device;
 };
 
-struct State {
+struct ControllerState {
     int starts = 0;
     bool running = false;
     std::map<SDL_JoystickID, Controller> controllers;
 };
 
-State& state() {
-    static State s;
+ControllerState& controllerState() {
+    static ControllerState s;
     return s;
 }
 
@@ -74,7 +74,7 @@ void open(int deviceIndex) {
     }
     SDL_Joystick* joystick = SDL_GameControllerGetJoystick(native);
     SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
-    auto& controllers = state().controllers;
+    auto& controllers = controllerState().controllers;
     if (controllers.count(instance)) {
         // Already listed (present at start and announced again): the extra
         // open only raised SDL's count.
@@ -97,7 +97,7 @@ void open(int deviceIndex) {
 }
 
 void close(SDL_JoystickID instance) {
-    auto& controllers = state().controllers;
+    auto& controllers = controllerState().controllers;
     auto it = controllers.find(instance);
     if (it == controllers.end()) return;
     Controller c = it->second;
@@ -110,7 +110,7 @@ void close(SDL_JoystickID instance) {
 }  // namespace
 
 void GameControllers::start() {
-    State& s = state();
+    ControllerState& s = controllerState();
     if (s.starts++ > 0) return;
     // Values are followed also while the window is in the background (SDL
     // drops them then by default), so that they are right when it comes
@@ -125,7 +125,7 @@ void GameControllers::start() {
 }
 
 void GameControllers::stop() {
-    State& s = state();
+    ControllerState& s = controllerState();
     if (s.starts == 0 || --s.starts > 0) return;
     if (!s.running) return;
     while (!s.controllers.empty()) close(s.controllers.begin()->first);
@@ -133,10 +133,10 @@ void GameControllers::stop() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool GameControllers::running() { return state().running; }
+bool GameControllers::running() { return controllerState().running; }
 
 void GameControllers::handleNativeEvent(const void* native) {
-    State& s = state();
+    ControllerState& s = controllerState();
     if (!s.running) return;
     const SDL_Event& e = *static_cast<const SDL_Event*>(native);
     switch (e.type) {

@@ -22,13 +22,13 @@ LANG_DEFINE_CLASS(SharedObject, "platform.SharedObject", nullptr)
 namespace {
 
 // The open shared objects by key (local path + "/" + name), in opening order.
-struct Table {
+struct SaveTable {
     std::vector<std::pair<std::string, std::shared_ptr<SharedObject>>> entries;
     std::unordered_map<std::string, std::size_t> index;
 };
 
-Table& table() {
-    static Table t;
+SaveTable& saveTable() {
+    static SaveTable t;
     return t;
 }
 
@@ -189,7 +189,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
     std::string local = localPath.value_or("");
     // Local path as given (absent differs from "") + "/" + name.
     std::string key = (localPath ? "=" + *localPath : std::string("-")) + "/" + name;
-    Table& t = table();
+    SaveTable& t = saveTable();
     auto found = t.index.find(key);
     if (found != t.index.end()) return t.entries[found->second].second;
 
@@ -291,7 +291,7 @@ bool SharedObject::setAside(const std::string& name, const std::optional<std::st
 
 void SharedObject::flushAllOnExit() {
     // Index-based: a flush may not open more, but stay safe if one does.
-    auto& entries = table().entries;
+    auto& entries = saveTable().entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto so = entries[i].second;
         try {
@@ -303,8 +303,8 @@ void SharedObject::flushAllOnExit() {
 }
 
 void SharedObject::forgetAll() {
-    table().entries.clear();
-    table().index.clear();
+    saveTable().entries.clear();
+    saveTable().index.clear();
 }
 
 }  // namespace platform

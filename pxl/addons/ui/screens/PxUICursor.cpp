@@ -40,10 +40,10 @@ using Widget = PxUICursor::Widget;
 using Codes = PxBaseMultiInput::Codes;
 
 // Key codes of the default key sets.
-constexpr std::int32_t KEY_TAB = 9, KEY_ENTER = 13, KEY_SHIFT = 16, KEY_CONTROL = 17, KEY_ALT = 18;
-constexpr std::int32_t KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
-constexpr std::int32_t KEY_A = 65, KEY_D = 68, KEY_S = 83, KEY_W = 87;
-constexpr std::int32_t KEY_NUMPAD_2 = 98, KEY_NUMPAD_4 = 100, KEY_NUMPAD_6 = 102, KEY_NUMPAD_8 = 104;
+constexpr std::int32_t CODE_TAB = 9, CODE_ENTER = 13, CODE_SHIFT = 16, CODE_CONTROL = 17, CODE_ALT = 18;
+constexpr std::int32_t CODE_LEFT = 37, CODE_UP = 38, CODE_RIGHT = 39, CODE_DOWN = 40;
+constexpr std::int32_t CODE_A = 65, CODE_D = 68, CODE_S = 83, CODE_W = 87;
+constexpr std::int32_t CODE_NUMPAD_2 = 98, CODE_NUMPAD_4 = 100, CODE_NUMPAD_6 = 102, CODE_NUMPAD_8 = 104;
 
 struct Position {
     std::int32_t x;
@@ -526,15 +526,15 @@ void PxUICursor::setDefaultKeys(std::int32_t code) {
         return lang::make<PxMultiKey>(k, std::move(combos), std::move(forbiddens));
     };
     if (code & NAV_TAB) {
-        _addToKeys(keysRight, key(KEY_TAB, nullptr, codes({KEY_SHIFT})));
-        _addToKeys(keysLeft, key(KEY_TAB, codes({KEY_SHIFT})));
-        _addToKeys(keysClick, key(KEY_ENTER));
+        _addToKeys(keysRight, key(CODE_TAB, nullptr, codes({CODE_SHIFT})));
+        _addToKeys(keysLeft, key(CODE_TAB, codes({CODE_SHIFT})));
+        _addToKeys(keysClick, key(CODE_ENTER));
     }
     // Right, left, down, up, click.
     const std::int32_t sets[][5] = {
-        {KEY_RIGHT, KEY_LEFT, KEY_DOWN, KEY_UP, NAV_ARROWS},
-        {KEY_D, KEY_A, KEY_S, KEY_W, NAV_WASD},
-        {KEY_NUMPAD_6, KEY_NUMPAD_4, KEY_NUMPAD_2, KEY_NUMPAD_8, NAV_NUMPAD},
+        {CODE_RIGHT, CODE_LEFT, CODE_DOWN, CODE_UP, NAV_ARROWS},
+        {CODE_D, CODE_A, CODE_S, CODE_W, NAV_WASD},
+        {CODE_NUMPAD_6, CODE_NUMPAD_4, CODE_NUMPAD_2, CODE_NUMPAD_8, NAV_NUMPAD},
     };
     for (const auto& set : sets) {
         if (!(code & set[4])) continue;
@@ -542,7 +542,7 @@ void PxUICursor::setDefaultKeys(std::int32_t code) {
         _addToKeys(keysLeft, key(set[1]));
         _addToKeys(keysDown, key(set[2]));
         _addToKeys(keysUp, key(set[3]));
-        _addToKeys(keysClick, key(KEY_ENTER));
+        _addToKeys(keysClick, key(CODE_ENTER));
     }
 
     if (!_gamepad) _gamepad = getGamepad(true);
@@ -627,8 +627,8 @@ std::shared_ptr<PxPoint> PxUICursor::_getWidgetPoint(std::shared_ptr<PxCamera> c
 void PxUICursor::dispatchMouse(const char* type, double px, double py) {
     auto stage = platform::Application::currentStage();
     if (!stage) return;
-    auto event = lang::make<platform::MouseEvent>(type, true, false, px, py, stage, keyHeld(KEY_CONTROL),
-                                                  keyHeld(KEY_ALT), keyHeld(KEY_SHIFT));
+    auto event = lang::make<platform::MouseEvent>(type, true, false, px, py, stage, keyHeld(CODE_CONTROL),
+                                                  keyHeld(CODE_ALT), keyHeld(CODE_SHIFT));
     stage->dispatchEvent(event);
 }
 

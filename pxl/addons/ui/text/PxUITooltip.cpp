@@ -48,7 +48,7 @@ bool isUnset(const lang::Dynamic& style, const std::string& key) {
 
 // A value read as a number: booleans as 1 or 0, texts by their leading
 // number, anything else (or nothing readable) 0.
-double numberOf(const lang::Dynamic& value) {
+double styleNumber(const lang::Dynamic& value) {
     if (value.isNumber()) return value.asFloat();
     if (value.isBool()) return value.asBool() ? 1 : 0;
     if (value.isString()) {
@@ -232,7 +232,7 @@ void PxUITooltip::refresh(std::int32_t width_, std::int32_t height_, const std::
         refreshBkg(width_, height_, style_);
         style = style_;
         const lang::Dynamic borderSize = style_.field("borderSize");
-        if (!borderSize.isNull() && numberOf(borderSize) > 0) {
+        if (!borderSize.isNull() && styleNumber(borderSize) > 0) {
             _arrowBkg = lang::make<PxSprite>();
             add(_arrowBkg);
         }
@@ -254,7 +254,7 @@ void PxUITooltip::refreshBkg(std::int32_t width_, std::int32_t height_, const la
     if (!PxG::bitmap->getByKey(key)) {
         const auto background = static_cast<std::uint32_t>(tooltipColorOf(style_.field("background")));
         const auto border = static_cast<std::uint32_t>(tooltipColorOf(style_.field("borderColor")));
-        const double borderSize = numberOf(style_.field("borderSize"));
+        const double borderSize = styleNumber(style_.field("borderSize"));
         auto bitmap = lang::make<platform::BitmapData>(std::max(0, width_), std::max(0, height_), false);
         if (borderSize > 0) {
             const std::int32_t b = lang::Std::toInt(borderSize);
@@ -285,7 +285,7 @@ std::shared_ptr<PxSprite> PxUITooltip::makeArrowBkg(std::shared_ptr<PxSprite> sp
         return sprite;
     }
 
-    double bs = numberOf(style.field("borderSize"));
+    double bs = styleNumber(style.field("borderSize"));
     if (style.field("borderSize").isNull() || bs < 0) bs = 0;
     const double arrowWidth = _arrow ? _arrow->get_width() : 0;
     const double arrowHeight = _arrow ? _arrow->get_height() : 0;
@@ -296,7 +296,7 @@ std::shared_ptr<PxSprite> PxUITooltip::makeArrowBkg(std::shared_ptr<PxSprite> sp
     if (_arrow && _arrow->graphic && sprite->graphic) {
         const PxColor remembered = _arrow->color;
         _arrow->set_color(PxColor(tooltipColorOf(style.field("borderColor"))));
-        const std::int32_t b = lang::Std::toInt(numberOf(style.field("borderSize")));
+        const std::int32_t b = lang::Std::toInt(styleNumber(style.field("borderSize")));
         const std::int32_t at[8][2] = {{0, 0}, {b, 0}, {2 * b, 0}, {0, b}, {2 * b, b}, {0, 2 * b}, {b, 2 * b}, {2 * b, 2 * b}};
         for (const auto& p : at) sprite->stamp(_arrow, p[0], p[1]);
         _arrow->set_color(remembered);
@@ -315,7 +315,7 @@ std::shared_ptr<Anchor> PxUITooltip::getArrowAnchor(const std::shared_ptr<Anchor
     if (!anchor_ || !anchor_->x || !anchor_->y) return into;
     anchor_->getFlipped(false, false, into);
 
-    const std::int32_t b = lang::Std::toInt(numberOf(style.field("borderSize")));
+    const std::int32_t b = lang::Std::toInt(styleNumber(style.field("borderSize")));
     const auto& ax = *anchor_->x;
     const auto& ay = *anchor_->y;
     const bool xOutside = (ax.side == Anchor::LEFT && ax.flush == Anchor::RIGHT) ||
@@ -424,9 +424,9 @@ void PxUITooltip::show(const std::shared_ptr<PxObject>& object, const std::optio
 
     auto fieldWidth = [&](const std::shared_ptr<PxUIText>& text, const char* key) {
         const lang::Dynamic value = style.field(key);
-        if (value.isNull() || numberOf(value) <= 0) return;
-        if (text->textField) text->textField->setWidth(numberOf(value));
-        text->set_width(whole(numberOf(value)));
+        if (value.isNull() || styleNumber(value) <= 0) return;
+        if (text->textField) text->textField->setWidth(styleNumber(value));
+        text->set_width(whole(styleNumber(value)));
     };
     fieldWidth(_titleText, "titleWidth");
     fieldWidth(_bodyText, "bodyWidth");
@@ -458,8 +458,8 @@ void PxUITooltip::show(const std::shared_ptr<PxObject>& object, const std::optio
 
     for (const char* key : {"leftPadding", "rightPadding", "topPadding", "bottomPadding"})
         if (style.isObject() && style.field(key).isNull()) style.setField(key, 0);
-    const double left = numberOf(style.field("leftPadding")), right = numberOf(style.field("rightPadding"));
-    const double top = numberOf(style.field("topPadding")), bottom = numberOf(style.field("bottomPadding"));
+    const double left = styleNumber(style.field("leftPadding")), right = styleNumber(style.field("rightPadding"));
+    const double top = styleNumber(style.field("topPadding")), bottom = styleNumber(style.field("bottomPadding"));
     W = whole(W + (left + right));
     H = whole(H + (top + bottom));
     refreshBkg(W, H, style);
@@ -505,7 +505,7 @@ void PxUITooltip::show(const std::shared_ptr<PxObject>& object, const std::optio
     set_x(whole(x));
     set_y(whole(y));
 
-    const double bs = numberOf(style.field("borderSize"));
+    const double bs = styleNumber(style.field("borderSize"));
     _arrowBkg->set_x(whole(_arrow->x - bs));
     _arrowBkg->set_y(whole(_arrow->y - bs));
     for (const auto& text : {_titleText, _bodyText}) text->set_x(whole(text->x));
