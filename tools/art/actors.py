@@ -35,11 +35,11 @@ def present():
         if k < 6:
             C.grid(f, 0, 3, box, pal)
             C.grid(f, 0, max(-2, 1 - k), lid, pal)
-        r = k * 0.6
+        r = k * 0.35
         for i in range(8):
             a = i * math.pi / 4 + k * 0.3
             x, y = 3 + math.cos(a) * (1 + r), 4 + math.sin(a) * (1 + r)
-            if k < 9:
+            if k < 9 or i % 2:
                 C.put(f, int(round(x)), int(round(y)), P.GOLD if (i + k) % 2 else P.MAGENTA)
         frames.append(f)
     return C.strip(frames)

@@ -54,10 +54,10 @@ _STREAKS = [(3, 0, 3), (7, 1, 2), (12, 0, 3)]   # x, top row, length above the t
 
 # Hats: (rows, palette, left x in the frame, top y); drawn over the head.
 _HATS = {
-    "baseball": (["..ooo...", ".obbbo..", "obbbbbooo"], dict(o=P.INK, b=C.rgb("#3A62B8")), 4, 2),
+    "baseball": (["..ooo...", ".obbbo..", "obbbbboo"], dict(o=P.INK, b=C.rgb("#3A62B8")), 4, 2),
     "bowler": (["..ooo..", ".obbbo.", ".obbbo.", "ooooooo"], dict(o=P.INK, b=C.rgb("#6A4A30")), 4, 1),
     "ears": (["o....o", "oo..oo", "obo.bo"], dict(o=P.INK, b=C.rgb("#3FA37A")), 5, 2),
-    "glasses": ([".......", "oooooooo", ".o..o..o"], dict(o=P.INK), 5, 4),
+    "glasses": ([".......", "ooooooo", ".o..o.o"], dict(o=P.INK), 5, 4),
     "ribbon": (["ooo.ooo", "obbobbo", "ooo.ooo"], dict(o=P.INK, b=C.rgb("#F08A3A")), 4, 2),
     "tophat": ([".ooooo.", ".obbbo.", ".obbbo.", ".ollll.", "ooooooo"],
                dict(o=P.INK, b=C.rgb("#2A2A36"), l=C.rgb("#6A7090")), 4, 0),
