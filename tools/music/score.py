@@ -9,7 +9,8 @@ A score is plain text; `#` at the start of a word starts a comment (F#4 is a not
   steps N                       grid steps per beat, the unit of every length
   swing S                       optional: every odd step starts S of a step late
   instrument NAME KIND [pan P] [gain G] [figure TOKENS...]
-                                a voice; KIND picks its sound (see synth.py). A
+                                a voice; KIND picks its sound (see synth.py; "kit"
+                                for a voice of drum letters only). A
                                 voice with a figure plays it in every bar over
                                 the pattern's chords
   pattern NAME                  starts a pattern; the lines under it are

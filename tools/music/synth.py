@@ -147,7 +147,11 @@ def pad(f, secs, v):
     return 0.5 * v * s * _gate(t, secs, 0.4, 0.5)
 
 
-KINDS = {k.__name__: k for k in (musicbox, pluck, guitar, harpsichord, marimba, whistle, flute, tuba,
+def kit(f, secs, v):
+    raise ValueError("a kit voice plays drum letters, not notes")
+
+
+KINDS = {k.__name__: k for k in (kit, musicbox, pluck, guitar, harpsichord, marimba, whistle, flute, tuba,
                                  calliope, glass, bell, choir, bass, pad)}
 
 
