@@ -128,13 +128,14 @@ def _creature(img, x, y, frame=0, turn=0):
     C.paste(img, C.turn(f, turn), x - 4, y - 4)
 
 
-def _sketch(img, kind, x, y, w, h):
-    """What an ability or a note is about, as a sketch on tiles in (x, y, w, h)."""
+def _sketch(img, kind, x, y, w, h, step=0):
+    """What an ability or a note is about, as a sketch on tiles in (x, y, w, h);
+    `step` moves the scene on for the later panels of one tutorial."""
     ink = P.CYAN
     floor = y + h - 8
     C.rect(img, x, floor, w, 8, P.AREAS["Dungeon"]["mid"])
     C.rect(img, x, floor, w, 1, P.AREAS["Dungeon"]["light"])
-    cx = x + 6
+    cx = x + 6 + step * 5
     if kind in ("Jumpy", "SuperJumpy", "Stop", "Direction"):
         C.rect(img, x, y, w, 4, P.AREAS["Dungeon"]["mid"])
         C.rect(img, x, y + 3, w, 1, P.AREAS["Dungeon"]["light"])
@@ -173,7 +174,7 @@ def _sketch(img, kind, x, y, w, h):
         for k in range(3):
             C.rect(img, cx + 4 + k * 2, floor - 6 + k * 2, 10, 1, ink)
     elif kind == "Sturdy":
-        f = creature.player_sheet("small").crop((16 * 16, 0, 16 * 16 + 16, 16))
+        f = creature.player_sheet("small").crop((0, 32, 16, 48))    # shielded, frame 16
         C.paste(img, f, cx + 12, floor - 12)
         from . import actors
         C.paste(img, actors.projectile().crop((0, 0, 8, 8)), cx + 32, floor - 10)
@@ -207,10 +208,13 @@ TUTORIAL_FRAMES = (["Jumpy"] * 2 + ["Smashy"] * 2 + ["Pushy"] * 4 + ["Stompy"] *
 def tutorials():
     frames = []
     for i, kind in enumerate(TUTORIAL_FRAMES):
+        step = 0
+        while i - step > 0 and TUTORIAL_FRAMES[i - step - 1] == kind:
+            step += 1
         f = C.new(64, 48, P.UI_DARK)
         C.frame_rect(f, 0, 0, 64, 48, P.UI_MID)
-        _sketch(f, kind, 2, 2 + (i % 2), 60, 44 - (i % 2))
-        for k in range(i % 4 + 1):            # step dots: which panel of its tutorial this is
+        _sketch(f, kind, 2, 2, 60, 44, step)
+        for k in range(step + 1):             # dots: which panel of its tutorial this is
             C.put(f, 58 - k * 2, 3, P.UI_LIGHT)
         frames.append(f)
     return C.strip(frames, 8)
