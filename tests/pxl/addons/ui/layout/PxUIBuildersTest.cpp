@@ -281,6 +281,44 @@ TEST_F(PxUIBuildersTest, ButtonsAndTheirSkins) {
     EXPECT_EQ(get<PxUIButton>(*ui, "tall")->_src_h, 60);
 }
 
+// Every road by which a layout resizes a widget rebuilds a toggle button's
+// default skin as a toggle skin: the button goes on toggling.
+TEST_F(PxUIBuildersTest, AToggleButtonWithTheDefaultSkinStaysAToggleAfterAResize) {
+    struct Case {
+        const char* label;
+        const char* layout;
+        double width;
+    } cases[] = {
+        {"a mode's change", R"(<data><button_toggle id="t" label="T"/>
+            <mode id="wide"><change name="t" width="120"/></mode></data>)", 120},
+        {"a minimum size", R"(<data><button_toggle id="t" label="T"><min_size width="110"/></button_toggle></data>)",
+         110},
+        {"a maximum size", R"(<data><button_toggle id="t" label="T"><max_size width="50"/></button_toggle></data>)",
+         50},
+        {"align with resize", R"(<data><button_toggle id="t" label="T"/><button_toggle id="u" label="U"/>
+            <align axis="horizontal" resize="true" spacing="0"><bounds left="0" right="200"/>
+            <objects value="t,u"/></align></data>)", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto ui = load(c.layout);
+        if (ui->getMode("wide")) ui->setMode("wide");
+        auto t = get<PxUIButton>(*ui, "t");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->get_width(), c.width) << "the layout resized the button";
+        EXPECT_TRUE(t->has_toggle);
+        EXPECT_EQ(t->numFrames, 6) << "three states, each plain and toggled";
+        const std::vector<std::shared_ptr<PxBasic>> widgets{t};
+        pressAt(t->x + 5, t->y + 5, widgets);
+        releaseAt(t->x + 5, t->y + 5, widgets);
+        EXPECT_TRUE(t->toggled) << "a click toggles it";
+        pressAt(t->x + 5, t->y + 5, widgets);
+        releaseAt(t->x + 5, t->y + 5, widgets);
+        EXPECT_FALSE(t->toggled) << "and a second click back";
+        moveTo(230, 130, widgets);
+    }
+}
+
 TEST_F(PxUIBuildersTest, ButtonLabelsIconsAndColours) {
     auto plain = get<PxUIButton>(*load(R"(<data><button id="offset" label="O"/></data>)"), "offset");
     const double plainX = plain->get_label()->offset->x, plainY = plain->get_label()->offset->y;

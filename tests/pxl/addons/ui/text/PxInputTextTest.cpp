@@ -77,6 +77,11 @@ TEST_F(PxInputTextTest, KeysEditTheText) {
          PxInputText::ONLY_ALPHANUMERIC},
         {"a maximum length of 3 takes three characters", "", 0, {{65, 'a'}, {65, 'b'}, {65, 'c'}, {65, 'd'}},
          "abc", 3, {"input:a", "input:ab", "input:abc"}, PxInputText::NO_FILTER, PxInputText::ALL_CASES, 3},
+        // A position past the text leaves the caret at -1, which edits as
+        // the start of the text.
+        {"delete with the caret at -1", "ab", 9, {{DELETE, 0}}, "ab", -1, {"delete:ab"}},
+        {"typing with the caret at -1", "ab", 9, {{65, 'x'}}, "xab", 0, {"input:xab"}},
+        {"backspace with the caret at -1", "ab", 9, {{BACKSPACE, 0}}, "ab", -1, {}},
         {"characters count, not bytes", "añb", 3, {{BACKSPACE, 0}, {LEFT, 0}, {65, 0x00E9}}, "aéñ", 2,
          {"backspace:añ", "input:aéñ"}},
     };
