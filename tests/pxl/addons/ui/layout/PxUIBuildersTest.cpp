@@ -207,21 +207,40 @@ TEST_F(PxUIBuildersTest, TextsAndInputTexts) {
     EXPECT_EQ(other->filterMode, PxInputText::NO_FILTER);
     EXPECT_EQ(other->backgroundColor, PxColor(0));
 
-    struct Refused {
+    // A failed load leaves nothing behind: the text built before the refused
+    // element is taken out and destroyed (its picture leaves the graphics
+    // cache), and so is a widget whose builder fails half-way.
+    struct Failing {
         const char* element;
         const char* message;
-    } refused[] = {
+    } failing[] = {
         {R"(<text input="TRUE"/>)", "PxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead."},
         {R"(<input_text force_case="l"/>)",
          "PxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute)."},
         {R"(<input_text filter="an"/>)", "PxUI._loadInputText(): 1 letter values have been deprecated (filter attribute)."},
+        {R"(<text text="bad"><param type="hex" value="q"/></text>)", "U.parseHex() unable to parse hex String q"},
+        {R"(<input_text><param type="hex" value="q"/></input_text>)", "U.parseHex() unable to parse hex String q"},
+        {R"(<numeric_stepper><param type="hex" value="q"/></numeric_stepper>)",
+         "U.parseHex() unable to parse hex String q"},
     };
-    for (const auto& r : refused) {
-        SCOPED_TRACE(r.element);
-        std::size_t before = ui->_sprites->size();
-        std::string error = errorOf([&] { load(std::string("<data><text id=\"kept\"/>") + r.element + "</data>"); });
-        EXPECT_TRUE(mentions(error, r.message)) << error;
-        EXPECT_EQ(ui->_sprites->size(), before);
+    auto cachedTexts = [] {
+        std::size_t n = 0;
+        for (const auto& [key, graphic] : PxG::bitmap->_cache)
+            if (key.rfind("text", 0) == 0) ++n;
+        return n;
+    };
+    const std::size_t textsBefore = cachedTexts();
+    for (const auto& f : failing) {
+        SCOPED_TRACE(f.element);
+        auto layout = lang::make<PxUI>(nullptr, host);
+        std::string error = errorOf([&] {
+            layout->load(element(std::string("<data><text id=\"kept\" text=\"kept\"/>") + f.element + "</data>"));
+        });
+        EXPECT_TRUE(mentions(error, f.message)) << error;
+        EXPECT_TRUE(layout->_sprites->empty());
+        EXPECT_EQ(layout->getAsset("kept"), nullptr);
+        EXPECT_EQ(cachedTexts(), textsBefore) << "no text's picture is left in the cache";
+        layout->destroy();
     }
     EXPECT_NE(get<PxUIText>(*load(R"(<data><text id="t" input="false"/></data>)"), "t"), nullptr);
 
@@ -532,6 +551,10 @@ TEST_F(PxUIBuildersTest, ScaledVariantsAreChosenByTheScreenShape) {
         {"twice the base size", R"(<e src="panel"><scale screen_ratio="1.78" suffix="_hd" scale="2"/></e>)",
          "assets/gfx/panel_hd.png_64x32"},
         {"ratio 0 never fits", R"(<e src="panel"><scale screen_ratio="0" suffix="_hd" scale="2"/></e>)",
+         "assets/gfx/panel.png"},
+        {"1.7 within the default tolerance", R"(<e src="panel"><scale screen_ratio="1.7" suffix="_hd" scale="2"/></e>)",
+         "assets/gfx/panel_hd.png_64x32"},
+        {"1.65 beyond it", R"(<e src="panel"><scale screen_ratio="1.65" suffix="_hd" scale="2"/></e>)",
          "assets/gfx/panel.png"},
         {"only the first that fits", R"(<e src="panel"><scale suffix="_hd" width="10" height="5"/><scale suffix="_hd" scale="2"/></e>)",
          "assets/gfx/panel_hd.png_10x5"},
