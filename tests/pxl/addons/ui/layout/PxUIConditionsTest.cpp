@@ -330,6 +330,10 @@ TEST_F(PxUIConditionsTest, FailureChecksStopAtTheFirstThatFires) {
         {"missing widget", R"(<failure target="none" property="w" compare=">" value="1"/>)", false, 0},
         {"unknown compare", R"(<failure target="w" property="w" compare="!=" value="1"/>)", false, 0},
         {"unknown property", R"(<failure target="w" property="x" compare=">=" value="0"/>)", true, 0},
+        // The checks measure the layout in its default mode.
+        {"after the default mode", R"(<mode id="wide" is_default="true"><change name="w" width="200"/></mode>
+                                      <failure target="w" property="width" compare=">" value="150"/>)",
+         true, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
