@@ -172,8 +172,16 @@ TEST_F(PxUITabMenuTest, GroupsFollowTheSelectedTab) {
     EXPECT_TRUE(std::count(behind.begin(), behind.end(), m->_tabs[0]) && std::count(behind.begin(), behind.end(),
                                                                                      m->_tabs[2]));
 
-    m->set_skipButtonUpdate(true);
-    EXPECT_TRUE(m->_tabs[0]->skipButtonUpdate);
+    // Skipping button updates reaches the tabs and the buttons inside the
+    // content groups, and lets them go again.
+    auto inside = lang::make<PxUIButton>(0.0, 0.0, std::optional<std::string>("in"));
+    groupB->add(inside);
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        m->set_skipButtonUpdate(skip);
+        for (const auto& t : m->_tabs) EXPECT_EQ(t->skipButtonUpdate, skip);
+        EXPECT_EQ(inside->skipButtonUpdate, skip) << "a button in a content group";
+    }
 }
 
 TEST_F(PxUITabMenuTest, ClickingATabSelectsAndReports) {
