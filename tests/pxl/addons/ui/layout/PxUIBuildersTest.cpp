@@ -263,6 +263,10 @@ TEST_F(PxUIBuildersTest, ButtonsAndTheirSkins) {
           <graphic name="down" image="down"/>
         </button_toggle>
         <button id="order" label="O"><graphic name="over" image="down"/><graphic name="up" image="up"/></button>
+        <button_toggle id="order_toggle" label="O"><graphic name="over" image="down"/><graphic name="up" image="up"/>
+        </button_toggle>
+        <button_toggle id="toggled_over" label="O"><graphic name="over" image="down" toggle="true"/>
+          <graphic name="up" image="up"/></button_toggle>
         <button id="all" label="A"><graphic name="all" image="strip" src_h="20"/></button>
         <button id="tall" label="A"><graphic name="all" image="strip" src_h="100"/></button>
     </data>)");
@@ -291,6 +295,10 @@ TEST_F(PxUIBuildersTest, ButtonsAndTheirSkins) {
     EXPECT_EQ((*two->_frame_indeces)[0], 0);
     EXPECT_EQ((*two->_frame_indeces)[1], 1);
     EXPECT_EQ(names(*get<PxUIButton>(*ui, "order")), (std::vector<std::string>{up, down, down}));
+    // The toggled states take the plain ones once the normal image is known,
+    // each state keeping an image named for it.
+    EXPECT_EQ(names(*get<PxUIButton>(*ui, "order_toggle")), (std::vector<std::string>{up, down, down, up, down, down}));
+    EXPECT_EQ(names(*get<PxUIButton>(*ui, "toggled_over")), (std::vector<std::string>{up, up, up, up, down, up}));
 
     // An image of states: three of 20 rows; a source taller than the image
     // is one state, not a division by zero.
