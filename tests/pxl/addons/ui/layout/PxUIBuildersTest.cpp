@@ -617,11 +617,24 @@ TEST_F(PxUIBuildersTest, NineSlicesAndTileTests) {
     EXPECT_EQ(panel->get_height(), 30);
     EXPECT_EQ(panel->_tile, PxUI9SliceSprite::TILE_BOTH);
 
-    auto flat = ui->_load9SliceSprite(element(R"(<chrome width="20" height="20"/>)"), "tab_menu");
-    EXPECT_EQ(flat->_asset_id.find("chrome_flat") != std::string::npos ||
-                  PxG::bitmap->getByKey("pxl/pxl-ui/img/chrome_flat.png") != nullptr,
-              true);
-    flat->destroy();
+    // Without a source, a tab menu's back is the flat chrome and any other
+    // panel the nine-slice's own default; a source is the game's image.
+    struct Source {
+        const char* element;
+        const char* context;
+        std::string asset;
+    } sources[] = {
+        {R"(<chrome width="20" height="20"/>)", "tab_menu", "pxl/pxl-ui/img/chrome_flat.png"},
+        {R"(<chrome width="20" height="20"/>)", "", PxUI9SliceSprite::DEFAULT_SOURCE},
+        {R"(<chrome src="panel" width="20" height="20"/>)", "tab_menu", "assets/gfx/panel.png"},
+    };
+    for (const auto& c : sources) {
+        SCOPED_TRACE(std::string(c.context) + " " + c.element);
+        auto panel = ui->_load9SliceSprite(element(c.element), c.context);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->_asset_id, c.asset);
+        panel->destroy();
+    }
 
     struct Case {
         const char* name;
