@@ -178,6 +178,10 @@ TEST(SaveRecordCheck, NumbersAndPositionsOfThePlayer) {
          "player.total_solids: found -1, allowed a whole number from 0"},
         {"explored fractional", [](const Dynamic& r) { set(r, "explored", 2.5); },
          "player.explored: found 2.5, allowed a whole number"},
+        {"explored 0 and the largest count", [](const Dynamic& r) {
+             set(r, "explored", 0);
+             set(r, "total_solids", 2147483647.0);
+         }, "accepted"},
         {"explored past 32 bits", [](const Dynamic& r) { set(r, "explored", 4294967296.0); },
          "player.explored: found "},
         {"counts and clock missing", [](const Dynamic& r) {
@@ -358,12 +362,16 @@ TEST(SaveRecordCheckLevel, ARegionHoldsTheTilesOfItsTileBox) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.region.holdsTile(c.column, c.row), c.held);
     }
-    const auto level = fixtureLevel();
+    auto level = fixtureLevel();
     EXPECT_TRUE(level.onMap(0, 0));
     EXPECT_TRUE(level.onMap(127.9, 63.9));
     EXPECT_FALSE(level.onMap(128, 0));
     EXPECT_FALSE(level.onMap(0, -0.1));
     EXPECT_FALSE(level.inRegion(100, 8));
+    // A region reaching past the map holds no tile outside it.
+    level.regions.push_back({96, 0, 64, 16});
+    EXPECT_TRUE(level.inRegion(127, 8));
+    EXPECT_FALSE(level.inRegion(128, 8));
     EXPECT_TRUE(level.inRegion(90, 8));
 }
 

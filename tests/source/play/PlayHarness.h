@@ -1,0 +1,75 @@
+#pragma once
+
+#include "lang/Dynamic.h"
+#include "source/play/PlayState.h"
+#include "tests/pxl/input/InputTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class AssetLibrary;
+}
+
+// The play state run headless: the program's window (dummy video), the
+// 240 x 135 game on a fake clock, sounds on the emulated output, saves in
+// a fresh storage folder per test, and the assets of tests/data/play/
+// manifest.json (placeholder pictures under the game's ids, the fixture
+// level as "assets/data/map.tmx", the stand-in layout "playstate").
+namespace playtest {
+
+// The play state with the world-rules hooks open to a test: `onLoadObjects`
+// runs when a region's objects would be built (after the state's own
+// first-load work), with the region.
+class TestPlayState : public PlayState {
+    LANG_CLASS(TestPlayState, PlayState)
+public:
+    std::function<void(TestPlayState&, const std::shared_ptr<Boundary>&)> onLoadObjects;
+    void loadObjects(const std::shared_ptr<Boundary>& region) override;
+
+protected:
+    void init(const lang::Dynamic& loadArgument = lang::Dynamic()) { Super::init(loadArgument); }
+};
+
+class PlayTest : public inputtest::InputTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Serves `file` of tests/data/play/ as the level.
+    void useLevel(const std::string& file);
+    // Writes a save file's record as the game would: `options_memory`'s
+    // values, or a slot's `player` text.
+    void writeOptions(const lang::Dynamic& values);
+    void writeSlot(const std::string& slot, const lang::Dynamic& record);
+    void writeSlotText(const std::string& slot, const lang::Dynamic& stored);
+    // The slot's stored `player` value as the save file holds it now
+    // (read back from disk).
+    lang::Dynamic storedOnDisk(const std::string& slot);
+
+    // Makes the state with `loadArgument` (none: no argument), switches to
+    // it and runs its set-up; `configure` runs before the switch.
+    std::shared_ptr<TestPlayState> start(const lang::Dynamic& loadArgument = lang::Dynamic(),
+                                         const std::function<void(TestPlayState&)>& configure = nullptr);
+    // A record of a continued game in the start region, standing on the
+    // floor: as the game writes it.
+    static lang::Dynamic record(double x = 48, double y = 112, double angle = 0, std::int32_t turn = 1);
+
+    // Frames of 16 or 17 ms, alternating, as the display delivers 60 a second.
+    void frames(int count);
+    // One key press and release, over two frames.
+    void tap(int keyCode);
+
+    std::shared_ptr<platform::AssetLibrary> library;
+    std::shared_ptr<TestPlayState> state;
+    std::string storage;
+
+private:
+    int _frame = 0;
+};
+
+}  // namespace playtest

@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""Writes the small levels, placeholder pictures and test manifest of the
+play-state tests (tests/data/play/).
+
+  level.tmx    a 168 x 272 tile level (8-pixel tiles), start tile (4, 13):
+               regions (the "Boundaries" layer, in this order)
+                 caves     (0, 0)       256 x 128   the start region
+                 caves     (256, 0)     256 x 128   its neighbour
+                 dungeon   (1024, 2048) 256 x 128   overlap_left 2, overlap_down 1
+                                                    (its bottom margin is below the map)
+                 courtyard (1280, 0)    64 x 64     overlap_right 3 (past the map's right edge)
+               "WALLS" and "Breakable": a floor (row 15) and a ceiling (row 0)
+               across columns 0-63, walls at columns 0 and 63, a block of
+               walls filling the dungeon's bottom row and the courtyard's
+               last column; wall tiles have id 1, the others 0.
+  edge.tmx     the same with the start tile (32, 4): the first column of the
+               second region, one past the first region's last column.
+  nostart.tmx  the same with the start tile (100, 100), in no region.
+  map.png      the level picture: 21 x 3 blocks of 64 x 64 pixels, block
+               (bx, by) filled with a colour made from its frame number, so
+               that every block differs; the level is 21 blocks wide but
+               the picture only 3 blocks high.
+  tileset.png  two 8 x 8 tiles: clear, then a grey wall.
+  bg.png       a 16 x 16 checked pattern (every zone's background).
+  frame.png    a 32 x 32 frame with a clear middle.
+  cancel.png   4 frames of 24 x 32: normal up, hover up, normal down,
+               hover down, each a different grey with a white cross.
+  caret.png    a 5 x 4 downward triangle.
+  icon.png     an 8 x 8 jump hint.
+  leaf.png     a 2 x 2 green leaf.
+  manifest.json  the engine's built-in assets (from manifest/default.json),
+               the game's asset ids for these files and for the actor
+               fixtures, the project's fonts and hover sound, and a square
+               wave sound for every other sound.
+
+Levels are base64 zlib data (level 9, fixed); pictures are fully opaque or
+fully clear; every output is the same from run to run.
+
+Usage: python3 tools/make_play_fixtures.py [--out ROOT]
+"""
+
+import base64
+import json
+import os
+import struct
+import zlib
+
+from PIL import Image
+
+import pngout
+
+COLUMNS, ROWS = 168, 272
+REGIONS = [
+    ("caves", 0, 0, 256, 128, {}),
+    ("caves", 256, 0, 256, 128, {}),
+    ("dungeon", 1024, 2048, 256, 128, {"overlap_left": 2, "overlap_down": 1}),
+    ("courtyard", 1280, 0, 64, 64, {"overlap_right": 3}),
+]
+
+
+def walls():
+    cells = [[0] * COLUMNS for _ in range(ROWS)]
+    for x in range(64):
+        cells[15][x] = 1
+        cells[0][x] = 1
+    for y in range(16):
+        cells[y][0] = 1
+        cells[y][63] = 1
+    for x in range(128, 160):
+        cells[271][x] = 1
+    for y in range(8):
+        cells[y][167] = 1
+    return cells
+
+
+def packed(cells):
+    raw = b"".join(struct.pack("<I", v) for row in cells for v in row)
+    return base64.b64encode(zlib.compress(raw, 9)).decode("ascii")
+
+
+def level(start):
+    data = packed(walls())
+    objects = []
+    for i, (name, x, y, w, h, props) in enumerate(REGIONS, start=1):
+        if props:
+            inner = "".join(f'<property name="{k}" value="{v}"/>' for k, v in props.items())
+            objects.append(f'  <object id="{i}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+                           f'<properties>{inner}</properties></object>')
+        else:
+            objects.append(f'  <object id="{i}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}"/>')
+    layers = "".join(
+        f""" <layer id="{lid}" name="{name}" width="{COLUMNS}" height="{ROWS}">
+  <data encoding="base64" compression="zlib">{data}</data>
+ </layer>
+""" for lid, name in ((1, "WALLS"), (2, "Breakable")))
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{COLUMNS}" height="{ROWS}" tilewidth="8" tileheight="8" infinite="0">
+ <properties>
+  <property name="player_x" value="{start[0]}"/>
+  <property name="player_y" value="{start[1]}"/>
+ </properties>
+ <tileset firstgid="1" name="tiles" tilewidth="8" tileheight="8" tilecount="2" columns="2">
+  <image source="tileset.png" width="16" height="8"/>
+ </tileset>
+{layers} <objectgroup id="3" name="Boundaries">
+{chr(10).join(objects)}
+ </objectgroup>
+ <objectgroup id="4" name="Objects"/>
+</map>
+"""
+
+
+def map_picture():
+    img = Image.new("RGBA", (21 * 64, 3 * 64))
+    for by in range(3):
+        for bx in range(21):
+            n = by * 21 + bx
+            colour = ((n * 37) % 256, (n * 91 + 40) % 256, (n * 53 + 80) % 256, 255)
+            img.paste(colour, (bx * 64, by * 64, bx * 64 + 64, by * 64 + 64))
+    return img
+
+
+def tileset():
+    img = Image.new("RGBA", (16, 8), (0, 0, 0, 0))
+    img.paste((140, 140, 150, 255), (8, 0, 16, 8))
+    return img
+
+
+def background():
+    img = Image.new("RGBA", (16, 16), (30, 30, 60, 255))
+    img.paste((50, 50, 90, 255), (0, 0, 8, 8))
+    img.paste((50, 50, 90, 255), (8, 8, 16, 16))
+    return img
+
+
+def frame():
+    img = Image.new("RGBA", (32, 32), (0, 0, 0, 255))
+    img.paste((0, 0, 0, 0), (4, 4, 28, 28))
+    return img
+
+
+def cancel():
+    img = Image.new("RGBA", (96, 32), (0, 0, 0, 0))
+    for f in range(4):
+        grey = 60 + 50 * f
+        img.paste((grey, grey, grey, 255), (f * 24, 0, f * 24 + 24, 32))
+        for i in range(8, 16):
+            img.putpixel((f * 24 + i, i + 4), (255, 255, 255, 255))
+            img.putpixel((f * 24 + 23 - i, i + 4), (255, 255, 255, 255))
+    return img
+
+
+def caret():
+    img = Image.new("RGBA", (5, 4), (0, 0, 0, 0))
+    for y in range(3):
+        for x in range(y, 5 - y):
+            img.putpixel((x, y), (196, 34, 115, 255))
+    return img
+
+
+def icon():
+    img = Image.new("RGBA", (8, 8), (255, 255, 255, 255))
+    img.paste((0, 0, 0, 255), (2, 2, 6, 6))
+    return img
+
+
+def leaf():
+    return Image.new("RGBA", (2, 2), (60, 160, 60, 255))
+
+
+SOUNDS = ["select", "save", "new_zone", "surprise", "jump", "land", "push", "shield_down", "shield_up", "die"]
+
+
+def manifest(root):
+    # The engine's built-in assets, as the game's manifest lists them.
+    with open(os.path.join(root, "manifest", "default.json"), encoding="utf-8") as f:
+        builtin = [e for e in json.load(f)["assets"] if e["id"].startswith("pxl/")]
+    entries = builtin + [
+        {"id": "assets/images/small.png", "path": "tests/data/actors/player.png", "type": "IMAGE"},
+        {"id": "assets/images/small_wizard.png", "path": "tests/data/actors/player.png", "type": "IMAGE"},
+        {"id": "assets/images/indicator.png", "path": "tests/data/actors/indicator.png", "type": "IMAGE"},
+        {"id": "assets/images/smoke_grey.png", "path": "tests/data/actors/smoke.png", "type": "IMAGE"},
+        {"id": "assets/images/tileset3.png", "path": "tests/data/play/tileset.png", "type": "IMAGE"},
+        {"id": "assets/data/map.png", "path": "tests/data/play/map.png", "type": "IMAGE"},
+        {"id": "assets/images/frame_new.png", "path": "tests/data/play/frame.png", "type": "IMAGE"},
+        {"id": "assets/images/cancel.png", "path": "tests/data/play/cancel.png", "type": "IMAGE"},
+        {"id": "assets/images/caret.png", "path": "tests/data/play/caret.png", "type": "IMAGE"},
+        {"id": "assets/images/leaf.png", "path": "tests/data/play/leaf.png", "type": "IMAGE"},
+        {"id": "assets/gfx/ui/gamepad_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
+        {"id": "assets/gfx/ui/keyboard_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
+    ]
+    for zone in ("caves", "dungeon", "courtyard"):
+        entries.append({"id": f"assets/images/bg_{zone}.png", "path": "tests/data/play/bg.png", "type": "IMAGE"})
+    for font in ("LittleLeague", "Picory"):
+        entries.append({"id": f"assets/fonts/{font}.ttf", "path": f"assets/fonts/{font}.ttf", "type": "FONT"})
+    entries.append({"id": "assets/sounds/hover.wav", "path": "assets/sounds/hover.wav", "type": "SOUND"})
+    for sound in SOUNDS:
+        entries.append({"id": f"assets/sounds/{sound}.wav", "path": "tests/data/platform/audio/square_mono.wav", "type": "SOUND"})
+    for song in ("mothlight of freedom", "venom gland and liberty"):
+        entries.append({"id": f"assets/music/{song}.ogg", "path": "tests/data/platform/audio/song.ogg", "type": "MUSIC"})
+    entries.append({"id": "assets/xml/playstate.xml", "path": "tests/data/play/playstate.xml", "type": "TEXT"})
+    entries.append({"id": "assets/data/map.tmx", "path": "tests/data/play/level.tmx", "type": "TEXT"})
+    lines = ",\n".join("    " + json.dumps(e) for e in entries)
+    return '{\n  "name": "default",\n  "rootPath": "../../../",\n  "assets": [\n' + lines + "\n  ]\n}\n"
+
+
+def main():
+    args = pngout.parser(__doc__).parse_args()
+    out = os.path.join(args.out, "tests", "data", "play")
+    os.makedirs(out, exist_ok=True)
+    for name, start in (("level.tmx", (4, 13)), ("edge.tmx", (32, 4)), ("nostart.tmx", (100, 100))):
+        with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(level(start))
+    pngout.save(map_picture(), os.path.join(out, "map.png"))
+    pngout.save(tileset(), os.path.join(out, "tileset.png"))
+    pngout.save(background(), os.path.join(out, "bg.png"))
+    pngout.save(frame(), os.path.join(out, "frame.png"))
+    pngout.save(cancel(), os.path.join(out, "cancel.png"))
+    pngout.save(caret(), os.path.join(out, "caret.png"))
+    pngout.save(icon(), os.path.join(out, "icon.png"))
+    pngout.save(leaf(), os.path.join(out, "leaf.png"))
+    with open(os.path.join(out, "manifest.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(manifest(args.out))
+
+
+if __name__ == "__main__":
+    main()
