@@ -7,11 +7,12 @@
 # tilemap benchmark loads a 196x208-tile level of three layers in each
 # tile-data encoding and draws it panning; it prints the load times and the
 # CPU time per frame. The particle benchmark prints the frame time with
-# 10,000 particles alive. The actor benchmark prints the frame time of
-# 2,000 crawlers walking a level-sized wall grid with their tweens. Installs
-# what is missing first. Results also go to build-bench/sprites.csv,
-# build-bench/tilemap.csv, build-bench/particles.csv and
-# build-bench/actors.csv.
+# 10,000 particles alive whose alpha and colour are tweened, beside the same
+# number driven by the particles' own ranges. The actor benchmark prints the
+# frame time of 2,000 crawlers walking a level-sized wall grid with their
+# tweens. Installs what is missing first. Results also go to
+# build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv
+# and build-bench/actors.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -10,9 +10,9 @@
 
 #include "tests/source/actors/ActorHarness.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
-#include "platform/Window.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/app/Window.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"

@@ -3,7 +3,7 @@
 
 #include "tests/source/actors/ActorHarness.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"

@@ -11,7 +11,7 @@
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/effects/particles/PxEmitterMode.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"
