@@ -9,6 +9,9 @@
 #include "platform/storage/SharedObject.h"
 #include "platform/storage/Storage.h"
 #include "pxl/PxG.h"
+#include "pxl/PxSprite.h"
+#include "pxl/group/PxTypedGroup.h"
+#include "pxl/text/PxText.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
@@ -19,6 +22,18 @@
 LANG_DEFINE_CLASS(playtest::TestPlayState, "test.play.TestPlayState", nullptr)
 
 namespace playtest {
+
+std::vector<std::string> bubbleTexts(const PlayState& play) {
+    std::vector<std::string> out;
+    for (const auto& member : *play.speech_bubble->members)
+        if (auto text = std::dynamic_pointer_cast<PxText>(member)) out.push_back(text->text);
+    return out;
+}
+
+std::shared_ptr<PxSprite> bubbleBox(const PlayState& play) {
+    if (play.speech_bubble->members->empty()) return nullptr;
+    return std::dynamic_pointer_cast<PxSprite>(play.speech_bubble->members->at(0));
+}
 
 void TestPlayState::loadObjects(const std::shared_ptr<Boundary>& region) {
     Super::loadObjects(region);
@@ -79,11 +94,11 @@ void PlayTest::writeSlot(const std::string& slot, const lang::Dynamic& value) {
     writeSlotText(slot, lang::Serializer::run(value));
 }
 
-lang::Dynamic PlayTest::storedOnDisk(const std::string& slot) {
+lang::Dynamic PlayTest::storedOnDisk(const std::string& name, const std::string& key) {
     platform::SharedObject::forgetAll();
     auto save = lang::make<PxSave>();
-    if (!save->bind(slot)) return lang::Dynamic("unreadable: " + save->bindError);
-    return save->data.field(SaveRecordCheck::RECORD_FIELD);
+    if (!save->bind(name)) return lang::Dynamic("unreadable: " + save->bindError);
+    return save->data.field(key);
 }
 
 std::shared_ptr<TestPlayState> PlayTest::start(const lang::Dynamic& loadArgument,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class AssetLibrary;
@@ -35,6 +36,10 @@ protected:
     void init(const lang::Dynamic& loadArgument = lang::Dynamic()) { Super::init(loadArgument); }
 };
 
+// The texts of the speech-bubble layer, and the box of the bubble on show.
+std::vector<std::string> bubbleTexts(const PlayState& play);
+std::shared_ptr<PxSprite> bubbleBox(const PlayState& play);
+
 class PlayTest : public inputtest::InputTest {
 protected:
     void SetUp() override;
@@ -47,9 +52,9 @@ protected:
     void writeOptions(const lang::Dynamic& values);
     void writeSlot(const std::string& slot, const lang::Dynamic& record);
     void writeSlotText(const std::string& slot, const lang::Dynamic& stored);
-    // The slot's stored `player` value as the save file holds it now
-    // (read back from disk).
-    lang::Dynamic storedOnDisk(const std::string& slot);
+    // A save's value under `key` as its file holds it now (read back from
+    // disk; the state's own bindings no longer share with later ones).
+    lang::Dynamic storedOnDisk(const std::string& name, const std::string& key = "player");
 
     // Makes the state with `loadArgument` (none: no argument), switches to
     // it and runs its set-up; `configure` runs before the switch.
