@@ -4,6 +4,7 @@
 
 #include "source/play/PlayState.h"
 
+#include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
 #include "pxl/addons/ui/controls/PxUIButton.h"
@@ -82,12 +83,17 @@ void PlayState::doControls() {
 }
 
 void PlayState::hideMenus() {
-    auto position = player->getScreenPosition();
-    const double alpha = position->y <= 15 ? 0.3 : 1.0;
+    // The player's place on the screen, unrounded (a pixel-perfect screen
+    // position would floor 15.5 to 15).
+    double screenX = player->x, screenY = player->y;
+    if (PxG::camera) {
+        screenX -= PxG::camera->scroll->x * player->scrollFactor->x;
+        screenY -= PxG::camera->scroll->y * player->scrollFactor->y;
+    }
+    const double alpha = screenY <= 15 ? 0.3 : 1.0;
     for (const auto& b : {menu_button, music_button, sound_button})
         if (b) b->set_alpha(alpha);
-    direction_ui->set_alignment(std::string(position->x > 0.75 * PxG::width ? "left" : "right"));
-    position->put();
+    direction_ui->set_alignment(std::string(screenX > 0.75 * PxG::width ? "left" : "right"));
 }
 
 std::string PlayState::angleToDirection(double angle) {
