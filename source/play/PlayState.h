@@ -18,6 +18,8 @@ class Player;
 class Pushme;
 class PxActionDigital;
 class PxObject;
+class PxPoint;
+class PxState;
 class PxSave;
 class PxSound;
 class PxSprite;
@@ -45,8 +47,11 @@ class PxTypedGroup;
 // frame (PlayState.cpp), regions and the level file (PlayStateRegions.cpp),
 // the save record (PlayStateSave.cpp), map marks (PlayStateMap.cpp),
 // controls (PlayStateControls.cpp), speech bubbles (PlayStateEffects.cpp),
-// the interface, toggles and opening lines (PlayStateInterface.cpp), and
-// the world's rules, whose hooks do nothing yet (PlayStateRules.cpp).
+// the interface, toggles and opening lines (PlayStateInterface.cpp); the
+// world's rules: level objects (PlayStateObjects.cpp), per-frame checks
+// (PlayStateChecks.cpp), pickups (PlayStatePickups.cpp), death and restore
+// (PlayStateDeath.cpp), the player's callbacks and breaking walls
+// (PlayStateCallbacks.cpp), floating texts and dust (PlayStateEffects.cpp).
 //
 // Positions are world pixels, times seconds, angles degrees, tiles 8 pixels
 // (Constants::TILESIZE).
@@ -303,27 +308,86 @@ public:
     void doIntro();
     void endIntro();
 
-    // The world's rules: hooks that do nothing yet (PlayStateRules.cpp).
-    // loadObjects makes the marker table and the opening lines at its first
-    // call and clears `loading`; the world-rules code builds the region's
-    // objects in it.
+    // Freezes the enemies and shooters and takes ENEMY_TWEENS out of the
+    // update; one unpause ends any number of pauses.
+    void psuedo_pause();
+    void psuedo_unpause();
+
+    // Level objects (PlayStateObjects.cpp). Builds the region's objects from
+    // the level's "Objects" layer; the first call gives every object its id,
+    // makes the marker table and, in a new game, the opening lines.
+    // Taken items and smashed blocks are left out (read from the player, in
+    // a new game as in a continued one); saved blocks come back at their
+    // saved places.
     virtual void loadObjects(const std::shared_ptr<Boundary>& region);
-    virtual void checkProjectiles(bool quiet = false);
-    virtual void checkEnemies();
-    virtual void checkItems();
-    virtual void checkFragile();
+    // A checkpoint at (x, y) with `angle`, in `checkpoints` and `front`.
+    std::shared_ptr<PxSprite> spawnCheckpoint(double x, double y, std::int32_t angle);
+    // A pushable block (reused when `pushable` holds one of the object's id),
+    // at its saved place when the game was continued.
+    void loadPushme(const TiledObject& object);
+
+    // Enemies (PlayStateEnemies.cpp): the creature an "Enemy" object names.
+    void spawnEnemy(const TiledObject& object, const std::shared_ptr<PxTilemap>& tilemap);
+
+    // Scenery (PlayStateScenery.cpp): the exit zone; a new game's start and
+    // its opening fall; fade zones, overlays, texts and shot barriers.
+    void loadExit(const TiledObject& object);
+    void loadPlayerStart(const TiledObject& object);
+    void buildObject(const TiledObject& object, const std::shared_ptr<PxTilemap>& tilemap);
+
+    // Per-frame checks (PlayStateChecks.cpp).
+    // Saves at a checkpoint the player touches, at most once in 3 s.
     virtual void checkCheckpoints();
-    // The player's callbacks.
+    // Drops shots outside the world bounds silently and shots in a barrier
+    // (with dust and the hit sound when on screen and not quiet).
+    virtual void checkProjectiles(bool quiet = false);
+    // "creak" or "crunch" beside a breakable block straight along an axis,
+    // one floating text at a time.
+    virtual void checkFragile();
+    // The exit: "locked!" without the front door key; with it `won` in the
+    // slot's record and the end screen.
+    virtual void onExit(const std::shared_ptr<PxObject>& player, const std::shared_ptr<PxObject>& exitZone);
+    // A fade zone fades its overlay out once and goes.
+    virtual void onFader(const std::shared_ptr<PxObject>& player, const std::shared_ptr<PxObject>& fader);
+
+    // Pickups (PlayStatePickups.cpp): the staged presentation of an item.
+    virtual void checkItems();
+
+    // Death and restore (PlayStateDeath.cpp).
+    virtual void checkEnemies();
+    // Puts the world back as it was at the last save (the fall's end).
+    void restore();
+
+    // The player's callbacks and breaking walls (PlayStateCallbacks.cpp).
+    // Landing with the stomping boots kills the spikes beside the feet.
     virtual void onPlayerLand();
+    // The turn label, then the smash of a block straight under the feet.
     virtual void onPlayerJump();
     virtual void onPlayerCantPush();
-    // The exit and fader overlaps of the frame.
-    virtual void onExit(const std::shared_ptr<PxObject>& player, const std::shared_ptr<PxObject>& exitZone);
-    virtual void onFader(const std::shared_ptr<PxObject>& player, const std::shared_ptr<PxObject>& fader);
+    // Frees the wall at (x, y) pixels in the grid and in `tilemap`, caching
+    // the tile, and breaks the blocks chained to it edge to edge; returns
+    // the centre of the broken run. A position outside the grid changes
+    // nothing in it.
+    std::shared_ptr<PxPoint> breakWalls(double x, double y, const std::shared_ptr<PxTilemap>& tilemap);
+
+    // Floating texts and dust (PlayStateEffects.cpp).
+    // A floating text whose bottom centre is (x, y), `sizeFactor` * 5
+    // pixels a character, kept inside the world bounds; it shrinks and
+    // fades over `duration`.
+    void splash(double x, double y, double ignored, std::int32_t sizeFactor, const std::string& text,
+                double duration = 1.0, std::uint32_t color = 0xFFFFFFFFu, bool replacePrevious = false);
+    // Fires the next emitter of the pool at (x, y): 15 particles at once.
+    void dust(double x, double y);
+    void leaves(double, double) {}
 
     // Makes the options screen for `mainmenu` (given the page); while it is
     // not set, `mainmenu` opens nothing. The menus set it.
     std::function<std::shared_ptr<PxSubState>(const std::optional<std::string>&)> optionsMenu;
+    // Makes the tutorial popup of a boots item (given its name), and the
+    // end screen (given the slot); while unset, nothing opens. The menus set
+    // them.
+    std::function<std::shared_ptr<PxSubState>(const std::string&)> tutorialMenu;
+    std::function<std::shared_ptr<PxState>(const std::string&)> winState;
 
     // The level as the record check sees it (filled by create).
     const SaveRecordCheck::Level& levelFacts() const { return _level; }

@@ -11,6 +11,12 @@
 #include "pxl/text/PxText.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
+#include "pxl/tweens/PxEase.h"
+#include "pxl/tweens/misc/VarTween.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
+#include "pxl/math/PxRect.h"
+
+#include <algorithm>
 #include "source/Constants.h"
 
 void PlayState::speechBubble(double x, double y, const std::string& text, std::int32_t width, double displayTime,
@@ -67,4 +73,50 @@ void PlayState::speechBubble(double x, double y, const std::string& text, std::i
                                         gone->destroy();
                                     })}}));
     }
+}
+
+void PlayState::splash(double x, double y, double, std::int32_t sizeFactor, const std::string& text, double duration,
+                       std::uint32_t color, bool replacePrevious) {
+    if (replacePrevious && texteffectfade && !texteffectfade->finished) {
+        // The fade's completion runs at once: the text on show goes.
+        auto fading = texteffectfade;
+        if (texteffect) speech_bubble->remove(texteffect);
+        texteffect = nullptr;
+        fading->cancel();
+    }
+    const double u = 5.0 * sizeFactor;
+    const double n = static_cast<double>(text.size());
+    double worldLeft = 0, worldWidth = PxG::width;
+    if (PxG::worldBounds) worldLeft = PxG::worldBounds->x, worldWidth = PxG::worldBounds->width;
+    // The upper bound wins when the two cross.
+    const double left = std::min(std::max(x - n * u / 2, worldLeft - 8), worldLeft + worldWidth - (n + 2) * u);
+    auto floating = lang::make<PxText>(left, y - u, n * u, text);
+    floating->set_angle(0);
+    floating->setFormat(std::string(SMALL_FONT), 5, PxColor(color), std::string("center"));
+    texteffect = floating;
+    speech_bubble->add(floating);
+    std::weak_ptr<PlayState> weak = lang::weakSelf(this);
+    auto done = PxTween::callback([weak](std::shared_ptr<PxTween>) {
+        auto self = weak.lock();
+        if (!self) return;
+        // Whatever floating text is on show now goes, as the game does.
+        if (self->texteffect) self->speech_bubble->remove(self->texteffect);
+        self->texteffect = nullptr;
+    });
+    PxTween::tween(lang::Dynamic(floating), lang::Dynamic::object({{"scale.x", 0.75}, {"scale.y", 0.75}}), duration,
+                   lang::Dynamic::object({{"onComplete", done}}));
+    texteffectfade = std::static_pointer_cast<PxTween>(PxTween::tween(lang::Dynamic(floating), lang::Dynamic::object({{"alpha", 0}}), duration,
+                                    lang::Dynamic::object({{"ease", PxEase::function("cubeIn")}, {"onComplete", done}})));
+}
+
+void PlayState::dust(double x, double y) {
+    if (!emitters || !emitters->members) return;
+    const auto slots = static_cast<std::int32_t>(emitters->members->size());
+    if (emitter_index < 0 || emitter_index >= slots) return;
+    auto emitter = std::dynamic_pointer_cast<PxTypedEmitter>(emitters->members->at(static_cast<std::size_t>(emitter_index)));
+    if (!emitter) return;
+    emitter_index = (emitter_index + 1) % slots;
+    emitter->x = x;
+    emitter->y = y;
+    emitter->start(true, 1.0, 15);
 }

@@ -3,6 +3,8 @@
 
 #include "source/play/PlayState.h"
 
+#include <algorithm>
+
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
 #include "pxl/PxSubState.h"
@@ -111,4 +113,21 @@ void PlayState::endIntro() {
     if (player->sprite && player->sprite->get_animation() && player->sprite->get_animation()->get_curAnim())
         player->sprite->get_animation()->set_paused(false);
     speech_bubble->clear();
+}
+
+void PlayState::psuedo_pause() {
+    // The slot is left empty: the update skips it until the unpause.
+    remove(ENEMY_TWEENS);
+    for (const auto& g : {enemies, spawners})
+        if (g && g->members)
+            for (const auto& member : *g->members)
+                if (member) member->active = false;
+}
+
+void PlayState::psuedo_unpause() {
+    if (!members || std::find(members->begin(), members->end(), ENEMY_TWEENS) == members->end()) add(ENEMY_TWEENS);
+    for (const auto& g : {enemies, spawners})
+        if (g && g->members)
+            for (const auto& member : *g->members)
+                if (member) member->active = true;
 }
