@@ -16,6 +16,15 @@ play-state tests (tests/data/play/).
   edge.tmx     the same with the start tile (32, 4): the first column of the
                second region, one past the first region's last column.
   nostart.tmx  the same with the start tile (100, 100), in no region.
+  objects.tmx  level.tmx with level objects (ids from 10): in the start
+               region the player's start (48, 112), a "SpeedyBoots" item
+               (96, 112), a checkpoint (160, 112), a breakable block
+               (204, 116), a "Normal" pushable block (224, 112), the exit
+               (240, 96, 8 x 16), a collectable marker, and two
+               checkpoints at y -12 (16 pixels above the region's top,
+               which lies half a tile inside its rectangle: built) and
+               y -13 (17 pixels: not built); in the second region the
+               "Front Door Key" item (300, 112).
   map.png      the level picture: 21 x 3 blocks of 64 x 64 pixels, block
                (bx, by) filled with a colour made from its frame number, so
                that every block differs; the level is 21 blocks wide but
@@ -78,7 +87,34 @@ def packed(cells):
     return base64.b64encode(zlib.compress(raw, 9)).decode("ascii")
 
 
-def level(start):
+OBJECTS = [
+    # (id, type, name, x, y, width, height, properties)
+    (10, "Player", "Player", 48, 112, 0, 0, {}),
+    (11, "Item", "SpeedyBoots", 96, 112, 0, 0, {}),
+    (12, "Checkpoint", "", 160, 112, 0, 0, {}),
+    (13, "Breakable", "", 204, 116, 0, 0, {"sound": "brick"}),
+    (14, "PushMe", "Normal", 224, 112, 0, 0, {}),
+    (15, "Special", "Exit", 240, 96, 8, 16, {}),
+    (16, "Collectable", "caves", 20, 20, 0, 0, {}),
+    (17, "Checkpoint", "", 100, -12, 0, 0, {}),
+    (18, "Checkpoint", "", 100, -13, 0, 0, {}),
+    (19, "Item", "Front Door Key", 300, 112, 0, 0, {}),
+]
+
+
+def object_layer(objects):
+    lines = []
+    for oid, otype, name, x, y, w, h, props in objects:
+        size = f' width="{w}" height="{h}"' if w or h else ""
+        inner = "".join(f'<property name="{k}" value="{v}"/>' for k, v in props.items())
+        body = f"><properties>{inner}</properties></object>" if props else "/>"
+        lines.append(f'  <object id="{oid}" name="{name}" type="{otype}" x="{x}" y="{y}"{size}{body}')
+    if not lines:
+        return ' <objectgroup id="4" name="Objects"/>\n'
+    return ' <objectgroup id="4" name="Objects">\n' + "\n".join(lines) + "\n </objectgroup>\n"
+
+
+def level(start, level_objects=()):
     data = packed(walls())
     objects = []
     for i, (name, x, y, w, h, props) in enumerate(REGIONS, start=1):
@@ -105,8 +141,7 @@ def level(start):
 {layers} <objectgroup id="3" name="Boundaries">
 {chr(10).join(objects)}
  </objectgroup>
- <objectgroup id="4" name="Objects"/>
-</map>
+{object_layer(level_objects)}</map>
 """
 
 
@@ -168,7 +203,8 @@ def leaf():
     return Image.new("RGBA", (2, 2), (60, 160, 60, 255))
 
 
-SOUNDS = ["select", "save", "new_zone", "surprise", "jump", "land", "push", "shield_down", "shield_up", "die"]
+SOUNDS = ["select", "save", "new_zone", "surprise", "jump", "land", "push", "shield_down", "shield_up", "die",
+          "pickup", "glass_break", "brick_break", "creak", "crunch"]
 
 
 def manifest(root):
@@ -188,7 +224,10 @@ def manifest(root):
         {"id": "assets/images/leaf.png", "path": "tests/data/play/leaf.png", "type": "IMAGE"},
         {"id": "assets/gfx/ui/gamepad_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
         {"id": "assets/gfx/ui/keyboard_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
+        {"id": "assets/images/tutorial_overlay.png", "path": "tests/data/actors/player.png", "type": "IMAGE"},
     ]
+    for picture in ("present", "pushme", "spikes", "spikes_small", "checkpoint"):
+        entries.append({"id": f"assets/images/{picture}.png", "path": "tests/data/actors/frames.png", "type": "IMAGE"})
     for zone in ("caves", "dungeon", "courtyard"):
         entries.append({"id": f"assets/images/bg_{zone}.png", "path": "tests/data/play/bg.png", "type": "IMAGE"})
     for font in ("LittleLeague", "Picory"):
@@ -208,9 +247,10 @@ def main():
     args = pngout.parser(__doc__).parse_args()
     out = os.path.join(args.out, "tests", "data", "play")
     os.makedirs(out, exist_ok=True)
-    for name, start in (("level.tmx", (4, 13)), ("edge.tmx", (32, 4)), ("nostart.tmx", (100, 100))):
+    for name, start, objects in (("level.tmx", (4, 13), ()), ("edge.tmx", (32, 4), ()),
+                                 ("nostart.tmx", (100, 100), ()), ("objects.tmx", (4, 13), OBJECTS)):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(level(start))
+            f.write(level(start, objects))
     pngout.save(map_picture(), os.path.join(out, "map.png"))
     pngout.save(tileset(), os.path.join(out, "tileset.png"))
     pngout.save(background(), os.path.join(out, "bg.png"))
