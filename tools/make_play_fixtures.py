@@ -226,7 +226,9 @@ def manifest(root):
         {"id": "assets/gfx/ui/keyboard_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
         {"id": "assets/images/tutorial_overlay.png", "path": "tests/data/actors/player.png", "type": "IMAGE"},
     ]
-    for picture in ("present", "pushme", "spikes", "spikes_small", "checkpoint"):
+    entries.append({"id": "assets/images/smoke.png", "path": "tests/data/actors/smoke.png", "type": "IMAGE"})
+    for picture in ("present", "pushme", "spikes", "spikes_small", "checkpoint", "facer", "slime", "fish_range",
+                    "projectile", "spawner", "aimer"):
         entries.append({"id": f"assets/images/{picture}.png", "path": "tests/data/actors/frames.png", "type": "IMAGE"})
     for zone in ("caves", "dungeon", "courtyard"):
         entries.append({"id": f"assets/images/bg_{zone}.png", "path": "tests/data/play/bg.png", "type": "IMAGE"})

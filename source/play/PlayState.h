@@ -327,7 +327,25 @@ public:
     void loadPushme(const TiledObject& object);
 
     // Enemies (PlayStateEnemies.cpp): the creature an "Enemy" object names.
+    // A shooter fires copies of a template of this form.
+    struct EnemyObject {
+        using Properties = std::map<std::string, std::string>;
+        std::string name;
+        double x = 0;
+        double y = 0;
+        Properties properties;
+    };
     void spawnEnemy(const TiledObject& object, const std::shared_ptr<PxTilemap>& tilemap);
+    void spawnEnemy(const EnemyObject& object, const std::shared_ptr<PxTilemap>& tilemap);
+    // A shooter whose shots are built by spawnEnemy from its template: a
+    // spread of "count" shots "step" degrees apart, the odd ones turned by
+    // half a step for "Alternate"; an "aimer" fires at the player within
+    // "range"; a "bomber" flies to and fro. A count of 0 fires nothing.
+    void spawnShooter(const EnemyObject& object, const std::shared_ptr<PxTilemap>& tilemap);
+    // The walk animation's rate for a step interval: round(2 / interval),
+    // 0 (no animation) for an interval of 0 or below or one that does not
+    // parse.
+    static std::int32_t walkRate(double interval);
 
     // Scenery (PlayStateScenery.cpp): the exit zone; a new game's start and
     // its opening fall; fade zones, overlays, texts and shot barriers.

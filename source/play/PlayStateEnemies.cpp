@@ -1,7 +1,200 @@
-// Enemies of the level objects.
+// Enemies of the level objects: the creature an "Enemy" object names, with
+// its picture, animations, hit box and tween manager; shooters keep a
+// template of their shot and build each shot the same way.
 
 #include "source/play/PlayState.h"
 
+#include "lang/Std.h"
+#include "pxl/PxSprite.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
+#include "pxl/addons/editors/tiled/TiledPropertySet.h"
+#include "pxl/animation/PxAnimationController.h"
+#include "pxl/group/PxTypedGroup.h"
+#include "pxl/tile/PxTilemap.h"
+#include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
+#include "source/Constants.h"
+#include "source/actors/Crawler.h"
+#include "source/actors/Facer.h"
+#include "source/actors/Mobile.h"
+#include "source/actors/Player.h"
+#include "source/actors/Projectile.h"
+#include "source/actors/Smoke.h"
+#include "source/actors/Spawner.h"
 
-void PlayState::spawnEnemy(const TiledObject&, const std::shared_ptr<PxTilemap>&) {}
+#include <cmath>
+#include <numbers>
+
+namespace playstate_enemies {
+
+using Properties = PlayState::EnemyObject::Properties;
+
+std::optional<std::string> text(const Properties& p, const std::string& name) {
+    auto found = p.find(name);
+    if (found == p.end()) return std::nullopt;
+    return found->second;
+}
+
+double number(const Properties& p, const std::string& name, double missing) {
+    auto t = text(p, name);
+    return t ? lang::Std::parseFloat(*t) : missing;
+}
+
+std::int32_t integer(const Properties& p, const std::string& name, std::int32_t missing, std::int32_t bad) {
+    auto t = text(p, name);
+    return t ? lang::Std::parseInt(*t).value_or(bad) : missing;
+}
+
+// A number rounded halves up through the checked conversion (NaN gives 0).
+std::int32_t rounded(double v) { return lang::Std::toInt(std::floor(v + 0.5)); }
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+}  // namespace playstate_enemies
+
+std::int32_t PlayState::walkRate(double interval) {
+    // An interval of 0 or below, or one that does not parse, gives no
+    // animation rather than an unbounded frame rate.
+    if (!(interval > 0)) return 0;
+    return playstate_enemies::rounded(2 / interval);
+}
+
+void PlayState::spawnEnemy(const TiledObject& o, const std::shared_ptr<PxTilemap>& tilemap) {
+    EnemyObject object{o.name, static_cast<double>(o.x), static_cast<double>(o.y), {}};
+    if (o.properties) object.properties.insert(o.properties->keys.begin(), o.properties->keys.end());
+    spawnEnemy(object, tilemap);
+}
+
+void PlayState::spawnEnemy(const EnemyObject& o, const std::shared_ptr<PxTilemap>& tilemap) {
+    using namespace playstate_enemies;
+    const auto& p = o.properties;
+    auto finish = [this](const std::shared_ptr<Mobile>& enemy) {
+        enemy->setHitBox();
+        enemy->TWEENS = ENEMY_TWEENS;
+        enemies->add(enemy);
+    };
+    if (o.name == "Face" || o.name == "Ghost") {
+        const bool face = o.name == "Face";
+        std::shared_ptr<Crawler> crawler = face ? std::static_pointer_cast<Crawler>(lang::make<Facer>(o.x, o.y, solids))
+                                                : lang::make<Crawler>(o.x, o.y, solids);
+        const double interval = number(p, "interval", 0.25);
+        crawler->interval = interval;
+        crawler->loadGraphic(lang::Dynamic(face ? "assets/images/facer.png" : "assets/images/slime.png"), true, 8, 8);
+        crawler->get_animation()->add("walk", face ? std::vector<std::int32_t>{0, 1} : std::vector<std::int32_t>{0, 1, 2, 3, 4},
+                                      walkRate(interval), true);
+        crawler->get_animation()->play(std::string("walk"));
+        crawler->setTurn(integer(p, "turn", 1, 0), rounded(number(p, "angle", 0)));
+        finish(crawler);
+        front->add(crawler);
+    } else if (o.name == "Spikes") {
+        for (const auto& entry : player->stomped)
+            if (entry.field("x").isNumber() && entry.field("y").isNumber() && entry.field("x").asFloat() == o.x &&
+                entry.field("y").asFloat() == o.y)
+                return;
+        auto spike = lang::make<Mobile>(o.x, o.y);
+        spike->loadGraphic(lang::Dynamic("assets/images/spikes.png"), true, 8, 8);
+        spike->set_angle(number(p, "angle", 0));
+        finish(spike);
+        front->add(spike);
+        spikes->add(spike);
+    } else if (o.name == "Fish") {
+        const auto distanceText = text(p, "distance");
+        const std::optional<std::int32_t> distance = distanceText ? lang::Std::parseInt(*distanceText) : std::nullopt;
+        auto fish = lang::make<Smoke>(o.x, o.y, distance ? lang::Dynamic(*distance) : lang::Dynamic(),
+                                      lang::Dynamic(number(p, "duration", 1)), lang::Dynamic(number(p, "delay", 0)));
+        const double a = number(p, "angle", 0);
+        fish->set_angle(a);
+        fish->loadGraphic(lang::Dynamic("assets/images/smoke.png"));
+        const double reach = distance.value_or(0);
+        for (const auto& [mx, my, ma] : {std::tuple{o.x, o.y, a},
+                                         std::tuple{o.x + std::cos(radians(a)) * reach, o.y + std::sin(radians(a)) * reach, a + 180}}) {
+            auto mark = lang::make<PxSprite>(mx, my, lang::Dynamic("assets/images/fish_range.png"));
+            mark->set_angle(ma);
+            front->add(mark);
+        }
+        fish->TWEENS = ENEMY_TWEENS;
+        enemies->add(fish);
+        front->add(fish);
+    } else if (o.name == "Projectile") {
+        auto shot = lang::make<Projectile>(o.x, o.y, player, tilemap);
+        shot->loadGraphic(lang::Dynamic("assets/images/projectile.png"), true, Constants::TILESIZE, Constants::TILESIZE);
+        shot->get_animation()->add("main", {0, 1, 2, 3}, 6, true);
+        shot->get_animation()->play(std::string("main"));
+        const double a = radians(number(p, "angle", 0));
+        shot->velocity->set(std::cos(a) * 32, std::sin(a) * 32);
+        shot->setHitBox(6, 6);
+        shot->TWEENS = TWEENS;
+        projectiles->add(shot);
+        enemies->add(shot);
+        front->add(shot);
+    } else if (o.name == "Spawner") {
+        spawnShooter(o, tilemap);
+    }
+}
+
+void PlayState::spawnShooter(const EnemyObject& o, const std::shared_ptr<PxTilemap>& tilemap) {
+    using namespace playstate_enemies;
+    const auto& p = o.properties;
+    auto shotTemplate = std::make_shared<EnemyObject>();
+    shotTemplate->name = text(p, "spawnType").value_or("Projectile");
+    shotTemplate->x = o.x;
+    shotTemplate->y = o.y;
+    if (auto angle = text(p, "angle")) shotTemplate->properties["angle"] = *angle;
+    const std::string variant = text(p, "variant").value_or("");
+    const std::int32_t count = integer(p, "count", 1, 0);
+    const std::int32_t range = integer(p, "range", 0, 0);
+    const double interval = number(p, "interval", 0);
+    auto weak = lang::weakSelf(this);
+    auto spawnerRef = std::make_shared<std::weak_ptr<Spawner>>();
+    const double ox = o.x, oy = o.y;
+    auto fire = [weak, tilemap, shotTemplate, variant, count, range, spawnerRef, ox, oy](std::int32_t i) {
+        auto self = weak.lock();
+        auto spawner = spawnerRef->lock();
+        if (!self || !spawner) return;
+        if (variant == "bomber") {
+            shotTemplate->x = std::floor(spawner->x + 0.5);
+            shotTemplate->y = std::floor(spawner->y + 0.5);
+        }
+        if (variant == "aimer") {
+            const auto& target = self->player;
+            if (Constants::distance(ox, oy, target->x, target->y) <= range) {
+                self->dust(ox + 4, oy + 4);
+                shotTemplate->properties["angle"] =
+                    lang::Std::floatToString(Constants::angle(ox, oy, target->x, target->y) * 180 / std::numbers::pi);
+                self->spawnEnemy(*shotTemplate, tilemap);
+            }
+            return;
+        }
+        // A count of 0 (or below) fires nothing: no step of 360 / 0.
+        if (count <= 0) return;
+        const std::int32_t step = rounded(360.0 / count);
+        const std::int32_t offset = variant == "Alternate" ? rounded((i % 2) * step * 0.5) : 0;
+        const std::int32_t base = lang::Std::parseInt(text(shotTemplate->properties, "angle").value_or("")).value_or(0);
+        for (std::int32_t k = 0; k < count; ++k) {
+            shotTemplate->properties["angle"] = std::to_string(base + offset + k * step);
+            self->spawnEnemy(*shotTemplate, tilemap);
+        }
+        shotTemplate->properties["angle"] = std::to_string(base);
+        self->dust(spawner->x + spawner->width / 2, spawner->y + spawner->height / 2);
+    };
+    auto spawner = lang::make<Spawner>(o.x, o.y, interval, fire);
+    *spawnerRef = spawner;
+    spawner->loadGraphic(lang::Dynamic(variant == "aimer" ? "assets/images/aimer.png" : "assets/images/spawner.png"),
+                         true, 8, 8);
+    if (variant == "bomber") {
+        const std::int32_t distance = integer(p, "distance", 64, 0);
+        const double theta = radians(integer(p, "theta", 0, 0));
+        ENEMY_TWEENS->linearMotion(spawner, o.x, o.y, o.x + distance * std::cos(theta),
+                                   o.y + distance * std::sin(theta), number(p, "duration", 2), true,
+                                   lang::Dynamic::object({{"type", PxTween::PINGPONG}}));
+    }
+    if (interval >= 2)
+        spawner->get_animation()->add("ready", {0, 1, 2, 3, 4}, 2, false);
+    else if (interval >= 1)
+        spawner->get_animation()->add("ready", {2, 3, 4}, 2, false);
+    spawner->get_animation()->add("idle", {4}, 1, false);
+    spawner->get_animation()->play(std::string("idle"));
+    spawner->time = number(p, "wait", 0);
+    spawners->add(spawner);
+    front->add(spawner);
+}
