@@ -128,7 +128,7 @@ void PlayState::create() {
     }
     if (load) {
         loadSaveData();
-        const std::string& savedLevel = save_data.field("level").asString();
+        const std::string savedLevel = save_data.field("level").asString();
         zone = savedLevel.substr(0, savedLevel.find('_'));
     } else {
         zone = "caves";

@@ -13,6 +13,7 @@
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/text/PxText.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/sound/PxSound.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "pxl/util/PxSave.h"
@@ -36,8 +37,36 @@ std::shared_ptr<PxSprite> bubbleBox(const PlayState& play) {
 }
 
 void TestPlayState::loadObjects(const std::shared_ptr<Boundary>& region) {
-    Super::loadObjects(region);
     if (onLoadObjects) onLoadObjects(*this, region);
+    Super::loadObjects(region);
+}
+
+void TestPlayState::checkProjectiles(bool simulate) {
+    if (!simulate) checks.push_back("projectiles");
+    Super::checkProjectiles(simulate);
+}
+void TestPlayState::checkEnemies() {
+    checks.push_back("enemies");
+    Super::checkEnemies();
+}
+void TestPlayState::checkItems() {
+    checks.push_back("items");
+    Super::checkItems();
+}
+void TestPlayState::checkFragile() {
+    checks.push_back("fragile");
+    Super::checkFragile();
+}
+
+int PlayTest::playing(const std::string& id) const {
+    if (!PxG::sound || !PxG::sound->list || !PxG::sound->list->members) return 0;
+    auto asset = platform::Assets::getSound(id);
+    int count = 0;
+    for (const auto& member : *PxG::sound->list->members) {
+        auto sound = std::dynamic_pointer_cast<PxSound>(member);
+        if (sound && sound->get_playing() && sound->_sound == asset) ++count;
+    }
+    return count;
 }
 
 void PlayTest::SetUp() {

@@ -24,13 +24,20 @@ class AssetLibrary;
 namespace playtest {
 
 // The play state with the world-rules hooks open to a test: `onLoadObjects`
-// runs when a region's objects would be built (after the state's own
-// first-load work), with the region.
+// runs where a region's objects are built (before the state's own
+// first-load work and the end of loading), with the region; the frame's checks are noted in
+// `checks` by name, in the order they run ("projectiles" only when not
+// simulating).
 class TestPlayState : public PlayState {
     LANG_CLASS(TestPlayState, PlayState)
 public:
     std::function<void(TestPlayState&, const std::shared_ptr<Boundary>&)> onLoadObjects;
+    std::vector<std::string> checks;
     void loadObjects(const std::shared_ptr<Boundary>& region) override;
+    void checkProjectiles(bool simulate = false) override;
+    void checkEnemies() override;
+    void checkItems() override;
+    void checkFragile() override;
 
 protected:
     void init(const lang::Dynamic& loadArgument = lang::Dynamic()) { Super::init(loadArgument); }
@@ -68,6 +75,9 @@ protected:
     void frames(int count);
     // One key press and release, over two frames.
     void tap(int keyCode);
+
+    // Sounds of that asset id playing now.
+    int playing(const std::string& id) const;
 
     std::shared_ptr<platform::AssetLibrary> library;
     std::shared_ptr<TestPlayState> state;

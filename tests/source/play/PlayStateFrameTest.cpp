@@ -22,6 +22,8 @@
 #include "source/Constants.h"
 #include "source/actors/Player.h"
 
+#include <algorithm>
+
 namespace {
 
 using lang::Dynamic;
@@ -342,6 +344,35 @@ TEST_F(PlayStateFrame, ButtonEvents) {
     };
     play->getEvent("click_button", nullptr, Dynamic(), params({"main_menu"}));
     EXPECT_EQ(opened, "default");
+}
+
+TEST_F(PlayStateFrame, OddFramesCheckEnemiesAndEvenFramesItemsAndBlocks) {
+    auto play = playing();
+    play->checks.clear();
+    const int first = play->frames;
+    frames(2);
+    const std::vector<std::string> odd{"projectiles", "enemies"}, even{"items", "fragile"};
+    std::vector<std::string> expected = (first + 1) % 2 == 1 ? odd : even;
+    const auto& second = (first + 1) % 2 == 1 ? even : odd;
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(play->checks, expected);
+    // The top buttons are faded on odd frames (the player held still).
+    play->TWEENS->clear();
+    play->player->active = false;
+    play->player->y = 0;
+    frames(2);
+    EXPECT_EQ(play->menu_button->alpha, 0.3);
+    // No fragile blocks while the player aims.
+    play->player->active = true;
+    keyDown(PxKey::SPACE, 32);
+    frames(1);
+    ASSERT_TRUE(play->player->ispaused());
+    play->checks.clear();
+    frames(2);
+    EXPECT_EQ(play->checks.size(), 3u);
+    EXPECT_EQ(std::count(play->checks.begin(), play->checks.end(), "fragile"), 0);
+    keyUp(PxKey::SPACE, 32);
+    frames(1);
 }
 
 TEST_F(PlayStateFrame, AnglesToSides) {

@@ -62,7 +62,10 @@ TEST_F(PlayStateSave, ASaveAtACheckpoint) {
     here->set_alpha(0.2);
     play->clock = 125.5;
     play->player->x = 64;
+    play->smash_cache.push_back(Dynamic::object({{"x", 8}, {"y", 8}}));
     play->doSave(here);
+    EXPECT_TRUE(play->smash_cache.empty());
+    EXPECT_EQ(playing(PlayState::SAVE_SOUND), 1);
     const Dynamic saved = stored(*play);
     EXPECT_EQ(saved.field("x").asFloat(), 400.5);
     EXPECT_EQ(saved.field("y").asFloat(), 96);
@@ -94,6 +97,7 @@ TEST_F(PlayStateSave, AQuietSaveShowsNothingButStillDimsAndRestoresTheCheckpoint
     auto here = checkpoint(80, 112, 0);
     here->set_alpha(0);
     play->doSave(here, true);
+    EXPECT_EQ(playing(PlayState::SAVE_SOUND), 0);
     EXPECT_EQ(other->alpha, 0.5);
     EXPECT_TRUE(bubbleTexts(*play).empty());
     frames(18);

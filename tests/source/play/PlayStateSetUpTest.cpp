@@ -159,6 +159,36 @@ TEST_F(PlayStateSetUp, AContinuedGameRestoresTheRecord) {
     EXPECT_EQ(storedOnDisk("player_data_2").asString(), lang::Serializer::run(saved));
 }
 
+TEST_F(PlayStateSetUp, AContinuedGameStandsOnTheNearestCheckpoint) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<double, double>> checkpoints;
+        double x;
+    };
+    const std::vector<Case> cases = {
+        {"on one: stays", {{120, 112}, {48, 112}}, 48},
+        {"the nearest of two", {{200, 112}, {80, 112}, {30, 112 - 40}}, 80},
+        {"none within 1000 pixels", {{1100, 112}}, 48},
+        {"none", {}, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeSlot("player_data_1", record(48, 112, 0));
+        auto play = lang::make<TestPlayState>(true);
+        play->onLoadObjects = [&](TestPlayState& self, const std::shared_ptr<Boundary>&) {
+            for (const auto& [x, y] : c.checkpoints) {
+                auto checkpoint = lang::make<PxSprite>(x, y);
+                checkpoint->makeGraphic(8, 8);
+                self.checkpoints->add(checkpoint);
+            }
+        };
+        play->create();
+        EXPECT_EQ(play->player->x, c.x);
+        EXPECT_EQ(play->player->y, 112);
+        play->destroy();
+    }
+}
+
 TEST_F(PlayStateSetUp, ContinuingAnEmptySlotStartsANewGame) {
     auto play = start(true);
     ASSERT_EQ(game->_state, play);
@@ -214,6 +244,9 @@ TEST_F(PlayStateSetUp, TheStartRegionAndTheOrderOfTheOthers) {
     EXPECT_EQ(caves->width, 248);
     ASSERT_EQ(caves->tilemaps->size(), 1u);
     EXPECT_EQ(play->all_walls->members->at(0), caves->tilemaps->front());
+    // The map's first column is inside: its walls are drawn.
+    EXPECT_EQ(caves->tilemaps->front()->getTile(0, 5), 1);
+    EXPECT_EQ(caves->tilemaps->front()->getTile(1, 5), 0);
 }
 
 TEST_F(PlayStateSetUp, AStartOnTheColumnPastARegionIsInTheNextOne) {
@@ -310,9 +343,11 @@ TEST_F(PlayStateSetUp, BoundsNamesAndTheRegionOrder) {
 TEST_F(PlayStateSetUp, EnteringARegion) {
     int shooterSteps = 0;
     double shooterTime = 0;
+    bool loadingWhileBuilt = false;
     auto play = start(Dynamic(), [&](TestPlayState& s) {
         // A stand-in shooter counting the steps it is given on entry.
         s.onLoadObjects = [&](TestPlayState& self, const std::shared_ptr<Boundary>&) {
+            loadingWhileBuilt = self.loading || loadingWhileBuilt;
             class Counter : public PxBasic {
             public:
                 std::function<void(double)> counted;
@@ -328,6 +363,8 @@ TEST_F(PlayStateSetUp, EnteringARegion) {
     });
     EXPECT_EQ(shooterSteps, 600);
     EXPECT_NEAR(shooterTime, 10, 1e-9);
+    EXPECT_TRUE(loadingWhileBuilt) << "a region's objects are built while loading";
+    EXPECT_FALSE(play->loading);
     EXPECT_EQ(worldMemory(*play), "-1 -1 caves_0,0");
     // The start region: no title; 5 x 3 background blocks.
     EXPECT_TRUE(texts(*play).empty());
@@ -336,12 +373,16 @@ TEST_F(PlayStateSetUp, EnteringARegion) {
     shooterSteps = 0;
     play->enemies->add(lang::make<PxSprite>());
     auto enemy = play->enemies->members->at(0);
+    // The player stands in the dungeon, so that the frame's region check
+    // does not take it back.
+    play->player->setPosition(1100, 2100);
     play->loadBoundaryRegion(region(*play, "dungeon_1024,2048"));
     EXPECT_EQ(shooterSteps, 600);
     EXPECT_EQ(play->level, "dungeon_1024,2048");
     EXPECT_EQ(play->zone, "dungeon");
     EXPECT_EQ(worldMemory(*play), "1 3 dungeon_1024,2048");
     EXPECT_EQ(texts(*play), std::vector<std::string>{"Dungeon"});
+    EXPECT_EQ(playing(PlayState::NEW_ZONE_SOUND), 1);
     EXPECT_TRUE(play->dungeon_emitter);
     EXPECT_EQ(play->enemies->length, 0);
     EXPECT_FALSE(enemy->exists) << "destroyed with the region";
@@ -350,12 +391,19 @@ TEST_F(PlayStateSetUp, EnteringARegion) {
     EXPECT_EQ(play->all_walls->length, 1);
     EXPECT_EQ(PxG::worldBounds->x, 1000);
 
+    // The title fades in for 0.75 s, stays 1 s, fades out for 0.75 s and goes.
+    frames(120);
+    EXPECT_EQ(texts(*play), std::vector<std::string>{"Dungeon"});
+    frames(40);
+    EXPECT_TRUE(texts(*play).empty());
+    EXPECT_EQ(play->speech_bubble->length, 0);
+
     // The courtyard's blocks: column 20 only (column 21 would wrap into the
     // next row), rows 0 and 1.
     play->loadBoundaryRegion(region(*play, "courtyard_1280,0"), true);
     EXPECT_EQ(play->zone, "courtyard");
     EXPECT_TRUE(play->player->escaped_dungeon);
-    EXPECT_EQ(texts(*play), std::vector<std::string>{"Dungeon"}) << "initial: no new title";
+    EXPECT_TRUE(texts(*play).empty()) << "initial: no title";
     ASSERT_EQ(play->bg_images->length, 2);
     for (const auto& member : *play->bg_images->members) {
         auto block = std::dynamic_pointer_cast<PxSprite>(member);
