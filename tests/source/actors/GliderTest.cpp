@@ -5,6 +5,7 @@
 #include "tests/source/actors/ActorHarness.h"
 
 #include "lang/Dynamic.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "source/actors/Fish.h"
@@ -210,4 +211,21 @@ TEST(Orbiter, MovesThenTurns) {
     EXPECT_DOUBLE_EQ(orbiter->theta, 440);
     EXPECT_EQ(orbiter->velocity.x(), 0);
     EXPECT_EQ(orbiter->velocity.y(), 0);
+}
+
+// The trail of smoke the play state gives clouds and orbiters stays on
+// their centre as they move.
+TEST(Glider, TrailsFollowTheirCentre) {
+    ActorHarness world;
+    auto smoke = world.smoke(40, 50, 16, 1, 0, 90);
+    auto orbiter = world.orbiter(100, 50, 90, 32, 0);
+    for (const auto& enemy : std::vector<std::shared_ptr<Mobile>>{smoke, orbiter})
+        enemy->emitter = lang::make<PxTypedEmitter>(0, 0);
+    world.advance(0);
+    world.advance(1);
+    EXPECT_EQ(smoke->y, 66);
+    for (const auto& enemy : std::vector<std::shared_ptr<Mobile>>{smoke, orbiter}) {
+        EXPECT_NEAR(enemy->emitter->x, enemy->x + enemy->get_width() / 2, 1e-9);
+        EXPECT_NEAR(enemy->emitter->y, enemy->y + enemy->get_height() / 2, 1e-9);
+    }
 }

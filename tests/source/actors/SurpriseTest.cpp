@@ -159,15 +159,24 @@ TEST(Surprise, ShortIntervalsWarnOnlyWhenAnUpdateCrossesTheThreshold) {
     }
 }
 
-// Two bombs sharing the sound: the second, going off while it plays, leaves
-// it playing on; a bomb off screen goes off silently.
+// Two bombs sharing the sound: the first plays it at its place, the
+// second, going off while it plays, leaves it playing on; a bomb off screen
+// goes off silently.
 TEST(Surprise, TheSharedSoundPlaysOnceAndOnlyOnScreen) {
     ActorHarness world;
     auto first = world.surprise(40, 40, 1);
     auto second = world.surprise(48, 40, 1, 0.05);
     auto sound = world.explosionSound();
+    PxG::camera->target = world.dummy(100, 40);
     ASSERT_TRUE(stepUntil(world, [&] { return hurts(*first); }));
     ASSERT_TRUE(sound->get_playing());
+    // Heard at the bomb from the camera's target, panned, within a screen's
+    // width.
+    EXPECT_EQ(sound->x, 40);
+    EXPECT_EQ(sound->y, 40);
+    EXPECT_EQ(sound->_target.lock(), PxG::camera->target);
+    EXPECT_EQ(sound->_radius, PxG::width);
+    EXPECT_TRUE(sound->_proximityPan);
     const double started = world.seconds();
     ASSERT_TRUE(stepUntil(world, [&] { return hurts(*second); }));
     ASSERT_GT(world.seconds(), started);

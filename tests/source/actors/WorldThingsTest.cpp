@@ -48,6 +48,7 @@ TEST(Block, MaterialPicksTheBreakingSound) {
         EXPECT_EQ(block->y, 24);
         block->destroy();
         EXPECT_EQ(block->walls, nullptr) << "destroy lets go of the tilemap";
+        EXPECT_FALSE(block->exists);
     }
 }
 
@@ -143,6 +144,7 @@ TEST_F(AnimatedTextTest, TypesOneCharacterPerTimerRun) {
     auto label = lang::make<AnimatedText>(4, 6, 100, "abc", 2, 0);
     EXPECT_EQ(label->text, "");
     EXPECT_EQ(label->master_text, "abc");
+    EXPECT_FALSE(label->effects) << "no pauses unless asked for";
     EXPECT_EQ(label->x, 4);
     EXPECT_EQ(label->y, 6);
     EXPECT_EQ(shown(*label, 0.25, 6), (std::vector<std::string>{"a", "a", "a", "ab", "ab", "ab"}));
