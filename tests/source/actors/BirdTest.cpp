@@ -108,6 +108,7 @@ TEST(Bird, TurnsTheShortWayRound) {
         {"heading up-left, point straight below", -120, 100, 90, -195},
         {"heading left, point straight right", 180, 140, 50, 270},
         {"one lap on, point right", 450, 140, 50, 405},
+        {"a lap back, heading up, point straight below", -450, 100, 90, -360},
         {"heading down-left, point up-right: a quarter clockwise", 135, 140, 10, 225},
     };
     for (const auto& c : cases) {

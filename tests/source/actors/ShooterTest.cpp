@@ -236,12 +236,16 @@ TEST(Projectile, ManyDestroyThemselvesInOneWalk) {
     world.steps(3);
 }
 
-// A shot flies at the velocity it was given, through anything.
+// A shot flies at the velocity it was given, through anything; without a
+// target it has no limit.
 TEST(Projectile, FliesAtItsVelocity) {
     ActorHarness world;
     auto target = world.dummy(0, 0);
     auto shot = world.projectile(40, 40, target, 90);
+    auto stray = world.projectile(2000, 40, nullptr, 180);
     world.steps(60);
     EXPECT_NEAR(shot->x, 40, 1e-9);
     EXPECT_NEAR(shot->y, 72, 1e-6);
+    EXPECT_TRUE(stray->exists);
+    EXPECT_NEAR(stray->x, 1968, 1e-6);
 }

@@ -32,6 +32,17 @@ std::string animationOf(Surprise& bomb) {
 
 bool hurts(Surprise& bomb) { return bomb.allowCollisions != PxObject::NONE; }
 
+// Fixed steps until `done`, for at most 10 s of game time.
+template <class Done>
+bool stepUntil(ActorHarness& world, Done done) {
+    const double end = world.seconds() + 10;
+    while (!done()) {
+        if (world.seconds() >= end) return false;
+        world.step();
+    }
+    return true;
+}
+
 // When things happened in a run of fixed steps, in seconds.
 struct Cycle {
     std::optional<double> warned, exploded, harmless, rested;
@@ -83,7 +94,7 @@ TEST(Surprise, OneCycleWithThePlayStatesAnimations) {
 TEST(Surprise, WarningFlashesThenFades) {
     ActorHarness world;
     auto bomb = world.surprise(40, 40, 3);
-    while (!bomb->warned) world.step();
+    ASSERT_TRUE(stepUntil(world, [&] { return bomb->warned; }));
     auto& warning = *bomb->warning;
     EXPECT_LT(warning.alpha, 0.2);
     world.runUntil(world.seconds() + 0.1 + ActorHarness::STEP);
@@ -139,32 +150,42 @@ TEST(Surprise, ShortIntervalsWarnOnlyWhenAnUpdateCrossesTheThreshold) {
         auto bomb = world.surprise(40, 40, c.interval);
         world.advance(c.step);  // rests
         bool warned = false;
-        while (!hurts(*bomb)) {
+        for (int i = 0; i < 100 && !hurts(*bomb); ++i) {
             world.advance(c.step);
             warned = warned || bomb->warned;
         }
+        ASSERT_TRUE(hurts(*bomb));
         EXPECT_EQ(warned, c.warned);
     }
 }
 
-// Two bombs sharing the sound: the second, going off while it plays, leaves
-// it playing on; a bomb off screen goes off silently.
+// Two bombs sharing the sound: the first plays it at its place, the
+// second, going off while it plays, leaves it playing on; a bomb off screen
+// goes off silently.
 TEST(Surprise, TheSharedSoundPlaysOnceAndOnlyOnScreen) {
     ActorHarness world;
     auto first = world.surprise(40, 40, 1);
     auto second = world.surprise(48, 40, 1, 0.05);
     auto sound = world.explosionSound();
-    while (!hurts(*first)) world.step();
+    PxG::camera->target = world.dummy(100, 40);
+    ASSERT_TRUE(stepUntil(world, [&] { return hurts(*first); }));
     ASSERT_TRUE(sound->get_playing());
+    // Heard at the bomb from the camera's target, panned, within a screen's
+    // width.
+    EXPECT_EQ(sound->x, 40);
+    EXPECT_EQ(sound->y, 40);
+    EXPECT_EQ(sound->_target.lock(), PxG::camera->target);
+    EXPECT_EQ(sound->_radius, PxG::width);
+    EXPECT_TRUE(sound->_proximityPan);
     const double started = world.seconds();
-    while (!hurts(*second)) world.step();
+    ASSERT_TRUE(stepUntil(world, [&] { return hurts(*second); }));
     ASSERT_GT(world.seconds(), started);
     EXPECT_GT(sound->get_time(), 0) << "not restarted";
     EXPECT_EQ(world.playing("assets/sounds/surprise.wav"), 1);
 
     ActorHarness away;
     auto far = away.surprise(400, 40, 1);
-    while (!hurts(*far)) away.step();
+    ASSERT_TRUE(stepUntil(away, [&] { return hurts(*far); }));
     EXPECT_FALSE(away.explosionSound()->get_playing());
     EXPECT_EQ(animationOf(*far), Surprise::EXPLODE);
 }
@@ -203,7 +224,7 @@ TEST(Surprise, FadesOutliveTheBombSafely) {
         SCOPED_TRACE(c.label);
         ActorHarness world;
         auto bomb = world.surprise(40, 40, 3);
-        while (!bomb->warned) world.step();
+        ASSERT_TRUE(stepUntil(world, [&] { return bomb->warned; }));
         world.runUntil(world.seconds() + c.after);
         std::weak_ptr<PxSprite> warning = bomb->warning;
         std::shared_ptr<PxSprite> held = c.keepWarning ? bomb->warning : nullptr;
