@@ -134,7 +134,9 @@ TEST_F(PlayStateRules, AJumpSmashesTheBlockUnderTheFeetAtAnyNumberOfTurns) {
         auto block = blockAt(cx + c.dx - 8, cy + c.dy - 8);
         block->ID = 77;
         play->item_locations->set(77, Dynamic::object({{"mapped", false}}));
+        const auto dust = play->emitter_index;
         play->onPlayerJump();
+        EXPECT_EQ(play->emitter_index != dust, c.smashed);
         EXPECT_EQ(!holds(*play->blocks, block), c.smashed);
         EXPECT_EQ(!holds(*play->front, block), c.smashed);
         EXPECT_EQ(!play->item_locations->has(77), c.smashed);
@@ -161,15 +163,18 @@ TEST_F(PlayStateRules, BreakingAWallChainsAlongARowButNotAcrossCorners) {
     auto second = blockAt(8, 0, tilemap);
     auto third = blockAt(16, 0, tilemap);
     auto corner = blockAt(24, 8, tilemap);
+    const auto dust = play->emitter_index;
     auto result = play->breakWalls(0, 0, tilemap);
+    // Dust at each chained block.
+    EXPECT_EQ(play->emitter_index, dust + 2);
     EXPECT_EQ(result->x, 10);
     EXPECT_EQ(result->y, 4);
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(play->solids->cell(column, 0), 0) << column;
         EXPECT_EQ(tilemap->getTile(column, 0), 0) << column;
     }
-    EXPECT_FALSE(holds(*play->blocks, second));
-    EXPECT_FALSE(holds(*play->blocks, third));
+    EXPECT_FALSE(holds(*play->blocks, second) || holds(*play->front, second));
+    EXPECT_FALSE(holds(*play->blocks, third) || holds(*play->front, third));
     EXPECT_TRUE(holds(*play->blocks, corner));
     EXPECT_EQ(play->solids->cell(3, 1), 0);  // untouched: it was empty
     EXPECT_EQ(play->solids->cell(3, 0), 1);
@@ -178,6 +183,25 @@ TEST_F(PlayStateRules, BreakingAWallChainsAlongARowButNotAcrossCorners) {
     // A tile already clear adds no cache entry.
     play->breakWalls(0, 0, tilemap);
     EXPECT_EQ(play->smash_cache.size(), 3u);
+}
+
+TEST_F(PlayStateRules, BreakingAWallFindsItsTileInAPlacedTilemap) {
+    auto play = playing();
+    auto tilemap = lang::make<PxTilemap>();
+    tilemap->loadMapFromArray(std::vector<std::int32_t>(9, 2), 3, 3, Dynamic(PlayState::TILESET), 8, 8,
+                              PxTilemapAutoTiling::OFF, 1, 1, 1);
+    tilemap->x = 16;
+    tilemap->y = 8;
+    play->breakWalls(24, 16, tilemap);
+    EXPECT_EQ(tilemap->getTile(1, 1), 0);
+    EXPECT_EQ(std::count(tilemap->_data.begin(), tilemap->_data.end(), 0), 1);
+    ASSERT_EQ(play->smash_cache.size(), 1u);
+    EXPECT_EQ(play->smash_cache[0].field("x"), Dynamic(1));
+    EXPECT_EQ(play->smash_cache[0].field("tile"), Dynamic(2));
+    // Left of and above the tilemap: the tilemap is left alone.
+    play->breakWalls(8, 8, tilemap);
+    play->breakWalls(16, 0, tilemap);
+    EXPECT_EQ(play->smash_cache.size(), 1u);
 }
 
 TEST_F(PlayStateRules, BreakingAWallOutsideTheMapChangesNothingInTheGrid) {
