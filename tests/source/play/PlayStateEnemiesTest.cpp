@@ -112,7 +112,10 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
         auto spawner = of<Spawner>(*play->spawners).back();
         for (std::size_t i = 0; i < c.shots.size(); ++i) {
             play->projectiles->clear();
+            const auto dust = play->emitter_index;
             spawner->spawn(static_cast<std::int32_t>(i));
+            // A volley puffs dust at the shooter; no volley, no dust.
+            EXPECT_EQ(play->emitter_index != dust, !c.shots[i].empty());
             auto got = headings();
             std::sort(got.begin(), got.end());
             EXPECT_EQ(got, c.shots[i]) << "shot " << i;

@@ -421,6 +421,28 @@ TEST_F(PlayStateObjects, APushedBlockComesBackAtItsSavedPlace) {
     EXPECT_EQ(play->solids->cell(27, 14), 1);
 }
 
+TEST_F(PlayStateObjects, APushedBlockIsBackAtItsSavedPlaceAfterADeath) {
+    auto play = playing();
+    play->saving = 0;
+    play->doSave(play->spawnCheckpoint(play->player->x, play->player->y, 0), true);
+    auto moved = of<Pushme>(*play->pushable);
+    ASSERT_EQ(moved.size(), 1u);
+    moved[0]->x = 208;
+    auto enemy = lang::make<Mobile>(0.0, 0.0);
+    enemy->makeGraphic(256, 128, PxColor(0xFFFF0000u));
+    enemy->setHitBox(256, 128);
+    play->enemies->add(enemy);
+    play->player->set_allowCollisions(PxObject::NONE);
+    play->player->invulnerable_duration = 0;
+    framesUntil([&] { return !play->player->alive; }, 30);
+    ASSERT_FALSE(play->player->alive);
+    framesUntil([&] { return play->player->alive; }, 120);
+    auto back = of<Pushme>(*play->pushable);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NE(back[0], moved[0]);
+    EXPECT_EQ(back[0]->x, 224);
+}
+
 TEST_F(PlayStateObjects, TakenItemsAndSmashedBlocksStayGoneInANewGame) {
     auto play = start(Dynamic(), [this](playtest::TestPlayState& s) { wire(s); });
     ASSERT_FALSE(play->load);
