@@ -30,7 +30,7 @@ Legend, one for every region (the area's wall style comes from the region):
     !  chain   ~  vine   ;  rope   $  banner   '  cobweb
        (decoration, drawn but not solid; chain and vine end at their lowest
        tile, a cobweb faces the wall beside it)
-    letters and digits: open tiles with the object of that marker
+    any other character: an open tile with the object of that marker
 
 Object lines: the marker, the type, the name (quoted when it holds blanks,
 left out for nameless objects), `key=value` properties (values quoted when
@@ -51,8 +51,9 @@ on: below 0, above 180, left 90, right -90, in that order of preference.
 The generator draws the `Breakable` layer with the tileset table shared
 with the art generator (`tileset_table.py`): walls by their solid
 neighbours, damaged walls by their open sides, props and decoration by
-name. `WALLS` is the skin: every drawn solid tile with an open tile beside
-it (no invisible and no walk-through walls). Layers are CSV, objects carry
+name. `WALLS` is the skin: every drawn solid tile with an open tile or a
+damaged wall beside it (no invisible and no walk-through walls, also once a
+chain is smashed). Layers are CSV, objects carry
 `id` and `type`, properties `value` attributes; `WALLS` and `Design` are
 hidden in the editor. Until the art lands it also writes a flat
 `assets/images/tileset3.png` of the final size and layout (`--flat-tileset`,
@@ -180,8 +181,8 @@ class Region:
         if len(fields) < 3:
             fail(self.path, number, "an object wants a marker, a type and an id")
         marker = fields[0][0]
-        if len(marker) != 1 or not (marker.isalnum() or marker == DAMAGED):
-            fail(self.path, number, f"marker '{marker}' is not a letter, a digit or '%'")
+        if len(marker) != 1 or (marker in LEGEND and marker != DAMAGED) or not marker.isprintable() or marker.isspace():
+            fail(self.path, number, f"marker '{marker}' is a tile of the legend")
         kind = fields[1][0]
         name, props, special, ids = "", [], {}, None
         rest = fields[2:]
@@ -230,8 +231,8 @@ class World:
                     X, Y = r.x + dx, r.y + dy
                     if self.grid[Y][X] is not None:
                         fail(r.path, number, f"tile ({X}, {Y}) is also in another region")
-                    if ch not in LEGEND and not ch.isalnum():
-                        fail(r.path, number, f"'{ch}' at ({X}, {Y}) is not in the legend")
+                    if not ch.isprintable() or ch.isspace():
+                        fail(r.path, number, f"'{ch}' at ({X}, {Y}) is not a tile or a marker")
                     self.grid[Y][X] = ch
                     self.area[Y][X] = AREAS[r.area]
         for Y in range(MAP_H):
@@ -278,15 +279,19 @@ class World:
             return ts.decoration_gid(area, name)
         return 0
 
+    def exposed(self, x, y):
+        """Whether a tile touches open space, now or once breakable walls
+        beside it are smashed."""
+        for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0)):
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < MAP_W and 0 <= ny < MAP_H and (not self.solid(nx, ny) or self.char(nx, ny) == DAMAGED):
+                return True
+        return False
+
     def layers(self):
         drawn = [[self.gid(x, y) for x in range(MAP_W)] for y in range(MAP_H)]
-        walls = [[0] * MAP_W for _ in range(MAP_H)]
-        for y in range(MAP_H):
-            for x in range(MAP_W):
-                if self.solid(x, y) and any(not self.solid(x + dx, y + dy) and self.char(x + dx, y + dy) is not None
-                                            and 0 <= x + dx < MAP_W and 0 <= y + dy < MAP_H
-                                            for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0))):
-                    walls[y][x] = drawn[y][x]
+        walls = [[drawn[y][x] if self.solid(x, y) and self.exposed(x, y) else 0 for x in range(MAP_W)]
+                 for y in range(MAP_H)]
         return walls, drawn
 
 
@@ -304,7 +309,7 @@ def build_objects(world):
         places = {}
         for dy, (row, number) in enumerate(r.rows):
             for dx, ch in enumerate(row):
-                if ch.isalnum() or ch == DAMAGED:
+                if ch not in LEGEND or ch == DAMAGED:
                     places.setdefault(ch, []).append((r.x + dx, r.y + dy, number))
         declared = set()
         for marker, kind, name, props, special, ids, number in r.objects:

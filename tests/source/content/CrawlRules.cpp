@@ -51,7 +51,11 @@ int CrawlRules::moves(const CrawlWorld::Valuation& v, int s, std::array<Move, 2>
     Probe jumpProbe;
     jumpProbe.active = probeMode;
     out[1] = Move();
-    if (!jump(v, s, out[1], jumpProbe)) return 1;
+    if (!jump(v, s, out[1], jumpProbe)) {
+        // Whether there is a jump at all may hang on a changing cell.
+        out[0].dependent |= jumpProbe.dependent;
+        return 1;
+    }
     out[1].dependent = jumpProbe.dependent;
     return 2;
 }
@@ -175,7 +179,10 @@ void CrawlRules::sweep(const CrawlWorld::Valuation& v, Move& m, int x, int y, Pr
     const int item = _world.itemOf[c];
     if (probe.active && (_world.spikeOf[c] >= 0 || (item >= 0 && _world.items[item].boots))) probe.dependent = true;
     if (_world.hazard[c]) m.death = true;
-    if (_world.spikeOf[c] >= 0 && !v.isStomped(_world.spikeOf[c])) m.death = true;
+    if (_world.spikeOf[c] >= 0) {
+        if (m.sweptSpikeCount < static_cast<int>(m.sweptSpikes.size())) m.sweptSpikes[m.sweptSpikeCount++] = _world.spikeOf[c];
+        if (!v.isStomped(_world.spikeOf[c])) m.death = true;
+    }
     const int gate = _world.gateOf[c];
     const bool gateOpen = gate >= 0 && (_world.gates[gate].needs & ~v.boots) == 0;
     if (gate >= 0 && !gateOpen) m.death = true;
@@ -198,6 +205,7 @@ void CrawlRules::landing(const CrawlWorld::Valuation& v, Move& m, int x, int y, 
             const int spike = _world.spikeOf[_world.cell(x + ox, y + oy)];
             if (spike < 0) continue;
             if (probe.active) probe.dependent = true;
+            if (m.touchedCount < static_cast<int>(m.touchedSpikes.size())) m.touchedSpikes[m.touchedCount++] = spike;
             if (!v.isStomped(spike) && m.stompCount < static_cast<int>(m.stomped.size())) m.stomped[m.stompCount++] = spike;
         }
 }

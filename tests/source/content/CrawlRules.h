@@ -43,6 +43,13 @@ public:
         bool floorSmash = false;
         std::array<int, 4> stomped{};
         int stompCount = 0;
+        // Every spike the landing stomps or would stomp, stomped already or
+        // not: the spikes surely gone after this move.
+        std::array<int, 4> touchedSpikes{};
+        int touchedCount = 0;
+        // Every spike on a tile the move sweeps: the move needs them gone.
+        std::array<int, 5> sweptSpikes{};
+        int sweptSpikeCount = 0;
         std::array<std::array<int, 2>, 2> pushes{};
         int pushCount = 0;
         // Checkpoints and cells touched.
@@ -54,6 +61,8 @@ public:
         int sweptCount = 0;
 
         bool changesWorld() const { return boots || smashed >= 0 || stompCount || pushCount; }
+        // Changes other than stomps: boots, a smash, a push.
+        bool changesPlaces() const { return boots || smashed >= 0 || pushCount; }
     };
 
     explicit CrawlRules(const CrawlWorld& world) : _world(world) {}

@@ -491,3 +491,31 @@ TEST(CrawlRules, MovesTouchItemsCheckpointsAndTheExitOnEverySweptTile) {
     rules.moves(v, world.state(5, 4, 0, 1), out);
     EXPECT_EQ(out[0].goals, std::uint64_t(1) << world.exitGoal());
 }
+
+TEST(CrawlRules, AProbeMarksAJumpThatOnlyACrateMakesPossible) {
+    // Hanging under the ceiling at (3, 1), the floor is 4 down: no jump, but
+    // with the crate pushed under the player there would be one. The crate
+    // takes no corner, so it only ever stands on the floor row.
+    const auto level = LevelFixture::make({
+        "#######",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.N...#",
+        "#######",
+    },
+                                          {{'N', {"PushMe", "NoCorner", {}}}});
+    CrawlWorld world(level);
+    CrawlRules rules(world);
+    ASSERT_TRUE(world.crateZone[world.cell(3, 4)]);
+    ASSERT_FALSE(world.crateZone[world.cell(1, 2)]);
+    auto v = world.initial();
+    v.boots = CrawlWorld::JUMPY;
+    std::array<CrawlRules::Move, 2> out;
+    ASSERT_EQ(rules.moves(v, world.state(3, 1, 2, 1), out, true), 1);
+    EXPECT_TRUE(out[0].dependent);
+    // High on the left wall, the step and the jump look at no cell the
+    // crate can reach.
+    ASSERT_EQ(rules.moves(v, world.state(1, 1, 1, -1), out, true), 1);
+    EXPECT_FALSE(out[0].dependent);
+}

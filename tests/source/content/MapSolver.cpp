@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <queue>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,58 +28,52 @@ std::string clock(double seconds) {
     return text;
 }
 
-// Tarjan's strongly connected components over nodes 0..count-1, without
-// recursion. `successors(v, out)` fills the node's successors. Components
-// come out numbered in reverse topological order: every successor of a
-// component has a smaller number unless it is in the same one.
-template <class Successors>
-std::vector<int> components(int count, Successors&& successors, int& componentCount) {
+// Tarjan's strongly connected components over nodes 0..count-1 of a graph
+// given as successor lists stored flat (`start[v]` to `start[v + 1]` in
+// `list`), without recursion. Components come out numbered in reverse
+// topological order: every successor of a component has a smaller number
+// unless it is in the same one.
+std::vector<int> components(const std::vector<int>& start, const std::vector<int>& list, int& componentCount) {
+    const int count = static_cast<int>(start.size()) - 1;
     std::vector<int> index(count, -1), low(count, 0), comp(count, -1);
     std::vector<int> stack;
     std::vector<char> onStack(count, 0);
-    struct Frame {
-        int v;
-        std::size_t next;
-        std::vector<int> succ;
-    };
-    std::vector<Frame> frames;
+    std::vector<std::pair<int, int>> frames;  // node, next successor
     int counter = 0;
     componentCount = 0;
     for (int root = 0; root < count; ++root) {
         if (index[root] >= 0) continue;
-        frames.push_back({root, 0, {}});
-        successors(root, frames.back().succ);
+        frames.push_back({root, start[root]});
         index[root] = low[root] = counter++;
         stack.push_back(root);
         onStack[root] = 1;
         while (!frames.empty()) {
-            Frame& f = frames.back();
-            if (f.next < f.succ.size()) {
-                const int w = f.succ[f.next++];
+            auto& [v, next] = frames.back();
+            if (next < start[v + 1]) {
+                const int w = list[next++];
                 if (index[w] < 0) {
                     index[w] = low[w] = counter++;
                     stack.push_back(w);
                     onStack[w] = 1;
-                    frames.push_back({w, 0, {}});
-                    successors(w, frames.back().succ);
+                    frames.push_back({w, start[w]});
                 } else if (onStack[w]) {
-                    low[f.v] = std::min(low[f.v], index[w]);
+                    low[v] = std::min(low[v], index[w]);
                 }
                 continue;
             }
-            const int v = f.v;
-            if (low[v] == index[v]) {
+            const int done = v;
+            if (low[done] == index[done]) {
                 while (true) {
                     const int w = stack.back();
                     stack.pop_back();
                     onStack[w] = 0;
                     comp[w] = componentCount;
-                    if (w == v) break;
+                    if (w == done) break;
                 }
                 ++componentCount;
             }
             frames.pop_back();
-            if (!frames.empty()) low[frames.back().v] = std::min(low[frames.back().v], low[v]);
+            if (!frames.empty()) low[frames.back().first] = std::min(low[frames.back().first], low[done]);
         }
     }
     return comp;
@@ -85,11 +81,65 @@ std::vector<int> components(int count, Successors&& successors, int& componentCo
 
 }  // namespace
 
+namespace {
+
+// Sets of spikes, one bit each.
+using Bits = std::array<std::uint64_t, 4>;
+
+Bits allBits() {
+    Bits b;
+    b.fill(~std::uint64_t(0));
+    return b;
+}
+
+Bits orBits(const Bits& a, const Bits& b) { return {a[0] | b[0], a[1] | b[1], a[2] | b[2], a[3] | b[3]}; }
+Bits andBits(const Bits& a, const Bits& b) { return {a[0] & b[0], a[1] & b[1], a[2] & b[2], a[3] & b[3]}; }
+
+Bits touchedBits(const CrawlRules::Move& m) {
+    Bits b{};
+    for (int i = 0; i < m.touchedCount; ++i) b[m.touchedSpikes[i] >> 6] |= std::uint64_t(1) << (m.touchedSpikes[i] & 63);
+    return b;
+}
+
+// The spikes surely gone once a move is made: those it stomps and those it
+// walks over (it could not be made with them standing).
+Bits goneAfter(const CrawlRules::Move& m) {
+    Bits b = touchedBits(m);
+    for (int i = 0; i < m.sweptSpikeCount; ++i) b[m.sweptSpikes[i] >> 6] |= std::uint64_t(1) << (m.sweptSpikes[i] & 63);
+    return b;
+}
+
+// A bit set of a fixed size.
+struct BitSet {
+    std::vector<std::uint64_t> words;
+
+    explicit BitSet(std::size_t size = 0) : words((size + 63) / 64, 0) {}
+    void set(int i) { words[i >> 6] |= std::uint64_t(1) << (i & 63); }
+    bool test(int i) const { return (words[i >> 6] >> (i & 63)) & 1; }
+    void orWith(const BitSet& other) {
+        for (std::size_t i = 0; i < words.size(); ++i) words[i] |= other.words[i];
+    }
+    template <class F>
+    void forEach(F&& f) const {
+        for (std::size_t i = 0; i < words.size(); ++i)
+            for (std::uint64_t w = words[i]; w; w &= w - 1) f(static_cast<int>(i * 64 + __builtin_ctzll(w)));
+    }
+};
+
+}  // namespace
+
 struct MapSolver::Config {
+    // The places of crates and chains and the boots; `v.stomped` holds every
+    // spike some play into this world state stomped.
     CrawlWorld::Valuation v;
     int rank = 0;
     std::vector<int> seeds;
     std::unordered_set<int> seedSet;
+    // Seeds where a save puts the player back after a death.
+    std::unordered_set<int> saves;
+    // Per seed: the spikes every play reaching it has stomped.
+    std::unordered_map<int, Bits> seedMust;
+    // Per seed: the goals reachable from it.
     std::unordered_map<int, std::uint64_t> seedGoals;
     bool queued = false;
 };
@@ -103,9 +153,76 @@ struct MapSolver::NeutralGraph {
         std::vector<int> nodes;
         std::vector<int> zones;
         std::vector<int> checkpoints;
+        std::vector<int> members;
         int example = 0;
+        // Some member can walk into its death (and so back to the last save).
+        bool canDie = false;
     };
     std::vector<Node> nodes;
+    // The states handled one by one that components' moves lead to,
+    // numbered, and per component what it reaches through components
+    // alone: components, such states, checkpoints, goals, a death.
+    std::vector<int> exits;
+    std::unordered_map<int, int> exitIndex;
+    std::vector<BitSet> reachNodes;
+    std::vector<BitSet> reachExits;
+    std::vector<BitSet> reachCheckpoints;
+    std::vector<std::uint64_t> reachGoals;
+    std::vector<char> reachDies;
+    // Components with no successor component.
+    BitSet sinks;
+};
+
+// One world state's graph: components of the neutral graph and player
+// states taken one by one, each "starred" with the spikes the move into it
+// surely stomped (so that a hop, which lands where it started, still tells
+// its landing from the walk that came before it). Stomp sets are numbers in
+// the solver's table of them (0: none); the lists are stored flat.
+struct MapSolver::View {
+    struct Node {
+        int base = 0;  // >= 0 a component, < 0 ~state
+        int star = 0;
+    };
+    struct Edge {
+        int to = 0;
+        int stomps = 0;
+    };
+    // A move into another world state, or a save it makes.
+    struct Jump {
+        int config = 0;
+        int state = 0;
+        int stomps = 0;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> edgeStart, eventStart, saveStart;
+    std::vector<Edge> edgeList;
+    std::vector<Jump> eventList, saveList;
+    // Sorted (base, star) keys and their nodes.
+    std::vector<std::pair<std::uint64_t, int>> keys;
+
+    static std::uint64_t key(int base, int star) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(base)) << 32) | static_cast<std::uint32_t>(star);
+    }
+    int find(int base, int star) const {
+        const auto k = key(base, star);
+        auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(k, 0));
+        return it != keys.end() && it->first == k ? it->second : -1;
+    }
+    struct Range {
+        const Edge* b;
+        const Edge* e;
+        const Edge* begin() const { return b; }
+        const Edge* end() const { return e; }
+    };
+    struct JumpRange {
+        const Jump* b;
+        const Jump* e;
+        const Jump* begin() const { return b; }
+        const Jump* end() const { return e; }
+    };
+    Range edges(int n) const { return {edgeList.data() + edgeStart[n], edgeList.data() + edgeStart[n + 1]}; }
+    JumpRange events(int n) const { return {eventList.data() + eventStart[n], eventList.data() + eventStart[n + 1]}; }
+    JumpRange saves(int n) const { return {saveList.data() + saveStart[n], saveList.data() + saveStart[n + 1]}; }
 };
 
 MapSolver::MapSolver(const LevelModel& level) : _world(level), _rules(_world) {}
@@ -128,6 +245,7 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
     std::vector<int> edges;
     std::vector<std::uint64_t> goals;
     std::vector<std::vector<int>> checkpoints;
+    std::vector<char> canDie;
     std::array<CrawlRules::Move, 2> out;
     for (int y = 0; y < _world.height; ++y)
         for (int x = 0; x < _world.width; ++x) {
@@ -148,8 +266,12 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
                     states.push_back(s);
                     std::uint64_t touched = 0;
                     std::vector<int> cps;
+                    char dies = 0;
                     for (int i = 0; i < count; ++i) {
-                        if (out[i].death) continue;
+                        if (out[i].death) {
+                            dies = 1;
+                            continue;
+                        }
                         edges.push_back(out[i].target);
                         touched |= out[i].goals;
                         for (int k = 0; k < out[i].checkpointCount; ++k) cps.push_back(out[i].checkpoints[k]);
@@ -157,25 +279,28 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
                     edgeStart.push_back(static_cast<int>(edges.size()));
                     goals.push_back(touched);
                     checkpoints.push_back(std::move(cps));
+                    canDie.push_back(dies);
                 }
             }
         }
+    std::vector<int> localStart{0}, localEdges;
+    for (std::size_t v = 0; v < states.size(); ++v) {
+        for (int e = edgeStart[v]; e < edgeStart[v + 1]; ++e)
+            if (localOf[edges[e]] >= 0) localEdges.push_back(localOf[edges[e]]);
+        localStart.push_back(static_cast<int>(localEdges.size()));
+    }
     int componentCount = 0;
-    const auto comp = components(
-        static_cast<int>(states.size()),
-        [&](int v, std::vector<int>& succ) {
-            for (int e = edgeStart[v]; e < edgeStart[v + 1]; ++e)
-                if (localOf[edges[e]] >= 0) succ.push_back(localOf[edges[e]]);
-        },
-        componentCount);
+    const auto comp = components(localStart, localEdges, componentCount);
     g->nodes.resize(componentCount);
     for (std::size_t i = 0; i < states.size(); ++i) {
         g->nodeOf[states[i]] = comp[i];
         g->nodes[comp[i]].example = states[i];
+        g->nodes[comp[i]].members.push_back(states[i]);
     }
     for (std::size_t i = 0; i < states.size(); ++i) {
         auto& node = g->nodes[comp[i]];
         node.goals |= goals[i];
+        node.canDie |= canDie[i] != 0;
         for (int cp : checkpoints[i]) node.checkpoints.push_back(cp);
         for (int e = edgeStart[i]; e < edgeStart[i + 1]; ++e) {
             const int target = edges[e];
@@ -191,18 +316,52 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
             std::sort(list->begin(), list->end());
             list->erase(std::unique(list->begin(), list->end()), list->end());
         }
+    // Closures, in the components' reverse topological order (successors
+    // come first).
+    for (const auto& node : g->nodes)
+        for (int z : node.zones)
+            if (g->exitIndex.emplace(z, static_cast<int>(g->exits.size())).second) g->exits.push_back(z);
+    const int n = componentCount;
+    g->reachNodes.assign(n, BitSet(n));
+    g->reachExits.assign(n, BitSet(g->exits.size()));
+    g->reachCheckpoints.assign(n, BitSet(_world.checkpoints.size()));
+    g->reachGoals.assign(n, 0);
+    g->reachDies.assign(n, 0);
+    g->sinks = BitSet(n);
+    for (int c = 0; c < n; ++c) {
+        const auto& node = g->nodes[c];
+        g->reachNodes[c].set(c);
+        for (int z : node.zones) g->reachExits[c].set(g->exitIndex.at(z));
+        for (int cp : node.checkpoints) g->reachCheckpoints[c].set(cp);
+        g->reachGoals[c] = node.goals;
+        g->reachDies[c] = node.canDie;
+        if (node.nodes.empty()) g->sinks.set(c);
+        for (int next : node.nodes) {
+            g->reachNodes[c].orWith(g->reachNodes[next]);
+            g->reachExits[c].orWith(g->reachExits[next]);
+            g->reachCheckpoints[c].orWith(g->reachCheckpoints[next]);
+            g->reachGoals[c] |= g->reachGoals[next];
+            g->reachDies[c] |= g->reachDies[next];
+        }
+    }
     auto& result = *g;
     _graphs.emplace(boots, std::move(g));
     return result;
 }
 
+std::string MapSolver::placesKey(const CrawlWorld::Valuation& v) {
+    CrawlWorld::Valuation places = v;
+    places.stomped = {};
+    return places.key();
+}
+
 int MapSolver::configOf(const CrawlWorld::Valuation& v) {
-    const std::string key = v.key();
+    const std::string key = placesKey(v);
     auto it = _configIndex.find(key);
     if (it != _configIndex.end()) return it->second;
     if (_configs.size() >= MAX_WORLD_STATES)
         throw std::runtime_error("more than " + std::to_string(MAX_WORLD_STATES) +
-                                 " world states: too many crates, chains or spikes can change independently");
+                                 " world states: too many crates, chains or boots can change independently");
     Config config;
     config.v = v;
     config.rank = v.rank();
@@ -219,38 +378,57 @@ bool MapSolver::addSeed(int config, int state) {
     return true;
 }
 
-void MapSolver::resumeSeeds(int config, int x, int y, int quarter) {
-    addSeed(config, _world.state(x, y, quarter, 1));
-    addSeed(config, _world.state(x, y, quarter, -1));
+bool MapSolver::resumeSeeds(int config, int x, int y, int quarter) {
+    bool fresh = false;
+    for (int t : {1, -1}) {
+        const int s = _world.state(x, y, quarter, t);
+        fresh |= addSeed(config, s);
+        _configs[config].saves.insert(s);
+    }
+    return fresh;
+}
+
+// Adds the stomps of `v` to a world state's spikes; true when it grew.
+bool MapSolver::mergeStomps(int config, const CrawlWorld::Valuation& v) {
+    auto& mine = _configs[config].v.stomped;
+    bool grew = false;
+    for (int i = 0; i < 4; ++i) {
+        const auto merged = mine[i] | v.stomped[i];
+        grew |= merged != mine[i];
+        mine[i] = merged;
+    }
+    // The rank orders the proof's passes: it counts the spikes too.
+    if (grew) _configs[config].rank = _configs[config].v.rank();
+    return grew;
 }
 
 void MapSolver::expand(int ci, std::vector<int>& requeue) {
     const CrawlWorld::Valuation v = _configs[ci].v;
     const NeutralGraph& g = graph(v.boots);
-    std::vector<char> seen(g.nodes.size(), 0);
+    BitSet seen(g.nodes.size());
     std::unordered_set<int> zoneSeen;
     std::vector<int> stack;
     auto visit = [&](int s) {
         const int node = g.nodeOf[s];
         if (node >= 0) {
-            if (!seen[node]) {
-                seen[node] = 1;
-                stack.push_back(node);
-            }
+            if (!seen.test(node)) stack.push_back(node);
         } else if (zoneSeen.insert(s).second) {
             stack.push_back(~s);
         }
     };
     // Saves where play resumes: checkpoints touched, and items taken.
     auto saves = [&](int config, std::uint64_t goals, const int* cps, int cpCount) {
+        bool fresh = false;
         for (int i = 0; i < cpCount; ++i) {
             const auto& cp = _world.checkpoints[cps[i]];
-            resumeSeeds(config, cp.x, cp.y, cp.quarter);
+            fresh |= resumeSeeds(config, cp.x, cp.y, cp.quarter);
         }
         for (std::size_t i = 0; i < _world.items.size(); ++i)
-            if ((goals >> i) & 1) resumeSeeds(config, _world.items[i].x, _world.items[i].y, _world.items[i].quarter);
+            if ((goals >> i) & 1) fresh |= resumeSeeds(config, _world.items[i].x, _world.items[i].y, _world.items[i].quarter);
+        if (fresh && config != ci) requeue.push_back(config);
     };
     std::size_t seedsDone = 0;
+    bool stompsGrew = false;
     std::array<CrawlRules::Move, 2> out;
     while (true) {
         while (seedsDone < _configs[ci].seeds.size()) visit(_configs[ci].seeds[seedsDone++]);
@@ -258,14 +436,13 @@ void MapSolver::expand(int ci, std::vector<int>& requeue) {
         const int x = stack.back();
         stack.pop_back();
         if (x >= 0) {
-            const auto& node = g.nodes[x];
-            saves(ci, node.goals, node.checkpoints.data(), static_cast<int>(node.checkpoints.size()));
-            for (int next : node.nodes)
-                if (!seen[next]) {
-                    seen[next] = 1;
-                    stack.push_back(next);
-                }
-            for (int z : node.zones) visit(z);
+            // A component and everything it leads to through components.
+            if (seen.test(x)) continue;
+            seen.orWith(g.reachNodes[x]);
+            std::vector<int> cps;
+            g.reachCheckpoints[x].forEach([&](int cp) { cps.push_back(cp); });
+            saves(ci, g.reachGoals[x], cps.data(), static_cast<int>(cps.size()));
+            g.reachExits[x].forEach([&](int e) { visit(g.exits[e]); });
             continue;
         }
         const int s = ~x;
@@ -273,27 +450,32 @@ void MapSolver::expand(int ci, std::vector<int>& requeue) {
         for (int i = 0; i < count; ++i) {
             const auto& m = out[i];
             if (m.death) continue;
-            if (m.changesWorld()) {
-                CrawlWorld::Valuation next = v;
-                _rules.apply(m, next);
+            CrawlWorld::Valuation next = v;
+            _rules.apply(m, next);
+            if (m.changesPlaces()) {
                 const int cj = configOf(next);
-                if (addSeed(cj, m.target) && cj != ci) requeue.push_back(cj);
-                const std::size_t before = _configs[cj].seeds.size();
+                const bool grew = mergeStomps(cj, next);
+                if ((addSeed(cj, m.target) || grew) && cj != ci) requeue.push_back(cj);
                 saves(cj, m.goals, m.checkpoints.data(), m.checkpointCount);
-                if (cj != ci && _configs[cj].seeds.size() != before) requeue.push_back(cj);
             } else {
+                if (m.stompCount) stompsGrew |= mergeStomps(ci, next);
                 visit(m.target);
                 saves(ci, m.goals, m.checkpoints.data(), m.checkpointCount);
             }
         }
     }
+    // More spikes stomped: moves past them open; walk again.
+    if (stompsGrew) requeue.push_back(ci);
 }
 
 void MapSolver::explore() {
     if (_explored) return;
     _explored = true;
     const int start = configOf(_world.initial());
-    addSeed(start, _world.state(_world.startX, _world.startY, _world.startQuarter, _world.startSense));
+    const int startState = _world.state(_world.startX, _world.startY, _world.startQuarter, _world.startSense);
+    addSeed(start, startState);
+    // A new game saves at its start.
+    _configs[start].saves.insert(startState);
     using Entry = std::pair<int, int>;  // rank, config
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
     queue.push({_configs[start].rank, start});
@@ -313,48 +495,192 @@ void MapSolver::explore() {
     }
 }
 
+int MapSolver::starOf(const std::array<std::uint64_t, 4>& stomps) {
+    const std::string k(reinterpret_cast<const char*>(stomps.data()), sizeof stomps);
+    auto [it, fresh] = _starIndex.emplace(k, static_cast<int>(_stars.size()));
+    if (fresh) _stars.push_back(stomps);
+    return it->second;
+}
+
+const MapSolver::View& MapSolver::view(int ci) {
+    if (_views.size() < _configs.size()) _views.resize(_configs.size());
+    if (_views[ci]) return *_views[ci];
+    auto built = std::make_unique<View>();
+    View& w = *built;
+    const CrawlWorld::Valuation v = _configs[ci].v;
+    const NeutralGraph& g = graph(v.boots);
+    std::unordered_map<std::uint64_t, int> index;
+    std::vector<int> queue;
+    auto node = [&](int base, int star) {
+        auto [it, fresh] = index.emplace(View::key(base, star), static_cast<int>(w.nodes.size()));
+        if (fresh) {
+            w.nodes.push_back({base, star});
+            queue.push_back(it->second);
+        }
+        return it->second;
+    };
+    auto baseOf = [&](int s) { return g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s; };
+    std::vector<std::vector<View::Edge>> edges;
+    std::vector<std::vector<View::Jump>> events, saveLists;
+    auto saves = [&](std::vector<View::Jump>& list, int config, std::uint64_t goals, const int* cps, int cpCount, int stomps) {
+        auto add = [&](int x, int y, int quarter) {
+            for (int t : {1, -1}) list.push_back({config, _world.state(x, y, quarter, t), stomps});
+        };
+        for (int i = 0; i < cpCount; ++i) {
+            const auto& cp = _world.checkpoints[cps[i]];
+            add(cp.x, cp.y, cp.quarter);
+        }
+        for (std::size_t i = 0; i < _world.items.size(); ++i)
+            if ((goals >> i) & 1) add(_world.items[i].x, _world.items[i].y, _world.items[i].quarter);
+    };
+    for (int s : _configs[ci].seeds) node(baseOf(s), 0);
+    std::array<CrawlRules::Move, 2> out;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const int n = queue[i];
+        const int base = w.nodes[n].base;
+        edges.resize(w.nodes.size());
+        events.resize(w.nodes.size());
+        saveLists.resize(w.nodes.size());
+        std::vector<View::Edge> nodeEdges;
+        std::vector<View::Jump> nodeEvents, made;
+        if (base >= 0) {
+            // A component stands for everything it leads to through
+            // components: its edges go to the states handled one by one.
+            g.reachExits[base].forEach([&](int e) { nodeEdges.push_back({node(~g.exits[e], 0), 0}); });
+            std::vector<int> cps;
+            g.reachCheckpoints[base].forEach([&](int cp) { cps.push_back(cp); });
+            saves(made, ci, g.reachGoals[base], cps.data(), static_cast<int>(cps.size()), 0);
+        } else {
+            const int count = _rules.moves(v, ~base, out, false);
+            for (int k = 0; k < count; ++k) {
+                const auto& m = out[k];
+                if (m.death) continue;
+                const int touched = starOf(touchedBits(m));
+                const int gone = starOf(goneAfter(m));
+                if (m.changesPlaces()) {
+                    CrawlWorld::Valuation next = v;
+                    _rules.apply(m, next);
+                    const int cj = configOf(next);
+                    nodeEvents.push_back({cj, m.target, gone});
+                    saves(made, cj, m.goals, m.checkpoints.data(), m.checkpointCount, gone);
+                } else {
+                    nodeEdges.push_back({node(baseOf(m.target), touched), gone});
+                    saves(made, ci, m.goals, m.checkpoints.data(), m.checkpointCount, gone);
+                }
+            }
+        }
+        edges.resize(w.nodes.size());
+        events.resize(w.nodes.size());
+        saveLists.resize(w.nodes.size());
+        edges[n] = std::move(nodeEdges);
+        events[n] = std::move(nodeEvents);
+        saveLists[n] = std::move(made);
+    }
+    auto flatten = [&](auto& lists, auto& start, auto& flat) {
+        start.assign(1, 0);
+        for (auto& list : lists) {
+            flat.insert(flat.end(), list.begin(), list.end());
+            start.push_back(static_cast<int>(flat.size()));
+        }
+    };
+    edges.resize(w.nodes.size());
+    events.resize(w.nodes.size());
+    saveLists.resize(w.nodes.size());
+    flatten(edges, w.edgeStart, w.edgeList);
+    flatten(events, w.eventStart, w.eventList);
+    flatten(saveLists, w.saveStart, w.saveList);
+    for (const auto& [k, n] : index) w.keys.push_back({k, n});
+    std::sort(w.keys.begin(), w.keys.end());
+    _views[ci] = std::move(built);
+    return *_views[ci];
+}
+
+std::vector<Bits> MapSolver::mustSets(int ci, const View& w) {
+    // What every play into each node has surely stomped: the seeds' sets,
+    // carried along the edges, met by intersection.
+    std::vector<Bits> must(w.nodes.size(), allBits());
+    std::vector<int> work;
+    const NeutralGraph& g = graph(_configs[ci].v.boots);
+    for (int s : _configs[ci].seeds) {
+        const int base = g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s;
+        const int n = w.find(base, 0);
+        auto it = _configs[ci].seedMust.find(s);
+        const Bits given = it == _configs[ci].seedMust.end() ? allBits() : it->second;
+        const Bits met = andBits(must[n], given);
+        if (met != must[n]) {
+            must[n] = met;
+            work.push_back(n);
+        }
+    }
+    while (!work.empty()) {
+        const int n = work.back();
+        work.pop_back();
+        for (const auto& e : w.edges(n)) {
+            const Bits met = andBits(must[e.to], orBits(must[n], _stars[e.stomps]));
+            if (met != must[e.to]) {
+                must[e.to] = met;
+                work.push_back(e.to);
+            }
+        }
+    }
+    return must;
+}
+
+void MapSolver::mustPass() {
+    explore();
+    for (auto& config : _configs)
+        for (int s : config.seeds) config.seedMust.emplace(s, allBits());
+    const int start = _configIndex.at(placesKey(_world.initial()));
+    _configs[start].seedMust[_world.state(_world.startX, _world.startY, _world.startQuarter, _world.startSense)] = Bits{};
+    // A work list in rank order: a world state is walked again only when
+    // what a seed of it surely stomped shrank.
+    using Entry = std::pair<int, int>;  // rank, config
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    std::vector<char> queued(_configs.size(), 1);
+    for (std::size_t ci = 0; ci < _configs.size(); ++ci) queue.push({_configs[ci].rank, static_cast<int>(ci)});
+    _must.assign(_configs.size(), {});
+    while (!queue.empty()) {
+        const int ci = queue.top().second;
+        queue.pop();
+        queued[ci] = 0;
+        const View& w = view(ci);
+        _must[ci] = mustSets(ci, w);
+        const auto& must = _must[ci];
+        auto send = [&](const View::Jump& j, const Bits& from) {
+            auto& target = _configs[j.config].seedMust;
+            auto it = target.find(j.state);
+            if (it == target.end()) return;
+            const Bits met = andBits(it->second, orBits(from, _stars[j.stomps]));
+            if (met == it->second) return;
+            it->second = met;
+            if (!queued[j.config]) {
+                queued[j.config] = 1;
+                queue.push({_configs[j.config].rank, j.config});
+            }
+        };
+        for (std::size_t n = 0; n < w.nodes.size(); ++n) {
+            for (const auto& j : w.events(static_cast<int>(n))) send(j, must[n]);
+            for (const auto& j : w.saves(static_cast<int>(n))) send(j, must[n]);
+        }
+    }
+}
+
 std::vector<std::string> MapSolver::reachableItems() {
     explore();
     std::uint64_t goals = 0;
-    // Every item some world state's player states touch.
-    std::array<CrawlRules::Move, 2> out;
     for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
+        const View& w = view(static_cast<int>(ci));
         const auto v = _configs[ci].v;
         const NeutralGraph& g = graph(v.boots);
-        std::vector<char> seen(g.nodes.size(), 0);
-        std::unordered_set<int> zoneSeen;
-        std::vector<int> stack;
-        auto visit = [&](int s) {
-            const int node = g.nodeOf[s];
-            if (node >= 0) {
-                if (!seen[node]) {
-                    seen[node] = 1;
-                    stack.push_back(node);
-                }
-            } else if (zoneSeen.insert(s).second) {
-                stack.push_back(~s);
-            }
-        };
-        for (int s : _configs[ci].seeds) visit(s);
-        while (!stack.empty()) {
-            const int x = stack.back();
-            stack.pop_back();
-            if (x >= 0) {
-                goals |= g.nodes[x].goals;
-                for (int next : g.nodes[x].nodes)
-                    if (!seen[next]) {
-                        seen[next] = 1;
-                        stack.push_back(next);
-                    }
-                for (int z : g.nodes[x].zones) visit(z);
+        std::array<CrawlRules::Move, 2> out;
+        for (const auto& n : w.nodes) {
+            if (n.base >= 0) {
+                goals |= g.reachGoals[n.base];
                 continue;
             }
-            const int count = _rules.moves(v, ~x, out, false);
-            for (int i = 0; i < count; ++i) {
-                if (out[i].death) continue;
-                goals |= out[i].goals;
-                if (!out[i].changesWorld()) visit(out[i].target);
-            }
+            const int count = _rules.moves(v, ~n.base, out, false);
+            for (int i = 0; i < count; ++i)
+                if (!out[i].death) goals |= out[i].goals;
         }
     }
     std::vector<std::string> names;
@@ -364,145 +690,293 @@ std::vector<std::string> MapSolver::reachableItems() {
     return names;
 }
 
-std::vector<std::string> MapSolver::softlocks() {
+std::vector<CrawlWorld::Valuation> MapSolver::worldStates() const {
+    std::vector<CrawlWorld::Valuation> out;
+    for (const auto& c : _configs) out.push_back(c.v);
+    return out;
+}
+
+std::vector<std::uint8_t> MapSolver::reachedTiles() {
     explore();
-    std::vector<std::string> problems;
-    std::map<int, std::vector<int>, std::greater<int>> byRank;
-    for (std::size_t ci = 0; ci < _configs.size(); ++ci) byRank[_configs[ci].rank].push_back(static_cast<int>(ci));
-    const std::uint64_t all = _world.allGoals();
+    std::vector<std::uint8_t> tiles(static_cast<std::size_t>(_world.width) * _world.height, 0);
+    for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
+        const View& w = view(static_cast<int>(ci));
+        const NeutralGraph& g = graph(_configs[ci].v.boots);
+        BitSet reached(g.nodes.size());
+        for (const auto& n : w.nodes) {
+            if (n.base >= 0)
+                reached.orWith(g.reachNodes[n.base]);
+            else
+                tiles[(~n.base) >> 3] = 1;
+        }
+        reached.forEach([&](int c) {
+            for (int m : g.nodes[c].members) tiles[m >> 3] = 1;
+        });
+    }
+    return tiles;
+}
+
+// One world state's graph with only the spikes each node surely stomped:
+// the part of the goal count that stays the same from pass to pass.
+struct MapSolver::Proof {
+    // Per node: goals its own moves touch, whether one of them dies, its
+    // successors in this world state (flat), and its moves into others.
+    std::vector<std::uint64_t> own;
+    std::vector<char> dies;
+    std::vector<int> succStart{0}, succList;
+    struct Leave {
+        int node = 0;
+        int config = 0;
+        int state = 0;
+    };
+    std::vector<Leave> leaves;
+    // Strongly connected components of the nodes, successors first.
+    std::vector<int> comp;
+    int componentCount = 0;
+    std::vector<int> memberStart, memberList;
+    // Per seed (in the order of the world state's seeds): its node.
+    std::vector<int> seedNode;
+    // Components of the neutral graph with no successor that some node
+    // leads to, each with such a node.
+    std::vector<std::pair<int, int>> sinks;
+};
+
+const MapSolver::Proof& MapSolver::proof(int ci) {
+    if (_proofs.size() < _configs.size()) _proofs.resize(_configs.size());
+    if (_proofs[ci]) return *_proofs[ci];
+    auto built = std::make_unique<Proof>();
+    Proof& p = *built;
     std::array<CrawlRules::Move, 2> out;
-    for (auto& [rank, group] : byRank) {
-        (void)rank;
-        while (true) {
-            bool changed = false;
-            std::vector<std::string> found;
-            for (int ci : group) {
-                const auto v = _configs[ci].v;
-                const NeutralGraph& g = graph(v.boots);
-                // The world state's graph: reachable components and the
-                // player states handled one by one.
-                std::vector<int> localOfNode(g.nodes.size(), -1);
-                std::unordered_map<int, int> localOfZone;
-                std::vector<int> items;  // >= 0 component, < 0 ~state
-                std::vector<std::uint64_t> own;
-                std::vector<std::vector<int>> succ;
-                auto local = [&](int s) {
-                    const int node = g.nodeOf[s];
-                    if (node >= 0) {
-                        if (localOfNode[node] < 0) {
-                            localOfNode[node] = static_cast<int>(items.size());
-                            items.push_back(node);
-                        }
-                        return localOfNode[node];
-                    }
-                    auto [it, fresh] = localOfZone.emplace(s, static_cast<int>(items.size()));
-                    if (fresh) items.push_back(~s);
-                    return it->second;
-                };
-                for (int s : _configs[ci].seeds) local(s);
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    own.emplace_back(0);
-                    succ.emplace_back();
-                    const int x = items[i];
-                    if (x >= 0) {
-                        own[i] = g.nodes[x].goals;
-                        for (int next : g.nodes[x].nodes) {
-                            if (localOfNode[next] < 0) {
-                                localOfNode[next] = static_cast<int>(items.size());
-                                items.push_back(next);
-                            }
-                            succ[i].push_back(localOfNode[next]);
-                        }
-                        for (int z : g.nodes[x].zones) succ[i].push_back(local(z));
-                        continue;
-                    }
-                    const int count = _rules.moves(v, ~x, out, false);
-                    for (int k = 0; k < count; ++k) {
-                        const auto& m = out[k];
-                        if (m.death) continue;
-                        own[i] |= m.goals;
-                        if (m.changesWorld()) {
-                            CrawlWorld::Valuation next = v;
-                            _rules.apply(m, next);
-                            const auto& target = _configs[configOf(next)];
-                            auto it = target.seedGoals.find(m.target);
-                            if (it != target.seedGoals.end()) own[i] |= it->second;
-                        } else {
-                            succ[i].push_back(local(m.target));
-                        }
-                    }
-                }
-                int componentCount = 0;
-                const auto comp = components(
-                    static_cast<int>(items.size()), [&](int v2, std::vector<int>& list) { list = succ[v2]; },
-                    componentCount);
-                std::vector<std::uint64_t> goals(componentCount, 0);
-                std::vector<std::vector<int>> members(componentCount);
-                for (std::size_t i = 0; i < items.size(); ++i) members[comp[i]].push_back(static_cast<int>(i));
-                for (int c = 0; c < componentCount; ++c) {
-                    std::uint64_t g2 = 0;
-                    for (int i : members[c]) {
-                        g2 |= own[i];
-                        for (int j : succ[i])
-                            if (comp[j] != c) g2 |= goals[comp[j]];
-                    }
-                    goals[c] = g2;
-                }
-                auto& config = _configs[ci];
-                for (int s : config.seeds) {
-                    const std::uint64_t value = goals[comp[local(s)]];
-                    auto [it, fresh] = config.seedGoals.emplace(s, value);
-                    if (!fresh && it->second != value) {
-                        it->second = value;
-                        changed = true;
-                    } else if (fresh) {
-                        changed = true;
-                    }
-                }
-                for (int c = 0; c < componentCount && found.size() < MAX_REPORTS; ++c) {
-                    if ((goals[c] & all) == all) continue;
-                    const int x = items[members[c].front()];
-                    const int s = x >= 0 ? g.nodes[x].example : ~x;
-                    found.push_back("softlock: with " + _world.describe(v) + ", from " + _world.describe(s) +
-                                    " the player can no longer reach " + goalNames(all & ~goals[c]));
-                    break;
-                }
+    const auto v = _configs[ci].v;
+    const NeutralGraph& g = graph(v.boots);
+    const View& w = view(ci);
+    const auto& must = _must[ci];
+    const int count = static_cast<int>(w.nodes.size());
+    p.own.assign(count, 0);
+    p.dies.assign(count, 0);
+    for (int n = 0; n < count; ++n) {
+        const int base = w.nodes[n].base;
+        if (base >= 0) {
+            p.own[n] = g.reachGoals[base];
+            p.dies[n] = g.reachDies[base];
+            for (const auto& e : w.edges(n)) p.succList.push_back(e.to);
+            p.succStart.push_back(static_cast<int>(p.succList.size()));
+            continue;
+        }
+        CrawlWorld::Valuation sure = v;
+        sure.stomped = must[n];
+        const int moves = _rules.moves(sure, ~base, out, false);
+        for (int k = 0; k < moves; ++k) {
+            const auto& m = out[k];
+            if (m.death) {
+                p.dies[n] = 1;
+                continue;
             }
-            if (!changed) {
-                for (auto& text : found)
-                    if (problems.size() < MAX_REPORTS) problems.push_back(std::move(text));
-                break;
+            p.own[n] |= m.goals;
+            if (m.changesPlaces()) {
+                CrawlWorld::Valuation next = sure;
+                _rules.apply(m, next);
+                p.leaves.push_back({n, configOf(next), m.target});
+            } else {
+                const int to = w.find(g.nodeOf[m.target] >= 0 ? g.nodeOf[m.target] : ~m.target, starOf(touchedBits(m)));
+                if (to >= 0) p.succList.push_back(to);
             }
         }
+        p.succStart.push_back(static_cast<int>(p.succList.size()));
     }
+    p.comp = components(p.succStart, p.succList, p.componentCount);
+    p.memberStart.assign(p.componentCount + 1, 0);
+    for (int n = 0; n < count; ++n) ++p.memberStart[p.comp[n] + 1];
+    for (int c = 0; c < p.componentCount; ++c) p.memberStart[c + 1] += p.memberStart[c];
+    p.memberList.assign(count, 0);
+    std::vector<int> fill(p.memberStart.begin(), p.memberStart.end() - 1);
+    for (int n = 0; n < count; ++n) p.memberList[fill[p.comp[n]]++] = n;
+    for (int s : _configs[ci].seeds) p.seedNode.push_back(w.find(g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s, 0));
+    // Inside a component's reach the fewest goals are those of the
+    // components with no successor component.
+    std::vector<int> sinkVia(g.nodes.size(), -1);
+    for (int n = 0; n < count; ++n) {
+        if (w.nodes[n].base < 0) continue;
+        BitSet here = g.reachNodes[w.nodes[n].base];
+        for (std::size_t k = 0; k < here.words.size(); ++k) here.words[k] &= g.sinks.words[k];
+        here.forEach([&](int c) {
+            if (sinkVia[c] < 0) {
+                sinkVia[c] = n;
+                p.sinks.push_back({c, n});
+            }
+        });
+    }
+    _proofs[ci] = std::move(built);
+    return *_proofs[ci];
+}
+
+// The goals each seed of a world state reaches, with only the spikes it
+// surely stomped gone and deaths going back to a save that reaches
+// `deathGoals`. Returns whether a seed's goals grew; `found` gets the first
+// node that misses a goal.
+bool MapSolver::goalsOf(int ci, std::uint64_t deathGoals, std::string& found) {
+    const std::uint64_t all = _world.allGoals();
+    const Proof& p = proof(ci);
+    const auto v = _configs[ci].v;
+    const NeutralGraph& g = graph(v.boots);
+    const View& w = view(ci);
+    const auto& must = _must[ci];
+    std::vector<std::uint64_t> own(p.own);
+    for (std::size_t n = 0; n < own.size(); ++n)
+        if (p.dies[n]) own[n] |= deathGoals;
+    for (const auto& leave : p.leaves) {
+        const auto& target = _configs[leave.config];
+        auto it = target.seedGoals.find(leave.state);
+        if (it != target.seedGoals.end()) own[leave.node] |= it->second;
+    }
+    std::vector<std::uint64_t> goals(p.componentCount, 0);
+    for (int c = 0; c < p.componentCount; ++c) {
+        std::uint64_t reached = 0;
+        for (int i = p.memberStart[c]; i < p.memberStart[c + 1]; ++i) {
+            const int n = p.memberList[i];
+            reached |= own[n];
+            for (int e = p.succStart[n]; e < p.succStart[n + 1]; ++e)
+                if (p.comp[p.succList[e]] != c) reached |= goals[p.comp[p.succList[e]]];
+        }
+        goals[c] = reached;
+    }
+    bool changed = false;
+    auto& config = _configs[ci];
+    for (std::size_t i = 0; i < config.seeds.size(); ++i) {
+        const std::uint64_t value = goals[p.comp[p.seedNode[i]]];
+        auto [it, fresh] = config.seedGoals.emplace(config.seeds[i], value);
+        if (fresh || it->second != value) {
+            it->second = value;
+            changed = true;
+        }
+    }
+    found.clear();
+    auto report = [&](int state, const Bits& stomped, std::uint64_t reached) {
+        if (!found.empty()) return;
+        CrawlWorld::Valuation shown = v;
+        shown.stomped = stomped;
+        found = "softlock: with " + _world.describe(shown) + ", from " + _world.describe(state) +
+                " the player can no longer reach " + goalNames(all & ~reached);
+    };
+    for (int c = 0; c < p.componentCount && found.empty(); ++c) {
+        if ((goals[c] & all) == all) continue;
+        const int first = p.memberList[p.memberStart[c]];
+        const auto& node = w.nodes[first];
+        report(node.base >= 0 ? g.nodes[node.base].example : ~node.base, must[first], goals[c]);
+    }
+    for (const auto& [c, via] : p.sinks) {
+        if (!found.empty()) break;
+        const auto& node = g.nodes[c];
+        std::uint64_t sinkGoals = node.goals | (node.canDie ? deathGoals : 0);
+        for (int z : node.zones) {
+            const int zn = w.find(~z, 0);
+            if (zn >= 0) sinkGoals |= goals[p.comp[zn]];
+        }
+        if ((sinkGoals & all) != all) report(node.example, must[via], sinkGoals);
+    }
+    return changed;
+}
+
+std::vector<std::string> MapSolver::softlocks() {
+    mustPass();
+    std::map<int, std::vector<int>, std::greater<int>> byRank;
+    for (std::size_t ci = 0; ci < _configs.size(); ++ci) byRank[_configs[ci].rank].push_back(static_cast<int>(ci));
+    // Who moves into whom, for the work lists.
+    std::vector<std::vector<int>> movesInto(_configs.size());
+    for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
+        const View& w = view(static_cast<int>(ci));
+        for (const auto& j : w.eventList) movesInto[j.config].push_back(static_cast<int>(ci));
+    }
+    for (auto& list : movesInto) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    const std::uint64_t all = _world.allGoals();
+    std::vector<std::string> found(_configs.size());
+    // A player who walks into its death is put back at its last save: what
+    // every save still reaches is reached through any death. That set is
+    // found as a least fixpoint, starting from nothing.
+    std::uint64_t deathGoals = 0;
+    while (true) {
+        // Higher ranks first: their seeds' goals are final when a lower rank
+        // moves into them; within a rank (pushes) a work list settles them.
+        for (auto& [rank, group] : byRank) {
+            (void)rank;
+            std::vector<int> work(group.rbegin(), group.rend());
+            std::vector<char> queued(_configs.size(), 0);
+            for (int ci : group) queued[ci] = 1;
+            while (!work.empty()) {
+                const int ci = work.back();
+                work.pop_back();
+                queued[ci] = 0;
+                if (!goalsOf(ci, deathGoals, found[ci])) continue;
+                for (int from : movesInto[ci])
+                    if (_configs[from].rank == _configs[ci].rank && !queued[from]) {
+                        queued[from] = 1;
+                        work.push_back(from);
+                    }
+            }
+        }
+        std::uint64_t saved = all;
+        for (const auto& config : _configs)
+            for (int s : config.saves) saved &= config.seedGoals.at(s);
+        if (saved == deathGoals) break;
+        deathGoals = saved;
+    }
+    std::vector<std::string> problems;
+    // Saves first: a save that cannot go on brings the player back to it.
+    for (std::size_t ci = 0; ci < _configs.size() && problems.size() < MAX_REPORTS; ++ci)
+        for (int s : _configs[ci].saves) {
+            const std::uint64_t reached = _configs[ci].seedGoals.at(s);
+            if ((reached & all) == all || problems.size() >= MAX_REPORTS) continue;
+            problems.push_back("softlock: saving at " + _world.describe(s) + " with " + _world.describe(_configs[ci].v) +
+                               " leaves the player unable to reach " + goalNames(all & ~reached));
+        }
+    for (const auto& text : found)
+        if (!text.empty() && problems.size() < MAX_REPORTS) problems.push_back(text);
     return problems;
 }
 
 std::vector<std::string> MapSolver::resumeProblems() {
+    // Every checkpoint, item and the start stand on their wall.
     std::vector<std::string> problems;
     const CrawlWorld::Valuation standing = _world.initial();
-    CrawlWorld::Valuation allBoots = standing;
-    allBoots.boots = 0xFF;
-    std::array<CrawlRules::Move, 2> out;
     auto check = [&](const std::string& what, int x, int y, int quarter) {
         const auto n = CrawlStep::normal(quarter);
-        if (!_rules.isWall(standing, x + n[0], y + n[1])) {
+        if (!_rules.isWall(standing, x + n[0], y + n[1]))
             problems.push_back(what + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") in " +
                                _world.roomAt(x, y) + " stands on no wall at " + std::to_string(quarter * 90) +
                                " degrees: play cannot resume there");
-            return;
-        }
-        for (int t : {1, -1}) {
-            _rules.moves(allBoots, _world.state(x, y, quarter, t), out, false);
-            if (out[0].death)
-                problems.push_back("the first step from " + what + " at (" + std::to_string(x) + ", " +
-                                   std::to_string(y) + ") in " + _world.roomAt(x, y) + ", " +
-                                   (t > 0 ? "clockwise" : "anticlockwise") + ", is deadly");
-        }
     };
     for (const auto& cp : _world.checkpoints) check("checkpoint " + std::to_string(cp.objectId), cp.x, cp.y, cp.quarter);
     for (const auto& item : _world.items) check("item \"" + item.name + "\"", item.x, item.y, item.quarter);
     check("the start", _world.startX, _world.startY, _world.startQuarter);
+    return problems;
+}
+
+std::vector<std::string> MapSolver::firstSteps() {
+    // Resumed at a save, the player steps at once: that step, with either
+    // sense and the spikes every play into the save stomped, must be safe.
+    std::vector<std::string> problems;
+    std::set<int> reported;
+    std::array<CrawlRules::Move, 2> out;
+    for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
+        const auto& config = _configs[ci];
+        const View& w = view(static_cast<int>(ci));
+        const NeutralGraph& g = graph(config.v.boots);
+        for (int s : config.saves) {
+            if (reported.count(s)) continue;
+            const int n = w.find(g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s, 0);
+            CrawlWorld::Valuation sure = config.v;
+            sure.stomped = _must[ci][n];
+            _rules.moves(sure, s, out, false);
+            if (!out[0].death) continue;
+            reported.insert(s);
+            if (problems.size() < MAX_REPORTS)
+                problems.push_back("the first step from the save at " + _world.describe(s) + " with " +
+                                   _world.describe(sure) + " is deadly");
+        }
+    }
     return problems;
 }
 
@@ -591,13 +1065,20 @@ void MapSolver::route(Report& report) {
         s = m.target;
     };
     // Breadth-first search from the current state to the nearest move that
-    // `goal` accepts; world changes allowed when `changes` is set. Smashes
+    // `goal` accepts, changing the world on the way. Smashes
     // are taken from floors only. Follows the path found.
-    auto leg = [&](const std::function<bool(const CrawlRules::Move&)>& goal, bool changes) -> bool {
+    auto leg = [&](const std::function<bool(const CrawlRules::Move&)>& goal) -> bool {
         std::unordered_map<std::uint64_t, std::pair<std::uint64_t, int>> parent;
-        std::unordered_map<int, CrawlWorld::Valuation> valuations;
-        const int startConfig = configOf(v);
-        valuations.emplace(startConfig, v);
+        // World states by their full key, stomps included (the route keeps
+        // exact books).
+        std::unordered_map<std::string, int> localIndex;
+        std::vector<CrawlWorld::Valuation> valuations;
+        auto localOf = [&](const CrawlWorld::Valuation& value) {
+            auto [it, fresh] = localIndex.emplace(value.key(), static_cast<int>(valuations.size()));
+            if (fresh) valuations.push_back(value);
+            return it->second;
+        };
+        const int startConfig = localOf(v);
         auto key = [](int config, int state) { return (static_cast<std::uint64_t>(config) << 32) | static_cast<std::uint32_t>(state); };
         std::deque<std::uint64_t> queue;
         const std::uint64_t root = key(startConfig, s);
@@ -609,12 +1090,11 @@ void MapSolver::route(Report& report) {
             const std::uint64_t k = queue.front();
             queue.pop_front();
             const int config = static_cast<int>(k >> 32), state = static_cast<int>(k & 0xFFFFFFFFu);
-            const CrawlWorld::Valuation here = valuations.at(config);
+            const CrawlWorld::Valuation here = valuations[config];
             const int count = _rules.moves(here, state, out, false);
             for (int i = 0; i < count; ++i) {
                 const auto& m = out[i];
                 if (m.death || (m.smashed >= 0 && !m.floorSmash)) continue;
-                if (!changes && m.changesWorld()) continue;
                 if (goal(m)) {
                     found = k;
                     foundMove = i;
@@ -624,8 +1104,7 @@ void MapSolver::route(Report& report) {
                 if (m.changesWorld()) {
                     CrawlWorld::Valuation next = here;
                     _rules.apply(m, next);
-                    nextConfig = configOf(next);
-                    valuations.emplace(nextConfig, next);
+                    nextConfig = localOf(next);
                 }
                 const std::uint64_t nk = key(nextConfig, m.target);
                 if (parent.emplace(nk, std::make_pair(k, i)).second) queue.push_back(nk);
@@ -648,7 +1127,7 @@ void MapSolver::route(Report& report) {
     };
 
     while ((collected & itemsMask) != itemsMask) {
-        if (!leg([&](const CrawlRules::Move& m) { return (m.goals & itemsMask & ~collected) != 0; }, true)) {
+        if (!leg([&](const CrawlRules::Move& m) { return (m.goals & itemsMask & ~collected) != 0; })) {
             report.problems.push_back("the route stops at " + _world.describe(s) + " with " + _world.describe(v) +
                                       ": it reaches none of " + goalNames(itemsMask & ~collected) +
                                       " without dying or smashing from a wall or ceiling");
@@ -662,11 +1141,10 @@ void MapSolver::route(Report& report) {
                 for (int i = 0; i < m.exploredCount; ++i)
                     if (!crateCell[m.explored[i]] && (grid[m.explored[i]] == 1 || grid[m.explored[i]] == 4)) return true;
                 return false;
-            },
-            false)) {
+            })) {
         }
         const std::uint64_t exitBit = std::uint64_t(1) << _world.exitGoal();
-        if (leg([&](const CrawlRules::Move& m) { return (m.goals & exitBit) != 0; }, true)) {
+        if (leg([&](const CrawlRules::Move& m) { return (m.goals & exitBit) != 0; })) {
             event(CrawlWorld::stateX(s, _world.width), CrawlWorld::stateY(s, _world.width), "the exit");
             report.routeComplete = true;
         } else {
@@ -699,6 +1177,7 @@ MapSolver::Report MapSolver::solve() {
     for (auto& p : resumeProblems()) report.problems.push_back(std::move(p));
     try {
         for (auto& p : softlocks()) report.problems.push_back(std::move(p));
+        for (auto& p : firstSteps()) report.problems.push_back(std::move(p));
         route(report);
     } catch (const std::runtime_error& e) {
         report.problems.push_back(e.what());

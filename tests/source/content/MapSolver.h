@@ -4,6 +4,7 @@
 #include "tests/source/content/CrawlWorld.h"
 #include "tests/source/content/LevelModel.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,8 +14,9 @@
 #include <vector>
 
 // Proves a level playable on the movement rules of CrawlRules:
-// - every checkpoint, item and the start resume on their wall, and the
-//   first step from them is safe with either sense;
+// - every checkpoint, item and the start stand on their wall, and the
+//   first step from every save the player can make is safe with either
+//   sense;
 // - every world state reachable from the start without dying (boots,
 //   smashed chains, stomped spikes and crate places, and resuming at any
 //   checkpoint touched) can still reach every item and the exit: no
@@ -73,28 +75,50 @@ public:
     std::vector<std::string> reachableItems();
     // Every check above, with the route.
     Report solve();
+    // Per cell: 1 where some death-free play can stand (any world state).
+    std::vector<std::uint8_t> reachedTiles();
 
     const CrawlWorld& world() const { return _world; }
+    // Every world state the search met (after reachableItems or solve).
+    std::vector<CrawlWorld::Valuation> worldStates() const;
 
 private:
     struct Config;
     struct NeutralGraph;
+    struct View;
+    struct Proof;
 
     CrawlWorld _world;
     CrawlRules _rules;
     std::vector<Config> _configs;
     std::unordered_map<std::string, int> _configIndex;
     std::map<std::uint8_t, std::unique_ptr<NeutralGraph>> _graphs;
+    std::vector<std::unique_ptr<View>> _views;
+    std::vector<std::unique_ptr<Proof>> _proofs;
+    // Per world state and node of its view: the spikes surely stomped.
+    std::vector<std::vector<std::array<std::uint64_t, 4>>> _must;
+    // Sets of stomped spikes, numbered (0: none).
+    std::vector<std::array<std::uint64_t, 4>> _stars{std::array<std::uint64_t, 4>{}};
+    std::unordered_map<std::string, int> _starIndex{{std::string(32, '\0'), 0}};
     bool _explored = false;
 
     const NeutralGraph& graph(std::uint8_t boots);
+    static std::string placesKey(const CrawlWorld::Valuation& v);
     int configOf(const CrawlWorld::Valuation& v);
     bool addSeed(int config, int state);
-    void resumeSeeds(int config, int x, int y, int quarter);
+    bool resumeSeeds(int config, int x, int y, int quarter);
+    bool mergeStomps(int config, const CrawlWorld::Valuation& v);
     void explore();
     void expand(int config, std::vector<int>& requeue);
+    const View& view(int config);
+    int starOf(const std::array<std::uint64_t, 4>& stomps);
+    std::vector<std::array<std::uint64_t, 4>> mustSets(int config, const View& view);
+    void mustPass();
+    const Proof& proof(int config);
+    bool goalsOf(int config, std::uint64_t deathGoals, std::string& found);
     std::vector<std::string> softlocks();
     std::vector<std::string> resumeProblems();
+    std::vector<std::string> firstSteps();
     void route(Report& report);
     std::string goalNames(std::uint64_t goals) const;
 };

@@ -177,5 +177,86 @@ TEST(MapSolver, ACheckpointMustStandOnItsWallAndResumeSafely) {
     MapSolver solver(level);
     const auto report = solver.solve();
     EXPECT_TRUE(mentions(report.problems, "stands on no wall")) << joined(report.problems);
-    EXPECT_TRUE(mentions(report.problems, "clockwise, is deadly")) << joined(report.problems);
+    EXPECT_TRUE(mentions(report.problems, "the first step from the save at (6, 3) in Test Room at 0 degrees, clockwise"))
+        << joined(report.problems);
+}
+
+TEST(MapSolver, AHopBesideSpikesInOpenAirStompsThemAndOpensTheWay) {
+    auto markers = COMMON;
+    markers['G'] = {"Item", "GravityBoots", {}};
+    markers['T'] = {"Item", "StompyBoots", {}};
+    // The song lies at the end of a 1-tall slot in an island; spikes stand
+    // in the slot's mouth with open air before it: only a gravity hop from
+    // the island's face beside the mouth, with StompyBoots, clears them.
+    const auto level = LevelFixture::make({
+        "##################",
+        "#................#",
+        "#................#",
+        "#................#",
+        "#...#######......#",
+        "#...#####m^......#",
+        "#...#######......#",
+        "#................#",
+        "#................#",
+        "#.PkJGT........x.#",
+        "##################",
+    },
+                                          markers);
+    MapSolver solver(level);
+    const auto report = solver.solve();
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_TRUE(report.routeComplete) << report.routeText();
+    EXPECT_NE(report.routeText().find("stomped the spikes"), std::string::npos) << report.routeText();
+    // Without GravityBoots the song is out of reach.
+    auto without = level;
+    without.objects.erase(std::remove_if(without.objects.begin(), without.objects.end(),
+                                         [](const LevelModel::Object& o) { return o.name == "GravityBoots"; }),
+                          without.objects.end());
+    MapSolver lacking(without);
+    EXPECT_EQ(lacking.reachableItems(), (std::vector<std::string>{"JumpyBoots", "StompyBoots"}));
+}
+
+TEST(MapSolver, ACheckpointWhoseOtherTurnWalksIntoSpikesIsADeathLoop) {
+    auto markers = COMMON;
+    // Without boots the room's loop is all there is: resumed going left,
+    // the player walks round into the spikes, dies, and resumes there again.
+    const auto level = LevelFixture::make({
+        "################",
+        "#........#######",
+        "#........#######",
+        "#.PkJ....^.xm..#",
+        "################",
+    },
+                                          markers);
+    MapSolver solver(level);
+    const auto report = solver.solve();
+    EXPECT_TRUE(mentions(report.problems, "softlock: saving at (3, 3)")) << joined(report.problems);
+    EXPECT_TRUE(mentions(report.problems, "anticlockwise with boots {}")) << joined(report.problems);
+}
+
+TEST(MapSolver, ACrateWorldStateReachedWithAndWithoutAStompIsProvenWithItsSpikes) {
+    auto markers = COMMON;
+    markers['C'] = {"PushMe", "Normal", {}};
+    markers['T'] = {"Item", "StompyBoots", {}};
+    markers['G'] = {"Item", "GravityBoots", {}};
+    // The crate beside the start can be pushed before the spike at (4, 4)
+    // is stomped and after: the world states of the crate's places first
+    // met without the stomp gain it later, and the proof must order them
+    // by what they finally hold, or a save reads goals not yet worked out
+    // and reports a softlock that is not there.
+    const auto level = LevelFixture::make({
+        "#########",
+        "##.#kx.##",
+        "#..###..#",
+        "#.k....T#",
+        "#.#.^.###",
+        "#...#.U##",
+        "#CPJGm###",
+        "#########",
+    },
+                                          markers);
+    MapSolver solver(level);
+    const auto report = solver.solve();
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_TRUE(report.routeComplete) << report.routeText();
 }

@@ -115,6 +115,10 @@ private:
     bool playable(int x, int y) const {
         return _level.inside(x, y) && !TilesetTable::isSolid(_level.drawnGid(x, y) & ~LevelModel::FLIP_BITS);
     }
+    bool exposing(int x, int y) const {
+        return playable(x, y) || (_level.inside(x, y) && TilesetTable::kindOf(_level.drawnGid(x, y) & ~LevelModel::FLIP_BITS) ==
+                                                             TilesetTable::Kind::DAMAGED);
+    }
     bool drawnSolid(int x, int y) const {
         return _level.inside(x, y) && TilesetTable::isSolid(_level.drawnGid(x, y) & ~LevelModel::FLIP_BITS);
     }
@@ -182,7 +186,9 @@ private:
                 }
                 const bool wall = _level.isWall(x, y);
                 const bool solid = drawnSolid(x, y);
-                const bool besideOpen = playable(x, y - 1) || playable(x + 1, y) || playable(x, y + 1) || playable(x - 1, y);
+                // Open space beside it now, or once a breakable wall beside it
+                // is smashed.
+                const bool besideOpen = exposing(x, y - 1) || exposing(x + 1, y) || exposing(x, y + 1) || exposing(x - 1, y);
                 if (wall && !solid) report(MapValidator::SKIN, nullptr, x, y, "a wall that is not drawn (invisible wall)");
                 if (solid && besideOpen && !wall)
                     report(MapValidator::SKIN, nullptr, x, y, "a drawn wall beside open space missing from WALLS (walk-through wall)");
@@ -378,12 +384,13 @@ private:
 
     void names() {
         std::map<std::string, int> counts;
-        std::map<std::string, const LevelModel::Object*> first;
+        // The last of each name: a duplicate is reported by its copy.
+        std::map<std::string, const LevelModel::Object*> last;
         for (const auto& o : _level.objects) {
             if (o.type != "Item" && o.type != "Music") continue;
             const std::string name = itemName(o);
-            if (++counts[name] == 1) first[name] = &o;
-            else report(MapValidator::UNIQUE_NAMES, o, "\"" + name + "\" is a second item of that name");
+            last[name] = &o;
+            if (++counts[name] > 1) report(MapValidator::UNIQUE_NAMES, o, "\"" + name + "\" is a second item of that name");
             if (o.type == "Item") {
                 const bool known = contains(BOOTS, o.name) || contains(NOTES, o.name) || o.name == KEY_NAME ||
                                    std::any_of(std::begin(AREAS), std::end(AREAS), [&](const char* a) {
@@ -399,9 +406,10 @@ private:
             }
         }
         for (const char* boots : BOOTS)
-            if (counts[boots] != 1)
-                report(MapValidator::BOOTS, counts[boots] ? first[boots] : nullptr, -1, -1,
-                       std::string(boots) + " appears " + std::to_string(counts[boots]) + " times");
+            if (counts[boots] > 1)
+                report(MapValidator::BOOTS, *last[boots], std::string(boots) + " appears " + std::to_string(counts[boots]) + " times");
+            else if (counts[boots] == 0)
+                report(MapValidator::BOOTS, nullptr, -1, -1, std::string(boots) + " is missing");
         for (const char* area : AREAS)
             for (const char* what : {"Map", "Compass"}) {
                 const std::string name = std::string(area) + what;
@@ -489,11 +497,13 @@ private:
                            " degrees leaves its region with no Barrier in its way (" + _level.objects[shot.object].place + ")");
         for (std::size_t i : reach.unboundedShooters())
             report(MapValidator::SHOT_LINES, _level.objects[i], "the shots of an aimer or bomber cannot be bounded");
-        // Ghosts crawl round islands: wall masses that touch no edge of the map.
+        // Ghosts crawl round islands: wall masses standing free inside their
+        // region (a room's own walls reach the region's edge).
         for (const auto& o : _level.objects) {
             if (o.type != "Enemy" || o.name != "Ghost") continue;
             const auto n = CrawlStep::normal(CrawlStep::quarterOf(std::floor(o.number("angle", 0) + 0.5)));
-            if (!island(o.tileX() + n[0], o.tileY() + n[1])) report(MapValidator::GHOSTS, o, "a ghost off an island");
+            if (!island(o.tileX() + n[0], o.tileY() + n[1], _level.regionAt(o.tileX(), o.tileY())))
+                report(MapValidator::GHOSTS, o, "a ghost off an island");
         }
         // Where progress is saved and play resumes.
         std::vector<const LevelModel::Object*> safe;
@@ -520,19 +530,21 @@ private:
         }
     }
 
-    bool island(int x, int y) {
-        if (!_level.isWall(x, y)) return false;
+    bool island(int x, int y, const LevelModel::Object* region) {
+        if (!region || !_level.isWall(x, y)) return false;
+        const int rx = region->x / RULE_TILE, ry = region->y / RULE_TILE;
+        const int right = rx + region->width / RULE_TILE - 1, bottom = ry + region->height / RULE_TILE - 1;
         std::vector<char> seen(static_cast<std::size_t>(_level.width) * _level.height, 0);
         std::vector<std::pair<int, int>> stack{{x, y}};
         seen[_level.index(x, y)] = 1;
         while (!stack.empty()) {
             auto [cx, cy] = stack.back();
             stack.pop_back();
+            if (cx <= rx || cy <= ry || cx >= right || cy >= bottom) return false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = cx + dx, ny = cy + dy;
                     if (!_level.inside(nx, ny) || !drawnSolid(nx, ny) || seen[_level.index(nx, ny)]) continue;
-                    if (nx == 0 || ny == 0 || nx == _level.width - 1 || ny == _level.height - 1) return false;
                     seen[_level.index(nx, ny)] = 1;
                     stack.push_back({nx, ny});
                 }
