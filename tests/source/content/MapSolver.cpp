@@ -418,6 +418,7 @@ void MapSolver::expand(int ci, std::vector<int>& requeue) {
     };
     // Saves where play resumes: checkpoints touched, and items taken.
     auto saves = [&](int config, std::uint64_t goals, const int* cps, int cpCount) {
+        _reachedGoals |= goals;
         bool fresh = false;
         for (int i = 0; i < cpCount; ++i) {
             const auto& cp = _world.checkpoints[cps[i]];
@@ -510,21 +511,17 @@ const MapSolver::View& MapSolver::view(int ci) {
     const CrawlWorld::Valuation v = _configs[ci].v;
     const NeutralGraph& g = graph(v.boots);
     std::unordered_map<std::uint64_t, int> index;
-    std::vector<int> queue;
+    // Nodes are numbered as they are met and walked in that order, so each
+    // node's lists are appended to the flat ones in turn.
     auto node = [&](int base, int star) {
         auto [it, fresh] = index.emplace(View::key(base, star), static_cast<int>(w.nodes.size()));
-        if (fresh) {
-            w.nodes.push_back({base, star});
-            queue.push_back(it->second);
-        }
+        if (fresh) w.nodes.push_back({base, star});
         return it->second;
     };
     auto baseOf = [&](int s) { return g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s; };
-    std::vector<std::vector<View::Edge>> edges;
-    std::vector<std::vector<View::Jump>> events, saveLists;
-    auto saves = [&](std::vector<View::Jump>& list, int config, std::uint64_t goals, const int* cps, int cpCount, int stomps) {
+    auto saves = [&](int config, std::uint64_t goals, const int* cps, int cpCount, int stomps) {
         auto add = [&](int x, int y, int quarter) {
-            for (int t : {1, -1}) list.push_back({config, _world.state(x, y, quarter, t), stomps});
+            for (int t : {1, -1}) w.saveList.push_back({config, _world.state(x, y, quarter, t), stomps});
         };
         for (int i = 0; i < cpCount; ++i) {
             const auto& cp = _world.checkpoints[cps[i]];
@@ -534,22 +531,18 @@ const MapSolver::View& MapSolver::view(int ci) {
             if ((goals >> i) & 1) add(_world.items[i].x, _world.items[i].y, _world.items[i].quarter);
     };
     for (int s : _configs[ci].seeds) node(baseOf(s), 0);
+    w.edgeStart.assign(1, 0);
+    w.eventStart.assign(1, 0);
+    w.saveStart.assign(1, 0);
     std::array<CrawlRules::Move, 2> out;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const int n = queue[i];
+    for (std::size_t n = 0; n < w.nodes.size(); ++n) {
         const int base = w.nodes[n].base;
-        edges.resize(w.nodes.size());
-        events.resize(w.nodes.size());
-        saveLists.resize(w.nodes.size());
-        std::vector<View::Edge> nodeEdges;
-        std::vector<View::Jump> nodeEvents, made;
         if (base >= 0) {
             // A component stands for everything it leads to through
             // components: its edges go to the states handled one by one.
-            g.reachExits[base].forEach([&](int e) { nodeEdges.push_back({node(~g.exits[e], 0), 0}); });
-            std::vector<int> cps;
-            g.reachCheckpoints[base].forEach([&](int cp) { cps.push_back(cp); });
-            saves(made, ci, g.reachGoals[base], cps.data(), static_cast<int>(cps.size()), 0);
+            // Its saves are those of the neutral graph's closures (kept
+            // there, not here: they are many).
+            g.reachExits[base].forEach([&](int e) { w.edgeList.push_back({node(~g.exits[e], 0), 0}); });
         } else {
             const int count = _rules.moves(v, ~base, out, false);
             for (int k = 0; k < count; ++k) {
@@ -561,34 +554,19 @@ const MapSolver::View& MapSolver::view(int ci) {
                     CrawlWorld::Valuation next = v;
                     _rules.apply(m, next);
                     const int cj = configOf(next);
-                    nodeEvents.push_back({cj, m.target, gone});
-                    saves(made, cj, m.goals, m.checkpoints.data(), m.checkpointCount, gone);
+                    w.eventList.push_back({cj, m.target, gone});
+                    saves(cj, m.goals, m.checkpoints.data(), m.checkpointCount, gone);
                 } else {
-                    nodeEdges.push_back({node(baseOf(m.target), touched), gone});
-                    saves(made, ci, m.goals, m.checkpoints.data(), m.checkpointCount, gone);
+                    w.edgeList.push_back({node(baseOf(m.target), touched), gone});
+                    saves(ci, m.goals, m.checkpoints.data(), m.checkpointCount, gone);
                 }
             }
         }
-        edges.resize(w.nodes.size());
-        events.resize(w.nodes.size());
-        saveLists.resize(w.nodes.size());
-        edges[n] = std::move(nodeEdges);
-        events[n] = std::move(nodeEvents);
-        saveLists[n] = std::move(made);
+        w.edgeStart.push_back(static_cast<int>(w.edgeList.size()));
+        w.eventStart.push_back(static_cast<int>(w.eventList.size()));
+        w.saveStart.push_back(static_cast<int>(w.saveList.size()));
     }
-    auto flatten = [&](auto& lists, auto& start, auto& flat) {
-        start.assign(1, 0);
-        for (auto& list : lists) {
-            flat.insert(flat.end(), list.begin(), list.end());
-            start.push_back(static_cast<int>(flat.size()));
-        }
-    };
-    edges.resize(w.nodes.size());
-    events.resize(w.nodes.size());
-    saveLists.resize(w.nodes.size());
-    flatten(edges, w.edgeStart, w.edgeList);
-    flatten(events, w.eventStart, w.eventList);
-    flatten(saveLists, w.saveStart, w.saveList);
+    w.keys.reserve(index.size());
     for (const auto& [k, n] : index) w.keys.push_back({k, n});
     std::sort(w.keys.begin(), w.keys.end());
     _views[ci] = std::move(built);
@@ -658,34 +636,34 @@ void MapSolver::mustPass() {
                 queue.push({_configs[j.config].rank, j.config});
             }
         };
+        const NeutralGraph& g = graph(_configs[ci].v.boots);
         for (std::size_t n = 0; n < w.nodes.size(); ++n) {
             for (const auto& j : w.events(static_cast<int>(n))) send(j, must[n]);
             for (const auto& j : w.saves(static_cast<int>(n))) send(j, must[n]);
+            // A component saves at the checkpoints and items it reaches.
+            const int base = w.nodes[n].base;
+            if (base < 0) continue;
+            auto saveAt = [&](int x, int y, int quarter) {
+                for (int t : {1, -1}) send({ci, _world.state(x, y, quarter, t), 0}, must[n]);
+            };
+            g.reachCheckpoints[base].forEach([&](int cp) {
+                const auto& c = _world.checkpoints[cp];
+                saveAt(c.x, c.y, c.quarter);
+            });
+            for (std::uint64_t goals = g.reachGoals[base] & ((std::uint64_t(1) << _world.items.size()) - 1); goals;
+                 goals &= goals - 1) {
+                const auto& item = _world.items[__builtin_ctzll(goals)];
+                saveAt(item.x, item.y, item.quarter);
+            }
         }
     }
 }
 
 std::vector<std::string> MapSolver::reachableItems() {
     explore();
-    std::uint64_t goals = 0;
-    for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
-        const View& w = view(static_cast<int>(ci));
-        const auto v = _configs[ci].v;
-        const NeutralGraph& g = graph(v.boots);
-        std::array<CrawlRules::Move, 2> out;
-        for (const auto& n : w.nodes) {
-            if (n.base >= 0) {
-                goals |= g.reachGoals[n.base];
-                continue;
-            }
-            const int count = _rules.moves(v, ~n.base, out, false);
-            for (int i = 0; i < count; ++i)
-                if (!out[i].death) goals |= out[i].goals;
-        }
-    }
     std::vector<std::string> names;
     for (std::size_t i = 0; i < _world.items.size(); ++i)
-        if ((goals >> i) & 1) names.push_back(_world.items[i].name);
+        if ((_reachedGoals >> i) & 1) names.push_back(_world.items[i].name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -1175,6 +1153,10 @@ MapSolver::Report MapSolver::solve() {
     Report report;
     report.problems = _world.problems;
     for (auto& p : resumeProblems()) report.problems.push_back(std::move(p));
+    // A level the rules cannot model (too many chains, spikes or crates), or
+    // a save or start standing on no wall (no defined play to resume
+    // there), leaves the rest of the proof nothing sound to rest on.
+    if (!report.problems.empty()) return report;
     try {
         for (auto& p : softlocks()) report.problems.push_back(std::move(p));
         for (auto& p : firstSteps()) report.problems.push_back(std::move(p));

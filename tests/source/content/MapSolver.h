@@ -73,7 +73,8 @@ public:
 
     // The names of the items some death-free play reaches from the start.
     std::vector<std::string> reachableItems();
-    // Every check above, with the route.
+    // Every check above, with the route; when the level cannot be modelled
+    // or a save stands on no wall, only those faults.
     Report solve();
     // Per cell: 1 where some death-free play can stand (any world state).
     std::vector<std::uint8_t> reachedTiles();
@@ -101,6 +102,8 @@ private:
     std::vector<std::array<std::uint64_t, 4>> _stars{std::array<std::uint64_t, 4>{}};
     std::unordered_map<std::string, int> _starIndex{{std::string(32, '\0'), 0}};
     bool _explored = false;
+    // The goals some death-free play touches.
+    std::uint64_t _reachedGoals = 0;
 
     const NeutralGraph& graph(std::uint8_t boots);
     static std::string placesKey(const CrawlWorld::Valuation& v);

@@ -166,19 +166,39 @@ TEST(MapSolver, SpikesOnTheOnlyWayMakeTheItemUnreachableWithoutDying) {
 TEST(MapSolver, ACheckpointMustStandOnItsWallAndResumeSafely) {
     auto markers = COMMON;
     markers['K'] = {"Checkpoint", "", {}};
-    const auto level = LevelFixture::make({
-        "##########",
-        "#........#",
-        "#....k...#",
-        "#.Pk..K^.#",
-        "##########",
-    },
-                                          markers);
-    MapSolver solver(level);
-    const auto report = solver.solve();
-    EXPECT_TRUE(mentions(report.problems, "stands on no wall")) << joined(report.problems);
-    EXPECT_TRUE(mentions(report.problems, "the first step from the save at (6, 3) in Test Room at 0 degrees, clockwise"))
-        << joined(report.problems);
+    struct Case {
+        const char* label;
+        std::vector<std::string> picture;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        // In mid-air there is no play to resume: that alone is reported.
+        {"a checkpoint in mid-air",
+         {
+             "##########",
+             "#........#",
+             "#....k...#",
+             "#.PkJ....#",
+             "##########",
+         },
+         "checkpoint 1 at (5, 2) in Test Room stands on no wall at 0 degrees"},
+        // Resumed going right, the first step walks into the spikes.
+        {"a checkpoint just before spikes",
+         {
+             "##########",
+             "#........#",
+             "#........#",
+             "#.Pk..K^.#",
+             "##########",
+         },
+         "the first step from the save at (6, 3) in Test Room at 0 degrees, clockwise"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapSolver solver(LevelFixture::make(c.picture, markers));
+        const auto report = solver.solve();
+        EXPECT_TRUE(mentions(report.problems, c.problem)) << joined(report.problems);
+    }
 }
 
 TEST(MapSolver, AHopBesideSpikesInOpenAirStompsThemAndOpensTheWay) {
