@@ -169,8 +169,6 @@ struct MapSolver::NeutralGraph {
     std::vector<BitSet> reachCheckpoints;
     std::vector<std::uint64_t> reachGoals;
     std::vector<char> reachDies;
-    // Components with no successor component.
-    BitSet sinks;
 };
 
 // One world state's graph: components of the neutral graph and player
@@ -327,7 +325,6 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
     g->reachCheckpoints.assign(n, BitSet(_world.checkpoints.size()));
     g->reachGoals.assign(n, 0);
     g->reachDies.assign(n, 0);
-    g->sinks = BitSet(n);
     for (int c = 0; c < n; ++c) {
         const auto& node = g->nodes[c];
         g->reachNodes[c].set(c);
@@ -335,7 +332,6 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
         for (int cp : node.checkpoints) g->reachCheckpoints[c].set(cp);
         g->reachGoals[c] = node.goals;
         g->reachDies[c] = node.canDie;
-        if (node.nodes.empty()) g->sinks.set(c);
         for (int next : node.nodes) {
             g->reachNodes[c].orWith(g->reachNodes[next]);
             g->reachExits[c].orWith(g->reachExits[next]);
@@ -668,32 +664,6 @@ std::vector<std::string> MapSolver::reachableItems() {
     return names;
 }
 
-std::vector<CrawlWorld::Valuation> MapSolver::worldStates() const {
-    std::vector<CrawlWorld::Valuation> out;
-    for (const auto& c : _configs) out.push_back(c.v);
-    return out;
-}
-
-std::vector<std::uint8_t> MapSolver::reachedTiles() {
-    explore();
-    std::vector<std::uint8_t> tiles(static_cast<std::size_t>(_world.width) * _world.height, 0);
-    for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
-        const View& w = view(static_cast<int>(ci));
-        const NeutralGraph& g = graph(_configs[ci].v.boots);
-        BitSet reached(g.nodes.size());
-        for (const auto& n : w.nodes) {
-            if (n.base >= 0)
-                reached.orWith(g.reachNodes[n.base]);
-            else
-                tiles[(~n.base) >> 3] = 1;
-        }
-        reached.forEach([&](int c) {
-            for (int m : g.nodes[c].members) tiles[m >> 3] = 1;
-        });
-    }
-    return tiles;
-}
-
 // One world state's graph with only the spikes each node surely stomped:
 // the part of the goal count that stays the same from pass to pass.
 struct MapSolver::Proof {
@@ -714,9 +684,6 @@ struct MapSolver::Proof {
     std::vector<int> memberStart, memberList;
     // Per seed (in the order of the world state's seeds): its node.
     std::vector<int> seedNode;
-    // Components of the neutral graph with no successor that some node
-    // leads to, each with such a node.
-    std::vector<std::pair<int, int>> sinks;
 };
 
 const MapSolver::Proof& MapSolver::proof(int ci) {
@@ -770,27 +737,18 @@ const MapSolver::Proof& MapSolver::proof(int ci) {
     std::vector<int> fill(p.memberStart.begin(), p.memberStart.end() - 1);
     for (int n = 0; n < count; ++n) p.memberList[fill[p.comp[n]]++] = n;
     for (int s : _configs[ci].seeds) p.seedNode.push_back(w.find(g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s, 0));
-    // Inside a component's reach the fewest goals are those of the
-    // components with no successor component.
-    std::vector<int> sinkVia(g.nodes.size(), -1);
-    for (int n = 0; n < count; ++n) {
-        if (w.nodes[n].base < 0) continue;
-        BitSet here = g.reachNodes[w.nodes[n].base];
-        for (std::size_t k = 0; k < here.words.size(); ++k) here.words[k] &= g.sinks.words[k];
-        here.forEach([&](int c) {
-            if (sinkVia[c] < 0) {
-                sinkVia[c] = n;
-                p.sinks.push_back({c, n});
-            }
-        });
-    }
     _proofs[ci] = std::move(built);
     return *_proofs[ci];
 }
 
 // The goals each seed of a world state reaches, with only the spikes it
 // surely stomped gone and deaths going back to a save that reaches
-// `deathGoals`. Returns whether a seed's goals grew; `found` gets the first
+// `deathGoals`. A component stands for the goals of everything it leads to
+// through components. That is no more than a state inside reaches: the
+// neutral moves pair up (a step with the reversed sense's step back, a
+// jump with the jump back from where it lands), so a play can leave such a
+// closure only through a death, which goes back to a save (checked), or a
+// state handled one by one, which is a node here (checked). Returns whether a seed's goals grew; `found` gets the first
 // node that misses a goal.
 bool MapSolver::goalsOf(int ci, std::uint64_t deathGoals, std::string& found) {
     const std::uint64_t all = _world.allGoals();
@@ -842,16 +800,6 @@ bool MapSolver::goalsOf(int ci, std::uint64_t deathGoals, std::string& found) {
         const auto& node = w.nodes[first];
         report(node.base >= 0 ? g.nodes[node.base].example : ~node.base, must[first], goals[c]);
     }
-    for (const auto& [c, via] : p.sinks) {
-        if (!found.empty()) break;
-        const auto& node = g.nodes[c];
-        std::uint64_t sinkGoals = node.goals | (node.canDie ? deathGoals : 0);
-        for (int z : node.zones) {
-            const int zn = w.find(~z, 0);
-            if (zn >= 0) sinkGoals |= goals[p.comp[zn]];
-        }
-        if ((sinkGoals & all) != all) report(node.example, must[via], sinkGoals);
-    }
     return changed;
 }
 
@@ -902,7 +850,10 @@ std::vector<std::string> MapSolver::softlocks() {
         deathGoals = saved;
     }
     std::vector<std::string> problems;
-    // Saves first: a save that cannot go on brings the player back to it.
+    // A world state that loses a goal, then the saves that cannot go on
+    // (a death brings the player back to one of them).
+    for (const auto& text : found)
+        if (!text.empty() && problems.size() < MAX_REPORTS) problems.push_back(text);
     for (std::size_t ci = 0; ci < _configs.size() && problems.size() < MAX_REPORTS; ++ci)
         for (int s : _configs[ci].saves) {
             const std::uint64_t reached = _configs[ci].seedGoals.at(s);
@@ -910,8 +861,6 @@ std::vector<std::string> MapSolver::softlocks() {
             problems.push_back("softlock: saving at " + _world.describe(s) + " with " + _world.describe(_configs[ci].v) +
                                " leaves the player unable to reach " + goalNames(all & ~reached));
         }
-    for (const auto& text : found)
-        if (!text.empty() && problems.size() < MAX_REPORTS) problems.push_back(text);
     return problems;
 }
 

@@ -76,12 +76,8 @@ public:
     // Every check above, with the route; when the level cannot be modelled
     // or a save stands on no wall, only those faults.
     Report solve();
-    // Per cell: 1 where some death-free play can stand (any world state).
-    std::vector<std::uint8_t> reachedTiles();
 
     const CrawlWorld& world() const { return _world; }
-    // Every world state the search met (after reachableItems or solve).
-    std::vector<CrawlWorld::Valuation> worldStates() const;
 
 private:
     struct Config;

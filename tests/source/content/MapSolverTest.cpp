@@ -118,14 +118,16 @@ TEST(MapSolver, AnItemSealedInWallsIsReachedOnlyThroughAnOpening) {
 }
 
 TEST(MapSolver, ACrateThatCanBlockTheOnlyWayIsASoftlock) {
-    // PushyBoots lie on the way; a NoCorner crate stands before a 1-tall
-    // corridor that ends in a drop: pushed through, it stops at the drop and
-    // seals the corridor, and the song behind it is lost.
+    // PushyBoots and the exit lie on the way; a NoCorner crate stands in a
+    // 1-tall corridor that ends in a drop: walked into, it is pushed along
+    // to the drop's edge, where it stops and seals the corridor before the
+    // song. Each world state of the crate's places is named, though no save
+    // is made in it.
     const auto level = LevelFixture::make({
         "###############",
         "#.....#########",
         "#.....#########",
-        "#PkU.N......###",
+        "#PkUxN......###",
         "###########.###",
         "###########.m.#",
         "###############",
@@ -133,8 +135,10 @@ TEST(MapSolver, ACrateThatCanBlockTheOnlyWayIsASoftlock) {
                                           COMMON);
     MapSolver solver(level);
     const auto report = solver.solve();
-    EXPECT_TRUE(mentions(report.problems, "softlock")) << joined(report.problems);
-    EXPECT_TRUE(mentions(report.problems, "crate")) << joined(report.problems);
+    EXPECT_TRUE(mentions(report.problems, "crate 5 at (10, 3), from (9, 3) in Test Room at 0 degrees, clockwise the player "
+                                          "can no longer reach \"Musica song\""))
+        << joined(report.problems);
+    EXPECT_FALSE(report.routeComplete);
 }
 
 TEST(MapSolver, SpikesOnTheOnlyWayMakeTheItemUnreachableWithoutDying) {
@@ -189,6 +193,16 @@ TEST(MapSolver, ACheckpointMustStandOnItsWallAndResumeSafely) {
              "#........#",
              "#........#",
              "#.Pk..K^.#",
+             "##########",
+         },
+         "the first step from the save at (6, 3) in Test Room at 0 degrees, clockwise"},
+        // Taking an item saves there too.
+        {"an item just before spikes",
+         {
+             "##########",
+             "#........#",
+             "#........#",
+             "#.Pk..n^.#",
              "##########",
          },
          "the first step from the save at (6, 3) in Test Room at 0 degrees, clockwise"},
