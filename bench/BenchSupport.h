@@ -3,8 +3,8 @@
 // Helpers shared by the benchmarks: the calling thread's CPU clock and a
 // 960x540 window with an OpenGL context.
 
-#include "platform/Window.h"
-#include "platform/WindowAttributes.h"
+#include "platform/app/Window.h"
+#include "platform/app/WindowAttributes.h"
 
 #include <cstdio>
 #include <cstdlib>

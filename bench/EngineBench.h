@@ -6,9 +6,9 @@
 
 #include "bench/BenchSupport.h"
 #include "lang/StaticInit.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
-#include "platform/Window.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/app/Window.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/ClassInfo.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "lang/Exception.h"
 #include "lang/Std.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/animation/PxAnimation.h"

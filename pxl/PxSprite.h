@@ -1,11 +1,11 @@
 #pragma once
 
 #include "lang/Dynamic.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "pxl/PxObject.h"
 #include "pxl/math/PxMatrix.h"
 #include "pxl/util/PxColor.h"

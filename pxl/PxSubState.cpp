@@ -1,6 +1,6 @@
 #include "pxl/PxSubState.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/system/PxBGSprite.h"

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  python3 python3-fonttools python3-pil
+  python3 python3-fonttools python3-pil python3-numpy
   sox libsox-fmt-all vorbis-tools
   tiled
 )

@@ -1,8 +1,8 @@
 #include "source/DocumentClass.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/DisplayObjectContainer.h"
-#include "platform/Event.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/events/Event.h"
 
 LANG_DEFINE_CLASS(DocumentClass, "DocumentClass", nullptr)
 

@@ -1,8 +1,8 @@
 #include "source/Main.h"
 
 #include "lang/ClassRegistry.h"
-#include "platform/Capabilities.h"
-#include "platform/DisplayObjectContainer.h"
+#include "platform/app/Capabilities.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "pxl/PxGame.h"
 
 #include <cmath>

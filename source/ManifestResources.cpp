@@ -1,10 +1,10 @@
 #include "source/ManifestResources.h"
 
 #include "lang/Exception.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/BuiltinResources.h"
-#include "platform/Font.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/BuiltinResources.h"
+#include "platform/text/Font.h"
 
 std::string ManifestResources::rootPath;
 std::vector<std::shared_ptr<platform::AssetLibrary>> ManifestResources::preloadLibraries;

@@ -2,7 +2,10 @@
 """Checks the generated fonts and renders a sample sheet.
 
 For each font: prints the family and full names, units per em, ascender,
-descender and the characters of printable ASCII it lacks, then renders
+descender and the characters of printable ASCII it lacks; for the game's
+two fonts also the characters of the game's own texts they lack (string
+literals in source/, texts of the layouts in assets/xml/, the names of the
+items, regions and songs); then renders
 sample lines with FreeType (through Pillow) at the sizes the program uses,
 without antialiasing and with it, one PNG per font, size and mode, scaled up for viewing.
 
@@ -10,8 +13,11 @@ Usage: python3 tools/check_fonts.py [--out DIR]
 """
 
 import argparse
+import glob
 import os
+import re
 import sys
+import xml.etree.ElementTree as ET
 
 from fontTools.ttLib import TTFont
 from PIL import Image, ImageDraw, ImageFont
@@ -29,6 +35,55 @@ SAMPLES = [
     "abcdefghijklmnopqrstuvwxyz !\"#$%&'()*+,-./",
     ":;<=>?@[\\]^_`{|}~ \u00e0\u00e9\u00ea\u00ef\u00f1\u00f6\u00fc\u00e7\u00c7",
 ]
+
+
+GAME_FONTS = {"assets/fonts/LittleLeague.ttf", "assets/fonts/Picory.ttf"}
+# Names the game shows that come from the level and the songs: items, notes,
+# regions and zones (the songs' names are read from their scores).
+WORLD_NAMES = [
+    "JumpyBoots", "SmashyBoots", "PushyBoots", "StompyBoots", "GravityBoots", "SpeedyBoots",
+    "SuperJumpyBoots", "SturdyBoots", "Front Door Key", "How To Stop", "How To Change Direction (Part 1)",
+    "How To Cancel", "How To Change Direction (Part 2)", "Helpful Info", "How To Change Direction (Part 3)",
+    "Pushable Types", "New Song Unlocked!", "Ready.", "Saved.",
+] + [a + k for a in ("dungeon", "archive", "courtyard", "entryway", "gallery", "tribunal") for k in ("Map", "Compass")] + [
+    "Drain Cells", "Cell Block", "Oubliette", "Guardroom", "Sewer Outfall", "Crypt", "Well Bottom", "Armoury",
+    "Cistern", "Catacombs", "Pit", "Undercroft", "Reading Room", "Stacks", "Record Vaults", "West Cloister",
+    "East Cloister", "Garden", "Fountain Court", "Grand Hall", "Porter's Lodge", "Servants' Stair", "Wine Cellar",
+    "Lumber Attic", "Great Hall", "Bell Stair", "Sculpture Court", "Long Gallery", "Shooting Gallery", "Belfry",
+    "Courtroom", "Jury Gallery", "Antechamber", "Dungeon", "Archive", "Courtyard", "Entryway", "Gallery", "Tribunal",
+]
+_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+
+
+def game_texts(root):
+    """Every text the game may show: (where, text)."""
+    out = [("world names", n) for n in WORLD_NAMES]
+    for path in sorted(glob.glob(os.path.join(root, "tools", "music", "*.score"))):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("song "):
+                    out.append((os.path.relpath(path, root), line[5:].strip()))
+    for path in sorted(glob.glob(os.path.join(root, "source", "**", "*.*"), recursive=True)):
+        if path.endswith((".cpp", ".h")):
+            with open(path, encoding="utf-8") as f:
+                for literal in _LITERAL.findall(f.read()):
+                    out.append((os.path.relpath(path, root), bytes(literal, "utf-8").decode("unicode_escape")
+                                if "\\u" in literal else literal))
+    for path in sorted(glob.glob(os.path.join(root, "assets", "xml", "*.xml"))):
+        for node in ET.parse(path).iter():
+            for value in list(node.attrib.values()) + [node.text or ""]:
+                out.append((os.path.relpath(path, root), value.strip()))
+    return out
+
+
+def missing_in_game_texts(cmap, texts):
+    """{character: first place it is used} of the characters the font lacks."""
+    missing = {}
+    for where, text in texts:
+        for ch in text:
+            if ch not in "\n\t" and ord(ch) not in cmap and ch not in missing:
+                missing[ch] = where
+    return missing
 
 
 def main():
@@ -51,6 +106,12 @@ def main():
                  len(f.getGlyphOrder()), "".join(missing)))
         if fam != family or missing:
             failed = True
+        if rel in GAME_FONTS:
+            texts = game_texts(ROOT)
+            lacking = missing_in_game_texts(cmap, texts)
+            print("%s: %d game texts checked, missing %s" % (rel, len(texts), ", ".join(
+                "%r (in %s)" % (c, w) for c, w in sorted(lacking.items())) or "nothing"))
+            failed = failed or bool(lacking)
         for size in sizes:
             font = ImageFont.truetype(path, size)
             for mode in ("1", "L"):

@@ -55,21 +55,17 @@ name. `WALLS` is the skin: every drawn solid tile with an open tile or a
 damaged wall beside it (no invisible and no walk-through walls, also once a
 chain is smashed). Layers are CSV, objects carry
 `id` and `type`, properties `value` attributes; `WALLS` and `Design` are
-hidden in the editor. Until the art lands it also writes a flat
-`assets/images/tileset3.png` of the final size and layout (`--flat-tileset`,
-or when the file is missing).
+hidden in the editor. The tileset picture `assets/images/tileset3.png` is
+painted by the art generator from the same table.
 
-Usage: python3 tools/make_map.py [--out ROOT] [--check] [--flat-tileset]
+Usage: python3 tools/make_map.py [--out ROOT] [--check]
   --check  compares the map it would write with the committed one and
            exits 1 when they differ (nothing is written).
 """
 
 import argparse
 import os
-import re
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
@@ -427,64 +423,10 @@ def write_tmx(world):
     return ("\n".join(out) + "\n").encode("utf-8")
 
 
-def png_bytes(width, height, pixels):
-    """An RGBA PNG of `pixels` (rows of (r, g, b, a) tuples)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-PALETTES = {  # wall light, mid, dark
-    "Dungeon": ("7C86A3", "4A5270", "262A3C"),
-    "Courtyard": ("BFC2B5", "7F8578", "474C45"),
-    "Entryway": ("E6DCCB", "B09C83", "5E3B2A"),
-    "Archive": ("B08F63", "73563A", "3E2B1C"),
-    "Gallery": ("9C7FB8", "634C80", "33264A"),
-    "Tribunal": ("A3A3A8", "64646D", "34343C"),
-}
-
-
-def flat_tileset():
-    """The placeholder sheet: every wall tile in its area's middle tone,
-    damaged walls dark, props light, decoration a thin light line."""
-    def rgb(text, a=255):
-        return (int(text[0:2], 16), int(text[2:4], 16), int(text[4:6], 16), a)
-
-    clear = (0, 0, 0, 0)
-    pixels = [[clear] * ts.WIDTH_PX for _ in range(ts.HEIGHT_PX)]
-    for area in ts.AREAS:
-        light, mid, dark = (rgb(c) for c in PALETTES[area])
-        base = ts.block_row(area)
-        for row in range(ts.BLOCK_ROWS):
-            for col in range(ts.COLUMNS):
-                for py in range(TILE):
-                    for px in range(TILE):
-                        r = row
-                        if r < 3:
-                            colour = mid
-                        elif r == 3:
-                            colour = light if (px + py) % 4 == 0 else dark
-                        elif col < 8:
-                            colour = light
-                        else:
-                            colour = light if px in (3, 4) else clear
-                        pixels[(base + row) * TILE + py][col * TILE + px] = colour
-    return png_bytes(ts.WIDTH_PX, ts.HEIGHT_PX, pixels)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=ROOT, help="repository root to write into (default: this checkout)")
     ap.add_argument("--check", action="store_true", help="compare with the committed map, write nothing")
-    ap.add_argument("--flat-tileset", action="store_true", help="write the flat placeholder tileset")
     args = ap.parse_args()
     try:
         world = World(load_regions(os.path.join(ROOT, "tools", "map")))
@@ -510,12 +452,6 @@ def main():
     with open(tmx_path, "wb") as f:
         f.write(tmx)
     print("wrote", tmx_path)
-    tileset_path = os.path.join(args.out, "assets", "images", "tileset3.png")
-    if args.flat_tileset or not os.path.exists(tileset_path):
-        os.makedirs(os.path.dirname(tileset_path), exist_ok=True)
-        with open(tileset_path, "wb") as f:
-            f.write(flat_tileset())
-        print("wrote", tileset_path, (ts.WIDTH_PX, ts.HEIGHT_PX))
     return 0
 
 

@@ -1,6 +1,6 @@
 #include "platform/audio/EmulatedOutput.h"
 
-#include "platform/Clock.h"
+#include "platform/app/Clock.h"
 #include "platform/audio/SoundData.h"
 
 #include <algorithm>

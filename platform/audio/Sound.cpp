@@ -2,8 +2,8 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
-#include "platform/Event.h"
-#include "platform/Log.h"
+#include "platform/events/Event.h"
+#include "platform/app/Log.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundData.h"
 #include "platform/audio/SoundMixer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
-#include "platform/EventDispatcher.h"
+#include "platform/events/EventDispatcher.h"
 
 #include <cstdint>
 #include <memory>

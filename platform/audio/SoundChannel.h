@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EventDispatcher.h"
+#include "platform/events/EventDispatcher.h"
 
 #include <memory>
 

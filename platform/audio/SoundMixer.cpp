@@ -1,8 +1,8 @@
 #include "platform/audio/SoundMixer.h"
 
-#include "platform/Event.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Log.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/app/Log.h"
 #include "platform/audio/EmulatedOutput.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundData.h"

@@ -1,6 +1,6 @@
 #include "platform/opengl/GLFunctions.h"
 
-#include "platform/Log.h"
+#include "platform/app/Log.h"
 
 #include <SDL.h>
 

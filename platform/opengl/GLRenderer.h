@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Renderer.h"
+#include "platform/display/Renderer.h"
 
 #include <cstddef>
 #include <memory>

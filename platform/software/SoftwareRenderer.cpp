@@ -1,9 +1,9 @@
 #include "platform/software/SoftwareRenderer.h"
 
-#include "platform/BitmapData.h"
-#include "platform/DisplayObject.h"
-#include "platform/GraphicsShader.h"
-#include "platform/Stage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/GraphicsShader.h"
+#include "platform/display/Stage.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
-#include "platform/Rectangle.h"
-#include "platform/RenderList.h"
-#include "platform/Renderer.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/RenderList.h"
+#include "platform/display/Renderer.h"
 
 #include <array>
 #include <cstdint>

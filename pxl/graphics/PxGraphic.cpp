@@ -1,7 +1,7 @@
 #include "pxl/graphics/PxGraphic.h"
 
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/frames/PxFramesCollection.h"
 #include "pxl/graphics/frames/PxImageFrame.h"

@@ -1,9 +1,9 @@
 #include "pxl/input/PxKeyManager.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/Application.h"
-#include "platform/KeyboardEvent.h"
-#include "platform/Stage.h"
+#include "platform/app/Application.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/display/Stage.h"
 #include "pxl/input/PxInput.h"
 #include "pxl/input/keyboard/PxKeyList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
 
 // The engine's affine transform: the display kit's Matrix with a rotation
 // by a cached cosine and sine. A plain value owned by whoever made it.

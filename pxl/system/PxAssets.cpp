@@ -1,6 +1,6 @@
 #include "pxl/system/PxAssets.h"
 
-#include "platform/Graphics.h"
+#include "platform/display/Graphics.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ColorTransform.h"
-#include "platform/TextFormat.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/text/TextFormat.h"
 #include "pxl/PxSprite.h"
 #include "pxl/text/PxTextBorderStyle.h"
 #include "pxl/text/PxTextFormatMarkerPair.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextFormatAlign.h"
+#include "platform/text/TextFormatAlign.h"
 
 #include <optional>
 #include <string>

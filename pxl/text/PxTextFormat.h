@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Object.h"
-#include "platform/TextFormat.h"
+#include "platform/text/TextFormat.h"
 #include "pxl/util/PxColor.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "pxl/math/PxMatrix.h"
 #include "pxl/tile/PxBaseTilemap.h"
 

@@ -1,6 +1,6 @@
 #include "pxl/tile/PxTilemapBuffer.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/math/PxCallbackPoint.h"

@@ -2,10 +2,10 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Object.h"
-#include "platform/BlendMode.h"
-#include "platform/ColorTransform.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "pxl/math/PxMatrix.h"
 #include "pxl/util/IPxDestroyable.h"
 

@@ -3,7 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "lang/Std.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"

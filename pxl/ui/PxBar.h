@@ -2,8 +2,8 @@
 
 #include "lang/Dynamic.h"
 #include "lang/Function.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "pxl/PxSprite.h"
 #include "pxl/ui/PxBarFillDirection.h"
 

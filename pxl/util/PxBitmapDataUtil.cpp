@@ -1,6 +1,6 @@
 #include "pxl/util/PxBitmapDataUtil.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ColorTransform.h"
+#include "platform/display/ColorTransform.h"
 
 // Helpers on a colour transform: set its multipliers, and ask whether it
 // changes anything before a drawing path is chosen. Inline: the questions

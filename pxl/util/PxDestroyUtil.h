@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BitmapData.h"
-#include "platform/DisplayObjectContainer.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 #include <cstddef>
 #include <memory>

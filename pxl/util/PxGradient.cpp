@@ -1,9 +1,9 @@
 #include "pxl/util/PxGradient.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

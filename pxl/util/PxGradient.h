@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Matrix.h"
+#include "platform/display/Matrix.h"
 #include "pxl/util/PxColor.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "pxl/util/PxSave.h"
 
-#include "platform/SharedObject.h"
+#include "platform/storage/SharedObject.h"
 
 LANG_DEFINE_CLASS(PxSave, "pxl.util.PxSave", nullptr)
 

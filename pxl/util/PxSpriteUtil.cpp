@@ -1,7 +1,7 @@
 #include "pxl/util/PxSpriteUtil.h"
 
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxSprite.h"
 
 std::shared_ptr<platform::Sprite> PxSpriteUtil::flashGfxSprite;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pxl/addons/ui/PxUIPopup.h"
+#include "pxl/addons/ui/screens/PxUIPopup.h"
 
 #include <memory>
 

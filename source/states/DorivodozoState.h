@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pxl/addons/ui/PxUIState.h"
+#include "pxl/addons/ui/screens/PxUIState.h"
 
 #include <memory>
 

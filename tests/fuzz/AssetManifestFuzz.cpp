@@ -3,8 +3,8 @@
 // (no crash, leak or hang), and every file path it accepts stays inside the
 // library root.
 #include "lang/Exception.h"
-#include "platform/AssetLibrary.h"
-#include "platform/AssetManifest.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetManifest.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // loads. Any input must end in a bitmap or a lang::Exception: no crash,
 // leak, hang or memory beyond what the data delivers.
 #include "lang/Exception.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 
 #include <cstddef>
 #include <cstdint>

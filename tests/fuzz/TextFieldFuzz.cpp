@@ -2,9 +2,9 @@
 // text field whose box, wrapping, sizing and formats come from the first
 // bytes of the input. Nothing may crash, hang or leak, and the answers of
 // the character queries must stay inside the text.
-#include "platform/BitmapData.h"
-#include "platform/Font.h"
-#include "platform/TextField.h"
+#include "platform/display/BitmapData.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Graphics.h"
+#include "platform/display/Graphics.h"
 
 #include <gtest/gtest.h>
 

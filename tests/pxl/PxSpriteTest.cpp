@@ -2,7 +2,7 @@
 
 #include "lang/ClassRegistry.h"
 #include "lang/Exception.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/IPxSprite.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/graphics/PxGraphic.h"

@@ -1,9 +1,9 @@
 #include "pxl/PxStrip.h"
 
 #include "lang/ClassRegistry.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"

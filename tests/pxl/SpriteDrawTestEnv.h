@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BitmapData.h"
-#include "platform/Matrix.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Matrix.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"

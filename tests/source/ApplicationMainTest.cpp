@@ -1,16 +1,16 @@
 #include "source/ApplicationMain.h"
 
-#include "platform/Application.h"
-#include "platform/Assets.h"
-#include "platform/Clock.h"
-#include "platform/Font.h"
-#include "platform/Log.h"
-#include "platform/SharedObject.h"
-#include "platform/Storage.h"
+#include "platform/app/Application.h"
+#include "platform/assets/Assets.h"
+#include "platform/app/Clock.h"
+#include "platform/text/Font.h"
+#include "platform/app/Log.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/storage/Storage.h"
 #include "platform/audio/SoundMixer.h"
-#include "platform/MovieClip.h"
-#include "platform/Stage.h"
-#include "platform/Window.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/app/Window.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
@@ -29,7 +29,7 @@
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/system/ui/PxSoundTray.h"
 #include "lang/ClassRegistry.h"
-#include "platform/UncaughtErrorEvent.h"
+#include "platform/events/UncaughtErrorEvent.h"
 #include "source/DocumentClass.h"
 #include "source/Main.h"
 #include "tests/TestSupport.h"
@@ -209,7 +209,8 @@ TEST_F(ApplicationMainTest, AnErrorHandledByAListenerEndsTheStartQuietly) {
 }
 
 // An engine save that cannot be read must not stop the program: it starts
-// at the default volume, keeps the player's file aside and says so once.
+// at the default volume, keeps the player's file aside and says so in one
+// line naming the file, the reason and what became of it.
 TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
     auto storage = testsupport::tempDir("corrupt-save");
     platform::Storage::setRoot(storage);
@@ -235,10 +236,15 @@ TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
     std::ifstream kept(dir + "pxl.sol.bad", std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "oy6:volumed0.3y4:mute") << "the player's file is kept as it was";
-    int mentions = 0;
+    std::vector<std::string> mentions;
     for (const auto& line : lines)
-        if (line.find("engine save \"pxl\" cannot be read") != std::string::npos) ++mentions;
-    EXPECT_EQ(mentions, 1);
+        if (line.find("pxl.sol") != std::string::npos) mentions.push_back(line);
+    ASSERT_EQ(mentions.size(), 1u) << testing::PrintToString(mentions);
+    const std::string& line = mentions[0];
+    EXPECT_NE(line.find(dir + "pxl.sol (character "), std::string::npos) << "the file and the place: " << line;
+    EXPECT_NE(line.find("at position 21"), std::string::npos) << "the reason: " << line;
+    EXPECT_NE(line.find("pxl.sol.bad"), std::string::npos) << "what became of it: " << line;
+    EXPECT_EQ(line.find("//"), std::string::npos) << "a clean path: " << line;
 }
 
 // What README command (1) offers: in the running program the volume keys

@@ -1,10 +1,10 @@
 #include "source/ManifestResources.h"
 
 #include "lang/Exception.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Font.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/text/Font.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/audio/openal/AlStreamVoice.h"
 
 #include "lang/Exception.h"
-#include "platform/Log.h"
+#include "platform/app/Log.h"
 #include "platform/audio/SoundData.h"
 
 #include <AL/al.h>

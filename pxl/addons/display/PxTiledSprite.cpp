@@ -1,8 +1,8 @@
 #include "pxl/addons/display/PxTiledSprite.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"

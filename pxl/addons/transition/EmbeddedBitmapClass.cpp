@@ -1,7 +1,7 @@
 #include "pxl/addons/transition/EmbeddedBitmapClass.h"
 
-#include "platform/BitmapData.h"
-#include "platform/BuiltinResources.h"
+#include "platform/display/BitmapData.h"
+#include "platform/assets/BuiltinResources.h"
 
 std::shared_ptr<const PxGraphic::BitmapClass> EmbeddedBitmapClass::make(const std::string& name,
                                                                         const std::string& resourceId) {

@@ -1,9 +1,9 @@
 #include "pxl/addons/transition/TransitionFade.h"
 
 #include "lang/Reflect.h"
-#include "platform/BitmapData.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
 #include "pxl/addons/transition/GraphicDiagonalGradient.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
-#include "platform/BlendMode.h"
+#include "platform/display/BlendMode.h"
 #include "pxl/effects/particles/PxEmitterMode.h"
 #include "pxl/effects/particles/PxParticle.h"
 #include "pxl/group/PxTypedGroup.h"

@@ -1,7 +1,7 @@
 #include "pxl/graphics/frames/PxFrame.h"
 
 #include "lang/Std.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"

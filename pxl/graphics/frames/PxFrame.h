@@ -2,9 +2,9 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Object.h"
-#include "platform/Matrix.h"
-#include "platform/Point.h"
-#include "platform/Rectangle.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "pxl/util/IPxDestroyable.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Object.h"
-#include "platform/BlendMode.h"
+#include "platform/display/BlendMode.h"
 #include "pxl/graphics/tile/PxDrawItemType.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "pxl/graphics/tile/PxDrawQuadsItem.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"

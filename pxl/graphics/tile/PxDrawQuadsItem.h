@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ColorTransform.h"
-#include "platform/Matrix.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Matrix.h"
 #include "pxl/graphics/tile/PxDrawBaseItem.h"
 
 #include <memory>

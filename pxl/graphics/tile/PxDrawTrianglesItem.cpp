@@ -1,8 +1,8 @@
 #include "pxl/graphics/tile/PxDrawTrianglesItem.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"

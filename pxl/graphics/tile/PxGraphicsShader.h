@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GraphicsShader.h"
+#include "platform/display/GraphicsShader.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "pxl/input/gamepad/PxGamepad.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/GameInputControl.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputControl.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/PxGamepadAnalogStick.h"
 #include "pxl/input/gamepad/PxGamepadButton.h"
 #include "pxl/input/gamepad/PxGamepadInputCode.h"

@@ -1,9 +1,9 @@
 #include "pxl/input/gamepad/PxGamepadManager.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/GameInput.h"
-#include "platform/GameInputDevice.h"
-#include "platform/GameInputEvent.h"
+#include "platform/input/GameInput.h"
+#include "platform/input/GameInputDevice.h"
+#include "platform/events/GameInputEvent.h"
 #include "pxl/input/gamepad/PxGamepad.h"
 #include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
 #include "pxl/util/PxDestroyUtil.h"

@@ -1,7 +1,7 @@
 #include "pxl/input/keyboard/PxKeyboard.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/KeyboardEvent.h"
+#include "platform/events/KeyboardEvent.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/input/keyboard/PxKeyList.h"
 

@@ -3,7 +3,7 @@
 #include "pxl/input/IPxInput.h"
 #include "pxl/input/PxPointer.h"
 #include "pxl/util/IPxDestroyable.h"
-#include "platform/Point.h"
+#include "platform/display/Point.h"
 
 #include <cstdint>
 #include <memory>

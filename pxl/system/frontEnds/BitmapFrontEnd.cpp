@@ -1,8 +1,8 @@
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
-#include "platform/Event.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/events/Event.h"
 #include "pxl/graphics/PxGraphic.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"

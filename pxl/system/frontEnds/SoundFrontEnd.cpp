@@ -1,9 +1,9 @@
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 
 #include "lang/Std.h"
-#include "platform/AssetType.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
+#include "platform/app/Log.h"
 #include "platform/audio/Sound.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"

@@ -2,8 +2,8 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Std.h"
-#include "platform/Event.h"
-#include "platform/ProgressEvent.h"
+#include "platform/events/Event.h"
+#include "platform/events/ProgressEvent.h"
 
 LANG_DEFINE_CLASS(DefaultPreloader, "pxl.system.preloader.DefaultPreloader", nullptr)
 

@@ -1,7 +1,7 @@
 #include "pxl/system/preloader/EmbeddedImage.h"
 
 #include "lang/Exception.h"
-#include "platform/BuiltinResources.h"
+#include "platform/assets/BuiltinResources.h"
 
 std::shared_ptr<platform::BitmapData> EmbeddedImage::decode(const std::string& id) {
     auto bytes = platform::BuiltinResources::get(id);

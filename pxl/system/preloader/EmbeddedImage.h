@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 
 // The dark corners of the loading screen: 64 x 64 black pixels, about 200
 // of 255 opaque in the corners, faint along the edges and clear inside.

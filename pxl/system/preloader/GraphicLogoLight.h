@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 
 // The soft blue light behind the logo on the loading screen: 64 x 64
 // pixels of 0x006EA1, opaque at the centre and fading out to the edges.

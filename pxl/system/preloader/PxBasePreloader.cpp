@@ -1,11 +1,11 @@
 #include "pxl/system/preloader/PxBasePreloader.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Clock.h"
-#include "platform/Event.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/app/Clock.h"
+#include "platform/events/Event.h"
+#include "platform/display/Stage.h"
 
 #include <algorithm>
 

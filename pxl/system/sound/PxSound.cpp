@@ -1,9 +1,9 @@
 #include "pxl/system/sound/PxSound.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/AssetType.h"
-#include "platform/Assets.h"
-#include "platform/Event.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
+#include "platform/events/Event.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundTransform.h"

@@ -1,9 +1,9 @@
 #include "pxl/system/ui/OverlayStage.h"
 
-#include "platform/Application.h"
-#include "platform/DisplayObject.h"
-#include "platform/Stage.h"
-#include "platform/Window.h"
+#include "platform/app/Application.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+#include "platform/app/Window.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 

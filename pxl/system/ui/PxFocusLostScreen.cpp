@@ -1,8 +1,8 @@
 #include "pxl/system/ui/PxFocusLostScreen.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/Graphics.h"
-#include "platform/Stage.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/math/PxPoint.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 
 // The overlay shown while the window has lost focus and the game pauses
 // itself: the whole stage dimmed, a white play triangle in the middle and

@@ -4,7 +4,7 @@
 
 #include "platform/audio/openal/AlOutput.h"
 
-#include "platform/Event.h"
+#include "platform/events/Event.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundTransform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
-#include "platform/Clock.h"
+#include "platform/app/Clock.h"
 #include "platform/audio/SoundMixer.h"
 #include "tests/TestSupport.h"
 

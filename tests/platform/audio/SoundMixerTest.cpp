@@ -1,6 +1,6 @@
 #include "platform/audio/SoundMixer.h"
 
-#include "platform/Event.h"
+#include "platform/events/Event.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundTransform.h"

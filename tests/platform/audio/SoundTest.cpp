@@ -1,7 +1,7 @@
 #include "platform/audio/Sound.h"
 
 #include "lang/Exception.h"
-#include "platform/Event.h"
+#include "platform/events/Event.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundData.h"
 #include "platform/audio/SoundDecoder.h"

@@ -1,14 +1,14 @@
 #include "platform/opengl/GLRenderer.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Log.h"
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/app/Log.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/opengl/GLOffscreenContext.h"
 #include "platform/software/SoftwareRenderer.h"
 
-#include "../RenderTestScenes.h"
+#include "tests/platform/display/RenderTestScenes.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "platform/software/SoftwareRenderer.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 
-#include "../RenderTestScenes.h"
+#include "tests/platform/display/RenderTestScenes.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "../DrawTestSupport.h"
 #include "../EngineGlobals.h"
 
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/tile/PxDrawBaseItem.h"

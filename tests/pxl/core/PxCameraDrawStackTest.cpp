@@ -1,7 +1,7 @@
 #include "CameraTestSupport.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Stage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
 #include "pxl/graphics/PxGraphic.h"

@@ -1,6 +1,6 @@
 #include "CameraTestSupport.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/math/PxRandom.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "CameraTestSupport.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxSprite.h"
 #include "pxl/graphics/PxGraphic.h"
 

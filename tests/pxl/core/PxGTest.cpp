@@ -1,7 +1,7 @@
 #include "CoreTestSupport.h"
 
 #include "lang/Std.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxGame.h"
 #include "pxl/math/PxRandom.h"

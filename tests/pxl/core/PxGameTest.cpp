@@ -1,8 +1,8 @@
 #include "CoreTestSupport.h"
 
 #include "lang/Exception.h"
-#include "platform/Event.h"
-#include "platform/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxGame.h"
 #include "pxl/system/ui/PxFocusLostScreen.h"

@@ -4,9 +4,9 @@
 // nine-slice grid they cut it with fits its art, and the layouts use only the
 // layout format's elements and name only widgets they define.
 
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/BitmapData.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lang/Object.h"
-#include "platform/AssetLibrary.h"
-#include "platform/AssetType.h"
-#include "platform/Assets.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
 #include "pxl/PxG.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "tests/TestSupport.h"

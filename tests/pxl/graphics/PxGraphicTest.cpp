@@ -1,7 +1,7 @@
 #include "pxl/graphics/PxGraphic.h"
 
 #include "lang/Exception.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/graphics/frames/PxFrame.h"
 #include "pxl/graphics/frames/PxImageFrame.h"
 #include "pxl/math/PxRect.h"

@@ -4,9 +4,9 @@
 // command's X server (Xvfb) with real X key and pointer events, sent through
 // the X test extension (xdotool).
 
-#include "platform/Application.h"
-#include "platform/Stage.h"
-#include "platform/Window.h"
+#include "platform/app/Application.h"
+#include "platform/display/Stage.h"
+#include "platform/app/Window.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

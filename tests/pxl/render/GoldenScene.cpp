@@ -1,7 +1,7 @@
 #include "tests/pxl/render/GoldenScene.h"
 
 #include "lang/Dynamic.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxObject.h"

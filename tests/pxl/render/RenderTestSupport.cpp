@@ -1,12 +1,12 @@
 #include "tests/pxl/render/RenderTestSupport.h"
 
-#include "platform/BitmapData.h"
-#include "platform/DisplayObject.h"
-#include "platform/Renderer.h"
-#include "platform/Stage.h"
-#include "platform/Window.h"
-#include "platform/WindowRenderer.h"
-#include "platform/WindowAttributes.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/app/Window.h"
+#include "platform/app/WindowRenderer.h"
+#include "platform/app/WindowAttributes.h"
 #include "tests/pxl/render/GoldenScene.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "pxl/system/PxBGSprite.h"
 
 #include "lang/ClassRegistry.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSubState.h"

@@ -3,7 +3,7 @@
 // reference. QB_UPDATE_GOLDEN=1 rewrites tests/data/text/golden.png; look at
 // it before committing it.
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"

@@ -1,7 +1,7 @@
 #include "pxl/text/PxText.h"
 
-#include "platform/BitmapData.h"
-#include "platform/TextField.h"
+#include "platform/display/BitmapData.h"
+#include "platform/text/TextField.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/PxAssets.h"

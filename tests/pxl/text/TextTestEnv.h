@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AssetManifest.h"
-#include "platform/Font.h"
+#include "platform/assets/AssetManifest.h"
+#include "platform/text/Font.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"
 
 #include <string>

@@ -11,9 +11,9 @@
 #include "tests/pxl/render/RenderTestSupport.h"
 
 #include "lang/Dynamic.h"
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
-#include "platform/Window.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/app/Window.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Dynamic.h"
-#include "platform/AssetType.h"
+#include "platform/assets/AssetType.h"
 #include "pxl/tile/PxTilemap.h"
 #include "tests/TestSupport.h"
 #include "tests/pxl/SpriteDrawTestEnv.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/Font.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
+#include "platform/text/Font.h"
 #include "pxl/PxSprite.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/ui/PxButtonEvent.h"

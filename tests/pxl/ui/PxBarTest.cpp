@@ -1,7 +1,7 @@
 #include "pxl/ui/PxBar.h"
 
 #include "lang/Exception.h"
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxObject.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"

@@ -1,7 +1,7 @@
 #include "tests/pxl/ui/ButtonTestEnv.h"
 
-#include "platform/BitmapData.h"
-#include "platform/TextField.h"
+#include "platform/display/BitmapData.h"
+#include "platform/text/TextField.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/text/PxText.h"
 #include "pxl/ui/PxButton.h"

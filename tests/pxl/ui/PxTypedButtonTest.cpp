@@ -1,6 +1,6 @@
 #include "tests/pxl/ui/ButtonTestEnv.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/input/PxInput.h"
@@ -159,6 +159,21 @@ TEST_F(PxTypedButtonTest, AnInvisibleButtonKeepsItsStatus) {
     press(MouseEvent::MOUSE_UP);
     EXPECT_EQ(b->status, PxTypedButton::PRESSED);
     EXPECT_TRUE(events.empty());
+}
+
+// Hidden, a button reacts to nothing, but its own input still moves on at
+// every update: a press it was given is just pressed for one update only.
+TEST_F(PxTypedButtonTest, AnInvisibleButtonStillAdvancesItsInput) {
+    auto b = button();
+    over();
+    press();
+    advance(b);
+    ASSERT_TRUE(b->get_justPressed());
+    b->set_visible(false);
+    advance(b);
+    advance(b);
+    EXPECT_FALSE(b->get_justPressed());
+    EXPECT_TRUE(b->get_pressed());
 }
 
 TEST_F(PxTypedButtonTest, MovingTooFarForgetsThePress) {

@@ -1,7 +1,7 @@
 #include "pxl/util/PxDestroyUtil.h"
 
 #include "pxl/math/PxPoint.h"
-#include "platform/Sprite.h"
+#include "platform/display/Sprite.h"
 #include "pxl/util/IPxDestroyable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "pxl/util/PxGradient.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 
 #include <gtest/gtest.h>
 

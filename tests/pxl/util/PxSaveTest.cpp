@@ -1,6 +1,6 @@
 #include "pxl/util/PxSave.h"
 
-#include "tests/platform/SaveTestSupport.h"
+#include "tests/platform/storage/SaveTestSupport.h"
 
 #include <type_traits>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/Object.h"
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "tests/TestSupport.h"
 #include "tests/source/content/LevelModel.h"

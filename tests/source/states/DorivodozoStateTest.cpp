@@ -4,9 +4,9 @@
 
 #include "source/states/DorivodozoState.h"
 
-#include "platform/AssetLibrary.h"
-#include "platform/AssetType.h"
-#include "platform/Assets.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
 #include "pxl/PxG.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"

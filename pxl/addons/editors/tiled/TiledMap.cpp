@@ -1,7 +1,7 @@
 #include "pxl/addons/editors/tiled/TiledMap.h"
 
 #include "lang/Exception.h"
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/addons/editors/tiled/TiledGroupLayer.h"
 #include "pxl/addons/editors/tiled/TiledLayer.h"
 #include "pxl/addons/editors/tiled/TiledPropertySet.h"
@@ -18,11 +18,11 @@ LANG_DEFINE_CLASS(TiledMap, "pxl.addons.editors.tiled.TiledMap", [](lang::ClassI
 
 namespace {
 
-bool isTrimSpace(char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' '; }
+bool isLevelTextSpace(char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' '; }
 
 std::string trim(std::string_view text) {
-    while (!text.empty() && isTrimSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isTrimSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isLevelTextSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isLevelTextSpace(text.back())) text.remove_suffix(1);
     return std::string(text);
 }
 

@@ -1,7 +1,7 @@
 #include "pxl/addons/editors/tiled/TiledTileLayer.h"
 
 #include "lang/Exception.h"
-#include "platform/Zlib.h"
+#include "platform/assets/Zlib.h"
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "pxl/addons/editors/tiled/TiledTile.h"
 #include "pxl/addons/editors/tiled/TiledTileSet.h"

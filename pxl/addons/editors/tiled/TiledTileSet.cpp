@@ -1,6 +1,6 @@
 #include "pxl/addons/editors/tiled/TiledTileSet.h"
 
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/addons/editors/tiled/TiledImageTile.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/addons/editors/tiled/TiledPropertySet.h"

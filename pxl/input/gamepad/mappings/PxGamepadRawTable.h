@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/PxGamepadInputCode.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "pxl/input/gamepad/mappings/SwitchJoyconLeftMapping.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/id/SwitchJoyconLeftID.h"
 
 LANG_DEFINE_CLASS(SwitchJoyconLeftMapping, "pxl.input.gamepad.mappings.SwitchJoyconLeftMapping", nullptr)

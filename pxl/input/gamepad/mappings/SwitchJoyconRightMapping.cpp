@@ -1,7 +1,7 @@
 #include "pxl/input/gamepad/mappings/SwitchJoyconRightMapping.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/id/SwitchJoyconRightID.h"
 
 LANG_DEFINE_CLASS(SwitchJoyconRightMapping, "pxl.input.gamepad.mappings.SwitchJoyconRightMapping", nullptr)

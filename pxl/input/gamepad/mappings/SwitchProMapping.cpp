@@ -1,7 +1,7 @@
 #include "pxl/input/gamepad/mappings/SwitchProMapping.h"
 
 #include "lang/ClassInfo.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/id/SwitchProID.h"
 
 LANG_DEFINE_CLASS(SwitchProMapping, "pxl.input.gamepad.mappings.SwitchProMapping", nullptr)

@@ -1,6 +1,6 @@
 #include "tests/pxl/addons/transition/TransitionTestEnv.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/addons/transition/GraphicTransTileCircle.h"
 #include "pxl/addons/transition/GraphicTransTileDiamond.h"
 #include "pxl/addons/transition/GraphicTransTileSquare.h"

@@ -1,6 +1,6 @@
 #include "tests/pxl/addons/transition/TransitionTestEnv.h"
 
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxGame.h"
 #include "pxl/addons/transition/PxTransitionableState.h"
 #include "pxl/addons/transition/Transition.h"

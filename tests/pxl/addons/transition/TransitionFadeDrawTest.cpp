@@ -5,7 +5,7 @@
 #include "tests/pxl/BlitGolden.h"
 #include "tests/pxl/tweens/TweenTestEnv.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxSprite.h"
 #include "pxl/addons/transition/PxTransitionableState.h"
 #include "pxl/addons/transition/TransitionData.h"

@@ -1,6 +1,6 @@
 #include "tests/pxl/addons/transition/TransitionTestEnv.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxSprite.h"
 #include "pxl/addons/transition/TransitionFade.h"
 #include "pxl/addons/transition/TransitionStatus.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "lang/Dynamic.h"
-#include "platform/AssetLibrary.h"
-#include "platform/AssetType.h"
-#include "platform/BitmapData.h"
-#include "platform/MouseEvent.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/display/BitmapData.h"
+#include "platform/events/MouseEvent.h"
 #include "pxl/PxBasic.h"
 #include "pxl/PxG.h"
-#include "pxl/addons/ui/PxUI9SliceSprite.h"
+#include "pxl/addons/ui/controls/PxUI9SliceSprite.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "tests/pxl/addons/ui/GameWidgetTestEnv.h"

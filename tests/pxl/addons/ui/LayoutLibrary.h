@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lang/Object.h"
-#include "platform/AssetLibrary.h"
-#include "platform/AssetType.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
 
 #include <filesystem>
 #include <memory>

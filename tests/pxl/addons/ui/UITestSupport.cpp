@@ -1,9 +1,9 @@
 #include "tests/pxl/addons/ui/UITestSupport.h"
 
 #include "lang/Std.h"
-#include "platform/Assets.h"
+#include "platform/assets/Assets.h"
 #include "pxl/PxG.h"
-#include "pxl/addons/ui/U.h"
+#include "pxl/addons/ui/layout/U.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "tests/TestSupport.h"
 #include "tests/pxl/addons/ui/LayoutLibrary.h"
@@ -73,6 +73,7 @@ void StandInUI::_loadPosition(const Xml& data, const Widget& thing) {
 PxUI::Widget StandInUI::standIn(const std::string& kind, const Xml& data) {
     built.push_back(data);
     auto widget = lang::make<StandIn>(kind);
+    made.push_back(widget);
     widget->resize(plain(data, "width", 16), plain(data, "height", 16));
     widget->resizes = 0;
     widget->set_params(readParams(data));

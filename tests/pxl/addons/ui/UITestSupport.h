@@ -3,10 +3,10 @@
 #include "lang/Dynamic.h"
 #include "lang/Function.h"
 #include "lang/Object.h"
-#include "platform/AssetLibrary.h"
-#include "pxl/addons/ui/PxUI.h"
-#include "pxl/addons/ui/PxUIRegion.h"
-#include "pxl/addons/ui/PxUIXml.h"
+#include "platform/assets/AssetLibrary.h"
+#include "pxl/addons/ui/layout/PxUI.h"
+#include "pxl/addons/ui/layout/PxUIRegion.h"
+#include "pxl/addons/ui/layout/PxUIXml.h"
 #include "pxl/addons/ui/interfaces/IEventGetter.h"
 #include "pxl/addons/ui/interfaces/IHasParams.h"
 #include "tests/pxl/EngineGlobals.h"
@@ -97,6 +97,8 @@ public:
 
     // The prepared elements the builders were given, in order.
     std::vector<Xml> built;
+    // The stand-ins the builders made, in order.
+    std::vector<std::shared_ptr<StandIn>> made;
 
 protected:
     void init(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "lang/Object.h"
-#include "platform/AssetLibrary.h"
-#include "platform/AssetManifest.h"
-#include "platform/AssetType.h"
-#include "platform/BitmapData.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetManifest.h"
+#include "platform/assets/AssetType.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxG.h"
-#include "pxl/addons/ui/PxUI9SliceSprite.h"
+#include "pxl/addons/ui/controls/PxUI9SliceSprite.h"
 #include "tests/TestSupport.h"
 #include "tests/pxl/EngineGlobals.h"
 #include "tests/pxl/text/TextTestEnv.h"

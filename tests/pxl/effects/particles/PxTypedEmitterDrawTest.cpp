@@ -3,7 +3,7 @@
 
 #include "tests/pxl/BlitGolden.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/PxG.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/graphics/PxGraphic.h"

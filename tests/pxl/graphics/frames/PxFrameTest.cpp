@@ -1,6 +1,6 @@
 #include "pxl/graphics/frames/PxFrame.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/math/PxRect.h"

@@ -1,6 +1,6 @@
 #include "pxl/graphics/frames/PxFramesCollection.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxAtlasFrames.h"
 #include "pxl/graphics/frames/PxFrame.h"

@@ -1,8 +1,8 @@
 #include "pxl/graphics/tile/PxDrawQuadsItem.h"
 
-#include "platform/Graphics.h"
-#include "platform/GraphicsShader.h"
-#include "platform/Sprite.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/GraphicsShader.h"
+#include "platform/display/Sprite.h"
 #include "pxl/graphics/tile/PxGraphicsShader.h"
 #include "pxl/math/PxMatrix.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"

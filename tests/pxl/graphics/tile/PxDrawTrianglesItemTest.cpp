@@ -1,7 +1,7 @@
 #include "pxl/graphics/tile/PxDrawTrianglesItem.h"
 
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxG.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/math/PxRect.h"

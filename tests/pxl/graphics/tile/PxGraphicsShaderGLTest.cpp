@@ -1,8 +1,8 @@
 #include "pxl/graphics/tile/PxGraphicsShader.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Sprite.h"
-#include "platform/Stage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/opengl/GLOffscreenContext.h"
 #include "platform/opengl/GLRenderer.h"
 #include "platform/software/SoftwareRenderer.h"

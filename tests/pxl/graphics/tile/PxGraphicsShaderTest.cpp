@@ -1,8 +1,8 @@
 #include "pxl/graphics/tile/PxGraphicsShader.h"
 
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/graphics/tile/PxDrawQuadsItem.h"
 #include "pxl/math/PxMatrix.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"

@@ -3,9 +3,9 @@
 #include "../../DrawTestSupport.h"
 
 #include "lang/Object.h"
-#include "platform/BitmapData.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "pxl/PxCamera.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"

@@ -1,8 +1,8 @@
 #include "../InputTestEnv.h"
 #include "../gamepad/GamepadTestEnv.h"
 
-#include "platform/GameInput.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInput.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/PxInput.h"
 #include "pxl/input/PxInputStatus.h"
 #include "pxl/input/actions/PxActionAnalog.h"

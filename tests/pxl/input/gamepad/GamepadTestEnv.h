@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/PxGamepad.h"
 #include "pxl/input/gamepad/PxGamepadAttachment.h"
 #include "pxl/input/gamepad/PxGamepadManager.h"

@@ -1,7 +1,7 @@
 #include "GamepadTestEnv.h"
 
-#include "platform/GameInput.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInput.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/PxInputStatus.h"
 #include "pxl/input/gamepad/PxGamepadButton.h"
 #include "pxl/input/gamepad/PxGamepadInputCode.h"

@@ -1,9 +1,9 @@
 #include "../InputTestEnv.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Mouse.h"
-#include "platform/Sprite.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/input/Mouse.h"
+#include "platform/display/Sprite.h"
 #include "pxl/input/mouse/PxMouseButton.h"
 #include "pxl/math/PxPoint.h"
 

@@ -1,6 +1,6 @@
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 
-#include "platform/BitmapData.h"
+#include "platform/display/BitmapData.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "tests/pxl/graphics/GraphicsTestEnv.h"
 

@@ -3,8 +3,8 @@
 
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 
-#include "platform/SharedObject.h"
-#include "platform/Storage.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/storage/Storage.h"
 #include "platform/audio/SoundMixer.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/system/ui/PxSoundTray.h"

@@ -2,12 +2,12 @@
 
 #include "lang/ClassInfo.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Clock.h"
-#include "platform/Event.h"
-#include "platform/ProgressEvent.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/app/Clock.h"
+#include "platform/events/Event.h"
+#include "platform/events/ProgressEvent.h"
+#include "platform/display/Stage.h"
 #include "pxl/system/preloader/GraphicLogoCorners.h"
 #include "pxl/system/preloader/GraphicLogoLight.h"
 

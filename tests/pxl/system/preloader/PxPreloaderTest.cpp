@@ -1,11 +1,11 @@
 #include "pxl/system/preloader/PxPreloader.h"
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapData.h"
-#include "platform/Clock.h"
-#include "platform/Event.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/app/Clock.h"
+#include "platform/events/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
 #include "pxl/PxG.h"
 #include "pxl/system/PxVersion.h"
 

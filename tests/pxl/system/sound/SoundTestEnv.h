@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AssetLibrary.h"
-#include "platform/Assets.h"
-#include "platform/Clock.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
+#include "platform/app/Clock.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundMixer.h"

@@ -1,11 +1,11 @@
 // The overlays as the game object drives them: the tray on real time even
 // while the game is paused, both overlays following a resize.
 
-#include "platform/Event.h"
-#include "platform/Graphics.h"
-#include "platform/SharedObject.h"
-#include "platform/Stage.h"
-#include "platform/Storage.h"
+#include "platform/events/Event.h"
+#include "platform/display/Graphics.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/display/Stage.h"
+#include "platform/storage/Storage.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"

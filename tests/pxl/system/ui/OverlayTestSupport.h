@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BitmapData.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

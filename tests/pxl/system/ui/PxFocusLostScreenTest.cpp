@@ -1,7 +1,7 @@
 #include "pxl/system/ui/PxFocusLostScreen.h"
 
-#include "platform/Graphics.h"
-#include "platform/Stage.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
 #include "pxl/PxG.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"

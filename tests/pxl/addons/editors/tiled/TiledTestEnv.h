@@ -2,9 +2,9 @@
 
 #include "lang/Exception.h"
 #include "lang/Object.h"
-#include "platform/AssetLibrary.h"
-#include "platform/AssetType.h"
-#include "platform/Assets.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
 #include "pxl/addons/editors/tiled/TiledLayer.h"
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "tests/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Reflect.h"
-#include "platform/GameInputDevice.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/PxGamepadInputCode.h"
 #include "pxl/input/gamepad/lists/PxGamepadAnalogList.h"
 #include "pxl/input/gamepad/lists/PxGamepadAnalogStateList.h"

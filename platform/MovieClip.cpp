@@ -1,9 +1,0 @@
-#include "platform/MovieClip.h"
-
-#include "lang/ClassInfo.h"
-
-namespace platform {
-
-LANG_DEFINE_CLASS(MovieClip, "platform.MovieClip", nullptr)
-
-}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "lang/Object.h"
+#include "platform/app/WindowAttributes.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Stage;
+
+// A desktop window with its render context and its stage. The render
+// context is OpenGL (or OpenGL ES) when the driver can make one with the
+// requested attributes, else "software" (a plain window surface; SDL's
+// dummy driver has no GL). The stage has the window's size and background.
+class Window : public lang::Object {
+    LANG_CLASS(Window, lang::Object)
+public:
+    ~Window() override;
+
+    // The attributes the window was created with.
+    const WindowAttributes& attributes() const { return _attributes; }
+    const std::shared_ptr<Stage>& stage() const { return _stage; }
+
+    // "opengl", "opengles" or "software".
+    const std::string& contextType() const { return _contextType; }
+    bool hasGLContext() const;
+
+    std::string title() const;
+    void setTitle(const std::string& title);
+    // Size in window pixels, as the window system reports it.
+    int width() const;
+    int height() const;
+    bool resizable() const;
+    bool fullscreen() const;
+    void setFullscreen(bool fullscreen);
+    // The window system's id of this window (0 once closed).
+    std::uint32_t id() const;
+
+    // Clears to the stage's colour, lets the stage's renderer draw, and
+    // shows the result.
+    void renderFrame();
+
+    // The SDL_Window* and SDL_GLContext, for the renderer inside platform/.
+    void* nativeWindow() const;
+    void* nativeGLContext() const;
+
+    // Destroys the native window; the stage stays readable.
+    void close();
+    bool closed() const;
+
+protected:
+    Window();
+    void init(const WindowAttributes& attributes);
+
+private:
+    struct Native;
+    std::unique_ptr<Native> _native;
+    WindowAttributes _attributes;
+    std::shared_ptr<Stage> _stage;
+    std::string _contextType;
+};
+
+}  // namespace platform
