@@ -173,7 +173,9 @@ void PlayerModelTest::play(const WalkPlan& run, Tally& tally) {
     for (int frame = 0; steps < STEPS; ++frame) {
         if (frame > (steps + 1) * FRAMES_PER_STEP_AT_MOST) return fail("the player takes no step");
         if (release >= 0 && p->time <= 0 && release-- == 0) p->unpause();
-        h.step();
+        // One fixed game step of the state (the play state's update), without
+        // drawing.
+        h.advance(actortest::ActorHarness::STEP);
         // What the player's hit box covers this frame.
         const double bx = p->x + ox, by = p->y + oy;
         const int x0 = static_cast<int>(std::floor(bx / 8)), x1 = static_cast<int>(std::ceil((bx + p->get_width()) / 8)) - 1;
