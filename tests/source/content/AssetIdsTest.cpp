@@ -138,9 +138,6 @@ TEST_F(AssetIdsTest, IdsInTheGameCodeAndLayoutsAreListed) {
         if (!file.ends_with(".cpp") && !file.ends_with(".h")) continue;
         for (const auto& id : gameassets::literalIds(gameassets::readText(file))) {
             SCOPED_TRACE(file + ": " + id);
-            // The level file is made apart from the code that reads it; until
-            // it exists its id is the one allowed to be missing.
-            if (id == "assets/data/map.tmx" && !gameassets::level()) continue;
             EXPECT_NE(library->entry(id), nullptr) << "not in the manifest";
         }
     }
