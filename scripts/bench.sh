@@ -10,9 +10,11 @@
 # 10,000 particles alive whose alpha and colour are tweened, beside the same
 # number driven by the particles' own ranges. The actor benchmark prints the
 # frame time of 2,000 crawlers walking a level-sized wall grid with their
-# tweens. Installs what is missing first. Results also go to
-# build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv
-# and build-bench/actors.csv.
+# tweens. The play benchmark prints the play state's set-up, region entry
+# and frame times on a full-size level beside the player crawling alone.
+# Installs what is missing first. Results also go to
+# build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv,
+# build-bench/actors.csv and build-bench/play.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,7 +28,7 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
@@ -38,3 +40,5 @@ echo "== actor benchmark"
 ./bench/actor_bench
 echo "== enemy benchmark"
 ./bench/enemy_bench
+echo "== play benchmark"
+./bench/play_bench

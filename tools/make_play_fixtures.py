@@ -29,7 +29,8 @@ play-state tests (tests/data/play/).
                (bx, by) filled with a colour made from its frame number, so
                that every block differs; the level is 21 blocks wide but
                the picture only 3 blocks high.
-  tileset.png  two 8 x 8 tiles: clear, then a grey wall.
+  tileset.png  two 8 x 8 wall tiles (the level's tile id 1 is the first):
+               grey with a light top edge, then a darker grey.
   bg.png       a 16 x 16 checked pattern (every zone's background).
   frame.png    a 32 x 32 frame with a clear middle.
   cancel.png   4 frames of 24 x 32: normal up, hover up, normal down,
@@ -156,8 +157,9 @@ def map_picture():
 
 
 def tileset():
-    img = Image.new("RGBA", (16, 8), (0, 0, 0, 0))
-    img.paste((140, 140, 150, 255), (8, 0, 16, 8))
+    img = Image.new("RGBA", (16, 8), (140, 140, 150, 255))
+    img.paste((90, 90, 100, 255), (8, 0, 16, 8))
+    img.paste((200, 200, 210, 255), (0, 0, 8, 1))
     return img
 
 
