@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ public:
     // Stands for nodes of a document the caller owns and keeps alive;
     // `file` names it in errors.
     static std::shared_ptr<TiledXml> borrow(const std::string& file);
+
+    // The parsed text of the asset `id` (an external tileset file this text
+    // names), read through the asset library. Each id is read and parsed
+    // once per text: the tilesets of a map that name one file share it.
+    // An id the library does not know is the library's error; a file that
+    // cannot be read or parsed is a DataError naming it.
+    std::shared_ptr<TiledXml> external(const std::string& id);
 
     // The name errors give for the text.
     std::string file;
@@ -69,4 +77,6 @@ private:
     pugi::xml_document _document;
     // The parsed text, for line numbers.
     std::string _text;
+    // External texts read so far, by asset id.
+    std::map<std::string, std::shared_ptr<TiledXml>> _externals;
 };
