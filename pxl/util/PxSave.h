@@ -58,8 +58,9 @@ public:
 
     // Bound: empties the shared record and deletes the save file. Unbound
     // after a bind that failed on an unreadable file: moves that file aside
-    // to "<file>.bad" so that the next bind starts empty while the player's
-    // old file is kept. False when there was nothing to do or it failed.
+    // to "<file>.bad" (or "<file>.bad.2" and on, never over a file set aside
+    // before) so that the next bind starts empty while the player's old
+    // file is kept. False when there was nothing to do or it failed.
     [[nodiscard]] bool erase();
 
     // Unbinds without writing: data, name, path and the callback become null.
