@@ -41,6 +41,9 @@ public:
     static constexpr int ALPHA = 8;
     // Neither side may exceed this many pixels.
     static constexpr int MAX_SIZE = 16384;
+    // Most pixels of an image decoded from PNG data: 4096 x 4096 (64 MiB
+    // decoded), six times the game's largest picture.
+    static constexpr std::int64_t MAX_PNG_PIXELS = std::int64_t(1) << 24;
     // The most bytes a PNG file read by loadPNG may hold.
     static constexpr std::size_t MAX_FILE_SIZE = std::size_t(64) << 20;
 
@@ -127,10 +130,13 @@ public:
 
     // Decodes PNG data (every colour type, bit depth and interlacing, to
     // 8-bit channels taken as stored); `name` (the file or asset id) is named
-    // in errors. Throws lang::DataError when the data is not a readable PNG
-    // or its size exceeds MAX_SIZE; the result is always transparent. Memory
-    // follows what the data delivers: the one pixel buffer grows as rows are
-    // decoded, so a short file that declares a huge image costs little.
+    // in errors. Throws lang::DataError when the data is not a readable PNG,
+    // a side exceeds MAX_SIZE or the image holds more than MAX_PNG_PIXELS
+    // (refused from the header, before any pixel is decoded); the result is
+    // always transparent. Memory follows what the data delivers: the one
+    // pixel buffer grows as rows are decoded, so a short file that declares
+    // a large image costs little. An interlaced image's passes are then put
+    // in place in one sweep into a second buffer.
     static std::shared_ptr<BitmapData> fromPNG(std::span<const std::uint8_t> bytes, const std::string& name);
     // Reads and decodes a PNG file; a missing or unreadable file, one that is
     // not a regular file or is larger than MAX_FILE_SIZE is a
