@@ -242,18 +242,10 @@ std::int64_t AssetLibrary::bytesTotal() const {
 void AssetLibrary::load(const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
     std::int64_t total = bytesTotal();
     std::int64_t done = 0;
-    // Copies by real path, so that entries naming one file share it, and
-    // the bytes they hold together.
+    // The copies this call read, by real path, so that entries naming one
+    // file share it, and the bytes they hold together.
     std::map<std::string, std::shared_ptr<lang::Bytes>> copies;
     std::int64_t held = 0;
-    for (const auto& [id, bytes] : _preloaded) {
-        const AssetEntry& e = _entries.at(id);
-        const std::string real = FileInput::realPath(e.path);
-        if (!real.empty() && !copies.count(real)) {
-            copies[real] = bytes;
-            held += static_cast<std::int64_t>(bytes->size());
-        }
-    }
     for (const auto& id : _order) {
         const AssetEntry& e = _entries.at(id);
         if (!e.preload) continue;

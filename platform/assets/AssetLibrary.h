@@ -90,7 +90,7 @@ public:
     // Loads the preload entries, reporting (loaded, total) after each.
     // Entries whose files are one file (links followed) share one copy.
     // Throws lang::Exception naming the asset and file when one cannot be
-    // read, or when the distinct files would hold more than
+    // read, or when the distinct files one call reads would hold more than
     // MAX_PRELOAD_BYTES together (checked before each is read); the copies
     // loaded so far are kept.
     void load(const std::function<void(std::int64_t, std::int64_t)>& onProgress = nullptr);
