@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PixelBudget.h"
 #include "platform/assets/BuiltinResources.h"
 #include "platform/assets/FileInput.h"
 #include "platform/text/Font.h"
@@ -172,6 +173,9 @@ std::shared_ptr<BitmapData> AssetLibrary::getImage(const std::string& id, bool u
     std::shared_ptr<BitmapData> image;
     try {
         image = BitmapData::fromPNG(*bytes, getPath(id).empty() ? id : getPath(id));
+    } catch (const PixelBudget::Exceeded&) {
+        // Not the image's fault: the load that asks for it has no room.
+        throw;
     } catch (const lang::Exception& e) {
         Log::warn(std::string("assets: ") + e.what() + "; the image \"" + id + "\" is absent");
         return nullptr;

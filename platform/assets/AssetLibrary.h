@@ -70,6 +70,8 @@ public:
     // lang::DataError naming the file (or id) and the bound; data that
     // cannot be read for any other reason gives null, logged.
     std::optional<std::string> getText(const std::string& id, std::size_t maxBytes, const std::string& what) const;
+    // Null, logged, when the data is not a readable image; an image the
+    // PixelBudget in scope has no room for throws its error.
     std::shared_ptr<BitmapData> getImage(const std::string& id, bool useCache = true);
     // The font of a FONT asset, registered under its name; null when its
     // data cannot be read or is not a font.

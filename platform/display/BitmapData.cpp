@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "platform/assets/FileInput.h"
+#include "platform/display/PixelBudget.h"
 #include "platform/software/SoftwareRenderer.h"
 
 #include <png.h>
@@ -114,11 +115,20 @@ std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d, BlendMode mode) {
 
 }  // namespace
 
+BitmapData::~BitmapData() { PixelBudget::release(_held); }
+
+void BitmapData::hold(std::int64_t pixels) {
+    if (pixels > _held) PixelBudget::charge(pixels - _held);
+    else PixelBudget::release(_held - pixels);
+    _held = pixels;
+}
+
 void BitmapData::init(int width, int height, bool transparent, std::uint32_t fillColor) {
     Super::init();
     if (width > MAX_SIZE || height > MAX_SIZE)
         throw lang::Exception("BitmapData size " + std::to_string(width) + "x" + std::to_string(height) +
                               " exceeds " + std::to_string(MAX_SIZE) + "x" + std::to_string(MAX_SIZE));
+    hold(static_cast<std::int64_t>(std::max(0, width)) * std::max(0, height));
     _width = std::max(0, width);
     _height = std::max(0, height);
     _transparent = transparent;
@@ -343,6 +353,7 @@ void BitmapData::dispose() {
     _height = 0;
     _pixels.clear();
     _pixels.shrink_to_fit();
+    hold(0);
     changed();
 }
 
@@ -375,6 +386,8 @@ struct PngRead {
     png_uint_32 height = 0;
     bool interlaced = false;
     bool sizeRefused = false;
+    // The PixelBudget in scope has no room for the image.
+    bool budgetRefused = false;
     // One decoded row, 4 bytes per pixel.
     std::vector<std::uint8_t> row;
     // 0xAARRGGBB pixels as they arrive: rows in order, or for an interlaced
@@ -425,6 +438,10 @@ bool decodePng(PngRead& r) {
     if (r.width == 0 || r.height == 0 || r.width > BitmapData::MAX_SIZE || r.height > BitmapData::MAX_SIZE ||
         static_cast<std::int64_t>(r.width) * r.height > BitmapData::MAX_PNG_PIXELS) {
         r.sizeRefused = true;
+        return false;
+    }
+    if (!PixelBudget::allows(static_cast<std::int64_t>(r.width) * r.height)) {
+        r.budgetRefused = true;
         return false;
     }
     // Every colour type to 8-bit RGBA; channel values are taken as stored,
@@ -506,6 +523,7 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(std::span<const std::uint8_t> by
                                   " pixels), allowed 1x1 to " + std::to_string(MAX_SIZE) + "x" +
                                   std::to_string(MAX_SIZE) + " and at most " + std::to_string(MAX_PNG_PIXELS) +
                                   " pixels");
+    if (r.budgetRefused) PixelBudget::charge(static_cast<std::int64_t>(r.width) * r.height);
     if (!ok) {
         bool header = std::string(r.place) == "header";
         throw lang::DataError(name, r.place,
@@ -514,6 +532,7 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(std::span<const std::uint8_t> by
     }
     if (r.interlaced) r.pixels = deinterlace(r.pixels, r.width, r.height);
     auto bmp = lang::make<BitmapData>(0, 0, true, 0u);
+    bmp->hold(static_cast<std::int64_t>(r.width) * r.height);
     bmp->_width = static_cast<int>(r.width);
     bmp->_height = static_cast<int>(r.height);
     bmp->_pixels = std::move(r.pixels);

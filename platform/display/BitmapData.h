@@ -31,9 +31,14 @@ class DisplayObject;
 // bitmap can tell that it must be uploaded again. dispose() releases the
 // pixels and leaves a 0×0 bitmap on which every operation does nothing;
 // calling it again is harmless.
+//
+// Its pixels count against the PixelBudget in scope while they are held: a
+// bitmap that would pass the budget's bound is not made (lang::Exception).
 class BitmapData : public lang::Object {
     LANG_CLASS(BitmapData, lang::Object)
 public:
+    ~BitmapData() override;
+
     // Channel bits of copyChannel.
     static constexpr int RED = 1;
     static constexpr int GREEN = 2;
@@ -148,8 +153,9 @@ public:
 
 protected:
     // A bitmap of width × height pixels, all `fillColor` (its alpha forced
-    // to 0xFF when opaque). Sizes below 0 count as 0; a side above MAX_SIZE
-    // throws lang::Exception.
+    // to 0xFF when opaque). Sizes below 0 count as 0; a side above MAX_SIZE,
+    // or more pixels than the PixelBudget in scope allows, throws
+    // lang::Exception.
     void init(int width = 0, int height = 0, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
 
 private:
@@ -163,6 +169,9 @@ private:
         return _pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
     }
     void changed() { ++_version; }
+    // Counts `pixels` as held from now on (PixelBudget), instead of those
+    // counted before.
+    void hold(std::int64_t pixels);
 
     int _width = 0;
     int _height = 0;
@@ -171,6 +180,7 @@ private:
     int _lockCount = 0;
     std::uint64_t _version = 0;
     std::vector<std::uint32_t> _pixels;
+    std::int64_t _held = 0;
 };
 
 }  // namespace platform
