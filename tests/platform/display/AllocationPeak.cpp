@@ -11,11 +11,13 @@ constexpr std::size_t kHeader = 16;
 std::atomic<std::size_t> live{0};
 std::atomic<std::size_t> peak{0};
 std::atomic<std::size_t> base{0};
+std::atomic<std::size_t> total{0};
 
 void* allocate(std::size_t n) {
     void* block = std::malloc(n + kHeader);
     if (!block) throw std::bad_alloc();
     *static_cast<std::size_t*>(block) = n;
+    total += n;
     std::size_t now = live.fetch_add(n) + n;
     std::size_t seen = peak.load();
     while (now > seen && !peak.compare_exchange_weak(seen, now)) {
@@ -44,8 +46,11 @@ namespace allocationpeak {
 void reset() {
     base = live.load();
     peak = base.load();
+    total = 0;
 }
 
 std::size_t growth() { return peak.load() - base.load(); }
+
+std::size_t allocated() { return total.load(); }
 
 }  // namespace allocationpeak
