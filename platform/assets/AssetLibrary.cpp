@@ -10,6 +10,7 @@
 #include "platform/app/Log.h"
 #include "platform/audio/Sound.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -132,6 +133,7 @@ std::optional<std::string> AssetLibrary::getText(const std::string& id, std::siz
                                                  const std::string& what) const {
     const AssetEntry* e = entry(id);
     if (!e) return std::nullopt;
+    maxBytes = std::min(maxBytes, MAX_FILE_SIZE);
     auto tooLarge = [&](std::size_t size) {
         return lang::DataError(e->path.empty() ? id : e->path, "",
                                "is larger than " + std::to_string(maxBytes) + " bytes, the most " + what +

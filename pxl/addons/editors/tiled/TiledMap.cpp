@@ -62,9 +62,10 @@ void TiledMap::init(const std::string& assetId, const std::optional<std::string>
         rootPath = (slash == std::string::npos ? std::string() : assetId.substr(0, slash)) + "/";
     }
     // An id the asset library does not know raises the library's own error.
-    auto text = platform::Assets::getText(assetId);
+    auto text = platform::Assets::getText(assetId, MAX_TEXT_BYTES, "a level file");
     if (!text) throw lang::DataError(assetId, "", "the map file cannot be read");
     _xml = TiledXml::parse(assetId, *text);
+    _xml->limitExternalText(MAX_TEXT_BYTES - text->size());
     load(_xml->document());
 }
 
@@ -72,6 +73,7 @@ void TiledMap::init(const pugi::xml_node& node, const std::optional<std::string>
     Super::init();
     rootPath = rootPath_.value_or("");
     _xml = TiledXml::borrow("<xml>");
+    _xml->limitExternalText(MAX_TEXT_BYTES);
     if (!node) throw lang::DataError(_xml->file, "", "no XML node to read a map from");
     if (node.type() != pugi::node_document && node.type() != pugi::node_element)
         throw lang::DataError(_xml->file, "", std::string("Invalid nodeType ") + nodeKind(node.type()));

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ class TiledXml;
 // TiledTileLayer::MAX_CELLS cells, all tile layers together (those in groups
 // included) at most MAX_TILES, and its tilesets at most MAX_TILE_SLOTS local
 // tile ids in all (each tileset keeps tables as long as its largest id).
+// The map file and the tileset files it names hold at most MAX_TEXT_BYTES
+// together; a larger file is not read.
 class TiledMap : public lang::Object {
     LANG_CLASS(TiledMap, lang::Object)
 
@@ -39,6 +42,9 @@ public:
     // Most local tile ids the tilesets of a map may describe together: the
     // sum over the tilesets of their largest described id + 1.
     static constexpr std::int64_t MAX_TILE_SLOTS = std::int64_t(1) << 20;
+    // Most bytes of a level's texts together: its map file and the tileset
+    // files it names (a large level in CSV holds well under 1 MiB).
+    static constexpr std::size_t MAX_TEXT_BYTES = std::size_t(16) << 20;
 
     // "unknown" when absent.
     std::string version;

@@ -39,8 +39,9 @@ std::shared_ptr<TiledXml> TiledXml::borrow(const std::string& file) { return lan
 
 std::shared_ptr<TiledXml> TiledXml::external(const std::string& id) {
     if (auto it = _externals.find(id); it != _externals.end()) return it->second;
-    auto text = platform::Assets::getText(id);
+    auto text = platform::Assets::getText(id, _externalBytes, "a tileset file (what the level's other texts leave)");
     if (!text) throw lang::DataError(id, "", "the tileset file cannot be read");
+    _externalBytes -= text->size();
     auto xml = parse(id, *text);
     _externals[id] = xml;
     return xml;
