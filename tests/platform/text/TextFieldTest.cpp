@@ -579,6 +579,8 @@ TEST_F(TextFieldTest, PrefixWidthsAreThoseOfEachShorterText) {
     indented.leftMargin = 4;
     TextFormat larger;
     larger.size = 16;
+    TextFormat slightlyLarger;
+    slightlyLarger.size = 9;
     struct Change {
         TextFormat format;
         int begin, end;
@@ -640,9 +642,9 @@ TEST_F(TextFieldTest, PrefixWidthsAreThoseOfEachShorterText) {
              fmt.font = "Hidden Box Test";
              fmt.kerning = true;
              f.setWordWrap(true);
-             f.setWidth(150);
+             f.setWidth(400);
          },
-         {{larger, 2, 3}}},
+         {{slightlyLarger, 2, 3}}},
         {"a tab just at a stop", "ab\tc\td",
          [](TextField&, TextFormat& fmt) { fmt.tabStops = std::vector<double>{12, 40}; }},
         {"a box narrower than a character", "abc de",
