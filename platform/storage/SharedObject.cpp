@@ -6,6 +6,7 @@
 #include "platform/app/Log.h"
 #include "platform/storage/Storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -192,7 +193,13 @@ std::string SharedObject::getPath(const std::string& localPath, const std::strin
         }
         n = mapped;
     }
-    return prefix + n + ".sol";
+    // The parts are joined with "/" whether or not they end with one: runs
+    // of slashes become one, so a path shown to the player is clean (the
+    // file is the same either way).
+    std::string path = prefix + n + ".sol";
+    path.erase(std::unique(path.begin(), path.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+               path.end());
+    return path;
 }
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
@@ -226,8 +233,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
                         throw lang::DataError(path, "character 0", "holds " + describe(value) + ", a record is required");
                     so->data = value;
                 }
-            } catch (const lang::DataError& e) {
-                Log::warn(std::string("save: ") + e.what() + "; the file is kept as it is and the save is not opened");
+            } catch (const lang::DataError&) {
+                // The caller decides what becomes of the file and says so:
+                // nothing is logged here.
                 throw;
             }
         }
@@ -288,7 +296,8 @@ bool SharedObject::clear() {
     return true;
 }
 
-bool SharedObject::setAside(const std::string& name, const std::optional<std::string>& localPath) {
+bool SharedObject::setAside(const std::string& name, const std::optional<std::string>& localPath,
+                            std::string* movedTo) {
     if (!validName(name) || (localPath && !validLocalPath(*localPath))) return false;
     if (Storage::applicationStorageDirectory().empty()) return false;
     std::string path = getPath(localPath.value_or(""), name);
@@ -296,7 +305,7 @@ bool SharedObject::setAside(const std::string& name, const std::optional<std::st
     for (int number = 1; number <= MAX_SET_ASIDE; ++number) {
         const std::string target = path + ".bad" + (number == 1 ? "" : "." + std::to_string(number));
         if (moveToFreeName(path, target)) {
-            Log::info("save: moved the unreadable " + path + " to " + target + "; the save starts empty");
+            if (movedTo) *movedTo = target;
             return true;
         }
         if (errno != EEXIST) {

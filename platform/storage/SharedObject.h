@@ -50,7 +50,8 @@ public:
     // Raises lang::DataError, without remembering the name, when the file
     // exists but cannot be read, is not a regular file (a FIFO is refused
     // without waiting on it), is larger than MAX_FILE_SIZE, does not decode,
-    // or holds something other than a record.
+    // or holds something other than a record. Logs nothing: the caller
+    // decides what becomes of the file and says so.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
 
@@ -69,7 +70,8 @@ public:
 
     // The file of a save: storage directory + "/" + localPath + "/" + the
     // name with "//" collapsed, outer slashes dropped, and each directory
-    // level prefixed with "#" ("levels/one" -> "#levels/one") + ".sol".
+    // level prefixed with "#" ("levels/one" -> "#levels/one") + ".sol",
+    // with every run of slashes in the result made one.
     static std::string getPath(const std::string& localPath, const std::string& name);
 
     // Moves an unreadable save file aside so that the next `getLocal` of the
@@ -77,9 +79,12 @@ public:
     // "<file>.bad", or, when that exists, to the first free "<file>.bad.N"
     // (N from 2 to MAX_SET_ASIDE). A file set aside before is never
     // replaced. False when there is nothing to move, every name is taken or
-    // the rename fails; the file then stays where it is.
+    // the rename fails (which is logged with its reason); the file then
+    // stays where it is. A move that succeeds is the caller's to report:
+    // `movedTo`, when given, receives the file's new path.
     [[nodiscard]] static bool setAside(const std::string& name,
-                                       const std::optional<std::string>& localPath = std::nullopt);
+                                       const std::optional<std::string>& localPath = std::nullopt,
+                                       std::string* movedTo = nullptr);
 
     // The exit hook: flushes every shared object opened in this run, in the
     // order they were opened; failures are logged and the others still
