@@ -1,6 +1,5 @@
-// A continued game's first frame drawn headless against a committed
-// picture, in blit mode exactly and in tile mode through OpenGL in a real
-// window within a small tolerance: the zone background, the level picture's blocks, the
+// A continued game's first frame drawn headless in blit mode against a
+// committed picture (PlayStateGLGoldenTest.cpp draws it through OpenGL): the zone background, the level picture's blocks, the
 // region's walls, the player with "Ready.", the direction label and the
 // layout's buttons, on the placeholders of tests/data/play/.
 //
@@ -17,10 +16,8 @@
 #include "source/actors/Player.h"
 #include "tests/pxl/BlitGolden.h"
 #include "tests/TestSupport.h"
-#include "tests/pxl/render/GoldenScene.h"
 #include "tests/pxl/render/RenderTestSupport.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -51,31 +48,6 @@ TEST_F(PlayStateGolden, AContinuedGamesFirstFrameInBlitMode) {
     EXPECT_EQ(PxG::camera->scroll->y, -7);
     EXPECT_EQ(picture->getPixel32(3, 60), 0xFF8C8C96u) << rendertest::hex(picture->getPixel32(3, 60));
     EXPECT_EQ(picture->getPixel32(3, 3), 0xFF32325Au) << rendertest::hex(picture->getPixel32(3, 3));
-}
-
-TEST_F(PlayStateGolden, AContinuedGamesFirstFrameThroughOpenGL) {
-    auto golden = rendertest::loadReference(testsupport::dataPath("play/continued.png"));
-    ASSERT_NE(golden, nullptr);
-    std::string tried;
-    auto window = rendertest::sharedGLWindow(tried);
-    if (!window) QB_SKIP_OR_FAIL_WITHOUT_GL("no OpenGL context: " << tried);
-
-    rendertest::RenderModeScope mode(true);
-    writeSlot("player_data_1", record(48, 112, 0, -1));
-    auto play = start(true);
-    ASSERT_EQ(game->_state, play);
-    frames(1);
-    PxG::cameras->lock();
-    play->draw();
-    PxG::cameras->render();
-    PxG::cameras->unlock();
-    auto picture = rendertest::drawOnWindow(*window, PxG::camera->flashSprite);
-    ASSERT_NE(picture, nullptr);
-    auto sampled = rendertest::sampleBlocks(*picture, rendertest::GoldenScene::WINDOW_SCALE);
-    if (std::getenv("QB_RENDER_DIFF")) rendertest::writePNG(*sampled, "gl-play-sampled.png");
-    // Everything lies on whole pixels; GL rounds colours once.
-    std::string report;
-    EXPECT_EQ(rendertest::countDifferences(*sampled, *golden, 2, report), 0) << report;
 }
 
 }  // namespace
