@@ -31,8 +31,8 @@ play-state tests (tests/data/play/).
   leaf.png     a 2 x 2 green leaf.
   manifest.json  the engine's built-in assets (from manifest/default.json),
                the game's asset ids for these files and for the actor
-               fixtures, the project's fonts and hover sound, and a square
-               wave sound for every other sound.
+               fixtures, the engine's small built-in font under both game
+               font ids, and a square wave sound for every sound.
 
 Levels are base64 zlib data (level 9, fixed); pictures are fully opaque or
 fully clear; every output is the same from run to run.
@@ -178,32 +178,32 @@ def manifest(root):
     with open(os.path.join(root, "manifest", "default.json"), encoding="utf-8") as f:
         builtin = [e for e in json.load(f)["assets"] if e["id"].startswith("pxl/")]
     entries = builtin + [
-        {"id": "assets/images/small.png", "path": "tests/data/actors/player.png", "type": "IMAGE"},
-        {"id": "assets/images/small_wizard.png", "path": "tests/data/actors/player.png", "type": "IMAGE"},
-        {"id": "assets/images/indicator.png", "path": "tests/data/actors/indicator.png", "type": "IMAGE"},
-        {"id": "assets/images/smoke_grey.png", "path": "tests/data/actors/smoke.png", "type": "IMAGE"},
-        {"id": "assets/images/tileset3.png", "path": "tests/data/play/tileset.png", "type": "IMAGE"},
-        {"id": "assets/data/map.png", "path": "tests/data/play/map.png", "type": "IMAGE"},
-        {"id": "assets/images/frame_new.png", "path": "tests/data/play/frame.png", "type": "IMAGE"},
-        {"id": "assets/images/cancel.png", "path": "tests/data/play/cancel.png", "type": "IMAGE"},
-        {"id": "assets/images/caret.png", "path": "tests/data/play/caret.png", "type": "IMAGE"},
-        {"id": "assets/images/leaf.png", "path": "tests/data/play/leaf.png", "type": "IMAGE"},
-        {"id": "assets/gfx/ui/gamepad_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
-        {"id": "assets/gfx/ui/keyboard_jump.png", "path": "tests/data/play/icon.png", "type": "IMAGE"},
+        {"id": "assets/images/small.png", "path": "actors/player.png", "type": "IMAGE"},
+        {"id": "assets/images/small_wizard.png", "path": "actors/player.png", "type": "IMAGE"},
+        {"id": "assets/images/indicator.png", "path": "actors/indicator.png", "type": "IMAGE"},
+        {"id": "assets/images/smoke_grey.png", "path": "actors/smoke.png", "type": "IMAGE"},
+        {"id": "assets/images/tileset3.png", "path": "play/tileset.png", "type": "IMAGE"},
+        {"id": "assets/data/map.png", "path": "play/map.png", "type": "IMAGE"},
+        {"id": "assets/images/frame_new.png", "path": "play/frame.png", "type": "IMAGE"},
+        {"id": "assets/images/cancel.png", "path": "play/cancel.png", "type": "IMAGE"},
+        {"id": "assets/images/caret.png", "path": "play/caret.png", "type": "IMAGE"},
+        {"id": "assets/images/leaf.png", "path": "play/leaf.png", "type": "IMAGE"},
+        {"id": "assets/gfx/ui/gamepad_jump.png", "path": "play/icon.png", "type": "IMAGE"},
+        {"id": "assets/gfx/ui/keyboard_jump.png", "path": "play/icon.png", "type": "IMAGE"},
     ]
     for zone in ("caves", "dungeon", "courtyard"):
-        entries.append({"id": f"assets/images/bg_{zone}.png", "path": "tests/data/play/bg.png", "type": "IMAGE"})
+        entries.append({"id": f"assets/images/bg_{zone}.png", "path": "play/bg.png", "type": "IMAGE"})
     for font in ("LittleLeague", "Picory"):
-        entries.append({"id": f"assets/fonts/{font}.ttf", "path": f"assets/fonts/{font}.ttf", "type": "FONT"})
-    entries.append({"id": "assets/sounds/hover.wav", "path": "assets/sounds/hover.wav", "type": "SOUND"})
+        entries.append({"id": f"assets/fonts/{font}.ttf", "type": "FONT", "className": "pxl/fonts/pxl_small.ttf"})
+    entries.append({"id": "assets/sounds/hover.wav", "path": "platform/audio/square_mono.wav", "type": "SOUND"})
     for sound in SOUNDS:
-        entries.append({"id": f"assets/sounds/{sound}.wav", "path": "tests/data/platform/audio/square_mono.wav", "type": "SOUND"})
+        entries.append({"id": f"assets/sounds/{sound}.wav", "path": "platform/audio/square_mono.wav", "type": "SOUND"})
     for song in ("mothlight of freedom", "venom gland and liberty"):
-        entries.append({"id": f"assets/music/{song}.ogg", "path": "tests/data/platform/audio/song.ogg", "type": "MUSIC"})
-    entries.append({"id": "assets/xml/playstate.xml", "path": "tests/data/play/playstate.xml", "type": "TEXT"})
-    entries.append({"id": "assets/data/map.tmx", "path": "tests/data/play/level.tmx", "type": "TEXT"})
+        entries.append({"id": f"assets/music/{song}.ogg", "path": "platform/audio/song.ogg", "type": "MUSIC"})
+    entries.append({"id": "assets/xml/playstate.xml", "path": "play/playstate.xml", "type": "TEXT"})
+    entries.append({"id": "assets/data/map.tmx", "path": "play/level.tmx", "type": "TEXT"})
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
-    return '{\n  "name": "default",\n  "rootPath": "../../../",\n  "assets": [\n' + lines + "\n  ]\n}\n"
+    return '{\n  "name": "default",\n  "rootPath": "../",\n  "assets": [\n' + lines + "\n  ]\n}\n"
 
 
 def main():
