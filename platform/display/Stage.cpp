@@ -43,11 +43,9 @@ void Stage::broadcastEvent(const std::string& type) {
 }
 
 std::shared_ptr<DisplayObject> Stage::mouseTargetAt(double x, double y) const {
+    // The stage is the root: its own space is the stage's.
     auto self = std::const_pointer_cast<Stage>(lang::self(this));
-    Matrix toLocal = toParentMatrix();
-    toLocal.invert();
-    Point local = toLocal.transformPoint({x, y});
-    MouseHit hit = hitSubtree(self, local.x, local.y);
+    MouseHit hit = hitSubtree(self, x, y);
     if (hit.target) return hit.target;
     return self;
 }
