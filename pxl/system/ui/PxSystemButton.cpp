@@ -9,10 +9,6 @@
 LANG_DEFINE_CLASS(PxSystemButton, "pxl.system.ui.PxSystemButton", nullptr)
 
 void PxSystemButton::init(std::shared_ptr<platform::BitmapData> icon, Handler upHandler_, bool toggleMode_) {
-    _mouseDown = false;
-    toggled = false;
-    toggleMode = false;
-    enabled = true;
     Super::init();
     if (icon) changeIcon(icon);
     toggleMode = toggleMode_;

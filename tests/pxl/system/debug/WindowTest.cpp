@@ -67,6 +67,7 @@ TEST_F(WindowTest, ConstructionBuildsThePartsInOrder) {
     EXPECT_EQ(window->_icon->y(), 2);
     EXPECT_EQ(window->_icon->bitmapData(), icon);
     EXPECT_NEAR(window->_closeButton->alpha(), 0.8, 1e-9);
+    EXPECT_FALSE(window->_closeButton->toggleMode) << "a click leaves its look alone";
     EXPECT_EQ(window->_background->bitmapData()->getPixel32(0, 0), 0xDD5F5F5Fu);
     EXPECT_EQ(window->_header->bitmapData()->getPixel32(0, 14), 0xBB000000u);
     EXPECT_EQ(window->_shadow->bitmapData()->getPixel32(0, 1), 0xFF000000u);
@@ -93,6 +94,12 @@ TEST_F(WindowTest, ConstructionBuildsThePartsInOrder) {
     EXPECT_EQ(plain->_closeButton, nullptr);
     auto fixed = lang::make<Window>("Fixed", nullptr, 0, 0, false);
     EXPECT_EQ(fixed->_handle, nullptr);
+
+    // One size given is enough for the first size update.
+    auto tall = lang::make<Window>("Tall", nullptr, 0, 40);
+    EXPECT_EQ(tall->_width, 50);
+    EXPECT_EQ(tall->_height, 40);
+    EXPECT_EQ(tall->_shadow->y(), 40);
 }
 
 // Sizes count by absolute value, truncated, then within the minimum and the
@@ -184,7 +191,9 @@ TEST_F(WindowTest, DraggingByTheTitleBarFollowsThePointerInsideTheBounds) {
     };
     for (const Step& s : {Step{130, 100, 100, 95}, Step{400, 100, 300, 95}, Step{10, 0, 0, 0}}) {
         SCOPED_TRACE(s.x);
+        window->_overHeader = false;
         move(s.x, s.y);
+        EXPECT_TRUE(window->_overHeader) << "held over the title bar while dragging";
         EXPECT_EQ(window->x(), s.windowX);
         EXPECT_EQ(window->y(), s.windowY);
     }
@@ -201,7 +210,9 @@ TEST_F(WindowTest, ResizingByTheHandleKeepsTheGrabbedPointUnderThePointer) {
     EXPECT_FALSE(window->_overHeader);
     press(147, 108);
     EXPECT_TRUE(window->_resizing);
+    window->_overHandle = false;
     move(167, 128);
+    EXPECT_TRUE(window->_overHandle) << "held over the handle while resizing";
     EXPECT_EQ(window->_width, 120);
     EXPECT_EQ(window->_height, 80);
     EXPECT_EQ(window->x() + window->_width - 3, 167) << "the grabbed point follows";
@@ -215,15 +226,28 @@ TEST_F(WindowTest, ResizingByTheHandleKeepsTheGrabbedPointUnderThePointer) {
 }
 
 TEST_F(WindowTest, GrabbingRaisesTheWindowOnlyWhenAlwaysOnTop) {
-    for (bool alwaysOnTop : {true, false}) {
-        SCOPED_TRACE(alwaysOnTop);
+    struct Case {
+        const char* label;
+        bool alwaysOnTop;
+        double x, y;  // where it is grabbed
+        int index;
+    };
+    const Case cases[] = {
+        {"by the title bar", true, 10, 5, 1},
+        {"by the handle", true, 95, 55, 1},
+        {"not always on top, by the title bar", false, 10, 5, 0},
+        {"not always on top, by the handle", false, 95, 55, 0},
+        {"by the body: not grabbed", true, 30, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         container->removeChildren();
-        auto lower = place(lang::make<Window>("lower", nullptr, 100, 60, true, nullptr, false, alwaysOnTop), 0, 0);
+        auto lower = place(lang::make<Window>("lower", nullptr, 100, 60, true, nullptr, false, c.alwaysOnTop), 0, 0);
         auto upper = place(lang::make<Window>("upper", nullptr, 100, 60), 200, 0);
-        move(10, 5);
-        press(10, 5);
-        release(10, 5);
-        EXPECT_EQ(container->getChildIndex(lower), alwaysOnTop ? 1 : 0);
+        move(c.x, c.y);
+        press(c.x, c.y);
+        EXPECT_EQ(container->getChildIndex(lower), c.index);
+        release(c.x, c.y);
         lower->destroy();
         upper->destroy();
     }
