@@ -159,6 +159,16 @@ TEST_F(TooltipTest, EnsureOnScreenMovesLeftAndTopEdgesFirst) {
         EXPECT_EQ(tip->x(), c.expectedX);
         EXPECT_EQ(tip->y(), c.expectedY);
     }
+    // A tooltip on another stage keeps to that one.
+    auto small = lang::make<platform::Stage>(200, 100);
+    small->addChild(tip);
+    tip->setX(190);
+    tip->setY(90);
+    tip->ensureOnScreen();
+    EXPECT_EQ(tip->x(), 130);
+    EXPECT_EQ(tip->y(), 76);
+    tooltips->addChild(tip);
+
     tip->maxSize = platform::Point(700, 14);
     tip->updateSize();
     tip->setX(10);

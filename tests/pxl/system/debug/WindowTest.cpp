@@ -177,6 +177,42 @@ TEST_F(WindowTest, BoundsKeepTheWindowInside) {
     EXPECT_EQ(window->x(), -100);
 }
 
+// The hover flags follow the pointer over the window's area, edges
+// included; a pointer left of or above it counts as on its edge.
+TEST_F(WindowTest, HoverFlagsFollowThePointer) {
+    auto window = place(lang::make<Window>("W", nullptr, 100, 60), 50, 50);
+    auto fixed = place(lang::make<Window>("F", nullptr, 100, 60, false), 50, 200);
+    struct Case {
+        const char* label;
+        double x, y;  // on the stage
+        bool overHeader, overHandle;
+    };
+    const Case cases[] = {
+        {"the title bar", 60, 55, true, false},
+        {"the title bar's right end", 150, 55, true, false},
+        {"the title bar's lowest row", 60, 65, true, false},
+        {"just below the title bar", 60, 66, false, false},
+        {"the handle's corner", 140, 100, false, true},
+        {"the window's bottom-right corner", 150, 110, false, true},
+        {"left of the handle", 139, 105, false, false},
+        {"above the handle", 145, 99, false, false},
+        {"right of the window", 151, 55, false, false},
+        {"below the window", 60, 111, false, false},
+        {"left of the title bar: on its left edge", 40, 55, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        move(c.x, c.y);
+        EXPECT_EQ(window->_overHeader, c.overHeader);
+        EXPECT_EQ(window->_overHandle, c.overHandle);
+    }
+    fixed->_overHandle = true;
+    move(140, 250);
+    EXPECT_TRUE(fixed->_overHandle) << "a window without handle keeps the flag as it is";
+    move(400, 300);
+    EXPECT_FALSE(fixed->_overHandle) << "outside it clears";
+}
+
 TEST_F(WindowTest, DraggingByTheTitleBarFollowsThePointerInsideTheBounds) {
     auto window = std::static_pointer_cast<Window>(
         place(lang::make<Window>("W", nullptr, 100, 60, true, std::make_shared<platform::Rectangle>(0, 0, 400, 300)),
