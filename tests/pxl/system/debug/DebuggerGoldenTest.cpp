@@ -83,6 +83,7 @@ TEST_F(DebuggerGoldenTest, SelectionFrames) {
     add(5, 60, 20, 30);   // partly below the view
     add(300, 10, 10, 10);  // off screen: no frame
     add(40, 40, 10, 10)->destroy();
+    brain->selectedItems->remove(add(60, 60, 5, 5));  // leaves a free slot
     auto pointer = std::static_pointer_cast<Pointer>(tool("Pointer"));
     pointer->_selectionHappening = true;
     auto& area = *pointer->_selectionArea;

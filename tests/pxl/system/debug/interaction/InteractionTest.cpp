@@ -90,6 +90,8 @@ TEST_F(InteractionTest, SevenHiddenCursorsInRegistrationOrder) {
     brain->setActiveTool(tool("Pointer"));
     EXPECT_TRUE(cursors->visible());
     EXPECT_EQ(visibleNames(*cursors), (std::vector<std::string>{"Pointer"}));
+    EXPECT_FALSE(PxG::mouse->useSystemCursor);
+    EXPECT_FALSE(PxG::mouse->visible) << "the tool's cursor instead of the engine's";
     brain->registerCustomCursor("none", nullptr);
     EXPECT_EQ(cursors->numChildren(), 7) << "no picture, no cursor";
 }
@@ -155,6 +157,24 @@ TEST_F(InteractionTest, SetActiveToolSwitchesLooksCursorsAndTheEngineMouse) {
     PxG::mouse->set_useSystemCursor(false);
     brain->updateCustomCursors();
     EXPECT_TRUE(PxG::mouse->useSystemCursor) << "over the debugger: the system cursor";
+}
+
+TEST_F(InteractionTest, CursorSwitchingBetweenTheSystemAndTheToolsCursors) {
+    auto cursors = brain->_customCursor;
+    brain->setActiveTool(tool("Mover"));
+    brain->setToolsCursorVisibility(true);
+    EXPECT_TRUE(cursors->visible());
+    EXPECT_EQ(visibleNames(*cursors), (std::vector<std::string>{"Mover"})) << "shown: the children stay as they are";
+    brain->setToolsCursorVisibility(false);
+    EXPECT_FALSE(cursors->visible());
+    EXPECT_TRUE(visibleNames(*cursors).empty()) << "hidden: every cursor too";
+    EXPECT_FALSE(PxG::mouse->useSystemCursor);
+    brain->setSystemCursorVisibility(true);
+    EXPECT_TRUE(PxG::mouse->useSystemCursor);
+    EXPECT_FALSE(cursors->visible());
+    brain->setSystemCursorVisibility(false);
+    EXPECT_FALSE(PxG::mouse->useSystemCursor);
+    EXPECT_TRUE(cursors->visible());
 }
 
 TEST_F(InteractionTest, APressInsideTheDebuggerIsIgnoredButItsReleaseIsKept) {
@@ -275,6 +295,11 @@ TEST_F(InteractionTest, DebugGraphicsOnlyWhenBlitting) {
     auto gfx = brain->getDebugGraphics();
     EXPECT_EQ(gfx, PxSpriteUtil::flashGfx);
     EXPECT_TRUE(gfx->empty()) << "cleared";
+    // Without a camera there is nothing to frame the selection in.
+    PxG::camera = nullptr;
+    brain->selectedItems->add(lang::make<PxSprite>(10, 10));
+    brain->drawItemsSelection();
+    EXPECT_TRUE(PxSpriteUtil::flashGfx->empty());
 }
 
 // Destroying the window leaves nothing behind that reacts: the signals,
@@ -287,6 +312,7 @@ TEST_F(InteractionTest, DestroyLetsGoOfEverything) {
     const auto stateSwitches = handlerCount(*PxG::signals->preStateSwitch);
     auto selected = lang::make<PxSprite>(10, 10);
     brain->selectedItems->add(selected);
+    auto selection = brain->selectedItems;
     auto pointer = tool("Pointer");
     auto pointerButton = pointer->button;
     brain->setActiveTool(pointer);
@@ -324,6 +350,7 @@ TEST_F(InteractionTest, DestroyLetsGoOfEverything) {
     EXPECT_TRUE(selected->alive);
     EXPECT_TRUE(selected->exists);
     EXPECT_TRUE(static_cast<bool>(selected->scrollFactor)) << "not destroyed";
+    EXPECT_EQ(selection->members, nullptr) << "the group itself is destroyed";
 
     keyDown(16);
     click(at.x, at.y);

@@ -135,4 +135,7 @@ TEST_F(EraserTest, RemoveFromMemorySkipsFreeSlotsAndGroupsWithoutMembers) {
     EXPECT_FALSE(holds(*state, a));
     EXPECT_TRUE(holds(*state, dead));
     eraser->removeFromMemory(a, nullptr);
+    eraser->findAndDelete(dead, true);
+    eraser->findAndDelete(nullptr);
+    EXPECT_TRUE(b->alive) << "nothing to erase in a destroyed group";
 }

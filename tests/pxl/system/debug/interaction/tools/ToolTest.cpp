@@ -10,6 +10,7 @@
 #include "pxl/system/debug/interaction/tools/Mover.h"
 #include "pxl/system/debug/interaction/tools/Pointer.h"
 #include "pxl/system/ui/PxSystemButton.h"
+#include "tests/pxl/BlitGolden.h"
 #include "tests/pxl/system/debug/interaction/InteractionEnv.h"
 
 #include <type_traits>
@@ -83,4 +84,24 @@ TEST_F(InteractionTest, AToolIsActiveWhileItIsTheActiveToolOfAShownWindow) {
     EXPECT_TRUE(pointer->isActive()) << "the debugger's visibility is not asked";
     brain->setVisible(false);
     EXPECT_FALSE(pointer->isActive());
+}
+
+// Without a selection being made the pointer tool draws nothing.
+TEST_F(InteractionTest, ThePointerDrawsOnlyASelectionBeingMade) {
+    auto pointer = std::static_pointer_cast<Pointer>(tool("Pointer"));
+    auto& area = *pointer->_selectionArea;
+    area.x = 5;
+    area.y = 5;
+    area.width = 20;
+    area.height = 10;
+    blitgolden::BlitScene scene(40, 30, 0xFF000000);
+    for (bool happening : {false, true}) {
+        SCOPED_TRACE(happening);
+        pointer->_selectionHappening = happening;
+        auto shot = scene.draw([&] { pointer->draw(); });
+        int darkRed = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) darkRed += shot->getPixel32(x, y) == 0xFFBB0000u;
+        EXPECT_EQ(darkRed > 0, happening);
+    }
 }

@@ -159,3 +159,18 @@ TEST_F(TransformTest, DrawsOnlyWhenActiveWithATargetWhileBlitting) {
         brain->setActiveTool(nullptr);
     }
 }
+
+// Both drawings take the outline's line style: magenta, 0.9 thick.
+TEST_F(TransformTest, MarkersAreFilledAndOutlined) {
+    for (std::size_t i = 0; i < 4; ++i) transform->_markers[i]->set(10.0 * static_cast<double>(i + 1), 20);
+    auto gfx = lang::make<platform::Graphics>();
+    transform->drawMarkers(*gfx);
+    auto bounds = gfx->bounds();
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->x, 10 - 2.7 - 0.45, 1e-9) << "the circle, with half the line beyond it";
+    EXPECT_NEAR(bounds->right(), 40 + 1.5 + 0.45, 1e-9) << "the last square, with half the line";
+    auto line = std::get_if<platform::Graphics::LineStyle>(&gfx->commands().front());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->color, 0xFF00FFu);
+    EXPECT_EQ(line->thickness, 0.9);
+}
