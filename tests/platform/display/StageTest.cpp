@@ -174,7 +174,7 @@ TEST(Stage, MouseTargetIsTheEnabledSpriteOfTheTopmostContentUnderThePoint) {
     stage->addChild(scaled);
     auto rotated = named("rotated", 60, 150);
     rotated->addChild(square(0, 0, 20));
-    rotated->setRotation(45);
+    rotated->setTransformMatrix(platform::Matrix(1, 1, -1, 1, 60, 150));  // 45 degrees, larger by sqrt 2
     stage->addChild(rotated);
     auto flat = named("flat", 10, 150);
     flat->addChild(square(0, 0, 20));
@@ -204,7 +204,7 @@ TEST(Stage, MouseTargetIsTheEnabledSpriteOfTheTopmostContentUnderThePoint) {
         {"scaled down: inside", 365, 20, "scaled"},
         {"scaled down: beyond the scaled width", 375, 20, "stage"},
         {"a flattened sprite covers nothing", 15, 150, "stage"},
-        {"turned by 45 degrees: inside", 60, 160, "rotated"},
+        {"turned by 45 degrees: inside", 65, 165, "rotated"},
         {"turned by 45 degrees: outside its turned square", 70, 152, "stage"},
     };
     for (const auto& c : cases) {
