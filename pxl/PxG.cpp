@@ -118,10 +118,16 @@ void PxG::init(const std::shared_ptr<PxGame>& g, std::int32_t w, std::int32_t h,
 void PxG::bindEngineSave() {
     if (!save || save->bind("pxl")) return;
     // An engine save that cannot be read must not stop the program: it is
-    // moved aside (kept for the player) and the settings start afresh.
-    platform::Log::warn("pxl: the engine save \"pxl\" cannot be read (" + save->bindError +
-                        "); it is set aside as a .bad file and the default volume and mute are used");
-    if (save->erase()) (void)save->bind("pxl");
+    // moved aside (kept for the player) and the settings start afresh. One
+    // line says which file, why, and what became of it.
+    const std::string why = save->bindError;
+    if (save->erase() && save->bind("pxl")) {
+        platform::Log::warn("pxl: cannot read the engine save " + why +
+                            "; it is kept as pxl.sol.bad beside it and the default volume and mute are used");
+    } else {
+        platform::Log::warn("pxl: cannot read the engine save " + why +
+                            "; it stays in place and the default volume and mute are used for this run");
+    }
 }
 
 void PxG::initRenderMethod() {

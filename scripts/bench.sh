@@ -7,7 +7,8 @@
 # tilemap benchmark loads a 196x208-tile level of three layers in each
 # tile-data encoding and draws it panning; it prints the load times and the
 # CPU time per frame. The particle benchmark prints the frame time with
-# 10,000 particles alive. Installs what is missing first. Results also go to
+# 10,000 particles alive whose alpha and colour are tweened, beside the same
+# number driven by the particles' own ranges. Installs what is missing first. Results also go to
 # build-bench/sprites.csv, build-bench/tilemap.csv and
 # build-bench/particles.csv.
 set -euo pipefail

@@ -6,6 +6,7 @@
 #include "platform/app/Log.h"
 #include "platform/storage/Storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -180,7 +181,13 @@ std::string SharedObject::getPath(const std::string& localPath, const std::strin
         }
         n = mapped;
     }
-    return prefix + n + ".sol";
+    // The parts are joined with "/" whether or not they end with one: runs
+    // of slashes become one, so a path shown to the player is clean (the
+    // file is the same either way).
+    std::string path = prefix + n + ".sol";
+    path.erase(std::unique(path.begin(), path.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+               path.end());
+    return path;
 }
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
@@ -214,8 +221,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
                         throw lang::DataError(path, "character 0", "holds " + describe(value) + ", a record is required");
                     so->data = value;
                 }
-            } catch (const lang::DataError& e) {
-                Log::warn(std::string("save: ") + e.what() + "; the file is kept as it is and the save is not opened");
+            } catch (const lang::DataError&) {
+                // The caller decides what becomes of the file and says so:
+                // nothing is logged here.
                 throw;
             }
         }
@@ -285,7 +293,6 @@ bool SharedObject::setAside(const std::string& name, const std::optional<std::st
         Log::warn("save: cannot move " + path + " aside: " + std::strerror(errno));
         return false;
     }
-    Log::info("save: moved the unreadable " + path + " to " + path + ".bad; the save starts empty");
     return true;
 }
 

@@ -46,7 +46,8 @@ public:
     // Raises lang::DataError, without remembering the name, when the file
     // exists but cannot be read, is not a regular file (a FIFO is refused
     // without waiting on it), is larger than MAX_FILE_SIZE, does not decode,
-    // or holds something other than a record.
+    // or holds something other than a record. Logs nothing: the caller
+    // decides what becomes of the file and says so.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name,
                                                   const std::optional<std::string>& localPath = std::nullopt);
 
@@ -65,13 +66,15 @@ public:
 
     // The file of a save: storage directory + "/" + localPath + "/" + the
     // name with "//" collapsed, outer slashes dropped, and each directory
-    // level prefixed with "#" ("levels/one" -> "#levels/one") + ".sol".
+    // level prefixed with "#" ("levels/one" -> "#levels/one") + ".sol",
+    // with every run of slashes in the result made one.
     static std::string getPath(const std::string& localPath, const std::string& name);
 
     // Moves an unreadable save file aside to "<file>.bad" (replacing an
     // older one) so that the next `getLocal` of the name starts empty while
     // the player's old file is kept. False when there is nothing to move or
-    // the rename fails.
+    // the rename fails (which is logged with its reason); a move that
+    // succeeds is the caller's to report.
     [[nodiscard]] static bool setAside(const std::string& name,
                                        const std::optional<std::string>& localPath = std::nullopt);
 

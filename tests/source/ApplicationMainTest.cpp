@@ -209,7 +209,8 @@ TEST_F(ApplicationMainTest, AnErrorHandledByAListenerEndsTheStartQuietly) {
 }
 
 // An engine save that cannot be read must not stop the program: it starts
-// at the default volume, keeps the player's file aside and says so once.
+// at the default volume, keeps the player's file aside and says so in one
+// line naming the file, the reason and what became of it.
 TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
     auto storage = testsupport::tempDir("corrupt-save");
     platform::Storage::setRoot(storage);
@@ -235,10 +236,15 @@ TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
     std::ifstream kept(dir + "pxl.sol.bad", std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "oy6:volumed0.3y4:mute") << "the player's file is kept as it was";
-    int mentions = 0;
+    std::vector<std::string> mentions;
     for (const auto& line : lines)
-        if (line.find("engine save \"pxl\" cannot be read") != std::string::npos) ++mentions;
-    EXPECT_EQ(mentions, 1);
+        if (line.find("pxl.sol") != std::string::npos) mentions.push_back(line);
+    ASSERT_EQ(mentions.size(), 1u) << testing::PrintToString(mentions);
+    const std::string& line = mentions[0];
+    EXPECT_NE(line.find(dir + "pxl.sol (character "), std::string::npos) << "the file and the place: " << line;
+    EXPECT_NE(line.find("at position 21"), std::string::npos) << "the reason: " << line;
+    EXPECT_NE(line.find("pxl.sol.bad"), std::string::npos) << "what became of it: " << line;
+    EXPECT_EQ(line.find("//"), std::string::npos) << "a clean path: " << line;
 }
 
 // What README command (1) offers: in the running program the volume keys

@@ -30,14 +30,15 @@ void PxActionInputDigitalGamepad::update() {
     std::shared_ptr<PxGamepad> pad;
     if (deviceID == -2) {
         pad = gamepads ? gamepads->getFirstActiveGamepad() : nullptr;
-        if (!pad) {
-            input->release();
-            return;
-        }
     } else if (deviceID >= 0) {
         pad = gamepads ? gamepads->getByID(deviceID) : nullptr;
-        if (!pad) return;
     } else {
+        return;
+    }
+    // No pad (none active, or this one unplugged with its button held):
+    // nothing is held, so the binding lets go.
+    if (!pad) {
+        input->release();
         return;
     }
     if (inputID == PxGamepadInputCode::ANY && trigger == PxInputStatus::RELEASED) {

@@ -19,9 +19,10 @@ public:
     std::shared_ptr<PxInput> input;
 
     // Presses the input while the chosen pad has the code pressed, releases
-    // it otherwise. A pad id with no pad, or another negative id, leaves it
-    // unchanged; -2 with no active pad releases it. Code -2 with trigger
-    // released presses it exactly when no button of the pad is up.
+    // it otherwise. With no such pad (-2 with no active pad, a pad id whose
+    // pad is not connected) it releases it; another negative id leaves it
+    // unchanged. Code -2 with trigger released presses it exactly when no
+    // button of the pad is up.
     void update() override;
     // The input's state against the trigger (released includes just
     // released, pressed includes just pressed).

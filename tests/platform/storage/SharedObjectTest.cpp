@@ -23,19 +23,22 @@ TEST_F(SharedObjectTest, MapsNamesToFilesInTheStorageDirectory) {
         std::string name;
         std::string expected;
     } cases[] = {
-        {"engine save", "", "pxl", "//pxl.sol"},
-        {"slot", "", "player_data_1", "//player_data_1.sol"},
-        {"subdirectory", "", "levels/one", "//#levels/one.sol"},
-        {"two levels", "", "a/b/c", "//#a/#b/c.sol"},
-        {"doubled slash", "", "a//b", "//#a/b.sol"},
-        {"four slashes", "", "a////b", "//#a/b.sol"},
-        {"outer slashes", "", "/x/", "//x.sol"},
-        {"dots allowed", "", "v1.2", "//v1.2.sol"},
-        {"parent part is a plain name", "", "../up", "//#../up.sol"},
-        {"local path", "sub", "pxl", "/sub/pxl.sol"},
+        {"engine save", "", "pxl", "pxl.sol"},
+        {"slot", "", "player_data_1", "player_data_1.sol"},
+        {"subdirectory", "", "levels/one", "#levels/one.sol"},
+        {"two levels", "", "a/b/c", "#a/#b/c.sol"},
+        {"doubled slash", "", "a//b", "#a/b.sol"},
+        {"four slashes", "", "a////b", "#a/b.sol"},
+        {"outer slashes", "", "/x/", "x.sol"},
+        {"dots allowed", "", "v1.2", "v1.2.sol"},
+        {"parent part is a plain name", "", "../up", "#../up.sol"},
+        {"local path", "sub", "pxl", "sub/pxl.sol"},
+        {"local path with outer slashes", "/sub/", "pxl", "sub/pxl.sol"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        // The storage directory ends with "/"; the path has no doubled one.
+        ASSERT_EQ(dir.back(), '/');
         EXPECT_EQ(SharedObject::getPath(c.localPath, c.name), dir + c.expected);
     }
 }

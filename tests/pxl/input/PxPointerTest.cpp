@@ -36,25 +36,29 @@ protected:
 TEST_F(PxPointerTest, ScreenAndWorldPositionsFollowTheMainCamera) {
     struct Case {
         const char* label;
-        double camX, zoom, initialZoom, scrollX, scrollY;
+        double camX, camY, zoom, initialZoom, scrollX, scrollY;
         std::int32_t gx, gy;
         double screenX, screenY;
         std::int32_t x, y, intScreenX, intScreenY;
     };
     const Case cases[] = {
-        {"plain camera", 0, 1, 1, 0, 0, 100, 50, 100, 50, 100, 50, 100, 50},
+        {"plain camera", 0, 0, 1, 1, 0, 0, 100, 50, 100, 50, 100, 50, 100, 50},
         // (100 + 0.5 * 240 * (2 - 1)) / 2 = 110; (50 + 0.5 * 135) / 2 = 58.75
-        {"zoom 2 over initial zoom 1", 0, 2, 1, 0, 0, 100, 50, 110, 58.75, 110, 58, 110, 58},
-        {"camera at x 20, scrolled", 20, 1, 1, 30, -10, 100, 50, 80, 50, 110, 40, 80, 50},
-        {"zoomed and scrolled", 0, 2, 1, -200, 0, 100, 50, 110, 58.75, -90, 58, 110, 58},
+        {"zoom 2 over initial zoom 1", 0, 0, 2, 1, 0, 0, 100, 50, 110, 58.75, 110, 58, 110, 58},
+        {"camera at x 20, scrolled", 20, 0, 1, 1, 30, -10, 100, 50, 80, 50, 110, 40, 80, 50},
+        {"camera at y 30, scrolled", 0, 30, 1, 1, 30, -10, 100, 50, 100, 20, 130, 10, 100, 20},
+        // (50 - 30 + 0.5 * 135) / 2 = 43.75
+        {"camera at y 30, zoomed", 0, 30, 2, 1, 0, 0, 100, 50, 110, 43.75, 110, 43, 110, 43},
+        {"zoomed and scrolled", 0, 0, 2, 1, -200, 0, 100, 50, 110, 58.75, -90, 58, 110, 58},
         // Truncation toward zero: -0.5 gives 0 and -1.5 gives -1.
-        {"half a pixel left", 0, 2, 1, 0, 0, -121, 0, -0.5, 33.75, 0, 33, 0, 33},
-        {"one and a half left", 0, 2, 1, 0, 0, -123, 0, -1.5, 33.75, -1, 33, -1, 33},
-        {"world -1.5 to -1", 0, 2, 1, -1, 0, -121, 0, -0.5, 33.75, -1, 33, 0, 33},
+        {"half a pixel left", 0, 0, 2, 1, 0, 0, -121, 0, -0.5, 33.75, 0, 33, 0, 33},
+        {"one and a half left", 0, 0, 2, 1, 0, 0, -123, 0, -1.5, 33.75, -1, 33, -1, 33},
+        {"world -1.5 to -1", 0, 0, 2, 1, -1, 0, -121, 0, -0.5, 33.75, -1, 33, 0, 33},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         PxG::camera->x = c.camX;
+        PxG::camera->y = c.camY;
         PxG::camera->zoom = c.zoom;
         PxG::camera->initialZoom = c.initialZoom;
         PxG::camera->scroll->set(c.scrollX, c.scrollY);

@@ -174,6 +174,16 @@ TEST_F(TilemapTest, BlitModeRepaintsOnlyWhenSomethingChanged) {
         {"only the colour field changed", [&] { map->color = 0x00FF00; }, false},
         {"alpha set again", [&] { map->set_alpha(1); }, true},
         {"the scale changed", [&] { map->scale->set(2, 2); }, true},
+        {"only the scroll factor changed", [&] { map->scrollFactor.set(0.5, 1); }, true},
+        {"only the vertical scroll factor changed", [&] { map->scrollFactor.set(0.5, 0.5); }, true},
+        {"the camera zoomed", [&] { camera->set_zoom(2); }, true},
+        // The camera's scale and size as the buffer's snapshot reads them
+        // (changing them through the setters also rebuilds the buffer).
+        {"only the camera's horizontal scale", [&] { camera->scaleX = 3; }, true},
+        {"only the camera's vertical scale", [&] { camera->scaleY = 3; }, true},
+        {"the camera's width", [&] { camera->width = 90; }, true},
+        {"the camera's height", [&] { camera->height = 70; }, true},
+        {"nothing changed again", [] {}, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.label);

@@ -203,15 +203,21 @@ TEST_F(TilemapTest, CallbacksDecideForCollidingTiles) {
     };
     // The box overlaps tile index 1; a false callback suppresses it.
     EXPECT_FALSE(map->overlapsWithCallback(object, answer(false)));
-    // The box touches cell 1 (index 0, not colliding) too: its callback is
-    // not asked. A true callback reports an overlap even without one.
+    // A box just above the map misses the tile, but the test scans the
+    // cells from the box's own on, one beyond: the callback decides for the
+    // colliding tile there, and a true answer counts as an overlap. Cell 1
+    // (index 0) does not collide: its callback is not asked.
+    auto above = box(2, -3, 2, 2);
+    ASSERT_FALSE(map->overlaps(above)) << "the box itself misses the tile";
     seen.clear();
-    auto far = box(4, 0, 1, 1);
-    EXPECT_TRUE(map->overlapsWithCallback(far, answer(true)));
+    EXPECT_TRUE(map->overlapsWithCallback(above, answer(true)));
     EXPECT_EQ(seen, (std::vector<std::string>{"tile first"}));
     seen.clear();
-    EXPECT_TRUE(map->overlapsWithCallback(far, answer(true), true));
+    EXPECT_TRUE(map->overlapsWithCallback(above, answer(true), true));
     EXPECT_EQ(seen, (std::vector<std::string>{"object first"}));
+    seen.clear();
+    EXPECT_FALSE(map->overlapsWithCallback(above, answer(false)));
+    EXPECT_EQ(seen, (std::vector<std::string>{"tile first"}));
 }
 
 TEST_F(TilemapTest, TileCallbackFunctionsFireOnBoxOverlapsEvenBelowTheCollideIndex) {

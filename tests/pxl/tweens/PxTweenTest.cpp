@@ -235,6 +235,23 @@ TEST_F(PxTweenTest, EaseShapesTheRunButNotItsEnd) {
     auto nulled = make(1, options({{"ease", nullEase}}));
     step(0.5);
     EXPECT_EQ(nulled->scale, 0) << "an ease giving null reads as 0";
+
+    // A backward run eases the time first and then turns it round:
+    // 1 - 0.25², not (1 - 0.25)².
+    struct Case {
+        const char* label;
+        std::int32_t type;
+        double elapsed;
+    } backward[] = {
+        {"a backward run", PxTween::PERSIST | PxTween::BACKWARD, 0.25},
+        {"a ping-pong's way back, at the turn", PxTween::PINGPONG, 1.25},
+    };
+    for (const auto& c : backward) {
+        SCOPED_TRACE(c.label);
+        auto eased = make(1, options({{"type", c.type}, {"ease", squared}}));
+        step(c.elapsed);
+        EXPECT_DOUBLE_EQ(eased->scale, 1 - 0.25 * 0.25);
+    }
 }
 
 TEST_F(PxTweenTest, DestroyDropsCallbacksAndManagerButKeepsNumbers) {

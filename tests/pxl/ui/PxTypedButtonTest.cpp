@@ -161,6 +161,21 @@ TEST_F(PxTypedButtonTest, AnInvisibleButtonKeepsItsStatus) {
     EXPECT_TRUE(events.empty());
 }
 
+// Hidden, a button reacts to nothing, but its own input still moves on at
+// every update: a press it was given is just pressed for one update only.
+TEST_F(PxTypedButtonTest, AnInvisibleButtonStillAdvancesItsInput) {
+    auto b = button();
+    over();
+    press();
+    advance(b);
+    ASSERT_TRUE(b->get_justPressed());
+    b->set_visible(false);
+    advance(b);
+    advance(b);
+    EXPECT_FALSE(b->get_justPressed());
+    EXPECT_TRUE(b->get_pressed());
+}
+
 TEST_F(PxTypedButtonTest, MovingTooFarForgetsThePress) {
     auto b = button();
     b->maxInputMovement = 5;

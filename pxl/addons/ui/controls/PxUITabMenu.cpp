@@ -15,6 +15,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether the sprite is a member of the group or of a group nested in it,
+// at any depth (the group's own hasThis looks at its members only).
+bool holdsAtAnyDepth(const PxUIGroup& group, const std::shared_ptr<PxSprite>& sprite) {
+    if (group.hasThis(sprite)) return true;
+    if (!group._sprites) return false;
+    for (const auto& member : *group._sprites)
+        if (auto inner = std::dynamic_pointer_cast<PxUIGroup>(member); inner && holdsAtAnyDepth(*inner, sprite))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 LANG_DEFINE_CLASS(PxUITabMenu, "pxl.addons.ui.PxUITabMenu", [](lang::ClassInfo& c) {
     c.property("selected_tab", &PxUITabMenu::_selected_tab, &PxUITabMenu::set_selected_tab);
     c.accessor("selected_tab_id", &PxUITabMenu::get_selected_tab_id);
@@ -211,7 +226,9 @@ void PxUITabMenu::_onTabEvent(const std::string& name) {
 
 void PxUITabMenu::addGroup(const std::shared_ptr<PxUIGroup>& tabGroup) {
     if (!tabGroup || tabGroup.get() == this) return;
-    if (!hasThis(tabGroup)) {
+    // A group already shown inside the menu, also inside one of its content
+    // groups, is not added a second time.
+    if (!holdsAtAnyDepth(*this, tabGroup)) {
         tabGroup->set_y((_back ? _back->y : y) - y);
         add(tabGroup);
         _tab_groups.push_back(tabGroup);

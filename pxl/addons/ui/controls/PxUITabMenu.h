@@ -54,8 +54,9 @@ public:
     std::shared_ptr<PxUITypedButton> getTab(const std::optional<std::string>& name = std::nullopt,
                                             std::optional<std::int32_t> index = std::nullopt) const;
     std::shared_ptr<PxUITypedButton> getFirstTab() const;
-    // Adds a content group (once), shown only while its tab is selected;
-    // the first one added selects the first tab.
+    // Adds a content group (once: not when it is already in the menu, also
+    // nested in a content group), shown only while its tab is selected; the
+    // first one added selects the first tab.
     void addGroup(const std::shared_ptr<PxUIGroup>& group);
     // An empty name, or one no tab has, leaves no tab selected.
     void showTabId(const std::string& name);

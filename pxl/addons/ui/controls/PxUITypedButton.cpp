@@ -143,7 +143,10 @@ void PxUITypedButton::doResize(double w, double h, bool redraw) {
             auto blank = transparentBitmap(lang::Std::toInt(w), lang::Std::toInt(h), has_toggle ? 6 : 3);
             loadGraphicsUpOverDown(lang::Dynamic(blank));
         } else {
-            loadGraphicSlice9(nullptr, lang::Std::toInt(w), lang::Std::toInt(h), nullptr, tile);
+            // The default skin again, still a toggle skin for a toggle
+            // button and still kept to its ratio.
+            loadGraphicSlice9(nullptr, lang::Std::toInt(w), lang::Std::toInt(h), nullptr, tile, resize_ratio,
+                              has_toggle);
         }
     }
     if (label && autoResizeLabel)

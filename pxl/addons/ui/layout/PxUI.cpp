@@ -1694,12 +1694,15 @@ PxUI::Widget PxUI::_loadText(const Xml& data) {
     std::int32_t size = toWhole(_loadHeight(data, 8, "size", "floor"));
     PxColor color = _loadColor(data);
     auto border = _loadBorder(data);
+    // Read before the widget exists: a bad parameter leaves nothing behind.
+    const bool hasParams = data->element("param") != nullptr;
+    Params params = hasParams ? readParams(data) : nullptr;
 
     auto widget = lang::make<PxUIText>(0, 0, width, text, size);
     widget->setFormat(face, size, color, align.empty() ? std::nullopt : std::optional<std::string>(align));
     border->apply(widget);
     widget->drawFrame();
-    if (data->element("param")) widget->set_params(readParams(data));
+    if (hasParams) widget->set_params(params);
     if (height > 0 && widget->get_height() != height) widget->resize(widget->get_width(), height);
     widget->set_text(" ");
     widget->set_text(text);
@@ -1737,6 +1740,8 @@ PxUI::Widget PxUI::_loadInputText(const Xml& data) {
         filter = PxInputText::ONLY_ALPHANUMERIC;
     else if (filterText == "num" || filterText == "numeric" || filterText == "onlynumeric")
         filter = PxInputText::ONLY_NUMERIC;
+    const bool hasParams = data->element("param") != nullptr;
+    Params params = hasParams ? readParams(data) : nullptr;
 
     auto widget = lang::make<PxUIInputText>(lang::Dynamic(0), lang::Dynamic(0), lang::Dynamic(width),
                                             lang::Dynamic(text), lang::Dynamic(size), colorValue(color),
@@ -1747,9 +1752,9 @@ PxUI::Widget PxUI::_loadInputText(const Xml& data) {
     widget->set_filterMode(filter);
     border->apply(widget);
     widget->drawFrame();
-    if (data->element("param"))
-        if (auto hasParams = std::dynamic_pointer_cast<IHasParams>(std::static_pointer_cast<lang::Object>(widget)))
-            hasParams->set_params(readParams(data));
+    if (hasParams)
+        if (auto withParams = std::dynamic_pointer_cast<IHasParams>(std::static_pointer_cast<lang::Object>(widget)))
+            withParams->set_params(params);
     if (height > 0 && widget->get_height() != height) widget->resize(widget->get_width(), height);
     return widget;
 }
@@ -2216,6 +2221,8 @@ PxUI::Widget PxUI::_loadNumericStepper(const Xml& data, bool setParams) {
     std::int32_t stack = stackText == "v" || stackText == "vert" || stackText == "vertical"
                              ? PxUINumericStepper::STACK_VERTICAL
                              : PxUINumericStepper::STACK_HORIZONTAL;
+    // Read before any part exists: a bad parameter leaves nothing behind.
+    Params params = setParams ? readParams(data) : nullptr;
     // A part that builds into the wrong kind is not used, and not kept.
     auto part = [&]<class T>(const char* childName, const char* type) -> std::shared_ptr<T> {
         Xml child = data->element(childName);
@@ -2230,7 +2237,7 @@ PxUI::Widget PxUI::_loadNumericStepper(const Xml& data, bool setParams) {
     auto minus = part.template operator()<PxUITypedButton>("minus", "button");
     auto stepper =
         lang::make<PxUINumericStepper>(0, 0, step, value, min, max, decimals, stack, text, plus, minus, percent);
-    if (setParams) stepper->set_params(readParams(data));
+    if (setParams) stepper->set_params(params);
     return stepper;
 }
 

@@ -237,6 +237,16 @@ void PxUICursor::addWidgetsFromUI(const std::shared_ptr<PxUI>& ui) {
     set_listIndex(0);
 }
 
+void PxUICursor::clearWidgets() {
+    _lists.clear();
+    auto first = std::make_shared<CursorList>();
+    first->widgets = std::make_shared<std::vector<Widget>>();
+    _lists.push_back(first);
+    listIndex = 0;
+    location = -1;
+    _updateCursor();
+}
+
 bool PxUICursor::removeWidget(const Widget& widget, const std::shared_ptr<std::vector<Widget>>& list) {
     auto target = list ? list : _widgets;
     if (!target) return false;

@@ -105,6 +105,9 @@ public:
     // The layout's cursor lists, or without any its pointable members (into
     // the current list).
     void addWidgetsFromUI(const std::shared_ptr<PxUI>& ui);
+    // Forgets every widget and list: one empty list, nothing selected (a
+    // screen that rebuilds its layout registers the new widgets after it).
+    void clearWidgets();
     // Removes the first occurrence from `list` (default: the current list);
     // `location` is not adjusted.
     bool removeWidget(const Widget& widget, const std::shared_ptr<std::vector<Widget>>& list = nullptr);

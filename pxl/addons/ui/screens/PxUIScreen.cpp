@@ -10,6 +10,7 @@
 #include "pxl/addons/ui/text/PxUITooltipManager.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
 
+#include <algorithm>
 #include <type_traits>
 
 template <class Screen>
@@ -63,6 +64,11 @@ void PxUIScreen<Screen>::_scheduleReload(std::int32_t width, std::int32_t height
 }
 
 template <class Screen>
+void PxUIScreen<Screen>::_resizeSubState(std::int32_t width, std::int32_t height) {
+    if (auto open = screen().subState) open->onResize(width, height);
+}
+
+template <class Screen>
 void PxUIScreen<Screen>::_reloadLayout(bool loadWhenMissing) {
     if (_ui) {
         screen().remove(_ui, true);
@@ -75,6 +81,19 @@ void PxUIScreen<Screen>::_reloadLayout(bool loadWhenMissing) {
     if (data || loadWhenMissing) _ui->load(data);
     _reload = false;
     _reload_countdown = 0;
+
+    // The cursor points at the new widgets only (the old ones are
+    // destroyed), from the place it had, and stays drawn over the layout.
+    if (cursor) {
+        const std::int32_t list = cursor->listIndex;
+        const std::int32_t at = cursor->location;
+        cursor->clearWidgets();
+        cursor->addWidgetsFromUI(_ui);
+        cursor->set_listIndex(list);
+        cursor->findVisibleLocation(std::max(at, 0));
+        screen().remove(cursor, true);
+        screen().add(cursor);
+    }
 }
 
 template <class Screen>

@@ -85,10 +85,15 @@ protected:
     // Only with reload_ui_on_resize: measures the game for the new window
     // size and schedules a rebuild `updates` updates away.
     void _scheduleReload(std::int32_t width, std::int32_t height, std::int32_t updates);
+    // Hands a window resize on to the sub-state open over this screen, so
+    // that an open popup rebuilds too.
+    void _resizeSubState(std::int32_t width, std::int32_t height);
     // Replaces the layout with a new one from the screen's createUI, read
     // from "assets/xml/" + `_xml_id` + ".xml" only; when that file is missing
     // the new layout is loaded empty (loadWhenMissing) or left unloaded. The
-    // cursor keeps its widgets and the tooltips their registrations.
+    // cursor then points at the new layout's widgets, at the list and place
+    // it had, and is drawn over the new layout; the tooltips keep their
+    // registrations.
     void _reloadLayout(bool loadWhenMissing);
     // Destroys the layout and takes it off the screen.
     void _destroyLayout();

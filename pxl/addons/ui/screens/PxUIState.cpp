@@ -20,7 +20,10 @@ void PxUIState::update(double elapsed) {
     _updateLayout(elapsed);
 }
 
-void PxUIState::onResize(std::int32_t width, std::int32_t height) { _scheduleReload(width, height, 1); }
+void PxUIState::onResize(std::int32_t width, std::int32_t height) {
+    _scheduleReload(width, height, 1);
+    _resizeSubState(width, height);
+}
 
 void PxUIState::reloadUI() { _reloadLayout(false); }
 

@@ -47,7 +47,8 @@ public:
     void openSubState(std::shared_ptr<PxSubState> subState) override;
     void closeSubState() override;
     // Only with reload_ui_on_resize: resizes the game and schedules a
-    // rebuild for the next update.
+    // rebuild for the next update. Then passes the resize on to the open
+    // sub-state, which decides for itself.
     void onResize(std::int32_t width, std::int32_t height) override;
 
     // A layout with these arguments and _ui_vars as its variables (which

@@ -25,7 +25,10 @@ void PxUISubState::update(double elapsed) {
     _updateLayout(elapsed);
 }
 
-void PxUISubState::onResize(std::int32_t width, std::int32_t height) { _scheduleReload(width, height, 5); }
+void PxUISubState::onResize(std::int32_t width, std::int32_t height) {
+    _scheduleReload(width, height, 5);
+    _resizeSubState(width, height);
+}
 
 void PxUISubState::reloadUI() { _reloadLayout(true); }
 

@@ -28,7 +28,8 @@ public:
     void update(double elapsed) override;
     void destroy() override;
     // Only with reload_ui_on_resize: resizes the game and schedules a
-    // rebuild five updates away.
+    // rebuild five updates away. Then passes the resize on to a sub-state
+    // open over this one.
     void onResize(std::int32_t width, std::int32_t height) override;
 
     // A layout with these arguments and no initial variables.

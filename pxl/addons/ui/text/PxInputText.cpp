@@ -21,6 +21,9 @@
 #include "pxl/util/PxDestroyUtil.h"
 #include "pxl/util/PxTimer.h"
 
+#include <algorithm>
+#include <optional>
+
 LANG_DEFINE_CLASS(PxInputText, "pxl.addons.ui.PxInputText", [](lang::ClassInfo& c) {
     c.property("caretIndex", &PxInputText::caretIndex, &PxInputText::set_caretIndex);
     c.property("hasFocus", &PxInputText::hasFocus, &PxInputText::set_hasFocus);
@@ -48,10 +51,12 @@ constexpr int KEY_DELETE = 46;
 constexpr int KEY_BACKSLASH = 220;
 
 
-// The characters [start, end) of a text, indices below 0 taken as 0.
-std::string chars(const std::string& text, std::int32_t start, std::int32_t end = -1) {
+// The characters [start, end) of a text, to its end when no end is given;
+// indices below 0 count as 0 (a caret at -1 reads as the start).
+std::string chars(const std::string& text, std::int32_t start, std::optional<std::int32_t> endIndex = std::nullopt) {
     if (start < 0) start = 0;
-    if (end < 0) return lang::Std::charSubstr(text, static_cast<std::size_t>(start));
+    if (!endIndex) return lang::Std::charSubstr(text, static_cast<std::size_t>(start));
+    const std::int32_t end = std::max(*endIndex, 0);
     if (end <= start) return "";
     return lang::Std::charSubstr(text, static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }

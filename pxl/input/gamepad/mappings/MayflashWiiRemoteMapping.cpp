@@ -1,50 +1,41 @@
 #include "pxl/input/gamepad/mappings/MayflashWiiRemoteMapping.h"
 
 #include "lang/ClassInfo.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/id/MayflashWiiRemoteID.h"
 
 LANG_DEFINE_CLASS(MayflashWiiRemoteMapping, "pxl.input.gamepad.mappings.MayflashWiiRemoteMapping", nullptr)
 
 namespace {
 using Code = PxGamepadInputCode;
+using Device = platform::GameInputDevice;
 
-// The d-pad entries are the directions of MayflashWiiRemoteID.REMOTE_DPAD.
-constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_REMOTE_ALONE = PxGamepadRawTable::of({
-    {Code::A, 10},
-    {Code::B, 11},
-    {Code::X, 8},
-    {Code::Y, 9},
-    {Code::BACK, 12},
-    {Code::START, 13},
-    {Code::GUIDE, 19},
-    {Code::DPAD_UP, 22},
-    {Code::DPAD_DOWN, 23},
-    {Code::DPAD_LEFT, 24},
-    {Code::DPAD_RIGHT, 25},
+// The adapter's pads reach the engine in the platform's one layout: each
+// control under the code of the same name. A table holds the controls of
+// one attachment.
+constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_REMOTE_ALONE = PX_GAMEPAD_STANDARD_LAYOUT.with({
+    {Code::LEFT_SHOULDER, -1},
+    {Code::RIGHT_SHOULDER, -1},
+    {Code::LEFT_STICK_CLICK, -1},
+    {Code::RIGHT_STICK_CLICK, -1},
+    {Code::LEFT_TRIGGER, -1},
+    {Code::RIGHT_TRIGGER, -1},
 });
 
+// The Nunchuk adds its C and Z buttons as the left shoulder and trigger,
+// and the pointer on axes 2 and 3, which it leaves free (it has no right
+// stick).
 constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_NUNCHUK = MAYFLASH_WII_REMOTE_REMOTE_ALONE.with({
-    {Code::LEFT_SHOULDER, 15},
-    {Code::DPAD_UP, 4},
-    {Code::DPAD_DOWN, 5},
-    {Code::DPAD_LEFT, 6},
-    {Code::DPAD_RIGHT, 7},
-    {Code::LEFT_TRIGGER, 14},
-    {Code::POINTER_X, 2},
-    {Code::POINTER_Y, 3},
+    {Code::LEFT_SHOULDER, Device::BUTTON_LEFT_SHOULDER},
+    {Code::LEFT_TRIGGER, Device::LEFT_TRIGGER},
+    {Code::POINTER_X, Device::RIGHT_STICK_X},
+    {Code::POINTER_Y, Device::RIGHT_STICK_Y},
 });
 
-constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_CLASSIC_CONTROLLER = MAYFLASH_WII_REMOTE_REMOTE_ALONE.with({
-    {Code::LEFT_SHOULDER, 14},
-    {Code::RIGHT_SHOULDER, 15},
-    {Code::BACK, 16},
-    {Code::START, 17},
-    {Code::DPAD_UP, 4},
-    {Code::DPAD_DOWN, 5},
-    {Code::DPAD_LEFT, 6},
-    {Code::DPAD_RIGHT, 7},
-    {Code::LEFT_TRIGGER, 12},
-    {Code::RIGHT_TRIGGER, 13},
+// The Classic Controller has every control but the stick clicks.
+constexpr PxGamepadRawTable MAYFLASH_WII_REMOTE_CLASSIC_CONTROLLER = PX_GAMEPAD_STANDARD_LAYOUT.with({
+    {Code::LEFT_STICK_CLICK, -1},
+    {Code::RIGHT_STICK_CLICK, -1},
 });
 }  // namespace
 
@@ -78,7 +69,7 @@ PxGamepadAttachment MayflashWiiRemoteMapping::set_attachment(PxGamepadAttachment
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawDefault(std::int32_t code) const {
-    return lookUp(MAYFLASH_WII_REMOTE_REMOTE_ALONE, code, nullptr, nullptr);
+    return lookUp(MAYFLASH_WII_REMOTE_REMOTE_ALONE, code, MayflashWiiRemoteID::REMOTE_DPAD, nullptr);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawNunchuk(std::int32_t code) const {

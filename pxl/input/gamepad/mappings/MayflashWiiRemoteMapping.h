@@ -3,10 +3,11 @@
 #include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
 
 // A Wii Remote on the Mayflash adapter, alone or with a Nunchuk or Classic
-// Controller: one table per attachment, read anew on every lookup, and the
-// sticks chosen by the attachment (alone, the remote's d-pad as the left
-// stick). The model counts as having a pointer; only the Nunchuk table
-// gives the pointer codes raw ids. With a Classic Controller both sticks
+// Controller, in the platform's one layout: each control it has under the
+// code of the same name, one table per attachment, read anew on every
+// lookup, and the sticks chosen by the attachment (alone, axes 0 and 1 as
+// directions only). The model counts as having a pointer; only the Nunchuk
+// table reads it, from axes 2 and 3. With a Classic Controller both sticks
 // press the same four direction buttons.
 class MayflashWiiRemoteMapping : public PxGamepadMapping {
     LANG_CLASS(MayflashWiiRemoteMapping, PxGamepadMapping)
@@ -19,7 +20,7 @@ public:
     // Chooses the sticks, then stores the attachment.
     PxGamepadAttachment set_attachment(PxGamepadAttachment value) override;
 
-    // The remote alone: codes 0..14 only.
+    // The remote alone: face buttons, back, start, guide and d-pad.
     std::int32_t getRawDefault(std::int32_t code) const;
     std::int32_t getRawNunchuk(std::int32_t code) const;
     std::int32_t getRawClassicController(std::int32_t code) const;

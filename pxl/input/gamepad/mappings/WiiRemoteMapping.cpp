@@ -1,66 +1,43 @@
 #include "pxl/input/gamepad/mappings/WiiRemoteMapping.h"
 
 #include "lang/ClassInfo.h"
+#include "platform/input/GameInputDevice.h"
 #include "pxl/input/gamepad/id/WiiRemoteID.h"
 
 LANG_DEFINE_CLASS(WiiRemoteMapping, "pxl.input.gamepad.mappings.WiiRemoteMapping", nullptr)
 
 namespace {
 using Code = PxGamepadInputCode;
+using Device = platform::GameInputDevice;
 
-// The d-pad entries are the directions of WiiRemoteID.REMOTE_DPAD.
-constexpr PxGamepadRawTable WII_REMOTE_REMOTE_ALONE = PxGamepadRawTable::of({
-    {Code::A, 11},
-    {Code::B, 12},
-    {Code::X, 9},
-    {Code::Y, 10},
-    {Code::BACK, 14},
-    {Code::START, 13},
-    {Code::GUIDE, 15},
-    {Code::DPAD_UP, 22},
-    {Code::DPAD_DOWN, 23},
-    {Code::DPAD_LEFT, 24},
-    {Code::DPAD_RIGHT, 25},
-    {Code::TILT_PITCH, 2},
-    {Code::TILT_ROLL, 3},
+// Every pad reaches the engine in the platform's one layout, the remote
+// too: each control under the code of the same name. A table holds the
+// controls of one attachment. Tilt is read from axes 2 and 3, which the
+// remote alone and with a Nunchuk leave free (they have no right stick).
+constexpr PxGamepadRawTable WII_REMOTE_REMOTE_ALONE = PX_GAMEPAD_STANDARD_LAYOUT.with({
+    {Code::LEFT_SHOULDER, -1},
+    {Code::RIGHT_SHOULDER, -1},
+    {Code::LEFT_STICK_CLICK, -1},
+    {Code::RIGHT_STICK_CLICK, -1},
+    {Code::LEFT_TRIGGER, -1},
+    {Code::RIGHT_TRIGGER, -1},
+    {Code::TILT_PITCH, Device::RIGHT_STICK_X},
+    {Code::TILT_ROLL, Device::RIGHT_STICK_Y},
 });
 
-constexpr PxGamepadRawTable WII_REMOTE_NUNCHUK = PxGamepadRawTable::of({
-    {Code::A, 9},
-    {Code::B, 10},
-    {Code::X, 13},
-    {Code::Y, 14},
-    {Code::LEFT_SHOULDER, 11},
-    {Code::BACK, 16},
-    {Code::START, 15},
-    {Code::GUIDE, 17},
-    {Code::DPAD_UP, 5},
-    {Code::DPAD_DOWN, 6},
-    {Code::DPAD_LEFT, 7},
-    {Code::DPAD_RIGHT, 8},
-    {Code::LEFT_TRIGGER, 12},
-    {Code::TILT_PITCH, 3},
-    {Code::TILT_ROLL, 2},
+// The Nunchuk adds its C and Z buttons as the left shoulder and trigger;
+// its tilt axes come the other way round.
+constexpr PxGamepadRawTable WII_REMOTE_NUNCHUK = WII_REMOTE_REMOTE_ALONE.with({
+    {Code::LEFT_SHOULDER, Device::BUTTON_LEFT_SHOULDER},
+    {Code::LEFT_TRIGGER, Device::LEFT_TRIGGER},
+    {Code::TILT_PITCH, Device::RIGHT_STICK_Y},
+    {Code::TILT_ROLL, Device::RIGHT_STICK_X},
 });
 
-constexpr PxGamepadRawTable WII_REMOTE_CLASSIC_CONTROLLER = PxGamepadRawTable::of({
-    {Code::A, 10},
-    {Code::B, 9},
-    {Code::X, 11},
-    {Code::Y, 12},
-    {Code::LEFT_SHOULDER, 15},
-    {Code::RIGHT_SHOULDER, 16},
-    {Code::BACK, 18},
-    {Code::START, 17},
-    {Code::GUIDE, 19},
-    {Code::DPAD_UP, 5},
-    {Code::DPAD_DOWN, 6},
-    {Code::DPAD_LEFT, 7},
-    {Code::DPAD_RIGHT, 8},
-    {Code::LEFT_TRIGGER, 13},
-    {Code::RIGHT_TRIGGER, 14},
-    {Code::EXTRA_0, 20},
-    {Code::EXTRA_1, 21},
+// The Classic Controller has every control but the stick clicks.
+constexpr PxGamepadRawTable WII_REMOTE_CLASSIC_CONTROLLER = PX_GAMEPAD_STANDARD_LAYOUT.with({
+    {Code::LEFT_STICK_CLICK, -1},
+    {Code::RIGHT_STICK_CLICK, -1},
 });
 }  // namespace
 
@@ -95,7 +72,9 @@ PxGamepadAttachment WiiRemoteMapping::set_attachment(PxGamepadAttachment value) 
     return Super::set_attachment(value);
 }
 
-std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t code) const { return lookUp(WII_REMOTE_REMOTE_ALONE, code, nullptr, nullptr); }
+std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t code) const {
+    return lookUp(WII_REMOTE_REMOTE_ALONE, code, WiiRemoteID::REMOTE_DPAD, nullptr);
+}
 
 std::int32_t WiiRemoteMapping::getRawNunchuk(std::int32_t code) const {
     return lookUp(WII_REMOTE_NUNCHUK, code, WiiRemoteID::LEFT_ANALOG_STICK, nullptr);

@@ -2,11 +2,13 @@
 
 #include "pxl/input/gamepad/mappings/PxGamepadMapping.h"
 
-// The Wii Remote, alone or with a Nunchuk or Classic Controller: one table
-// per attachment, read anew on every lookup. The attachment also chooses
-// the sticks: alone, the remote's d-pad (axes 0 and 1, directions only) is
-// the left stick; with a Nunchuk its stick; with a Classic Controller both
-// of its sticks. Tilt comes from raw axes 2 and 3 (swapped with a Nunchuk).
+// The Wii Remote, alone or with a Nunchuk or Classic Controller, in the
+// platform's one layout: each control it has under the code of the same
+// name, one table per attachment, read anew on every lookup. The attachment
+// also chooses the sticks whose directions the left and right stick codes
+// read: alone, axes 0 and 1 as directions only; with a Nunchuk its stick;
+// with a Classic Controller both of its sticks. Tilt is read from axes 2
+// and 3 (swapped with a Nunchuk), which only the Classic Controller uses.
 class WiiRemoteMapping : public PxGamepadMapping {
     LANG_CLASS(WiiRemoteMapping, PxGamepadMapping)
 
@@ -20,7 +22,7 @@ public:
     // Chooses the sticks, then stores the attachment.
     PxGamepadAttachment set_attachment(PxGamepadAttachment value) override;
 
-    // The remote alone: codes 0..27; no stick directions.
+    // The remote alone: face buttons, back, start, guide and d-pad.
     std::int32_t getRawDefault(std::int32_t code) const;
     std::int32_t getRawNunchuk(std::int32_t code) const;
     std::int32_t getRawClassicController(std::int32_t code) const;

@@ -75,17 +75,31 @@ TEST_F(TransitionTilesTest, TileGridCoversRegionsOfAnySize) {
     EXPECT_EQ(tiles.back()->y, 20 + 32);
     effect->destroy();
 
-    auto empty = data("tiles");
-    empty->region = lang::make<PxRect>(0, 0, 0, 135);
-    auto none = lang::make<TransitionTiles>(empty);
-    EXPECT_TRUE(tilesOf(*none).empty());
-    int calls = 0;
-    none->finishCallback = [&calls] { ++calls; };
-    none->start(TransitionStatus::IN);
-    none->update(1.0 / 60);
-    step(1.0 / 60);
-    EXPECT_EQ(calls, 1) << "done at its first update";
-    none->destroy();
+    // Grids of no cell: a region of no width, tiles of no width or height.
+    struct Empty {
+        const char* label;
+        double regionWidth;
+        lang::Dynamic tileData;
+    } empties[] = {
+        {"a region 0 wide", 0, nullptr},
+        {"tiles 0 wide", 240, lang::Dynamic::object({{"width", 0}, {"height", 32}})},
+        {"tiles 0 high", 240, lang::Dynamic::object({{"width", 32}, {"height", 0}})},
+    };
+    for (const auto& e : empties) {
+        SCOPED_TRACE(e.label);
+        auto empty = data("tiles");
+        empty->region = lang::make<PxRect>(0, 0, e.regionWidth, 135);
+        empty->tileData = e.tileData;
+        auto none = lang::make<TransitionTiles>(empty);
+        EXPECT_TRUE(tilesOf(*none).empty());
+        int calls = 0;
+        none->finishCallback = [&calls] { ++calls; };
+        none->start(TransitionStatus::IN);
+        none->update(1.0 / 60);
+        step(1.0 / 60);
+        EXPECT_EQ(calls, 1) << "done at its first update";
+        none->destroy();
+    }
 }
 
 TEST_F(TransitionTilesTest, TileDataSettingsReachEveryTile) {
@@ -167,5 +181,20 @@ TEST_F(TransitionTilesTest, TilesUncoverTowardsEmpty) {
     EXPECT_GT(seconds, 0.3);
     EXPECT_LT(seconds, 0.5);
     for (const auto& tile : tilesOf(*effect)) EXPECT_EQ(tile->get_animation()->frameIndex, 0);
+    effect->destroy();
+}
+
+// A tile that plays no status (NONE: the empty frame) after its delay stays
+// at NONE; such tiles count as done.
+TEST_F(TransitionTilesTest, TilesLeftAtNoStatusCountAsDone) {
+    auto effect = lang::make<TransitionTiles>(data("tiles", 1, 0));
+    int calls = 0;
+    effect->finishCallback = [&calls] { ++calls; };
+    effect->start(TransitionStatus::NONE);
+    double seconds = runUntilFinished(*effect, calls);
+    for (const auto& tile : tilesOf(*effect)) EXPECT_EQ(tile->status, TransitionStatus::NONE);
+    // The last column's delay is 0.875 s; nothing plays after it.
+    EXPECT_GT(seconds, 0.875 - 0.05);
+    EXPECT_LT(seconds, 0.875 + 0.1);
     effect->destroy();
 }

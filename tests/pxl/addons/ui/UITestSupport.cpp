@@ -73,6 +73,7 @@ void StandInUI::_loadPosition(const Xml& data, const Widget& thing) {
 PxUI::Widget StandInUI::standIn(const std::string& kind, const Xml& data) {
     built.push_back(data);
     auto widget = lang::make<StandIn>(kind);
+    made.push_back(widget);
     widget->resize(plain(data, "width", 16), plain(data, "height", 16));
     widget->resizes = 0;
     widget->set_params(readParams(data));

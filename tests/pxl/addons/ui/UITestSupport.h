@@ -97,6 +97,8 @@ public:
 
     // The prepared elements the builders were given, in order.
     std::vector<Xml> built;
+    // The stand-ins the builders made, in order.
+    std::vector<std::shared_ptr<StandIn>> made;
 
 protected:
     void init(const Xml& data = nullptr, const std::shared_ptr<IEventGetter>& owner = nullptr,

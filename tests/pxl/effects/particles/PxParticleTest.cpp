@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -75,6 +76,37 @@ TEST_F(PxParticleTest, RangesAddTheirShareOnTopOfTheSpritesOwnMotion) {
     EXPECT_NEAR(particle->velocity->x, 100.0 / 120 + 1, 1e-12) << "range share plus one step of acceleration";
     particle->update(1.0 / 60);
     EXPECT_NEAR(particle->velocity->x, 2 * (100.0 / 120 + 1), 1e-12);
+}
+
+// Each point range moves its field on both axes, each by its own share:
+// a quarter of the life adds a quarter of (end - start) on x and on y.
+TEST_F(PxParticleTest, PointRangesMoveEachAxisByItsOwnShare) {
+    struct Case {
+        const char* label;
+        std::function<PxParticle::PointRange&(PxParticle&)> range;
+        std::function<PxPointField&(PxParticle&)> field;
+    } cases[] = {
+        {"velocity", [](PxParticle& p) -> auto& { return *p.velocityRange; },
+         [](PxParticle& p) -> auto& { return p.velocity; }},
+        {"scale", [](PxParticle& p) -> auto& { return *p.scaleRange; }, [](PxParticle& p) -> auto& { return p.scale; }},
+        {"drag", [](PxParticle& p) -> auto& { return *p.dragRange; }, [](PxParticle& p) -> auto& { return p.drag; }},
+        {"acceleration", [](PxParticle& p) -> auto& { return *p.accelerationRange; },
+         [](PxParticle& p) -> auto& { return p.acceleration; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        particle->reset(0, 0);
+        particle->lifespan = 1;
+        auto& range = c.range(*particle);
+        range.start->set(1, 2);
+        range.end->set(41, 82);
+        range.active = true;
+        c.field(*particle).set(1, 2);
+        particle->update(0.25);
+        EXPECT_DOUBLE_EQ(c.field(*particle).x(), 1 + 40 * 0.25);
+        EXPECT_DOUBLE_EQ(c.field(*particle).y(), 2 + 80 * 0.25);
+        range.active = false;
+    }
 }
 
 TEST_F(PxParticleTest, ColourIsInterpolatedAtItsAge) {

@@ -107,6 +107,22 @@ TEST_F(PxTypedEmitterTest, BurstLaunchesAllAtOnceAndKillsItselfAfterTheLongestLi
     EXPECT_TRUE(living(*e).empty());
 }
 
+// The emitter ends itself once the wait after its burst exceeds the longest
+// life, not when it only reaches it (steps of a quarter second add up
+// exactly).
+TEST_F(PxTypedEmitterTest, TheWaitMustExceedTheLongestLife) {
+    auto e = emitter(5);
+    e->lifespan.set(0.5);
+    e->start();
+    e->update(0.25);
+    ASSERT_TRUE(e->_waitForKill);
+    e->update(0.25);
+    e->update(0.25);
+    EXPECT_TRUE(e->exists) << "waited exactly the longest life";
+    e->update(0.25);
+    EXPECT_FALSE(e->exists);
+}
+
 TEST_F(PxTypedEmitterTest, BurstQuantities) {
     struct Case {
         const char* label;
@@ -259,6 +275,17 @@ TEST_F(PxTypedEmitterTest, KeepScaleRatioSkipsTheYDraws) {
     EXPECT_EQ(kept[0], kept[1]);
     EXPECT_EQ(kept[0], free[0]) << "the first draw is the same";
     EXPECT_NE(kept[2], free[2]) << "later draws differ";
+
+    // Without it each axis is drawn from its own bounds.
+    auto e = emitter(1);
+    e->scale->set(1, 5, 1, 5, 2, 7, 2, 7);
+    e->start();
+    e->update(0);
+    const auto& range = *e->memberAt(0)->scaleRange;
+    EXPECT_EQ(range.start->x, 1);
+    EXPECT_EQ(range.start->y, 5);
+    EXPECT_EQ(range.end->x, 2);
+    EXPECT_EQ(range.end->y, 7);
 }
 
 TEST_F(PxTypedEmitterTest, IgnoringAngularVelocityTurnsByTheAngleOverALife) {

@@ -11,7 +11,10 @@
 #include "pxl/input/gamepad/lists/PxGamepadButtonList.h"
 #include "tests/VirtualPad.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using Code = PxGamepadInputCode;
@@ -123,4 +126,117 @@ TEST_F(GamepadHotPlugTest, RemovingTheActivePadHandsFirstActiveOn) {
     EXPECT_EQ(PxG::gamepads->getByID(0)->model, PxGamepadModel::PS4);
     EXPECT_EQ(PxG::gamepads->firstActive, secondPad);
     EXPECT_EQ(PxG::gamepads->lastActive, PxG::gamepads->getByID(0));
+}
+
+// The two Wii Remote models come through SDL's controller layer in the
+// platform's one layout like every pad: each physical control reads as the
+// code of its name and as no other.
+TEST_F(GamepadHotPlugTest, EachControlOfAWiiRemoteReadsAsItsCode) {
+    struct Control {
+        const char* label;
+        std::function<void(VirtualPad&, bool)> move;
+        int code;  // -1: no code
+    };
+    auto button = [](SDL_GameControllerButton b) {
+        return [b](VirtualPad& pad, bool down) { pad.press(b, down); };
+    };
+    const std::vector<Control> controls = {
+        {"A", button(SDL_CONTROLLER_BUTTON_A), Code::A},
+        {"B", button(SDL_CONTROLLER_BUTTON_B), Code::B},
+        {"X", button(SDL_CONTROLLER_BUTTON_X), Code::X},
+        {"Y", button(SDL_CONTROLLER_BUTTON_Y), Code::Y},
+        {"back", button(SDL_CONTROLLER_BUTTON_BACK), Code::BACK},
+        {"guide", button(SDL_CONTROLLER_BUTTON_GUIDE), Code::GUIDE},
+        {"start", button(SDL_CONTROLLER_BUTTON_START), Code::START},
+        {"d-pad up", button(SDL_CONTROLLER_BUTTON_DPAD_UP), Code::DPAD_UP},
+        {"d-pad down", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), Code::DPAD_DOWN},
+        {"d-pad left", button(SDL_CONTROLLER_BUTTON_DPAD_LEFT), Code::DPAD_LEFT},
+        {"d-pad right", button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Code::DPAD_RIGHT},
+        {"stick right",
+         [](VirtualPad& pad, bool on) { pad.axis(SDL_CONTROLLER_AXIS_LEFTX, on ? SDL_JOYSTICK_AXIS_MAX : 0); },
+         Code::LEFT_STICK_DIGITAL_RIGHT},
+        {"stick up",
+         [](VirtualPad& pad, bool on) { pad.axis(SDL_CONTROLLER_AXIS_LEFTY, on ? SDL_JOYSTICK_AXIS_MIN : 0); },
+         Code::LEFT_STICK_DIGITAL_UP},
+        {"left shoulder: none on the remote", button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), -1},
+    };
+    struct Model {
+        const char* name;
+        PxGamepadModel model;
+    } models[] = {
+        {"Nintendo RVL-CNT-01", PxGamepadModel::WII_REMOTE},
+        {"Mayflash WiiMote PC Adapter", PxGamepadModel::MAYFLASH_WII_REMOTE},
+    };
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.name);
+        auto& virtualPad = plug(m.name);
+        loop();
+        auto pad = PxG::gamepads->firstActive;
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->model, m.model);
+        for (const auto& control : controls) {
+            SCOPED_TRACE(control.label);
+            control.move(virtualPad, true);
+            loop();
+            std::vector<int> pressed;
+            for (int code = 0; code <= Code::MAX; ++code)
+                if (pad->pressed->check(code)) pressed.push_back(code);
+            EXPECT_EQ(pressed, control.code == -1 ? std::vector<int>{} : std::vector<int>{control.code});
+            // SDL holds a short guide press back for a quarter second: wait
+            // (in real time) until the pad is at rest again.
+            control.move(virtualPad, false);
+            for (int wait = 0; wait < 100 && pad->pressed->get_ANY(); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                loop();
+            }
+            ASSERT_FALSE(pad->pressed->get_ANY()) << "the pad is at rest";
+        }
+        pads.clear();
+        loop();
+    }
+}
+
+// A pad unplugged while its button is held lets go of every binding to it:
+// one step just released, then released, whichever pad the binding names.
+TEST_F(GamepadHotPlugTest, BindingsLetGoOfAPadUnpluggedWithItsButtonHeld) {
+    struct Case {
+        const char* label;
+        std::int32_t deviceID;
+    } cases[] = {{"by the pad's id", 0}, {"the first active pad", -2}, {"every pad", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto held = lang::make<PxActionDigital>("held");
+        held->addGamepad(Code::A, PxInputStatus::PRESSED, c.deviceID);
+        auto down = lang::make<PxActionDigital>("down");
+        down->addGamepad(Code::A, PxInputStatus::JUST_PRESSED, c.deviceID);
+        auto up = lang::make<PxActionDigital>("up");
+        up->addGamepad(Code::A, PxInputStatus::JUST_RELEASED, c.deviceID);
+        // The actions that fire in one step (each binding samples its pad
+        // when its action is checked, so all three are checked every step).
+        auto firing = [&] {
+            std::string out;
+            if (held->check()) out += "held ";
+            if (down->check()) out += "down ";
+            if (up->check()) out += "up ";
+            return out;
+        };
+        auto& virtualPad = plug("Xbox 360 Controller");
+        loop();
+        EXPECT_EQ(firing(), "");
+        virtualPad.press(SDL_CONTROLLER_BUTTON_A);
+        loop();
+        EXPECT_EQ(firing(), "held down ");
+        loop();
+        EXPECT_EQ(firing(), "held ");
+
+        virtualPad.unplug();
+        loop();
+        EXPECT_EQ(firing(), "up ") << "just released, once";
+        for (int i = 0; i < 2; ++i) {
+            loop();
+            EXPECT_EQ(firing(), "");
+        }
+        pads.clear();
+        loop();
+    }
 }

@@ -189,10 +189,12 @@ TEST(PxGamepad, StickDirectionsByModel) {
          Code::LEFT_STICK_DIGITAL_LEFT},
         {"Joy-Con right, its one stick", Model::SWITCH_JOYCON_RIGHT, Device::LEFT_STICK_X, 0.9,
          Code::LEFT_STICK_DIGITAL_RIGHT, Code::LEFT_STICK_DIGITAL_LEFT},
-        // The Wii Remote alone: its d-pad is read from axes 0 and 1.
-        {"Wii Remote d-pad", Model::WII_REMOTE, Device::LEFT_STICK_Y, -0.6, Code::DPAD_UP, Code::DPAD_DOWN},
-        {"Mayflash d-pad", Model::MAYFLASH_WII_REMOTE, Device::LEFT_STICK_X, 0.6, Code::DPAD_RIGHT,
-         Code::DPAD_LEFT},
+        // The Wii Remote alone reads axes 0 and 1 as the left stick's
+        // directions.
+        {"Wii Remote alone", Model::WII_REMOTE, Device::LEFT_STICK_Y, -0.6, Code::LEFT_STICK_DIGITAL_UP,
+         Code::LEFT_STICK_DIGITAL_DOWN},
+        {"Mayflash alone", Model::MAYFLASH_WII_REMOTE, Device::LEFT_STICK_X, 0.6, Code::LEFT_STICK_DIGITAL_RIGHT,
+         Code::LEFT_STICK_DIGITAL_LEFT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -208,11 +210,15 @@ TEST(PxGamepad, StickDirectionsByModel) {
     vita.device->setControlValue(Device::LEFT_STICK_Y, 0.7);
     EXPECT_EQ(vita.pad->getAxisValue(Device::LEFT_STICK_Y), -0.7);
     EXPECT_EQ(vita.pad->getAnalogYAxisValue(vita.pad->mapping->leftStick), -0.7);
-    // The Wii Remote alone has no stick-direction codes.
-    auto wii = makePad(Model::WII_REMOTE);
-    wii.set(Device::LEFT_STICK_Y, -0.6);
-    EXPECT_EQ(wii.pad->mapping->getRawID(Code::LEFT_STICK_DIGITAL_UP), -1);
-    EXPECT_FALSE(wii.pad->pressed->get_LEFT_STICK_DIGITAL_UP());
+    // The Wii Remote's d-pad is the platform's d-pad: an axis never reads
+    // as a d-pad code.
+    for (auto model : {Model::WII_REMOTE, Model::MAYFLASH_WII_REMOTE}) {
+        auto wii = makePad(model);
+        wii.set(Device::LEFT_STICK_Y, -0.6);
+        EXPECT_FALSE(wii.pad->pressed->get_DPAD_UP());
+        wii.set(Device::DPAD_UP, 1);
+        EXPECT_TRUE(wii.pad->pressed->get_DPAD_UP());
+    }
 }
 
 TEST(PxGamepad, OnlyAnalogSticksPressNoDirectionButTheirAxesStayButtons) {
@@ -225,11 +231,11 @@ TEST(PxGamepad, OnlyAnalogSticksPressNoDirectionButTheirAxesStayButtons) {
     EXPECT_TRUE(t.pad->buttonAt(Device::LEFT_STICK_X)->get_pressed());
     EXPECT_EQ(t.pad->getAnalogXAxisValue(t.pad->mapping->leftStick), 0.9);
 
-    // ONLY_DIGITAL (the Wii Remote's d-pad) presses directions and keeps
-    // the values readable.
+    // ONLY_DIGITAL (the Wii Remote alone) presses directions and keeps the
+    // values readable.
     auto wii = makePad(Model::WII_REMOTE);
     wii.set(Device::LEFT_STICK_Y, -0.6);
-    EXPECT_TRUE(wii.pad->pressed->get_DPAD_UP());
+    EXPECT_TRUE(wii.pad->pressed->get_LEFT_STICK_DIGITAL_UP());
     EXPECT_EQ(wii.pad->getAnalogYAxisValue(wii.pad->mapping->leftStick), -0.6);
 }
 

@@ -5,6 +5,7 @@
 #include "pxl/input/keyboard/PxKeyList.h"
 #include "pxl/PxSubState.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,21 +145,41 @@ TEST_F(PxKeyboardTest, NativeCodesAreCorrectedByCharacterCode) {
         {"code 300 is no key", 0, 300, -1},
         {"code 111 is no key", 47, 111, -1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        keyDown(c.keyCode, c.charCode);
+    // The whole correction table, row by row in the order it is filled:
+    // character code, native key code, the key that goes down (-1: none).
+    const std::array<std::array<int, 3>, 45> table = {{
+        {0, 64, 45},    {0, 65, 35},    {0, 67, 34},    {0, 69, -1},    {0, 73, 33},    {0, 266, 46},
+        {123, 222, 219}, {125, 187, 221}, {126, 233, 192}, {0, 80, 112},  {0, 81, 113},   {0, 82, 114},
+        {0, 83, 115},   {0, 84, 116},   {0, 85, 117},   {0, 86, 118},   {0, 87, 119},   {0, 88, 120},
+        {0, 89, 121},   {0, 90, 122},   {48, 224, 48},  {49, 38, 49},   {50, 233, 50},  {51, 34, 51},
+        {52, 222, 52},  {53, 40, 53},   {54, 189, 54},  {55, 232, 55},  {56, 95, 56},   {57, 231, 57},
+        {48, 64, 96},   {49, 65, 97},   {50, 66, 98},   {51, 67, 99},   {52, 68, 100},  {53, 69, 101},
+        {54, 70, 102},  {55, 71, 103},  {56, 72, 104},  {57, 73, 105},  {43, 75, 107},  {45, 77, 109},
+        {47, 79, 191},  {46, 78, 110},  {42, 74, 106},
+    }};
+    auto check = [&](int charCode, int keyCode, std::int32_t pressedKey) {
+        keyDown(keyCode, charCode);
         step();
         std::vector<std::int32_t> down;
         for (const auto& input : *PxG::keys->_keyListArray)
             if (input->get_pressed()) down.push_back(input->ID.asInt());
-        if (c.pressedKey == -1)
+        if (pressedKey == -1)
             EXPECT_TRUE(down.empty());
         else
-            EXPECT_EQ(down, std::vector<std::int32_t>{c.pressedKey});
-        keyUp(c.keyCode, c.charCode);
+            EXPECT_EQ(down, std::vector<std::int32_t>{pressedKey});
+        keyUp(keyCode, charCode);
         step();
         EXPECT_TRUE(PxG::keys->pressed->get_NONE()) << "the key up with the same codes releases it";
         step();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        check(c.charCode, c.keyCode, c.pressedKey);
+    }
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        SCOPED_TRACE("table row " + std::to_string(row + 1) + ": " + std::to_string(table[row][0]) + "_" +
+                     std::to_string(table[row][1]));
+        check(table[row][0], table[row][1], table[row][2]);
     }
 }
 

@@ -133,6 +133,8 @@ TEST_F(SoundFrontEndTest, MusicIsOneSoundThatOutlivesStateSwitches) {
     EXPECT_EQ(music->get_volume(), 0.5);
     EXPECT_EQ(music->get_group(), sound->defaultMusicGroup);
     auto effect = sound->play(SQUARE, 1, true);
+    auto kept = sound->play(SQUARE, 1, true);
+    kept->persist = true;
 
     sound->playMusic(SONG);
     EXPECT_EQ(sound->music, music) << "the same sound plays the new track";
@@ -143,12 +145,17 @@ TEST_F(SoundFrontEndTest, MusicIsOneSoundThatOutlivesStateSwitches) {
     EXPECT_EQ(sound->music, music);
     EXPECT_TRUE(music->get_playing());
     EXPECT_FALSE(effect->exists);
-    EXPECT_TRUE(sound->defaultSoundGroup->sounds.empty()) << "no default group keeps a destroyed sound";
-    EXPECT_EQ(listed(), 1u) << "destroyed sounds stay listed";
+    EXPECT_TRUE(kept->exists) << "a persistent sound outlives the switch";
+    EXPECT_TRUE(kept->get_playing());
+    EXPECT_EQ(sound->defaultSoundGroup->sounds.size(), 1u) << "no default group keeps a destroyed sound";
+    EXPECT_EQ(listed(), 2u) << "destroyed sounds stay listed";
 
     sound->destroy(true);
     EXPECT_EQ(sound->music, nullptr);
     EXPECT_FALSE(music->get_playing());
+    EXPECT_FALSE(kept->exists) << "forced: persistent sounds go too";
+    EXPECT_FALSE(kept->get_playing());
+    EXPECT_TRUE(sound->defaultSoundGroup->sounds.empty());
     EXPECT_TRUE(sound->defaultMusicGroup->sounds.empty());
     sound->playMusic(SQUARE);
     EXPECT_NE(sound->music, music);

@@ -93,13 +93,16 @@ TEST_F(TiledTest, MapAttributes) {
 
 TEST_F(TiledTest, NoLoadLeavesOutListedTilesetsAndLayersEverywhere) {
     auto map = mapWith(R"(
-      <properties><property name="noload" value=" walls , deco| Fancy "/></properties>
+      <properties><property name="noload" value=" walls , deco| Fancy ;skipped"/></properties>
       <tileset firstgid="1" name="Fancy" tilewidth="8" tileheight="8"><image source="a.png" width="8" height="8"/></tileset>
       <tileset firstgid="2" name="kept" tilewidth="8" tileheight="8"><image source="b.png" width="8" height="8"/></tileset>
       <layer name="walls" width="1" height="1"><data encoding="csv">1</data></layer>
       <layer name=" walls" width="1" height="1"><data encoding="csv">1</data></layer>
+      <objectgroup name="skipped"/>
       <group name="g"><objectgroup name="deco"/><objectgroup name="stays"/></group>)");
-    EXPECT_EQ(map->noLoadHash, (std::set<std::string>{"walls", "deco", "Fancy"}));
+    EXPECT_EQ(map->noLoadHash, (std::set<std::string>{"walls", "deco", "Fancy", "skipped"}))
+        << "split at every comma, semicolon and bar";
+    EXPECT_EQ(map->getLayer("skipped"), nullptr);
     ASSERT_EQ(map->tilesetArray.size(), 1u);
     EXPECT_EQ(map->tilesetArray[0]->name, "kept");
     // Names in the file are not trimmed.

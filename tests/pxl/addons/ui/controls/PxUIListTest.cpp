@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,85 @@ TEST_F(PxUIListTest, PagesThroughFiveWidgetsInAWindowOfThree) {
     list->set_visible(false);
     list->set_visible(true);
     EXPECT_EQ(shown(*list, items).size(), 3u);
+}
+
+// The list's own arrow buttons: the arrow's skin, where each stands against
+// the window, and where its label stands against the arrow (the offsets of
+// every status and the centring offset), by stacking.
+TEST_F(PxUIListTest, ArrowButtonsStandAtTheWindowsEdgesWithTheirLabels) {
+    using XY = std::pair<double, double>;
+    struct Button {
+        const char* skin;
+        const char* text;
+        // From the button's width and height and the label's height (the
+        // label is 100 wide): the button's place relative to the list, the
+        // label offsets, and the centring offset (none: as the button made
+        // it).
+        std::function<XY(double w, double h)> place;
+        std::function<XY(double w, double h)> offsets;
+        std::function<std::optional<XY>(double w, double h, double labelHeight)> center;
+        const char* alignment;
+    };
+    struct Case {
+        const char* label;
+        std::int32_t stacking;
+        Button prev, next;
+    } cases[] = {
+        // A window two widgets high, showing widgets 1 and 2 of five.
+        {"vertical: above and below, labels to the right", 1,
+         {"button_arrow_up", "1 more...", [](double, double h) { return XY{0, -h - 2}; },
+          [](double, double) { return XY{0, 0}; },
+          [](double w, double h, double lh) { return std::optional<XY>({w + 2, h - lh}); }, "left"},
+         {"button_arrow_down", "2 more...", [](double, double) { return XY{0, 60 + 2}; },
+          [](double, double) { return XY{0, 0}; },
+          [](double w, double, double) { return std::optional<XY>({w + 2, 0}); }, "left"}},
+        // A window three widgets wide, showing widgets 1 to 3 of five.
+        {"horizontal: left and right, labels below", 0,
+         {"button_arrow_left", "1 more...", [](double w, double) { return XY{-w - 2, 0}; },
+          [](double w, double h) { return XY{w - 100, h + 2}; },
+          [](double, double, double) { return std::optional<XY>(); }, "right"},
+         {"button_arrow_right", "1 more...", [](double, double) { return XY{120 + 2, 0}; },
+          [](double, double h) { return XY{0, h + 2}; }, [](double, double, double) { return std::optional<XY>(); },
+          "left"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto items = widgets({{40, 30}, {40, 30}, {40, 30}, {40, 30}, {40, 30}});
+        auto list = keep(lang::make<PxUIList>(20.0, 30.0, items, 120.0, 60.0, "<X> more...", c.stacking));
+        list->set_scrollIndex(1);
+        for (const auto& [which, expected] : {std::pair{list->prevButton, c.prev}, std::pair{list->nextButton, c.next}}) {
+            SCOPED_TRACE(expected.skin);
+            auto button = std::dynamic_pointer_cast<PxUIButton>(which);
+            ASSERT_TRUE(button);
+            ASSERT_TRUE(list->hasThis(button)) << "shown: a widget lies on its side";
+            // The skin: the arrow image's states.
+            auto arrow = keep(lang::make<PxUIButton>(0.0, 0.0, std::optional<std::string>(" ")));
+            arrow->loadGraphicsUpOverDown(lang::Dynamic(std::string("pxl/pxl-ui/img/") + expected.skin + ".png"));
+            ASSERT_TRUE(button->graphic && arrow->graphic);
+            EXPECT_EQ(button->graphic->bitmap->pixels(), arrow->graphic->bitmap->pixels());
+
+            const double w = button->get_width(), h = button->get_height();
+            auto [px, py] = expected.place(w, h);
+            EXPECT_EQ(button->x - list->x, px);
+            EXPECT_EQ(button->y - list->y, py);
+            auto label = button->get_label();
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text, expected.text);
+            EXPECT_EQ(label->get_fieldWidth(), 100);
+            EXPECT_EQ(label->get_alignment(), expected.alignment);
+            auto [ox, oy] = expected.offsets(w, h);
+            for (const auto& offset : button->labelOffsets) {
+                EXPECT_EQ(offset->x, ox);
+                EXPECT_EQ(offset->y, oy);
+            }
+            if (auto center = expected.center(w, h, label->get_height())) {
+                auto made = button->getCenterLabelOffset();
+                EXPECT_EQ(made->x, center->first);
+                EXPECT_EQ(made->y, center->second);
+                made->put();
+            }
+        }
+    }
 }
 
 TEST_F(PxUIListTest, SizesAndFits) {

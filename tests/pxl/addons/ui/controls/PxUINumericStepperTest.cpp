@@ -95,7 +95,9 @@ TEST_F(PxUINumericStepperTest, ButtonsStepAndReport) {
     EXPECT_EQ(shown(*s), "1");
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"click_numeric_stepper:0.25", "change_numeric_stepper:0.25",
                                                       "click_numeric_stepper:0.5", "change_numeric_stepper:0.5"}));
-    ASSERT_FALSE(screen->events.size());
+    advance(updated);
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{}) << "only clicks report";
+    EXPECT_EQ(s->value, 0.5);
 
     auto minus = s->button_minus;
     clickAt(minus->x + 2, minus->y + 2, updated);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +96,11 @@ TEST_F(PxUIRadioGroupTest, UpdatingTheIdsReusesRadios) {
 TEST_F(PxUIRadioGroupTest, AFixedSizePagesTheRadios) {
     auto g = group({"a", "b", "c", "d", "e"}, {});
     const double open = g->_list->get_height();
-    EXPECT_GT(open, 4 * 25) << "without a fixed size the list reaches below the last radio";
+    // Without a fixed size the list reaches 5 pixels past the last radio,
+    // the fifth, 4 x 25 below the first (as built, before the group moved).
+    const auto& last = *g->getRadios().back();
+    EXPECT_EQ(open, 4 * 25 + last.get_height() + 5);
+    EXPECT_EQ(g->_list->get_width(), std::max(last.get_width(), g->getRadios().front()->get_width()) + 5);
     g->set_height(60);
     EXPECT_EQ(g->_list->get_height(), open) << "and the group's height is not taken";
     g->fixedSize = true;

@@ -134,6 +134,16 @@ TEST_F(PxUITabMenuTest, GroupsFollowTheSelectedTab) {
     EXPECT_EQ(groupA->y, m->_back->y) << "groups start at the back's top";
     m->addGroup(groupA);
     EXPECT_EQ(m->_tab_groups.size(), 3u) << "added once";
+    // A group inside a content group is in the menu already: not added
+    // again (the group's own hasThis looks at its members only).
+    auto nested = content("a");
+    groupA->add(nested);
+    ASSERT_FALSE(m->hasThis(nested));
+    m->addGroup(nested);
+    EXPECT_EQ(m->_tab_groups.size(), 3u) << "a nested group is not added again";
+    EXPECT_FALSE(m->hasThis(nested)) << "nor made a member of the menu itself";
+    groupA->remove(nested, true);
+    nested->destroy();
 
     m->set_selected_tab(1);
     EXPECT_EQ(m->get_selected_tab_id(), "b");
@@ -162,8 +172,16 @@ TEST_F(PxUITabMenuTest, GroupsFollowTheSelectedTab) {
     EXPECT_TRUE(std::count(behind.begin(), behind.end(), m->_tabs[0]) && std::count(behind.begin(), behind.end(),
                                                                                      m->_tabs[2]));
 
-    m->set_skipButtonUpdate(true);
-    EXPECT_TRUE(m->_tabs[0]->skipButtonUpdate);
+    // Skipping button updates reaches the tabs and the buttons inside the
+    // content groups, and lets them go again.
+    auto inside = lang::make<PxUIButton>(0.0, 0.0, std::optional<std::string>("in"));
+    groupB->add(inside);
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        m->set_skipButtonUpdate(skip);
+        for (const auto& t : m->_tabs) EXPECT_EQ(t->skipButtonUpdate, skip);
+        EXPECT_EQ(inside->skipButtonUpdate, skip) << "a button in a content group";
+    }
 }
 
 TEST_F(PxUITabMenuTest, ClickingATabSelectsAndReports) {

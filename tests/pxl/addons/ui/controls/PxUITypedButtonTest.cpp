@@ -338,7 +338,8 @@ TEST_F(PxUITypedButtonTest, PointerDrivesTheStatesAndEvents) {
     const auto events = takeEvents();
     EXPECT_EQ(events, (std::vector<std::string>{"over_button:null", "down_button:null", "click_button:null",
                                                 "over_button:null", "out_button:null"}));
-    ASSERT_FALSE(screen->events.size());
+    advance(widgets);
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{}) << "each change is reported once: a still pointer, nothing";
     EXPECT_FALSE(b->toggled) << "a button without a toggle keeps it";
 
     // Events carry the button and its params.

@@ -207,21 +207,40 @@ TEST_F(PxUIBuildersTest, TextsAndInputTexts) {
     EXPECT_EQ(other->filterMode, PxInputText::NO_FILTER);
     EXPECT_EQ(other->backgroundColor, PxColor(0));
 
-    struct Refused {
+    // A failed load leaves nothing behind: the text built before the refused
+    // element is taken out and destroyed (its picture leaves the graphics
+    // cache), and so is a widget whose builder fails half-way.
+    struct Failing {
         const char* element;
         const char* message;
-    } refused[] = {
+    } failing[] = {
         {R"(<text input="TRUE"/>)", "PxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead."},
         {R"(<input_text force_case="l"/>)",
          "PxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute)."},
         {R"(<input_text filter="an"/>)", "PxUI._loadInputText(): 1 letter values have been deprecated (filter attribute)."},
+        {R"(<text text="bad"><param type="hex" value="q"/></text>)", "U.parseHex() unable to parse hex String q"},
+        {R"(<input_text><param type="hex" value="q"/></input_text>)", "U.parseHex() unable to parse hex String q"},
+        {R"(<numeric_stepper><param type="hex" value="q"/></numeric_stepper>)",
+         "U.parseHex() unable to parse hex String q"},
     };
-    for (const auto& r : refused) {
-        SCOPED_TRACE(r.element);
-        std::size_t before = ui->_sprites->size();
-        std::string error = errorOf([&] { load(std::string("<data><text id=\"kept\"/>") + r.element + "</data>"); });
-        EXPECT_TRUE(mentions(error, r.message)) << error;
-        EXPECT_EQ(ui->_sprites->size(), before);
+    auto cachedTexts = [] {
+        std::size_t n = 0;
+        for (const auto& [key, graphic] : PxG::bitmap->_cache)
+            if (key.rfind("text", 0) == 0) ++n;
+        return n;
+    };
+    const std::size_t textsBefore = cachedTexts();
+    for (const auto& f : failing) {
+        SCOPED_TRACE(f.element);
+        auto layout = lang::make<PxUI>(nullptr, host);
+        std::string error = errorOf([&] {
+            layout->load(element(std::string("<data><text id=\"kept\" text=\"kept\"/>") + f.element + "</data>"));
+        });
+        EXPECT_TRUE(mentions(error, f.message)) << error;
+        EXPECT_TRUE(layout->_sprites->empty());
+        EXPECT_EQ(layout->getAsset("kept"), nullptr);
+        EXPECT_EQ(cachedTexts(), textsBefore) << "no text's picture is left in the cache";
+        layout->destroy();
     }
     EXPECT_NE(get<PxUIText>(*load(R"(<data><text id="t" input="false"/></data>)"), "t"), nullptr);
 
@@ -244,6 +263,10 @@ TEST_F(PxUIBuildersTest, ButtonsAndTheirSkins) {
           <graphic name="down" image="down"/>
         </button_toggle>
         <button id="order" label="O"><graphic name="over" image="down"/><graphic name="up" image="up"/></button>
+        <button_toggle id="order_toggle" label="O"><graphic name="over" image="down"/><graphic name="up" image="up"/>
+        </button_toggle>
+        <button_toggle id="toggled_over" label="O"><graphic name="over" image="down" toggle="true"/>
+          <graphic name="up" image="up"/></button_toggle>
         <button id="all" label="A"><graphic name="all" image="strip" src_h="20"/></button>
         <button id="tall" label="A"><graphic name="all" image="strip" src_h="100"/></button>
     </data>)");
@@ -272,6 +295,10 @@ TEST_F(PxUIBuildersTest, ButtonsAndTheirSkins) {
     EXPECT_EQ((*two->_frame_indeces)[0], 0);
     EXPECT_EQ((*two->_frame_indeces)[1], 1);
     EXPECT_EQ(names(*get<PxUIButton>(*ui, "order")), (std::vector<std::string>{up, down, down}));
+    // The toggled states take the plain ones once the normal image is known,
+    // each state keeping an image named for it.
+    EXPECT_EQ(names(*get<PxUIButton>(*ui, "order_toggle")), (std::vector<std::string>{up, down, down, up, down, down}));
+    EXPECT_EQ(names(*get<PxUIButton>(*ui, "toggled_over")), (std::vector<std::string>{up, up, up, up, down, up}));
 
     // An image of states: three of 20 rows; a source taller than the image
     // is one state, not a division by zero.
@@ -279,6 +306,44 @@ TEST_F(PxUIBuildersTest, ButtonsAndTheirSkins) {
     EXPECT_EQ(names(*all), (std::vector<std::string>{"assets/gfx/strip.png"}));
     EXPECT_EQ(all->_src_h, 20);
     EXPECT_EQ(get<PxUIButton>(*ui, "tall")->_src_h, 60);
+}
+
+// Every road by which a layout resizes a widget rebuilds a toggle button's
+// default skin as a toggle skin: the button goes on toggling.
+TEST_F(PxUIBuildersTest, AToggleButtonWithTheDefaultSkinStaysAToggleAfterAResize) {
+    struct Case {
+        const char* label;
+        const char* layout;
+        double width;
+    } cases[] = {
+        {"a mode's change", R"(<data><button_toggle id="t" label="T"/>
+            <mode id="wide"><change name="t" width="120"/></mode></data>)", 120},
+        {"a minimum size", R"(<data><button_toggle id="t" label="T"><min_size width="110"/></button_toggle></data>)",
+         110},
+        {"a maximum size", R"(<data><button_toggle id="t" label="T"><max_size width="50"/></button_toggle></data>)",
+         50},
+        {"align with resize", R"(<data><button_toggle id="t" label="T"/><button_toggle id="u" label="U"/>
+            <align axis="horizontal" resize="true" spacing="0"><bounds left="0" right="200"/>
+            <objects value="t,u"/></align></data>)", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto ui = load(c.layout);
+        if (ui->getMode("wide")) ui->setMode("wide");
+        auto t = get<PxUIButton>(*ui, "t");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->get_width(), c.width) << "the layout resized the button";
+        EXPECT_TRUE(t->has_toggle);
+        EXPECT_EQ(t->numFrames, 6) << "three states, each plain and toggled";
+        const std::vector<std::shared_ptr<PxBasic>> widgets{t};
+        pressAt(t->x + 5, t->y + 5, widgets);
+        releaseAt(t->x + 5, t->y + 5, widgets);
+        EXPECT_TRUE(t->toggled) << "a click toggles it";
+        pressAt(t->x + 5, t->y + 5, widgets);
+        releaseAt(t->x + 5, t->y + 5, widgets);
+        EXPECT_FALSE(t->toggled) << "and a second click back";
+        moveTo(230, 130, widgets);
+    }
 }
 
 TEST_F(PxUIBuildersTest, ButtonLabelsIconsAndColours) {
@@ -495,6 +560,10 @@ TEST_F(PxUIBuildersTest, ScaledVariantsAreChosenByTheScreenShape) {
          "assets/gfx/panel_hd.png_64x32"},
         {"ratio 0 never fits", R"(<e src="panel"><scale screen_ratio="0" suffix="_hd" scale="2"/></e>)",
          "assets/gfx/panel.png"},
+        {"1.7 within the default tolerance", R"(<e src="panel"><scale screen_ratio="1.7" suffix="_hd" scale="2"/></e>)",
+         "assets/gfx/panel_hd.png_64x32"},
+        {"1.65 beyond it", R"(<e src="panel"><scale screen_ratio="1.65" suffix="_hd" scale="2"/></e>)",
+         "assets/gfx/panel.png"},
         {"only the first that fits", R"(<e src="panel"><scale suffix="_hd" width="10" height="5"/><scale suffix="_hd" scale="2"/></e>)",
          "assets/gfx/panel_hd.png_10x5"},
         {"natural size of the variant", R"(<e src="panel"><scale suffix="_hd" scale="0"/></e>)",
@@ -548,11 +617,24 @@ TEST_F(PxUIBuildersTest, NineSlicesAndTileTests) {
     EXPECT_EQ(panel->get_height(), 30);
     EXPECT_EQ(panel->_tile, PxUI9SliceSprite::TILE_BOTH);
 
-    auto flat = ui->_load9SliceSprite(element(R"(<chrome width="20" height="20"/>)"), "tab_menu");
-    EXPECT_EQ(flat->_asset_id.find("chrome_flat") != std::string::npos ||
-                  PxG::bitmap->getByKey("pxl/pxl-ui/img/chrome_flat.png") != nullptr,
-              true);
-    flat->destroy();
+    // Without a source, a tab menu's back is the flat chrome and any other
+    // panel the nine-slice's own default; a source is the game's image.
+    struct Source {
+        const char* element;
+        const char* context;
+        std::string asset;
+    } sources[] = {
+        {R"(<chrome width="20" height="20"/>)", "tab_menu", "pxl/pxl-ui/img/chrome_flat.png"},
+        {R"(<chrome width="20" height="20"/>)", "", PxUI9SliceSprite::DEFAULT_SOURCE},
+        {R"(<chrome src="panel" width="20" height="20"/>)", "tab_menu", "assets/gfx/panel.png"},
+    };
+    for (const auto& c : sources) {
+        SCOPED_TRACE(std::string(c.context) + " " + c.element);
+        auto panel = ui->_load9SliceSprite(element(c.element), c.context);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->_asset_id, c.asset);
+        panel->destroy();
+    }
 
     struct Case {
         const char* name;

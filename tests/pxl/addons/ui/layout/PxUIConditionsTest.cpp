@@ -45,6 +45,9 @@ TEST_F(PxUIConditionsTest, LoadIfTestsOfOneElement) {
         {"ratio 16:9 on 240x160", R"(aspect_ratio="1.7777")", 240, 160, false},
         {"ratio 16:9, is false, 240x135", R"(aspect_ratio="1.7777" is="false")", 240, 135, false},
         {"ratio 16:9, is false, 240x160", R"(aspect_ratio="1.7777" is="false")", 240, 160, true},
+        // Without a tolerance a ratio within 0.1 passes (1.777... - 1.7).
+        {"ratio within the default tolerance", R"(aspect_ratio="1.7")", 240, 135, true},
+        {"ratio beyond the default tolerance", R"(aspect_ratio="1.65")", 240, 135, false},
         {"ratio with tolerance", R"(aspect_ratio="1.5" tolerance="0.3")", 240, 135, true},
         {"ratio within tolerance_plus", R"(aspect_ratio="1.5" tolerance_plus="0.5")", 240, 135, true},
         {"ratio beyond tolerance_plus", R"(aspect_ratio="1.2" tolerance_plus="0.5")", 240, 135, false},
@@ -56,6 +59,11 @@ TEST_F(PxUIConditionsTest, LoadIfTestsOfOneElement) {
         {"resolution single-number tolerance", R"(resolution="240,135" tolerance="5")", 240, 136, false},
         {"resolution within tolerance", R"(resolution="240x135" tolerance="10,10")", 230, 140, true},
         {"resolution beyond tolerance", R"(resolution="240x135" tolerance="10,10")", 229, 140, false},
+        // Each axis has its own tolerance.
+        {"resolution: height within its own tolerance", R"(resolution="240,135" tolerance="0,10")", 240, 140, true},
+        {"resolution: width beyond its own tolerance", R"(resolution="240,135" tolerance="0,10")", 245, 135, false},
+        {"resolution: width within its own tolerance", R"(resolution="240,135" tolerance="10,0")", 245, 135, true},
+        {"resolution: height beyond its own tolerance", R"(resolution="240,135" tolerance="10,0")", 240, 140, false},
         {"flag set", R"(trelkdef="linux")", 240, 135, true},
         {"flag set, wanted unset", R"(trelkdef="Linux" value="false")", 240, 135, false},
         {"flag unset", R"(trelkdef="windows")", 240, 135, false},
@@ -322,6 +330,10 @@ TEST_F(PxUIConditionsTest, FailureChecksStopAtTheFirstThatFires) {
         {"missing widget", R"(<failure target="none" property="w" compare=">" value="1"/>)", false, 0},
         {"unknown compare", R"(<failure target="w" property="w" compare="!=" value="1"/>)", false, 0},
         {"unknown property", R"(<failure target="w" property="x" compare=">=" value="0"/>)", true, 0},
+        // The checks measure the layout in its default mode.
+        {"after the default mode", R"(<mode id="wide" is_default="true"><change name="w" width="200"/></mode>
+                                      <failure target="w" property="width" compare=">" value="150"/>)",
+         true, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -41,6 +41,7 @@ TEST_F(PxUIExpressionsTest, ExpressionsEvaluateAgainstWidgetsAndTheScreen) {
         double def;
         double pointX;
         double expected;
+        double pointY = 1;
     } cases[] = {
         {"w", "12", 0, 1, 12},
         {"w", "-3.5", 0, 1, -3.5},
@@ -56,6 +57,9 @@ TEST_F(PxUIExpressionsTest, ExpressionsEvaluateAgainstWidgetsAndTheScreen) {
         {"w", "back.right+4", 0, 1, 114},
         {"w", "back.right*2", 0, 1, 220},
         {"w", "back.right-2pt", 0, 3, 104},
+        // A point operand counts in the target's own axis.
+        {"h", "back.bottom+2pt", 0, 3, 80, 5},
+        {"h", "3pt", 0, 3, 15, 5},
         {"w", "back.x+5+3", 0, 1, 15},
         {"w", "back.right-back.width", 0, 1, 10},
         {"h", "stretch:back,footer", 0, 1, 30},
@@ -77,7 +81,7 @@ TEST_F(PxUIExpressionsTest, ExpressionsEvaluateAgainstWidgetsAndTheScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " " + c.text);
         ui->_pointX = c.pointX;
-        ui->_pointY = 1;
+        ui->_pointY = c.pointY;
         EXPECT_EQ(ui->_getDataSize(c.target, c.text, c.def), c.expected);
     }
 }
@@ -226,30 +230,37 @@ TEST_F(PxUIExpressionsTest, AnchorsReadFromAnElement) {
 }
 
 TEST_F(PxUIExpressionsTest, AlignmentSpreadsOrResizesBetweenBounds) {
+    // Three widgets 20 wide.
     struct Case {
         const char* label;
-        const char* align;
+        const char* attributes;
+        const char* bounds;
         double x0, x1, x2;
         double width;
     } cases[] = {
-        {"spaced", R"(<bounds left="0" right="100"/>)", 0, 40, 80, 20},
-        {"spacing truncated", R"(<bounds left="0" right="101"/>)", 0, 40, 80, 20},
-        {"resized", R"(<bounds left="0" right="100"/>)", 0, 36, 72, 26},
-        {"resized, spacing -1", R"(<bounds left="0" right="100"/>)", 0, 33, 66, 34},
+        {"spaced", "", R"(<bounds left="0" right="100"/>)", 0, 40, 80, 20},
+        {"spacing truncated", "", R"(<bounds left="0" right="101"/>)", 0, 40, 80, 20},
+        {"resized", R"(resize="true" spacing="10")", R"(<bounds left="0" right="100"/>)", 0, 36, 72, 26},
+        {"resized, spacing -1", R"(resize="true")", R"(<bounds left="0" right="100"/>)", 0, 33, 66, 34},
+        // Without growing, narrow widgets keep their width but take their
+        // places; without shrinking, wide ones do.
+        {"resized, no growing", R"(resize="true" spacing="10" grow="false")", R"(<bounds left="0" right="100"/>)", 0,
+         36, 72, 20},
+        {"resized, shrinking", R"(resize="true" spacing="10")", R"(<bounds left="0" right="50"/>)", 0, 20, 40, 10},
+        {"resized, no shrinking", R"(resize="true" spacing="10" shrink="false")", R"(<bounds left="0" right="50"/>)",
+         0, 20, 40, 20},
     };
-    const char* attributes[] = {"", "", R"(resize="true" spacing="10")", R"(resize="true")"};
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const auto& c = cases[i];
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto ui = load(std::string(R"(<data>
             <region id="a" width="20" height="5"/><region id="b" width="20" height="5"/>
             <region id="c" width="20" height="5"/>
-            <align axis="horizontal" )") + attributes[i] + ">" + c.align +
+            <align axis="horizontal" )") + c.attributes + ">" + c.bounds +
                        R"(<objects value="a,b,c"/></align></data>)");
         EXPECT_EQ(get<PxUIRegion>(*ui, "a")->x, c.x0);
         EXPECT_EQ(get<PxUIRegion>(*ui, "b")->x, c.x1);
         EXPECT_EQ(get<PxUIRegion>(*ui, "c")->x, c.x2);
-        EXPECT_EQ(get<PxUIRegion>(*ui, "c")->get_width(), c.width);
+        for (const char* name : {"a", "b", "c"}) EXPECT_EQ(get<PxUIRegion>(*ui, name)->get_width(), c.width) << name;
     }
 }
 
@@ -259,16 +270,20 @@ TEST_F(PxUIExpressionsTest, AlignmentOfThreeAndOfOne) {
         <region id="c" width="20" height="5"/><region id="solo" width="20" height="5"/>
         <align axis="horizontal"><bounds left="0" right="100"/><objects value="a,b,c"/></align>
         <align axis="vertical" x="5"><bounds top="10" bottom="50"/><objects value="solo,missing"/></align>
-        <align axis="horizontal"><bounds left="30" right="90"/><objects value="solo"/></align>
     </data>)");
     EXPECT_EQ(get<PxUIRegion>(*ui, "a")->x, 0);
     EXPECT_EQ(get<PxUIRegion>(*ui, "b")->x, 40);
     EXPECT_EQ(get<PxUIRegion>(*ui, "c")->x, 80);
-    // A single widget starts on the start bound; the offset moves it, and a
-    // name that finds nothing is passed over.
+    // A single widget starts on the start bound, the alignment's own x
+    // places it across, and a name that finds nothing is passed over.
     auto solo = get<PxUIRegion>(*ui, "solo");
-    EXPECT_EQ(solo->x, 30);
     EXPECT_EQ(solo->y, 10);
+    EXPECT_EQ(solo->x, 5);
+
+    auto across = load(R"(<data><region id="solo" width="20" height="5" y="7"/>
+        <align axis="horizontal"><bounds left="30" right="90"/><objects value="solo"/></align></data>)");
+    EXPECT_EQ(get<PxUIRegion>(*across, "solo")->x, 30);
+    EXPECT_EQ(get<PxUIRegion>(*across, "solo")->y, 7) << "without an offset of its own the other axis stays";
 }
 
 TEST_F(PxUIExpressionsTest, AlignmentErrorsEndTheLoad) {

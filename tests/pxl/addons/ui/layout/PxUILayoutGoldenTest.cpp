@@ -1,10 +1,12 @@
-// Layouts built with the real builders: the built-in popup's widget tree
-// (tests/data/ui/default_popup.tree), and a layout holding every element
+// Layouts built with the real builders: the built-in layouts' widget trees
+// (the popup and the loading screen in each of their modes, the sample:
+// tests/data/ui/default*.tree), and a layout holding every element
 // kind (tests/data/ui/every_element.xml) drawn headless in blit mode and
 // compared pixel for pixel with tests/data/ui/widgets/every_element.png.
 // QB_UPDATE_GOLDEN=1 rewrites both references; read the difference before
 // committing it.
 
+#include "platform/assets/AssetType.h"
 #include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
@@ -61,6 +63,44 @@ TEST_F(PxUILayoutGoldenTest, ThePopupBuildsItsExpectedTree) {
     host->ui = ui;
     EXPECT_FALSE(ui->failed);
     expectTreeMatches(treeOf(*ui), "ui/default_popup.tree");
+}
+
+// The popup's other modes: two and three buttons side by side, each mode
+// from the built popup's default one.
+TEST_F(PxUILayoutGoldenTest, ThePopupsButtonModesBuildTheirExpectedTrees) {
+    for (const char* mode : {"2btn", "3btn"}) {
+        SCOPED_TRACE(mode);
+        auto ui = lang::make<PxUI>(U::xml("raw:pxl/pxl-ui/xml/default_popup"), host);
+        if (host->ui) host->ui->destroy();
+        host->ui = ui;
+        ui->setMode(mode);
+        expectTreeMatches(treeOf(*ui), std::string("ui/default_popup_") + mode + ".tree");
+    }
+}
+
+// The other two built-in layouts, built by the real builders: the sample
+// with its tab menu, and the loading screen in each of its modes.
+TEST_F(PxUILayoutGoldenTest, TheOtherBuiltInLayoutsBuildTheirExpectedTrees) {
+    library->registerBuiltin("pxl/pxl-ui/img/chrome_inset.png", platform::AssetType::IMAGE);
+    struct Case {
+        const char* layout;
+        const char* mode;  // null: the default one
+        const char* tree;
+    } cases[] = {
+        {"defaults", nullptr, "ui/defaults.tree"},
+        {"default_loading_screen", nullptr, "ui/default_loading_screen.tree"},
+        {"default_loading_screen", "no_cancel", "ui/default_loading_screen_no_cancel.tree"},
+        {"default_loading_screen", "finished", "ui/default_loading_screen_finished.tree"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        auto ui = lang::make<PxUI>(U::xml(std::string("raw:pxl/pxl-ui/xml/") + c.layout), host);
+        if (host->ui) host->ui->destroy();
+        host->ui = ui;
+        EXPECT_FALSE(ui->failed);
+        if (c.mode) ui->setMode(c.mode);
+        expectTreeMatches(treeOf(*ui), c.tree);
+    }
 }
 
 TEST_F(PxUILayoutGoldenTest, EveryElementKindDrawsAsTheReference) {

@@ -242,10 +242,20 @@ TEST_F(PxUILoadTest, WidgetsBuiltBeforeAnErrorAreDestroyed) {
         made.push_back(w);
         return lang::Dynamic(w);
     };
-    auto broken = xml(R"(<data><thing id="a"/><text id="t"/><button id="b"><param type="hex" value="q"/></button></data>)");
-    EXPECT_THROW((void)lang::make<StandInUI>(broken, holder), lang::DataError);
+    auto broken = xml(R"(<data><thing id="a"/><text id="t"/><sprite id="s"/><button id="b"/>
+        <align axis="sideways"><objects value="t,s"/></align></data>)");
+    auto ui = lang::make<StandInUI>(nullptr, holder);
+    EXPECT_THROW(ui->load(broken), lang::DataError);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(made[0]->exists) << "a widget the owner gave is taken out, not destroyed";
+    ASSERT_EQ(ui->made.size(), 3u) << "the text, the sprite and the button were built";
+    for (const auto& widget : ui->made) {
+        SCOPED_TRACE(widget->kind);
+        EXPECT_FALSE(widget->exists) << "a widget the layout built is destroyed";
+        EXPECT_FALSE(ui->hasThis(widget));
+    }
+    EXPECT_TRUE(ui->_sprites->empty());
+    EXPECT_EQ(ui->getAsset("t"), nullptr);
 }
 
 TEST_F(PxUILoadTest, GlobalsSetFlagsIdAndAlpha) {

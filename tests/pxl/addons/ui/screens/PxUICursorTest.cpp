@@ -209,6 +209,33 @@ TEST_F(PxUICursorTest, VerticalStepsTakeTheNearestRowThenTheNearestColumn) {
     }
 }
 
+// Among widgets equally near in the next row, up and down take the first
+// in cursor order; so does a move that wraps around.
+TEST_F(PxUICursorTest, TiesBetweenRowsGoToTheFirstWidget) {
+    struct Case {
+        const char* label;
+        std::vector<std::vector<double>> rows;
+        std::string from;
+        int key;
+        std::string to;
+    } cases[] = {
+        {"down to two equally near", {{60}, {30, 90}}, "r0x60", PxKey::DOWN, "r1x30"},
+        {"up to two equally near", {{30, 90}, {60}}, "r1x60", PxKey::UP, "r0x30"},
+        {"wrapping down to the top row", {{30, 90}, {60}}, "r1x60", PxKey::DOWN, "r0x30"},
+        {"wrapping up to the bottom row", {{60}, {30, 90}}, "r0x60", PxKey::UP, "r1x30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        cursor->clearWidgets();
+        grid(c.rows);
+        for (std::size_t i = 0; i < cursor->_widgets->size(); ++i)
+            if (nameOf((*cursor->_widgets)[i]) == c.from) cursor->set_location(static_cast<int>(i));
+        ASSERT_EQ(selected(), c.from);
+        tap(c.key);
+        EXPECT_EQ(selected(), c.to);
+    }
+}
+
 TEST_F(PxUICursorTest, WidgetsOfOneRowAreNeverReachedByUpOrDown) {
     addAll({spot("a", 10, 10), spot("b", 40, 10)});
     cursor->set_location(0);
@@ -270,6 +297,14 @@ TEST_F(PxUICursorTest, HiddenWidgetsAreSkipped) {
     EXPECT_EQ(selected(), "c");
     cursor->findVisibleLocation(1, false);
     EXPECT_EQ(selected(), "a");
+    // Backward from a hidden first widget: round to the last visible one,
+    // or none without wrapping.
+    a->set_visible(false);
+    cursor->findVisibleLocation(0, false);
+    EXPECT_EQ(selected(), "c");
+    cursor->findVisibleLocation(0, false, false);
+    EXPECT_EQ(cursor->location, -1);
+    a->set_visible(true);
 
     for (const auto& s : {a, c}) s->set_visible(false);
     cursor->findVisibleLocation(0);
@@ -482,7 +517,7 @@ TEST_F(CursorClickTest, WithoutStageEventsOnlyTheCallbackHearsTheClick) {
     keyUp(PxKey::ENTER, 0);
     step();
     EXPECT_EQ(take(), Names({"cursor_down:first", "cursor_click:first"}));
-    EXPECT_TRUE(screen->events.empty() || screen->names() == Names({"over_button:null"}));
+    EXPECT_EQ(screen->names(), Names{}) << "the button heard nothing: no press, no click, no pointer over it";
     EXPECT_EQ(PxG::mouse->_globalScreenX, 0) << "the mouse was not moved";
 }
 
@@ -518,6 +553,29 @@ TEST_F(CursorClickTest, AGamepadMovesAndClicksTheCursor) {
     EXPECT_EQ(take(), Names({"mouseDown", "cursor_down:second", "mouseMove", "mouseUp", "click", "cursor_click:second"}));
     EXPECT_EQ(screen->events.back().name, "click_button");
     EXPECT_EQ(screen->events.back().sender, second);
+}
+
+// A cursor made before any pad was in use takes the first pad that becomes
+// active in its update, and that pad moves it at once.
+TEST_F(CursorClickTest, APadThatBecomesActiveLaterIsAttachedByTheUpdate) {
+    auto manager = PxG::gamepads;
+    ASSERT_TRUE(manager);
+    auto t = gamepadtest::makePad(PxGamepadModel::XINPUT);
+    const auto slots = *manager->_gamepads;
+    *manager->_gamepads = {t.pad};
+    manager->_activeGamepads = {t.pad};
+    step();
+    EXPECT_EQ(cursor->_gamepad, nullptr) << "a pad without input is not active";
+
+    const int down = t.pad->mapping->getRawID(Code::DPAD_DOWN);
+    t.device->setControlValue(down, 1);
+    step();
+    EXPECT_EQ(cursor->_gamepad, t.pad);
+    EXPECT_EQ(selected(), "second");
+    t.device->setControlValue(down, 0);
+    step();
+    *manager->_gamepads = slots;
+    manager->_activeGamepads.clear();
 }
 
 TEST_F(PxUICursorTest, GamepadChoiceFollowsThePreference) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,41 @@ TEST_F(PxUIStateTest, AResizeRebuildsTheLayoutOneUpdateLaterOnlyWhenAsked) {
     rooted->onResize(960, 540);
     step();
     EXPECT_FALSE(rooted->_ui->hasAsset("root_button"));
+}
+
+// After a rebuild the cursor points at the new layout's widgets, from the
+// place it had, and is drawn over the new layout.
+TEST_F(PxUIStateTest, AfterARebuildTheCursorPointsAtTheNewWidgets) {
+    auto state = make("menu", true);
+    start(state);
+    state->cursor->setDefaultKeys(0x10010100);
+    tap(PxKey::DOWN);
+    ASSERT_EQ(selected(*state->cursor), "options");
+    auto first = state->_ui;
+    state->reload_ui_on_resize = true;
+    state->onResize(960, 540);
+    step();
+    ASSERT_NE(state->_ui, first);
+    EXPECT_EQ(state->members->back(), state->cursor) << "drawn over the new layout";
+    ASSERT_EQ(state->cursor->_widgets->size(), 3u) << "the new widgets only";
+    for (const auto& widget : *state->cursor->_widgets)
+        EXPECT_EQ(state->_ui->getAsset(widget->name), widget) << widget->name;
+    EXPECT_EQ(selected(*state->cursor), "options") << "the place it had";
+
+    state->events.clear();
+    tap(PxKey::DOWN);
+    ASSERT_EQ(state->names(), Names({"cursor_jump"}));
+    EXPECT_EQ(state->events[0].sender, std::dynamic_pointer_cast<lang::Object>(state->_ui->getAsset("quit")));
+    state->events.clear();
+    tap(PxKey::ENTER);
+    auto click = std::find_if(state->events.begin(), state->events.end(),
+                              [](const auto& e) { return e.name == "cursor_click"; });
+    ASSERT_NE(click, state->events.end());
+    EXPECT_EQ(click->sender, std::dynamic_pointer_cast<lang::Object>(state->_ui->getAsset("quit")));
+    EXPECT_NE(std::find_if(state->events.begin(), state->events.end(),
+                           [](const auto& e) { return e.name == "click_button"; }),
+              state->events.end())
+        << "the new button took the click";
 }
 
 TEST_F(PxUIStateTest, VariablesSetBeforeTheLayoutReachItOnce) {

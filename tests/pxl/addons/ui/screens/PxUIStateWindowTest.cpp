@@ -48,8 +48,11 @@ protected:
 
         game = inputtest::startGame(*stage);
         focusWindow();
-        // The pointer away from every button, so that it selects none.
-        xdo("mousemove --sync 950 530");
+        // The pointer away from every button, so that it selects none. A
+        // synchronous move waits for the pointer to move: where an earlier
+        // test left it in place there is nothing to wait for.
+        auto at = xwindowtest::run("xdotool getmouselocation --shell");
+        if (!at || at->find("X=950\nY=530\n") == std::string::npos) xdo("mousemove --sync 950 530");
     }
 
     void TearDown() override {
@@ -103,6 +106,44 @@ TEST_F(PxUIStateWindowTest, RealKeysMoveTheCursorAndClickAButton) {
     press("Return", 13);
     ASSERT_TRUE(pump([&] { return !clicked().empty(); })) << "no click arrived";
     EXPECT_EQ(clicked(), "options");
+}
+
+}  // namespace
+
+namespace {
+
+// A real resize of the window (the X server's, as a window manager does)
+// reaches the state and the popup open over it: both rebuild their layouts,
+// the state once it updates again.
+TEST_F(PxUIStateWindowTest, AWindowResizeRebuildsTheStateAndItsOpenPopup) {
+    auto state = lang::make<screentest::TestState>();
+    state->_xml_id = "menu";
+    state->reload_ui_on_resize = true;
+    game->_requestedState = state;
+    ASSERT_TRUE(pump([&] { return game->_state == state; }));
+    auto popup = lang::make<screentest::TestSubState>();
+    popup->_xml_id = "menu";
+    state->openSubState(popup);
+    ASSERT_TRUE(pump([&] { return state->subState == popup && popup->_ui; }));
+    ASSERT_TRUE(popup->reload_ui_on_resize) << "taken from the state";
+    const auto stateLayout = state->_ui, popupLayout = popup->_ui;
+
+    // The window goes back to its size whatever happens: later tests share it.
+    struct OnExit {
+        std::function<void()> run;
+        ~OnExit() { run(); }
+    } restore{[&] {
+        xdo("windowsize " + windowId + " 960 540");
+        pump([&] { return stage->stageWidth() == 960 && stage->stageHeight() == 540; });
+    }};
+    xdo("windowsize " + windowId + " 800 450");
+    ASSERT_TRUE(pump([&] { return stage->stageWidth() == 800; })) << "the window never took the new size";
+    ASSERT_TRUE(pump([&] { return popup->_ui != popupLayout; })) << "the popup rebuilt its layout";
+    EXPECT_TRUE(popup->_ui->hasAsset("play"));
+    EXPECT_FALSE(popupLayout->hasAsset("play")) << "the popup's old layout is destroyed";
+    EXPECT_EQ(state->_ui, stateLayout) << "the state beneath does not update while the popup is open";
+    state->closeSubState();
+    EXPECT_TRUE(pump([&] { return state->_ui != stateLayout; })) << "the state rebuilds at its next update";
 }
 
 }  // namespace

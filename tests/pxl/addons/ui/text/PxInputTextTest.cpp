@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ TEST_F(PxInputTextTest, KeysEditTheText) {
          PxInputText::ONLY_ALPHANUMERIC},
         {"a maximum length of 3 takes three characters", "", 0, {{65, 'a'}, {65, 'b'}, {65, 'c'}, {65, 'd'}},
          "abc", 3, {"input:a", "input:ab", "input:abc"}, PxInputText::NO_FILTER, PxInputText::ALL_CASES, 3},
+        // A position past the text leaves the caret at -1, which edits as
+        // the start of the text.
+        {"delete with the caret at -1", "ab", 9, {{DELETE, 0}}, "ab", -1, {"delete:ab"}},
+        {"typing with the caret at -1", "ab", 9, {{65, 'x'}}, "xab", 0, {"input:xab"}},
+        {"backspace with the caret at -1", "ab", 9, {{BACKSPACE, 0}}, "ab", -1, {}},
         {"characters count, not bytes", "añb", 3, {{BACKSPACE, 0}, {LEFT, 0}, {65, 0x00E9}}, "aéñ", 2,
          {"backspace:añ", "input:aéñ"}},
     };
@@ -264,6 +270,39 @@ TEST_F(PxInputTextTest, ALongTextScrollsToKeepTheCaretInView) {
     EXPECT_EQ(f->caret->x, 10 + 2);
     EXPECT_EQ(f->getCharIndexAtPoint(0, 0), 0);
     EXPECT_EQ(f->getCharIndexAtPoint(1000, 0), 26) << "after the last character";
+}
+
+// A point maps to the character drawn under it also when the text is
+// centred or set to the right: "aaa" (three characters w wide) in a field
+// 150 wide.
+TEST_F(PxInputTextTest, PointsFindTheCharacterUnderThemInEveryAlignment) {
+    struct Case {
+        const char* label;
+        const char* align;
+        std::function<double(double w)> x;
+        std::int32_t index;
+    } cases[] = {
+        {"left: the second character", "left", [](double w) { return 1.5 * w; }, 1},
+        {"left: the field's middle lies past the text", "left", [](double) { return 75.0; }, 3},
+        {"centred: the middle character", "center", [](double) { return 75.0; }, 1},
+        {"centred: the first character", "center", [](double w) { return 75 - w; }, 0},
+        {"centred: the last character", "center", [](double w) { return 75 + w; }, 2},
+        {"centred: right of the text", "center", [](double w) { return 75 + 2 * w; }, 3},
+        {"right: the last character, at the right edge", "right", [](double w) { return 150 - 0.5 * w; }, 2},
+        {"right: the first character", "right", [](double w) { return 150 - 2.5 * w; }, 0},
+        {"right: left of the text", "right", [](double w) { return 150 - 3.5 * w; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto f = field("aaa");
+        f->set_alignment(std::string(c.align));
+        f->set_text("aaa");
+        ASSERT_EQ(f->getAlignStr(), c.align);
+        const double w = f->getCharBoundaries(0)->width;
+        ASSERT_GT(w, 0);
+        EXPECT_EQ(f->getCharIndexAtPoint(c.x(w), 0), c.index);
+        f->destroy();
+    }
 }
 
 TEST_F(PxInputTextTest, SettersAndTheirLimits) {

@@ -265,6 +265,27 @@ TEST_F(PxUITooltipManagerTest, ATooltipPastTheScreenEdgeIsFlippedAndStaysFlipped
     EXPECT_TRUE(t._arrow->visible);
 }
 
+// A tooltip below its button that would leave the bottom of the screen
+// stands above it instead.
+TEST_F(PxUITooltipManagerTest, ATooltipPastTheBottomFlipsAboveItsButton) {
+    auto b = button(80, 100);
+    auto below = lang::make<Anchor>(0.0, 0.0, "left", "bottom", "left", "top");
+    auto d = data("Below");
+    d.setField("anchor", lang::Dynamic(below));
+    manager->add(b, d);
+    hover(90, 105);
+    for (int i = 0; i < 3; ++i) wait(0.05);
+    ASSERT_EQ(manager->current, 0);
+    auto& t = *manager->tooltip;
+    EXPECT_GE(t.y, 0);
+    EXPECT_LE(t.y + t.get_height(), 135) << "on the screen";
+    EXPECT_EQ(t._arrow->y + t._arrow->get_height(), 100) << "above the button, the arrow's tip on its top";
+    EXPECT_EQ(t._bkg->y + t._bkg->get_height(), t._arrow->y + 1) << "the arrow below the box";
+    EXPECT_EQ(below->y->side, "top") << "the registration's own anchor is flipped";
+    EXPECT_EQ(below->y->flush, "bottom");
+    EXPECT_EQ(below->x->side, "left") << "across it is kept";
+}
+
 TEST_F(PxUITooltipManagerTest, AMovingTooltipFollowsItsButton) {
     auto b = button(20, 20);
     auto d = data("A");

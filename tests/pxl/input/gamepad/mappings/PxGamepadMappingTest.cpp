@@ -85,25 +85,28 @@ const std::vector<Layout>& layouts() {
         // matches a control.
         {"Logitech", Model::LOGITECH, Attachment::NONE,
          plus(standard({{10, -5}}), {{34, 24}, {35, 27}, {36, 25}, {37, 26}, {38, 28}, {39, 31}, {40, 29}, {41, 30}})},
+        // The Wii Remote and the Mayflash adapter's remote in the same
+        // layout: each attachment's own controls; the remote alone reads
+        // axes 0 and 1 as the left stick's directions; tilt and pointer
+        // sit on the axes 2 and 3 that the remote and Nunchuk leave free.
         {"Wii Remote alone", Model::WII_REMOTE, Attachment::NONE,
-         {{0, 11}, {1, 12}, {2, 9}, {3, 10}, {6, 14}, {7, 13}, {10, 15}, {11, 22}, {12, 23}, {13, 24}, {14, 25},
-          {26, 2}, {27, 3}}},
+         plus(standard({{4, -1}, {5, -1}, {8, -1}, {9, -1}, {17, -1}, {18, -1}}),
+              {{26, 2}, {27, 3}, {34, 22}, {35, 25}, {36, 23}, {37, 24}})},
         {"Wii Remote with Nunchuk", Model::WII_REMOTE, Attachment::WII_NUNCHUCK,
-         {{0, 9}, {1, 10}, {2, 13}, {3, 14}, {4, 11}, {6, 16}, {7, 15}, {10, 17}, {11, 5}, {12, 6}, {13, 7},
-          {14, 8}, {17, 12}, {26, 3}, {27, 2}, {34, 28}, {35, 31}, {36, 29}, {37, 30}}},
+         plus(standard({{5, -1}, {8, -1}, {9, -1}, {18, -1}}),
+              {{26, 3}, {27, 2}, {34, 28}, {35, 31}, {36, 29}, {37, 30}})},
         {"Wii Remote with Classic Controller", Model::WII_REMOTE, Attachment::WII_CLASSIC_CONTROLLER,
-         {{0, 10}, {1, 9}, {2, 11}, {3, 12}, {4, 15}, {5, 16}, {6, 18}, {7, 17}, {10, 19}, {11, 5}, {12, 6},
-          {13, 7}, {14, 8}, {17, 13}, {18, 14}, {30, 20}, {31, 21}, {34, 28}, {35, 31}, {36, 29}, {37, 30},
-          {38, 32}, {39, 35}, {40, 33}, {41, 34}}},
+         plus(standard({{8, -1}, {9, -1}}),
+              {{34, 28}, {35, 31}, {36, 29}, {37, 30}, {38, 32}, {39, 35}, {40, 33}, {41, 34}})},
         {"Mayflash alone", Model::MAYFLASH_WII_REMOTE, Attachment::NONE,
-         {{0, 10}, {1, 11}, {2, 8}, {3, 9}, {6, 12}, {7, 13}, {10, 19}, {11, 22}, {12, 23}, {13, 24}, {14, 25}}},
+         plus(standard({{4, -1}, {5, -1}, {8, -1}, {9, -1}, {17, -1}, {18, -1}}),
+              {{34, 22}, {35, 25}, {36, 23}, {37, 24}})},
         {"Mayflash with Nunchuk", Model::MAYFLASH_WII_REMOTE, Attachment::WII_NUNCHUCK,
-         {{0, 10}, {1, 11}, {2, 8}, {3, 9}, {4, 15}, {6, 12}, {7, 13}, {10, 19}, {11, 4}, {12, 5}, {13, 6},
-          {14, 7}, {17, 14}, {28, 2}, {29, 3}, {34, 26}, {35, 29}, {36, 27}, {37, 28}}},
+         plus(standard({{5, -1}, {8, -1}, {9, -1}, {18, -1}}),
+              {{28, 2}, {29, 3}, {34, 26}, {35, 29}, {36, 27}, {37, 28}})},
         {"Mayflash with Classic Controller", Model::MAYFLASH_WII_REMOTE, Attachment::WII_CLASSIC_CONTROLLER,
-         {{0, 10}, {1, 11}, {2, 8}, {3, 9}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {10, 19}, {11, 4}, {12, 5},
-          {13, 6}, {14, 7}, {17, 12}, {18, 13}, {34, 26}, {35, 29}, {36, 27}, {37, 28}, {38, 26}, {39, 29},
-          {40, 27}, {41, 28}}},
+         plus(standard({{8, -1}, {9, -1}}),
+              {{34, 26}, {35, 29}, {36, 27}, {37, 28}, {38, 26}, {39, 29}, {40, 27}, {41, 28}})},
     };
     return all;
 }
@@ -219,11 +222,11 @@ TEST(PxGamepadMapping, TheAttachmentChoosesTheWiiSticksAndTables) {
     EXPECT_EQ(wii->rightStick, nullptr);
 
     wii->set_attachment(Attachment::WII_CLASSIC_CONTROLLER);
-    EXPECT_EQ(wii->getRawID(Code::A), 10);
+    EXPECT_EQ(wii->getRawID(Code::RIGHT_SHOULDER), platform::GameInputDevice::BUTTON_RIGHT_SHOULDER);
     EXPECT_EQ(wii->rightStick, WiiRemoteID::RIGHT_ANALOG_STICK);
-    // Classic to Nunchuk: the right stick goes and A moves at once.
+    // Classic to Nunchuk: the right stick and shoulder go at once.
     wii->set_attachment(Attachment::WII_NUNCHUCK);
-    EXPECT_EQ(wii->getRawID(Code::A), 9);
+    EXPECT_EQ(wii->getRawID(Code::RIGHT_SHOULDER), -1);
     EXPECT_EQ(wii->leftStick, WiiRemoteID::LEFT_ANALOG_STICK);
     EXPECT_EQ(wii->rightStick, nullptr);
 
