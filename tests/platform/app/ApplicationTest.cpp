@@ -296,6 +296,29 @@ TEST_F(ApplicationTest, PointerEventsGoToTheObjectUnderThePointerAndBubble) {
                                               "inner mouseMove inner 2,5", "stage mouseMove inner 2,5"}));
 }
 
+// Every pointer event bubbles, cannot be cancelled and carries the button
+// state it was sent with; leaving the window is no press.
+TEST_F(ApplicationTest, PointerEventsCarryTheirButtonStateAndCannotBeCancelled) {
+    stage->addChild(box("button", 100, 100, 20));
+    std::vector<std::string> seen;
+    for (const char* type : {platform::MouseEvent::MOUSE_OVER, platform::MouseEvent::MOUSE_OUT,
+                             platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_MOVE})
+        stage->addEventListener(type, EventListener([&](Event& e) {
+                                    auto& m = static_cast<platform::MouseEvent&>(e);
+                                    seen.push_back(e.type + " " + nameOf(e.target()) +
+                                                   (e.bubbles ? " bubbles" : "") +
+                                                   (e.cancelable ? " cancelable" : "") +
+                                                   (m.buttonDown ? " down" : ""));
+                                }));
+    app->dispatchMouse(platform::MouseEvent::MOUSE_DOWN, 105, 105, 0, true);
+    app->dispatchMouse(platform::MouseEvent::MOUSE_MOVE, 106, 105, 0, false);
+    app->onWindowEvent(platform::WindowEvent::MOUSE_LEAVE);
+    const std::vector<std::string> expected = {
+        "mouseOver button bubbles down", "mouseDown button bubbles down", "mouseMove button bubbles",
+        "mouseOut button bubbles"};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ApplicationTest, NativeEventHandlersSeeEventsBeforeTheLoop) {
     int seen = 0;
     bool runningWhenSeen = false;
