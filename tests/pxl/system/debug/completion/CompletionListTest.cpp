@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -272,6 +273,23 @@ TEST_F(CompletionListTest, ClosingWithoutCandidatesRunsOnce) {
     EXPECT_FALSE(list->visible());
     EXPECT_FALSE(list->filter);
     EXPECT_TRUE(list->items->empty());
+}
+
+// A callback that throws while the list closes reaches the caller, and the
+// list can still close afterwards.
+TEST_F(CompletionListTest, ACallbackThrowingWhileClosingLeavesTheListClosable) {
+    numbered(3);
+    list->set_filter("item2");
+    bool fail = true;
+    list->selectionChanged = [&](std::optional<std::string>) {
+        if (fail) throw std::runtime_error("owner failed");
+    };
+    EXPECT_THROW(list->close(), std::runtime_error);
+    fail = false;
+    log.clear();
+    list->close();
+    EXPECT_EQ(log, (std::vector<std::string>{"closed"}));
+    EXPECT_FALSE(list->filter);
 }
 
 // With no items Up and Down keep the selection at -1 and read no row or

@@ -8,6 +8,7 @@
 #include "pxl/PxSprite.h"
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/debug/TooltipOverlay.h"
+#include "pxl/system/debug/interaction/tools/Pointer.h"
 #include "pxl/system/debug/interaction/tools/Transform.h"
 #include "pxl/system/frontEnds/SignalFrontEnd.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
@@ -52,6 +53,8 @@ TEST_F(InteractionTest, ConstructionPlacesTheToolButtonsInTwoColumns) {
     for (const auto& t : *brain->_tools) names.push_back(t->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"Pointer", "Mover", "Eraser", "Transform"}));
     EXPECT_EQ(brain->countToolsWithUIButton(), 3);
+    brain->addTool(nullptr);
+    EXPECT_EQ(brain->_tools->size(), 4u) << "no tool, nothing added";
     EXPECT_EQ(tool("Eraser")->button, nullptr);
     EXPECT_EQ(tool("Eraser")->cursor, nullptr);
     struct Case {
@@ -359,4 +362,8 @@ TEST_F(InteractionTest, DestroyLetsGoOfEverything) {
     brain->destroy();  // again: nothing more
     brain->postDraw();
     brain->setActiveTool(nullptr);
+    auto late = lang::make<Pointer>();
+    brain->addTool(late);
+    EXPECT_EQ(late->button, nullptr) << "a tool added afterwards is not set up";
+    EXPECT_EQ(brain->_tools, nullptr);
 }
