@@ -8,9 +8,11 @@
 # tile-data encoding and draws it panning; it prints the load times and the
 # CPU time per frame. The particle benchmark prints the frame time with
 # 10,000 particles alive whose alpha and colour are tweened, beside the same
-# number driven by the particles' own ranges. Installs what is missing first. Results also go to
-# build-bench/sprites.csv, build-bench/tilemap.csv and
-# build-bench/particles.csv.
+# number driven by the particles' own ranges. The actor benchmark prints the
+# frame time of 2,000 crawlers walking a level-sized wall grid with their
+# tweens. Installs what is missing first. Results also go to
+# build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv
+# and build-bench/actors.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,7 +26,7 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
@@ -32,3 +34,5 @@ echo "== tilemap benchmark"
 ./bench/tilemap_bench
 echo "== particle benchmark"
 ./bench/particle_bench
+echo "== actor benchmark"
+./bench/actor_bench
