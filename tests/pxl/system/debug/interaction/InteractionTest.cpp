@@ -281,6 +281,8 @@ TEST_F(InteractionTest, TheEngineMouseIsKeptAcrossTheDebuggersVisibility) {
     EXPECT_FALSE(brain->_wasUsingSystemCursor);
     brain->setActiveTool(tool("Pointer"));
     EXPECT_FALSE(PxG::mouse->visible);
+    brain->setActiveTool(tool("Pointer"));  // ended: the system cursor is in use
+    ASSERT_TRUE(PxG::mouse->useSystemCursor);
     PxG::debugger->visible = false;
     PxG::debugger->visibilityChanged->dispatch();
     EXPECT_TRUE(PxG::mouse->visible);
