@@ -194,6 +194,7 @@ TEST_F(WindowTest, HoverFlagsFollowThePointer) {
         {"just below the title bar", 60, 66, false, false},
         {"the handle's corner", 140, 100, false, true},
         {"the window's bottom-right corner", 150, 110, false, true},
+        {"right of the handle", 151, 105, false, false},
         {"left of the handle", 139, 105, false, false},
         {"above the handle", 145, 99, false, false},
         {"right of the window", 151, 55, false, false},
@@ -413,6 +414,8 @@ TEST_F(WindowTest, DestroyedItNoLongerListens) {
     move(80, 55);
     press(80, 55);
     dragged->destroy();
+    EXPECT_FALSE(dragged->_drag) << "let go of with the other parts";
+    EXPECT_FALSE(dragged->_dragging) << "the drag under way ends";
     move(200, 200);
     EXPECT_EQ(dragged->x(), 50);
     EXPECT_FALSE(dragged->hasEventListener(platform::MouseEvent::MOUSE_DOWN));
