@@ -235,11 +235,12 @@ TEST_F(ApplicationTest, PointerEventsGoToTheObjectUnderThePointerAndBubble) {
                                  platform::MouseEvent::MOUSE_UP, platform::MouseEvent::CLICK,
                                  platform::MouseEvent::MOUSE_OVER, platform::MouseEvent::MOUSE_OUT,
                                  platform::MouseEvent::MOUSE_WHEEL})
-            where->addEventListener(type, EventListener([&seen, where](Event& e) {
+            // The name only: a listener holding its own object would keep it alive.
+            where->addEventListener(type, EventListener([&seen, name = where->name()](Event& e) {
                                         auto& m = static_cast<platform::MouseEvent&>(e);
                                         auto related = std::dynamic_pointer_cast<platform::DisplayObject>(
                                             m.relatedObject.lock());
-                                        std::string line = where->name() + " " + e.type + " " +
+                                        std::string line = name + " " + e.type + " " +
                                                            nameOf(e.target()) + " " +
                                                            std::to_string(static_cast<int>(m.localX)) + "," +
                                                            std::to_string(static_cast<int>(m.localY));
