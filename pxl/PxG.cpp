@@ -121,9 +121,13 @@ void PxG::bindEngineSave() {
     // moved aside (kept for the player) and the settings start afresh. One
     // line says which file, why, and what became of it.
     const std::string why = save->bindError;
-    if (save->erase() && save->bind("pxl")) {
-        platform::Log::warn("pxl: cannot read the engine save " + why +
-                            "; it is kept as pxl.sol.bad beside it and the default volume and mute are used");
+    // A file set aside before is kept too: this one goes to the first free
+    // name, "pxl.sol.bad" or "pxl.sol.bad.N".
+    const bool moved = save->erase();
+    const std::string keptAs = save->setAsidePath.substr(save->setAsidePath.find_last_of('/') + 1);
+    if (moved && save->bind("pxl")) {
+        platform::Log::warn("pxl: cannot read the engine save " + why + "; it is kept as " + keptAs +
+                            " beside it and the default volume and mute are used");
     } else {
         platform::Log::warn("pxl: cannot read the engine save " + why +
                             "; it stays in place and the default volume and mute are used for this run");

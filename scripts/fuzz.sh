@@ -3,7 +3,8 @@
 # (clang; AddressSanitizer and UndefinedBehaviorSanitizer, leak checks on;
 # scripts/test.sh has built them already), and runs each one listed in
 # tests/fuzz/targets.txt over its seed corpus for its number of seconds (a
-# first argument overrides every target's time). New inputs found go to
+# first argument overrides every target's time), with its longest input and
+# its time allowed per input, and at most 2048 MB of memory. New inputs found go to
 # build-asan/corpus/<target>; a crash, leak or timeout fails, its input kept
 # as build-asan/<target>-crash-... (or -leak-, -timeout-).
 set -euo pipefail
@@ -11,10 +12,10 @@ cd "$(dirname "$0")/.."
 override=${1:-}
 
 targets=()
-while read -r name seconds maxlen; do
+while read -r name seconds maxlen timeout; do
   [ -z "$name" ] && continue
   case "$name" in \#*) continue ;; esac
-  targets+=("$name:${override:-$seconds}:${maxlen:-4096}")
+  targets+=("$name:${override:-$seconds}:${maxlen:-4096}:${timeout:-30}")
 done < tests/fuzz/targets.txt
 
 source scripts/asan-build.sh
@@ -26,11 +27,11 @@ cmake --build build-asan --target "${targets[@]%%:*}"
 # when it fails.
 pids=()
 for entry in "${targets[@]}"; do
-  IFS=: read -r target seconds maxlen <<<"$entry"
+  IFS=: read -r target seconds maxlen timeout <<<"$entry"
   corpus=build-asan/corpus/$target
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
-  "build-asan/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=30 \
+  "build-asan/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout="$timeout" \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-asan/$target-" \
     "$corpus" "tests/fuzz/corpus/${target%_fuzz}" >"build-asan/$target.log" 2>&1 &
   pids+=("$!:$target")

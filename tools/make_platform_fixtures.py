@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the PNG fixtures of the platform bitmap tests into
 tests/data/platform/bitmap/: small valid images with known pixels and broken
-files for the error paths. Pure Python (zlib, struct); byte-identical output
-from run to run."""
+files for the error paths, and crafted files for the size bounds: 16384 x
+16384 black images of one bit per pixel, plain and interlaced (about 32 KB
+each, 1 GiB once decoded), and headers that declare 4096 x 4096 and 4097 x
+4096 RGBA pixels, each followed by one row. Pure Python (zlib, struct); byte-identical
+output from run to run."""
 
 import argparse
 import os
@@ -20,6 +23,35 @@ def png(width, height, color_type, rows, bit_depth=8, extra=b""):
     ihdr = struct.pack(">IIBBBBB", width, height, bit_depth, color_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# Pass starts and steps of Adam7 interlacing: (first row, row step, first
+# column, column step).
+ADAM7 = [(0, 8, 0, 8), (0, 8, 4, 8), (4, 8, 0, 4), (0, 4, 2, 4), (2, 4, 0, 2), (0, 2, 1, 2), (1, 2, 0, 1)]
+
+
+def black_1bit(side, interlaced):
+    """A side x side greyscale image of one bit per pixel, every pixel 0."""
+    if not interlaced:
+        raw = (b"\x00" + bytes((side + 7) // 8)) * side
+    else:
+        raw = b""
+        for row0, rstep, col0, cstep in ADAM7:
+            rows = (side - row0 + rstep - 1) // rstep
+            cols = (side - col0 + cstep - 1) // cstep
+            if rows and cols:
+                raw += (b"\x00" + bytes((cols + 7) // 8)) * rows
+    ihdr = struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 1 if interlaced else 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
+def declares_rgba(width, height):
+    """A header for width x height RGBA pixels, then the data of one row only."""
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = zlib.compressobj(9)
+    first = data.compress(b"\x00" + bytes(4 * width)) + data.flush(zlib.Z_SYNC_FLUSH)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", first)
 
 
 def main():
@@ -56,6 +88,10 @@ def main():
         # A valid header announcing 20000 x 1 pixels.
         "huge.png": png(20000, 1, 6, [bytes(4 * 20000)]),
         "empty.png": b"",
+        "black16384.png": black_1bit(16384, False),
+        "black16384_interlaced.png": black_1bit(16384, True),
+        "declares4096.png": declares_rgba(4096, 4096),
+        "declares4097x4096.png": declares_rgba(4097, 4096),
     }
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:

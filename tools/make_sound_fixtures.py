@@ -10,10 +10,20 @@
   truncated.wav       the first 30 bytes of square_mono.wav (header cut short)
   three_channels.wav  0.01 s of 3-channel audio (only mono and stereo play)
   truncated.ogg       the first 300 bytes of song.ogg
+  declares_600s.flac  42 bytes: a FLAC header that declares 600 s of stereo
+                      at 384 kHz (460800000 samples) and no audio after it
+  declares_601s_mono.flac  42 bytes: a FLAC header that declares 601 s of
+                      mono at 8 kHz (4808000 samples) and no audio after it
+  declares_limit.flac 42 bytes: a FLAC header that declares 8388608 stereo
+                      frames at 44.1 kHz (16777216 samples, as many as a
+                      decoded sound may hold) and no audio after it
+  silence_3min.flac   3 KB: 9000000 stereo frames of silence at 48 kHz
+                      (187.5 s, 36 MB decoded), in 150 frames of 60000
+                      samples a channel, each channel a constant
 
 WAV files are written with Python's wave module; the Ogg file with oggenc
-(vorbis-tools) at a fixed stream serial number, so a run gives the same
-files each time.
+(vorbis-tools) at a fixed stream serial number; the FLAC files by hand
+(header, frames and checksums), so a run gives the same files each time.
 
 Usage: python3 tools/make_sound_fixtures.py [--out ROOT]
 """
@@ -42,6 +52,52 @@ def write_wav(path, channels, frames, rate=RATE):
         w.setframerate(rate)
         w.writeframes(b"".join(struct.pack("<" + "h" * channels, *f) for f in frames))
     print("wrote", path)
+
+
+def flac_header(rate, channels, total, block):
+    """"fLaC" and its one metadata block, STREAMINFO: 16-bit samples, blocks
+    of `block` samples, `total` samples a channel, no checksum of the audio."""
+    info = struct.pack(">HH", block, block) + bytes(6)
+    bits = (rate << 44) | ((channels - 1) << 41) | (15 << 36) | total
+    info += bits.to_bytes(8, "big") + bytes(16)
+    return b"fLaC" + bytes([0x80, 0, 0, len(info)]) + info
+
+
+def crc8(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x07) & 0xFF if crc & 0x80 else (crc << 1) & 0xFF
+    return crc
+
+
+def crc16(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x8005) & 0xFFFF if crc & 0x8000 else (crc << 1) & 0xFFFF
+    return crc
+
+
+def coded_number(n):
+    """A frame number in FLAC's UTF-8-like code (up to 2047 here)."""
+    return bytes([n]) if n < 0x80 else bytes([0xC0 | (n >> 6), 0x80 | (n & 0x3F)])
+
+
+def flac_silence(rate, frames, block):
+    """A stereo FLAC of `frames` frames of silence: each block's two
+    channels are constant subframes of 0."""
+    out = flac_header(rate, 2, frames, block)
+    for number in range(frames // block):
+        # Sync, fixed block size; block size in 16 bits after the header,
+        # rate and sample size from STREAMINFO; two independent channels.
+        head = bytes([0xFF, 0xF8, 0x70, 0x10]) + coded_number(number) + struct.pack(">H", block - 1)
+        head += bytes([crc8(head)])
+        frame = head + bytes([0x00, 0x00, 0x00]) * 2
+        out += frame + struct.pack(">H", crc16(frame))
+    return out
 
 
 def main():
@@ -83,6 +139,16 @@ def main():
         head = f.read(300)
     with open(os.path.join(out, "truncated.ogg"), "wb") as f:
         f.write(head)
+
+    flacs = {
+        "declares_600s.flac": flac_header(384000, 2, 600 * 384000, 4096),
+        "declares_601s_mono.flac": flac_header(8000, 1, 601 * 8000, 4096),
+        "declares_limit.flac": flac_header(44100, 2, 8388608, 4096),
+        "silence_3min.flac": flac_silence(48000, 9000000, 60000),
+    }
+    for name, data in flacs.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,10 @@
                  which a map's firstgid overrides: 64x48 image, 16x16 tiles.
   nested.tsx     broken: its tileset names another file again.
   notileset.tsx  broken: no tileset element.
+  full_layer.tmx a 2048x2048 map whose one zlib layer is as large as a
+                 layer may be (4194304 cells, every one gid 1 of an inline
+                 tileset): 16 MiB of tile ids in 22 KB of text, for
+                 the test of what a decoded cell costs.
 
 Every file is the same from run to run (zlib at a fixed level).
 
@@ -160,6 +164,27 @@ NO_TILESET_TSX = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+FULL_SIDE = 2048
+
+
+def full_layer_tmx():
+    data = zlib.compress(struct.pack("<I", 1) * (FULL_SIDE * FULL_SIDE), 9)
+    text = base64.b64encode(data).decode("ascii")
+    lines = "\n".join(text[i:i + 76] for i in range(0, len(text), 76))
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="{FULL_SIDE}" height="{FULL_SIDE}" tilewidth="8" tileheight="8">
+ <tileset firstgid="1" name="one" tilewidth="8" tileheight="8">
+  <image source="tiles.png" width="8" height="8"/>
+ </tileset>
+ <layer name="full" width="{FULL_SIDE}" height="{FULL_SIDE}">
+  <data encoding="base64" compression="zlib">
+{lines}
+  </data>
+ </layer>
+</map>
+"""
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     mode = "wb" if isinstance(data, bytes) else "w"
@@ -178,6 +203,7 @@ def main():
     write(os.path.join(folder, "external.tsx"), EXTERNAL_TSX)
     write(os.path.join(folder, "nested.tsx"), NESTED_TSX)
     write(os.path.join(folder, "notileset.tsx"), NO_TILESET_TSX)
+    write(os.path.join(folder, "full_layer.tmx"), full_layer_tmx())
 
 
 if __name__ == "__main__":

@@ -22,17 +22,29 @@ class Sound;
 // The assets of one library, by id. Data comes from the copy loaded by
 // `load` (preloaded entries), else from the built-in resource named by the
 // entry's `className`, else from the entry's file.
+//
+// A library made from a manifest reads only files that lie inside its
+// library root once symbolic links are followed (a link inside the game
+// folder that leads elsewhere is refused like a missing file, with a log
+// line), and refuses to open when its root, links followed, lies outside
+// the game folder. Entries added in code are not confined.
 class AssetLibrary : public lang::Object {
     LANG_CLASS(AssetLibrary, lang::Object)
 public:
     // The standard library of a manifest. Checks every built-in entry's
-    // resource (lang::DataError naming `manifest` otherwise). A manifest
+    // resource and, links followed, that the library root lies inside the
+    // game folder (lang::DataError naming `manifest` otherwise). A manifest
     // naming a "libraryType" gives null after the warning
     // "Could not find library type: <type>": no other library kind exists.
     static std::shared_ptr<AssetLibrary> fromManifest(const AssetManifest& manifest, const std::string& manifestPath);
 
     // The most bytes an asset file may hold; a larger one is not read.
+    // Readers of one kind of asset ask for less (Assets::getText).
     static constexpr std::size_t MAX_FILE_SIZE = std::size_t(256) << 20;
+    // The most bytes `load` keeps of the preloaded files together (entries
+    // that name one file share its one copy); thirty times the game's
+    // assets.
+    static constexpr std::int64_t MAX_PRELOAD_BYTES = std::int64_t(256) << 20;
 
     std::string name;
 
@@ -53,6 +65,13 @@ public:
     // check `exists` first: an unknown id gives null/empty too.
     std::shared_ptr<lang::Bytes> getBytes(const std::string& id) const;
     std::optional<std::string> getText(const std::string& id) const;
+    // As getText, for a reader that takes at most `maxBytes` bytes of this
+    // kind of file (`what`: "a layout"): data larger than that throws
+    // lang::DataError naming the file (or id) and the bound; data that
+    // cannot be read for any other reason gives null, logged.
+    std::optional<std::string> getText(const std::string& id, std::size_t maxBytes, const std::string& what) const;
+    // Null, logged, when the data is not a readable image; an image the
+    // PixelBudget in scope has no room for throws its error.
     std::shared_ptr<BitmapData> getImage(const std::string& id, bool useCache = true);
     // The font of a FONT asset, registered under its name; null when its
     // data cannot be read or is not a font.
@@ -71,7 +90,11 @@ public:
     // Sum of the sizes of the preload entries.
     std::int64_t bytesTotal() const;
     // Loads the preload entries, reporting (loaded, total) after each.
-    // Throws lang::Exception naming the asset and file when one cannot be read.
+    // Entries whose files are one file (links followed) share one copy.
+    // Throws lang::Exception naming the asset and file when one cannot be
+    // read, or when the distinct files one call reads would hold more than
+    // MAX_PRELOAD_BYTES together (checked before each is read); the copies
+    // loaded so far are kept.
     void load(const std::function<void(std::int64_t, std::int64_t)>& onProgress = nullptr);
     bool loaded() const { return _loaded; }
 
@@ -79,6 +102,18 @@ protected:
     void init() { Super::init(); }
 
 private:
+    // The entry's data from its file (or its path group), at most
+    // `maxBytes`; null when unreadable (logged). Throws FileInput::TooLarge
+    // when `sizeErrors` is set.
+    std::shared_ptr<lang::Bytes> readEntry(const AssetEntry& e, std::size_t maxBytes, const std::string& what,
+                                           bool sizeErrors) const;
+    std::shared_ptr<lang::Bytes> readFile(const std::string& path, std::size_t maxBytes, const std::string& what,
+                                          bool sizeErrors) const;
+
+    // Set for a library made from a manifest: its files must lie inside
+    // the root.
+    std::string _root;
+    std::string _manifestPath;
     std::vector<std::string> _order;
     std::unordered_map<std::string, AssetEntry> _entries;
     std::unordered_map<std::string, std::shared_ptr<lang::Bytes>> _preloaded;

@@ -233,6 +233,16 @@ AssetManifest AssetManifest::parse(const std::string& text, const std::string& p
     }
     std::string dir = directoryOf(path);
     m.libraryRoot = m.rootPath.empty() ? dir : join(dir, m.rootPath);
+    m.gameFolder = join(dir, "..");
+    // The root is read from the manifest's folder, one level below the game
+    // folder: it may climb that one level, no further.
+    std::string fromGameFolder = m.rootPath;
+    for (char& c : fromGameFolder)
+        if (c == '\\') c = '/';
+    if (!fromGameFolder.empty() && (fromGameFolder[0] == '/' || !staysInside("manifest/" + fromGameFolder)))
+        throw lang::DataError(path, "rootPath",
+                              "found \"" + m.rootPath + "\", which leads outside the game folder \"" + m.gameFolder +
+                                  "\" (the folder that holds the manifest's folder); expected a path inside it");
 
     auto assets = doc.find("assets");
     if (assets == doc.end() || assets->is_null()) return m;

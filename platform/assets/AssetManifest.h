@@ -25,6 +25,11 @@ struct AssetEntry {
 // The JSON description of one asset library. Entry paths are confined to
 // the library root (the manifest's directory joined with its "rootPath"): an
 // absolute path, or one whose ".." parts climb above the root, is refused.
+// The library root itself is confined to the game folder, the folder that
+// holds the manifest's folder (the program keeps its manifest in
+// "manifest/"): an absolute "rootPath", or one that climbs above that
+// folder, is refused. AssetLibrary checks both again once symbolic links
+// are followed, when it opens the library and reads each file.
 class AssetManifest {
 public:
     // The most bytes a manifest file may hold.
@@ -36,12 +41,15 @@ public:
     std::string rootPath;
     // The directory of the manifest file joined with `rootPath`.
     std::string libraryRoot;
+    // The directory of the manifest file joined with "..".
+    std::string gameFolder;
     std::vector<AssetEntry> assets;
 
     // Reads and parses a manifest file. Throws lang::DataError naming the
     // file (and the entry) when it is missing, unreadable, not a regular
     // file, larger than MAX_FILE_SIZE, empty, not JSON, or its content has
-    // the wrong shape: a path leading outside the library root, a size that
+    // the wrong shape: a root path leading outside the game folder, a path
+    // leading outside the library root, a size that
     // is not a whole number from 0 up or takes the preloaded total past the
     // 64-bit range. Nothing is returned then.
     static AssetManifest fromFile(const std::string& path);

@@ -109,6 +109,11 @@ std::optional<std::string> Assets::getText(const std::string& id) {
     return library->getText(name);
 }
 
+std::optional<std::string> Assets::getText(const std::string& id, std::size_t maxBytes, const std::string& what) {
+    auto [library, name] = require(id, AssetType::TEXT);
+    return library->getText(name, maxBytes, what);
+}
+
 std::shared_ptr<BitmapData> Assets::getImage(const std::string& id, bool useCache) {
     auto [library, name] = require(id, AssetType::IMAGE);
     return library->getImage(name, useCache);

@@ -4,6 +4,7 @@
 #include "lang/Function.h"
 #include "platform/assets/AssetType.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ public:
     static std::shared_ptr<lang::Bytes> getBytes(const std::string& id);
     // Null (empty) when the known asset's data cannot be read.
     static std::optional<std::string> getText(const std::string& id);
+    // For a reader that takes at most `maxBytes` bytes of this kind of file
+    // (`what`: "a layout"): larger data throws lang::DataError naming the
+    // file and the bound (see AssetLibrary::getText).
+    static std::optional<std::string> getText(const std::string& id, std::size_t maxBytes, const std::string& what);
     static std::shared_ptr<BitmapData> getImage(const std::string& id, bool useCache = true);
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true) {
         return getImage(id, useCache);

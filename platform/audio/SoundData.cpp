@@ -14,23 +14,25 @@ std::shared_ptr<const SoundData> SoundData::decode(SoundDecoder decoder) {
     data->_sampleRate = decoder.sampleRate();
     data->_title = decoder.title();
     data->_artist = decoder.artist();
-    const std::int64_t limit = MAX_DECODED_SECONDS * decoder.sampleRate();
-    if (decoder.frames() > limit)
-        throw lang::DataError(decoder.name(), "header",
-                              "lasts " + std::to_string(decoder.frames() / decoder.sampleRate()) +
-                                  " s, longer than the " + std::to_string(MAX_DECODED_SECONDS) +
-                                  " s a sound may last (play it as streamed music)");
-    // The header's frame count is only a hint: read until the data ends,
-    // never past the limit.
-    data->_samples.reserve(static_cast<std::size_t>(std::max<std::int64_t>(decoder.frames(), 0) * data->_channels));
+    const std::int64_t channels = data->_channels;
+    const std::int64_t limit = std::min(MAX_DECODED_SECONDS * decoder.sampleRate(), MAX_DECODED_SAMPLES / channels);
+    auto refused = [&](const std::string& place, const std::string& what, std::int64_t frames) {
+        return lang::DataError(decoder.name(), place,
+                               what + " " + std::to_string(frames) + (channels == 1 ? " mono" : " stereo") +
+                                   " frames (" + std::to_string(frames / decoder.sampleRate()) + " s, " +
+                                   std::to_string(frames * channels) +
+                                   " samples), more than a decoded sound may hold: at most " +
+                                   std::to_string(MAX_DECODED_SECONDS) + " s and " +
+                                   std::to_string(MAX_DECODED_SAMPLES) + " samples (play it as streamed music)");
+    };
+    if (decoder.frames() > limit) throw refused("header", "declares", decoder.frames());
+    // The header's frame count is only a hint: nothing is reserved for it,
+    // the samples grow with what is decoded, and never past the limit.
     constexpr std::int64_t CHUNK = 16384;
     std::int64_t total = 0;
-    while (std::int64_t got = decoder.read(data->_samples, CHUNK)) {
+    while (std::int64_t got = decoder.read(data->_samples, std::min(CHUNK, limit + 1 - total))) {
         total += got;
-        if (total > limit)
-            throw lang::DataError(decoder.name(), "audio data",
-                                  "runs past " + std::to_string(MAX_DECODED_SECONDS) +
-                                      " s, longer than a sound may last (play it as streamed music)");
+        if (total > limit) throw refused("audio data", "holds more than", limit);
     }
     data->_samples.shrink_to_fit();
     data->_frames = total;

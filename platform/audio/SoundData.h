@@ -20,9 +20,17 @@ public:
     static constexpr int PEAK_BLOCK = 512;
     // Longest sound decoded into memory; longer audio must be streamed.
     static constexpr std::int64_t MAX_DECODED_SECONDS = 600;
+    // Most samples (all channels) of a sound decoded into memory: 32 MiB,
+    // three minutes of stereo at 44.1 kHz; the game's sounds last at most
+    // two seconds, its songs stream.
+    static constexpr std::int64_t MAX_DECODED_SAMPLES = std::int64_t(1) << 24;
 
     // Reads the whole of `decoder`. Throws lang::DataError (naming the
-    // decoder's data) when it is broken or longer than MAX_DECODED_SECONDS.
+    // decoder's data) when it is broken, lasts longer than
+    // MAX_DECODED_SECONDS or holds more than MAX_DECODED_SAMPLES: refused
+    // from the header when it says so, else once the decoded data passes
+    // the bound. Memory follows what is decoded, never what the header
+    // declares.
     static std::shared_ptr<const SoundData> decode(SoundDecoder decoder);
     // A streamed sound; `open` makes a fresh decoder at the start of the
     // data and is called once here (its errors pass through) and once per

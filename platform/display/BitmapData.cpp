@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "platform/assets/FileInput.h"
+#include "platform/display/PixelBudget.h"
 #include "platform/software/SoftwareRenderer.h"
 
 #include <png.h>
@@ -114,11 +115,20 @@ std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d, BlendMode mode) {
 
 }  // namespace
 
+BitmapData::~BitmapData() { PixelBudget::release(_held); }
+
+void BitmapData::hold(std::int64_t pixels) {
+    if (pixels > _held) PixelBudget::charge(pixels - _held);
+    else PixelBudget::release(_held - pixels);
+    _held = pixels;
+}
+
 void BitmapData::init(int width, int height, bool transparent, std::uint32_t fillColor) {
     Super::init();
     if (width > MAX_SIZE || height > MAX_SIZE)
         throw lang::Exception("BitmapData size " + std::to_string(width) + "x" + std::to_string(height) +
                               " exceeds " + std::to_string(MAX_SIZE) + "x" + std::to_string(MAX_SIZE));
+    hold(static_cast<std::int64_t>(std::max(0, width)) * std::max(0, height));
     _width = std::max(0, width);
     _height = std::max(0, height);
     _transparent = transparent;
@@ -343,6 +353,7 @@ void BitmapData::dispose() {
     _height = 0;
     _pixels.clear();
     _pixels.shrink_to_fit();
+    hold(0);
     changed();
 }
 
@@ -375,6 +386,8 @@ struct PngRead {
     png_uint_32 height = 0;
     bool interlaced = false;
     bool sizeRefused = false;
+    // The PixelBudget in scope has no room for the image.
+    bool budgetRefused = false;
     // One decoded row, 4 bytes per pixel.
     std::vector<std::uint8_t> row;
     // 0xAARRGGBB pixels as they arrive: rows in order, or for an interlaced
@@ -422,8 +435,13 @@ bool decodePng(PngRead& r) {
     png_read_info(r.png, r.info);
     r.width = png_get_image_width(r.png, r.info);
     r.height = png_get_image_height(r.png, r.info);
-    if (r.width == 0 || r.height == 0 || r.width > BitmapData::MAX_SIZE || r.height > BitmapData::MAX_SIZE) {
+    if (r.width == 0 || r.height == 0 || r.width > BitmapData::MAX_SIZE || r.height > BitmapData::MAX_SIZE ||
+        static_cast<std::int64_t>(r.width) * r.height > BitmapData::MAX_PNG_PIXELS) {
         r.sizeRefused = true;
+        return false;
+    }
+    if (!PixelBudget::allows(static_cast<std::int64_t>(r.width) * r.height)) {
+        r.budgetRefused = true;
         return false;
     }
     // Every colour type to 8-bit RGBA; channel values are taken as stored,
@@ -459,40 +477,26 @@ bool decodePng(PngRead& r) {
     return true;
 }
 
-// Puts the passes of an interlaced image, stored one after the other, in
-// their places in the rows, within the one buffer: each pixel is moved along
-// the cycle of the permutation, a bit per pixel marking those in place.
-void deinterlace(std::vector<std::uint32_t>& pixels, png_uint_32 width, png_uint_32 height) {
-    std::size_t offset[8] = {};
+// The pixels of an interlaced image in their places, from its seven passes
+// stored one after the other: each pass row is written along its image row
+// at the pass's column step, so every pixel is read and written once.
+std::vector<std::uint32_t> deinterlace(const std::vector<std::uint32_t>& passes, png_uint_32 width,
+                                       png_uint_32 height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    std::size_t next = 0;
     for (int pass = 0; pass < 7; ++pass) {
-        std::size_t cols = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
-        offset[pass + 1] = offset[pass] + (cols && rows ? cols * rows : 0);
-    }
-    auto target = [&](std::size_t j) {
-        int pass = 0;
-        while (j >= offset[pass + 1]) ++pass;
-        std::size_t local = j - offset[pass];
-        std::size_t cols = PNG_PASS_COLS(width, pass);
-        std::size_t x = PNG_COL_FROM_PASS_COL(local % cols, pass);
-        std::size_t y = PNG_ROW_FROM_PASS_ROW(local / cols, pass);
-        return y * width + x;
-    };
-    std::vector<bool> placed(pixels.size());
-    for (std::size_t start = 0; start < pixels.size(); ++start) {
-        if (placed[start]) continue;
-        std::uint32_t carried = pixels[start];
-        std::size_t j = start;
-        while (true) {
-            std::size_t d = target(j);
-            placed[d] = true;
-            if (d == start) {
-                pixels[start] = carried;
-                break;
-            }
-            std::swap(carried, pixels[d]);
-            j = d;
+        const std::size_t cols = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+        if (cols == 0 || rows == 0) continue;
+        const std::size_t firstCol = PNG_PASS_START_COL(pass), colStep = std::size_t(1) << PNG_PASS_COL_SHIFT(pass);
+        const std::size_t firstRow = PNG_PASS_START_ROW(pass), rowStep = std::size_t(1) << PNG_PASS_ROW_SHIFT(pass);
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::uint32_t* row = pixels.data() + (firstRow + r * rowStep) * width + firstCol;
+            const std::uint32_t* from = passes.data() + next;
+            for (std::size_t c = 0; c < cols; ++c) row[c * colStep] = from[c];
+            next += cols;
         }
     }
+    return pixels;
 }
 
 }  // namespace
@@ -514,16 +518,21 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(std::span<const std::uint8_t> by
     png_destroy_read_struct(&r.png, &r.info, nullptr);
     if (r.sizeRefused)
         throw lang::DataError(name, "header",
-                              "image size " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                                  ", allowed 1x1 to " + std::to_string(MAX_SIZE) + "x" + std::to_string(MAX_SIZE));
+                              "image size " + std::to_string(r.width) + "x" + std::to_string(r.height) + " (" +
+                                  std::to_string(static_cast<std::int64_t>(r.width) * r.height) +
+                                  " pixels), allowed 1x1 to " + std::to_string(MAX_SIZE) + "x" +
+                                  std::to_string(MAX_SIZE) + " and at most " + std::to_string(MAX_PNG_PIXELS) +
+                                  " pixels");
+    if (r.budgetRefused) PixelBudget::charge(static_cast<std::int64_t>(r.width) * r.height);
     if (!ok) {
         bool header = std::string(r.place) == "header";
         throw lang::DataError(name, r.place,
                               std::string(header ? "not a readable PNG image (" : "cannot decode the PNG pixels (") +
                                   r.message + ")");
     }
-    if (r.interlaced) deinterlace(r.pixels, r.width, r.height);
+    if (r.interlaced) r.pixels = deinterlace(r.pixels, r.width, r.height);
     auto bmp = lang::make<BitmapData>(0, 0, true, 0u);
+    bmp->hold(static_cast<std::int64_t>(r.width) * r.height);
     bmp->_width = static_cast<int>(r.width);
     bmp->_height = static_cast<int>(r.height);
     bmp->_pixels = std::move(r.pixels);

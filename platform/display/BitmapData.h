@@ -31,9 +31,14 @@ class DisplayObject;
 // bitmap can tell that it must be uploaded again. dispose() releases the
 // pixels and leaves a 0×0 bitmap on which every operation does nothing;
 // calling it again is harmless.
+//
+// Its pixels count against the PixelBudget in scope while they are held: a
+// bitmap that would pass the budget's bound is not made (lang::Exception).
 class BitmapData : public lang::Object {
     LANG_CLASS(BitmapData, lang::Object)
 public:
+    ~BitmapData() override;
+
     // Channel bits of copyChannel.
     static constexpr int RED = 1;
     static constexpr int GREEN = 2;
@@ -41,6 +46,9 @@ public:
     static constexpr int ALPHA = 8;
     // Neither side may exceed this many pixels.
     static constexpr int MAX_SIZE = 16384;
+    // Most pixels of an image decoded from PNG data: 4096 x 4096 (64 MiB
+    // decoded), six times the game's largest picture.
+    static constexpr std::int64_t MAX_PNG_PIXELS = std::int64_t(1) << 24;
     // The most bytes a PNG file read by loadPNG may hold.
     static constexpr std::size_t MAX_FILE_SIZE = std::size_t(64) << 20;
 
@@ -127,10 +135,13 @@ public:
 
     // Decodes PNG data (every colour type, bit depth and interlacing, to
     // 8-bit channels taken as stored); `name` (the file or asset id) is named
-    // in errors. Throws lang::DataError when the data is not a readable PNG
-    // or its size exceeds MAX_SIZE; the result is always transparent. Memory
-    // follows what the data delivers: the one pixel buffer grows as rows are
-    // decoded, so a short file that declares a huge image costs little.
+    // in errors. Throws lang::DataError when the data is not a readable PNG,
+    // a side exceeds MAX_SIZE or the image holds more than MAX_PNG_PIXELS
+    // (refused from the header, before any pixel is decoded); the result is
+    // always transparent. Memory follows what the data delivers: the one
+    // pixel buffer grows as rows are decoded, so a short file that declares
+    // a large image costs little. An interlaced image's passes are then put
+    // in place in one sweep into a second buffer.
     static std::shared_ptr<BitmapData> fromPNG(std::span<const std::uint8_t> bytes, const std::string& name);
     // Reads and decodes a PNG file; a missing or unreadable file, one that is
     // not a regular file or is larger than MAX_FILE_SIZE is a
@@ -142,8 +153,9 @@ public:
 
 protected:
     // A bitmap of width × height pixels, all `fillColor` (its alpha forced
-    // to 0xFF when opaque). Sizes below 0 count as 0; a side above MAX_SIZE
-    // throws lang::Exception.
+    // to 0xFF when opaque). Sizes below 0 count as 0; a side above MAX_SIZE,
+    // or more pixels than the PixelBudget in scope allows, throws
+    // lang::Exception.
     void init(int width = 0, int height = 0, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
 
 private:
@@ -157,6 +169,9 @@ private:
         return _pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
     }
     void changed() { ++_version; }
+    // Counts `pixels` as held from now on (PixelBudget), instead of those
+    // counted before.
+    void hold(std::int64_t pixels);
 
     int _width = 0;
     int _height = 0;
@@ -165,6 +180,7 @@ private:
     int _lockCount = 0;
     std::uint64_t _version = 0;
     std::vector<std::uint32_t> _pixels;
+    std::int64_t _held = 0;
 };
 
 }  // namespace platform

@@ -6,7 +6,12 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -107,6 +112,31 @@ void close(SDL_JoystickID instance) {
     GameInput::removeDevice(c.device);
 }
 
+// SDL reads the file of extra pad layouts that SDL_GAMECONTROLLERCONFIG_FILE
+// names whole, with a blocking read, while its game controllers start: a
+// FIFO there would hang the start, a huge file cost its size. Anything but
+// a regular file of at most MAX_CONFIG_FILE_SIZE bytes is ignored, with a
+// log line; a missing file SDL skips by itself.
+void checkConfigFile() {
+    const char* path = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    std::string problem;
+    struct stat st{};
+    if (path && *path && ::stat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            problem = "is not a regular file";
+        else if (st.st_size > GameControllers::MAX_CONFIG_FILE_SIZE)
+            problem = "holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                      std::to_string(GameControllers::MAX_CONFIG_FILE_SIZE) + " it may hold";
+    }
+    if (problem.empty()) {
+        SDL_ResetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE);
+        return;
+    }
+    Log::warn(std::string("gamepads: the file \"") + path + "\" named by SDL_GAMECONTROLLERCONFIG_FILE " + problem +
+              "; it is ignored");
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
+}
+
 }  // namespace
 
 void GameControllers::start() {
@@ -116,6 +146,7 @@ void GameControllers::start() {
     // drops them then by default), so that they are right when it comes
     // back; the game itself pauses without the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    checkConfigFile();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::verbose(std::string("gamepads: no game controller support (") + SDL_GetError() + "); none are read");
         return;

@@ -13,9 +13,16 @@ class GameControllers {
 public:
     GameControllers() = delete;
 
+    // Most bytes of the file of extra pad layouts named by the environment
+    // variable SDL_GAMECONTROLLERCONFIG_FILE (a text line per pad model).
+    static constexpr long MAX_CONFIG_FILE_SIZE = 4L << 20;
+
     // The first call opens SDL's game controllers and lists every one
     // connected; further calls only count. A machine without controller
-    // support logs one line and lists nothing.
+    // support logs one line and lists nothing. A file of extra pad layouts
+    // named by SDL_GAMECONTROLLERCONFIG_FILE is read only when it is a
+    // regular file of at most MAX_CONFIG_FILE_SIZE bytes; anything else is
+    // ignored with a log line (a FIFO there would otherwise hang the start).
     static void start();
     // Undoes one start; the last one removes every listed controller from
     // the hub (with "deviceRemoved") and closes SDL's game controllers.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +85,17 @@ bool makeDirectories(const std::string& directory) {
         built += part;
         if (!exists(built) && ::mkdir(built.c_str(), 0777) != 0 && errno != EEXIST) return false;
     }
+    return true;
+}
+
+// Renames `from` to `to` only when nothing exists at `to`; false with errno
+// EEXIST when something does. A file system that cannot refuse to replace
+// in the rename itself gets a hard link at the free name instead.
+bool moveToFreeName(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
     return true;
 }
 
@@ -284,16 +296,26 @@ bool SharedObject::clear() {
     return true;
 }
 
-bool SharedObject::setAside(const std::string& name, const std::optional<std::string>& localPath) {
+bool SharedObject::setAside(const std::string& name, const std::optional<std::string>& localPath,
+                            std::string* movedTo) {
     if (!validName(name) || (localPath && !validLocalPath(*localPath))) return false;
     if (Storage::applicationStorageDirectory().empty()) return false;
     std::string path = getPath(localPath.value_or(""), name);
     if (!exists(path)) return false;
-    if (::rename(path.c_str(), (path + ".bad").c_str()) != 0) {
-        Log::warn("save: cannot move " + path + " aside: " + std::strerror(errno));
-        return false;
+    for (int number = 1; number <= MAX_SET_ASIDE; ++number) {
+        const std::string target = path + ".bad" + (number == 1 ? "" : "." + std::to_string(number));
+        if (moveToFreeName(path, target)) {
+            if (movedTo) *movedTo = target;
+            return true;
+        }
+        if (errno != EEXIST) {
+            Log::warn("save: cannot move " + path + " aside: " + std::strerror(errno) + "; it stays where it is");
+            return false;
+        }
     }
-    return true;
+    Log::warn("save: cannot move " + path + " aside: " + std::to_string(MAX_SET_ASIDE) +
+              " files set aside before it are kept already; it stays where it is");
+    return false;
 }
 
 void SharedObject::flushAllOnExit() {

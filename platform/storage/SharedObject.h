@@ -36,6 +36,10 @@ class SharedObject : public lang::Object {
     LANG_CLASS(SharedObject, lang::Object)
 
 public:
+    // Most files one save may have set aside ("<file>.bad" and
+    // "<file>.bad.2" to "<file>.bad.100").
+    static constexpr int MAX_SET_ASIDE = 100;
+
     // The saved values: a record (empty when there was no file).
     lang::Dynamic data;
 
@@ -70,13 +74,17 @@ public:
     // with every run of slashes in the result made one.
     static std::string getPath(const std::string& localPath, const std::string& name);
 
-    // Moves an unreadable save file aside to "<file>.bad" (replacing an
-    // older one) so that the next `getLocal` of the name starts empty while
-    // the player's old file is kept. False when there is nothing to move or
-    // the rename fails (which is logged with its reason); a move that
-    // succeeds is the caller's to report.
+    // Moves an unreadable save file aside so that the next `getLocal` of the
+    // name starts empty while the player's old file is kept: to
+    // "<file>.bad", or, when that exists, to the first free "<file>.bad.N"
+    // (N from 2 to MAX_SET_ASIDE). A file set aside before is never
+    // replaced. False when there is nothing to move, every name is taken or
+    // the rename fails (which is logged with its reason); the file then
+    // stays where it is. A move that succeeds is the caller's to report:
+    // `movedTo`, when given, receives the file's new path.
     [[nodiscard]] static bool setAside(const std::string& name,
-                                       const std::optional<std::string>& localPath = std::nullopt);
+                                       const std::optional<std::string>& localPath = std::nullopt,
+                                       std::string* movedTo = nullptr);
 
     // The exit hook: flushes every shared object opened in this run, in the
     // order they were opened; failures are logged and the others still

@@ -3,9 +3,12 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "platform/assets/FileInput.h"
+#include "platform/text/GlyphCache.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include <cstdio>
 
 
 namespace platform {
@@ -34,9 +37,24 @@ std::pair<std::string, std::string> readNames(const lang::Bytes& bytes, const st
     }
     std::string family = face->family_name ? face->family_name : "";
     std::string style = face->style_name ? face->style_name : "";
+    // The box the font states for all its glyphs, in em; a font that says
+    // its glyphs reach further than a glyph may is refused here, before any
+    // glyph is drawn (one that reaches further without saying so is drawn
+    // empty).
+    const double em = face->units_per_EM > 0 ? face->units_per_EM : 1;
+    const double width = (static_cast<double>(face->bbox.xMax) - static_cast<double>(face->bbox.xMin)) / em;
+    const double height = (static_cast<double>(face->bbox.yMax) - static_cast<double>(face->bbox.yMin)) / em;
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     if (family.empty()) throw lang::DataError(source, "name table", "the font has no family name");
+    if (width > GlyphCache::MAX_GLYPH_EMS || height > GlyphCache::MAX_GLYPH_EMS) {
+        char span[64];
+        std::snprintf(span, sizeof span, "%.4g x %.4g", width, height);
+        throw lang::DataError(source, "head table",
+                              std::string("the font's glyphs span up to ") + span + " em, more than the " +
+                                  std::to_string(GlyphCache::MAX_GLYPH_EMS) + " x " +
+                                  std::to_string(GlyphCache::MAX_GLYPH_EMS) + " em a glyph may span");
+    }
     return {family, style};
 }
 
@@ -61,7 +79,9 @@ void Font::init(std::shared_ptr<lang::Bytes> bytes, std::string family, std::str
 std::shared_ptr<Font> Font::fromBytes(std::shared_ptr<lang::Bytes> bytes, const std::string& source) {
     if (!bytes || bytes->empty()) throw lang::DataError(source, "", "the font data is empty");
     auto [family, style] = readNames(*bytes, source);
-    return lang::make<Font>(std::move(bytes), family, style);
+    auto font = lang::make<Font>(std::move(bytes), family, style);
+    font->_source = source;
+    return font;
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {

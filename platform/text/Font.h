@@ -21,9 +21,13 @@ public:
     std::string fontStyle;
 
     const std::shared_ptr<lang::Bytes>& data() const { return _data; }
+    // Where the data came from (a file or an asset id), for messages.
+    const std::string& source() const { return _source; }
 
     // Reads a font from TTF/OTF bytes; `source` names where they came from
-    // in errors. Throws lang::DataError when the bytes are not a font.
+    // in errors. Throws lang::DataError when the bytes are not a font, or
+    // when the font's box (the one it states for all its glyphs) spans more
+    // than GlyphCache::MAX_GLYPH_EMS em on either axis.
     static std::shared_ptr<Font> fromBytes(std::shared_ptr<lang::Bytes> bytes, const std::string& source);
     // The most bytes a font file may hold.
     static constexpr std::size_t MAX_FILE_SIZE = std::size_t(64) << 20;
@@ -58,6 +62,7 @@ protected:
 
 private:
     std::shared_ptr<lang::Bytes> _data;
+    std::string _source;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/text/GlyphCache.h"
 
+#include "platform/app/Log.h"
 #include "platform/text/Font.h"
 
 #include <ft2build.h>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace platform {
@@ -38,11 +41,18 @@ struct GlyphKeyHash {
     }
 };
 
+// What a cached glyph costs besides its picture: the entry, its node and
+// its bucket.
+constexpr std::size_t ENTRY_BYTES = 128;
+
 struct Cache {
     FT_Library library = nullptr;
     std::unordered_map<const lang::Bytes*, Face> faces;
     // Node-based: references to stored glyphs stay valid while it grows.
     std::unordered_map<GlyphKey, GlyphCache::Glyph, GlyphKeyHash> glyphs;
+    std::size_t bytes = 0;
+    // Fonts whose oversized glyphs were logged already.
+    std::set<const lang::Bytes*> logged;
 
     ~Cache() { reset(); }
     void reset() {
@@ -50,6 +60,8 @@ struct Cache {
             if (f.face) FT_Done_Face(f.face);
         faces.clear();
         glyphs.clear();
+        bytes = 0;
+        logged.clear();
         if (library) FT_Done_FreeType(library);
         library = nullptr;
     }
@@ -92,26 +104,71 @@ FT_Face faceAt(const Font& font, long size26) {
     return f.face;
 }
 
-int scaled(double fontUnits, long size26, int unitsPerEm) {
-    return static_cast<int>(std::lround(fontUnits * (static_cast<double>(size26) / 64.0) / unitsPerEm));
+// The most pixels a glyph measure may span at a size of size26 / 64 pixels.
+int boundOf(long size26) {
+    return static_cast<int>(std::ceil(GlyphCache::MAX_GLYPH_EMS * (static_cast<double>(size26) / 64.0)));
 }
 
-int pixelsOf26(FT_Pos v) { return static_cast<int>(std::floor(static_cast<double>(v) / 64.0 + 0.5)); }
+// A measure in pixels, rounded and held within -bound..bound.
+int bounded(double pixels, int bound) {
+    return static_cast<int>(
+        std::clamp(std::floor(pixels + 0.5), -static_cast<double>(bound), static_cast<double>(bound)));
+}
 
-void render(FT_Face face, char32_t ch, bool bold, bool italic, double size, GlyphCache::Glyph& out) {
+int scaled(double fontUnits, long size26, int unitsPerEm) {
+    return bounded(fontUnits * (static_cast<double>(size26) / 64.0) / unitsPerEm, boundOf(size26));
+}
+
+int pixelsOf26(FT_Pos v, long size26) { return bounded(static_cast<double>(v) / 64.0, boundOf(size26)); }
+
+// Whether a picture of width x height pixels is within the bounds of one
+// glyph at the size.
+bool pictureAllowed(double width, double height, long size26) {
+    const double side = boundOf(size26) + 2.0;  // rounding may add a pixel on each side
+    return width <= side && height <= side && width * height <= static_cast<double>(GlyphCache::MAX_GLYPH_PIXELS);
+}
+
+void logOversized(const Font& font, char32_t ch, double width, double height, long size26) {
+    Cache& c = cache();
+    if (!c.logged.insert(font.data().get()).second) return;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", static_cast<double>(size26) / 64.0);
+    Log::warn("fonts: the glyph of " + std::string(code) + " in " +
+              (font.source().empty() ? font.fontName : font.source()) + " spans " +
+              std::to_string(static_cast<long long>(std::ceil(width))) + " x " +
+              std::to_string(static_cast<long long>(std::ceil(height))) + " pixels at " + size +
+              " px, more than the " + std::to_string(GlyphCache::MAX_GLYPH_EMS) +
+              " em a glyph may span; such glyphs of the font are drawn empty");
+}
+
+void render(const Font& font, FT_Face face, char32_t ch, bool bold, bool italic, long size26,
+            GlyphCache::Glyph& out) {
+    const double size = static_cast<double>(size26) / 64.0;
     FT_UInt index = FT_Get_Char_Index(face, ch);
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return;
     FT_GlyphSlot slot = face->glyph;
-    out.advance = pixelsOf26(slot->advance.x);
+    out.advance = pixelsOf26(slot->advance.x, size26);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (italic) {
             FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // x += 0.2126 y
             FT_Outline_Transform(&slot->outline, &shear);
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+        // The control box holds the outline: a picture past the bounds is
+        // never rendered.
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const double width = (static_cast<double>(box.xMax) - static_cast<double>(box.xMin)) / 64.0;
+        const double height = (static_cast<double>(box.yMax) - static_cast<double>(box.yMin)) / 64.0;
+        if (!pictureAllowed(width, height, size26))
+            logOversized(font, ch, width, height, size26);
+        else if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+            return;
     }
     const FT_Bitmap& bm = slot->bitmap;
-    if (bm.pixel_mode == FT_PIXEL_MODE_MONO && bm.width > 0 && bm.rows > 0 && bm.buffer) {
+    if (bm.pixel_mode == FT_PIXEL_MODE_MONO && bm.width > 0 && bm.rows > 0 && bm.buffer &&
+        pictureAllowed(bm.width, bm.rows, size26)) {
         out.left = slot->bitmap_left;
         out.top = slot->bitmap_top;
         out.width = static_cast<int>(bm.width);
@@ -170,7 +227,13 @@ const GlyphCache::Glyph& GlyphCache::glyph(const Font& font, double size, char32
     Cache& c = cache();
     if (auto it = c.glyphs.find(key); it != c.glyphs.end()) return it->second;
     Glyph g;
-    if (FT_Face face = faceAt(font, s)) render(face, ch, emboldened, slanted, static_cast<double>(s) / 64.0, g);
+    if (FT_Face face = faceAt(font, s)) render(font, face, ch, emboldened, slanted, s, g);
+    const std::size_t bytes = ENTRY_BYTES + g.ink.size();
+    if (c.bytes + bytes > MAX_CACHE_BYTES) {
+        c.glyphs.clear();
+        c.bytes = 0;
+    }
+    c.bytes += bytes;
     return c.glyphs.emplace(key, std::move(g)).first->second;
 }
 
@@ -183,9 +246,11 @@ int GlyphCache::kerning(const Font& font, double size, char32_t left, char32_t r
     if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNFITTED,
                        &delta) != 0)
         return 0;
-    return pixelsOf26(delta.x);
+    return pixelsOf26(delta.x, s);
 }
 
 void GlyphCache::clear() { cache().reset(); }
+
+std::size_t GlyphCache::cachedBytes() { return cache().bytes; }
 
 }  // namespace platform

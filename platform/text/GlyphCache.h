@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace platform {
 class Font;
 
 // Glyph pictures and line metrics of registered fonts at a pixel size,
-// made with FreeType on first use and kept for the rest of the program.
+// made with FreeType on first use and kept in a cache of bounded size.
 //
 // Glyphs are rendered one bit per pixel from the unhinted outlines, so a
 // pixel font (outlines on its pixel grid) comes out crisp at its native size
@@ -17,9 +18,25 @@ class Font;
 // always placed on whole pixels. Sizes are taken to 1/64 pixel; a size of 0
 // or less (or NaN) gives empty glyphs and zero metrics, sizes above
 // MAX_SIZE are drawn at MAX_SIZE.
+//
+// Font data is outside input, so what one glyph may cost is bounded by the
+// text size: a glyph's picture is at most MAX_GLYPH_EMS em (the size in
+// pixels) wide and high and MAX_GLYPH_PIXELS pixels in all; a glyph whose
+// outline reaches further is drawn empty, logged once per font. Advances,
+// kerning and line metrics are held within MAX_GLYPH_EMS em the same way.
+// The cache holds at most MAX_CACHE_BYTES of glyphs: a glyph that would
+// pass the bound first empties it. A returned glyph stays valid until the
+// next call that makes a glyph.
 class GlyphCache {
 public:
     static constexpr double MAX_SIZE = 1024;
+    // Most em a glyph's picture, advance, kerning or line metric may span;
+    // a font whose own box says its glyphs span more is not registered.
+    static constexpr int MAX_GLYPH_EMS = 8;
+    // Most pixels of one glyph's picture (2048 x 2048).
+    static constexpr std::int64_t MAX_GLYPH_PIXELS = std::int64_t(1) << 22;
+    // Most bytes the cached glyphs hold together.
+    static constexpr std::size_t MAX_CACHE_BYTES = std::size_t(32) << 20;
 
     struct Metrics {
         int ascent = 0;   // pixels above the baseline
@@ -53,6 +70,8 @@ public:
     static int kerning(const Font& font, double size, char32_t left, char32_t right);
     // Forgets every face and glyph (tests; fonts re-registered with other data).
     static void clear();
+    // Bytes the cached glyphs hold: their pictures and a fixed cost each.
+    static std::size_t cachedBytes();
 };
 
 }  // namespace platform

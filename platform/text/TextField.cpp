@@ -7,11 +7,15 @@
 #include "platform/text/GlyphCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
 namespace platform {
 namespace {
+
+// Characters placed by all layouts (TextField::charactersLaidOut).
+std::atomic<std::uint64_t> laidOut{0};
 
 constexpr std::size_t MAX_STYLES = 256;
 
@@ -262,8 +266,11 @@ void TextField::ensureLayout() const {
     if (!_layoutValid) const_cast<TextField*>(this)->layOut();
 }
 
+std::uint64_t TextField::charactersLaidOut() { return laidOut.load(std::memory_order_relaxed); }
+
 void TextField::layOut() {
     const int n = length();
+    laidOut.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
 
     _resolved.assign(_styles.size(), Resolved());
     std::vector<bool> used(_styles.size(), false);
@@ -532,6 +539,141 @@ void TextField::layOut() {
     }
     _layoutValid = true;
     _pixelsValid = false;
+}
+
+std::vector<int> TextField::prefixTextWidths() const {
+    ensureLayout();
+    const int n = length();
+    std::vector<int> widths(static_cast<std::size_t>(n), 0);
+    auto styleAt = [&](int i) -> const TextFormat& { return _styles[_charStyle[static_cast<std::size_t>(i)]]; };
+    auto resolvedAt = [&](int i) -> const Resolved& { return _resolved[_charStyle[static_cast<std::size_t>(i)]]; };
+
+    // Advances as layOut makes them: the glyph's with letter spacing
+    // (`base`), and what kerning with the next character adds (`kern`),
+    // which a character has only once that next character exists.
+    std::vector<int> base(static_cast<std::size_t>(n), 0), kern(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const char32_t c = displayChar(i);
+        if (isBreak(c)) continue;
+        const Resolved& r = resolvedAt(i);
+        if (!r.font || r.size <= 0) continue;
+        base[static_cast<std::size_t>(i)] = GlyphCache::glyph(*r.font, r.size, c, r.emboldened, r.slanted).advance +
+                                            whole(styleAt(i).letterSpacing.value_or(0));
+        if (i > 0 && r.kerning && !isBreak(displayChar(i - 1))) {
+            const Resolved& l = resolvedAt(i - 1);
+            if (l.font == r.font && l.size == r.size && l.emboldened == r.emboldened && l.slanted == r.slanted)
+                kern[static_cast<std::size_t>(i - 1)] = GlyphCache::kerning(*r.font, r.size, displayChar(i - 1), c);
+        }
+    }
+    auto finalAdvance = [&](int i) { return std::max(base[static_cast<std::size_t>(i)] + kern[static_cast<std::size_t>(i)], 0); };
+    auto lastAdvance = [&](int i) { return std::max(base[static_cast<std::size_t>(i)], 0); };
+
+    // The paragraph's measures, from its first character, as layOut takes them.
+    struct Paragraph {
+        int leftEdge = 0, firstIndent = 0, room = 0, tabStep = 0;
+        const std::vector<double>* stops = nullptr;
+    };
+    auto paragraphAt = [&](int start) {
+        const TextFormat& pf = styleAt(start);
+        Paragraph p;
+        p.leftEdge = whole(pf.blockIndent.value_or(0) + pf.leftMargin.value_or(0));
+        p.firstIndent = whole(pf.indent.value_or(0));
+        p.room = static_cast<int>(std::floor(_boxWidth)) - 2 * GUTTER - p.leftEdge - whole(pf.rightMargin.value_or(0));
+        const Resolved& r = resolvedAt(start);
+        if (r.font && r.size > 0) p.tabStep = 4 * GlyphCache::glyph(*r.font, r.size, U' ', r.emboldened, r.slanted).advance;
+        p.stops = pf.tabStops ? &*pf.tabStops : nullptr;
+        return p;
+    };
+    auto tabAdvance = [](const Paragraph& p, int x) {
+        if (p.stops)
+            for (double s : *p.stops) {
+                int stop = whole(s) - p.leftEdge;
+                if (stop > x) return stop - x;
+            }
+        if (p.tabStep <= 0) return 0;
+        return (x / p.tabStep + 1) * p.tabStep - x;
+    };
+
+    // The line being filled: its first character, whether it is its
+    // paragraph's first, the pen and the last space on it.
+    struct Line {
+        int start = 0;
+        bool first = true;
+        int x = 0;
+        int lastSpace = -1;
+    };
+    // Pen positions and advances of the characters laid so far, and a
+    // scratch copy for a trial that must not change them.
+    std::vector<int> posX(static_cast<std::size_t>(n), 0), posW(static_cast<std::size_t>(n), 0);
+    std::vector<int> trialX(static_cast<std::size_t>(n), 0), trialW(static_cast<std::size_t>(n), 0);
+
+    // Lays characters [from, to] on `line` as layOut's line loop does,
+    // wrapping (and laying again from where the line breaks) as it goes;
+    // positions go to (outX, outW), from the first character laid again
+    // on; returns the widest line it completed.
+    auto lay = [&](Line& line, const Paragraph& p, int from, int to, const auto& advanceOf, std::vector<int>& outX,
+                   std::vector<int>& outW) {
+        int written = from;
+        auto endOf = [&](int j) {
+            const auto u = static_cast<std::size_t>(j);
+            return j >= written ? outX[u] + outW[u] : posX[u] + posW[u];
+        };
+        int widest = 0;
+        for (int i = from; i <= to;) {
+            const char32_t c = displayChar(i);
+            const int avail = p.room - (line.first ? p.firstIndent : 0);
+            const int a = c == U'\t' ? tabAdvance(p, line.x) : advanceOf(i);
+            if (_wordWrap && i > line.start && c != U' ' && line.x + a > avail) {
+                const int end = line.lastSpace >= line.start ? line.lastSpace + 1 : i;
+                int widthEnd = end;
+                while (widthEnd > line.start && displayChar(widthEnd - 1) == U' ') --widthEnd;
+                widest = std::max(widest, widthEnd > line.start ? endOf(widthEnd - 1) : 0);
+                line = Line{end, false, 0, -1};
+                written = std::min(written, end);
+                i = end;
+                continue;
+            }
+            outX[static_cast<std::size_t>(i)] = line.x;
+            outW[static_cast<std::size_t>(i)] = a;
+            line.x += a;
+            if (c == U' ') line.lastSpace = i;
+            ++i;
+        }
+        return widest;
+    };
+
+    // Characters 0..k-2 are laid for good (their advances final); the
+    // width with k characters lays character k-1 on a copy of the line, with
+    // the advance it has as the last character.
+    int widest = 0;
+    Line line;
+    Paragraph paragraph;
+    bool paragraphBegun = false;
+    auto commit = [&](int i) {
+        if (isBreak(displayChar(i))) {
+            widest = std::max(widest, line.x);
+            line = Line{i + 1, true, 0, -1};
+            paragraphBegun = false;
+            return;
+        }
+        if (!paragraphBegun) paragraph = paragraphAt(i);
+        paragraphBegun = true;
+        widest = std::max(widest, lay(line, paragraph, i, i, finalAdvance, posX, posW));
+    };
+    for (int k = 1; k <= n; ++k) {
+        const int last = k - 1;
+        if (last > 0) commit(last - 1);
+        if (isBreak(displayChar(last))) {
+            widths[static_cast<std::size_t>(last)] = std::max(widest, line.x);
+            continue;
+        }
+        const Paragraph p = paragraphBegun ? paragraph : paragraphAt(last);
+        Line trial = line;
+        auto advanceOf = [&](int j) { return j == last ? lastAdvance(j) : finalAdvance(j); };
+        const int completed = lay(trial, p, last, last, advanceOf, trialX, trialW);
+        widths[static_cast<std::size_t>(last)] = std::max({widest, completed, trial.x});
+    }
+    return widths;
 }
 
 std::optional<Rectangle> TextField::getCharBoundaries(int charIndex) const {

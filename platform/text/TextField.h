@@ -4,6 +4,7 @@
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,15 @@ public:
     std::string getLineText(int lineIndex) const;
     // All zero for a line that does not exist.
     TextLineMetrics getLineMetrics(int lineIndex) const;
+    // For every k from 1 to length(), the textWidth the field would give
+    // holding only its first k characters (formats, box and settings as
+    // they are): what a field reports as its text grows by one character
+    // at a time, found in one pass over the text instead of one layout per
+    // character.
+    std::vector<int> prefixTextWidths() const;
+    // Characters placed by the layouts of every field so far: what laying
+    // out text has cost, for checks that a caller lays out once per change.
+    static std::uint64_t charactersLaidOut();
 
     // The drawn box: glyphs on transparent pixels, ceil(box width) ×
     // ceil(box height) (each side at most BitmapData::MAX_SIZE); null for an

@@ -54,9 +54,10 @@ bool PxSave::close(int minFileSize, OnComplete onComplete) {
 }
 
 bool PxSave::erase() {
+    setAsidePath.clear();
     if (checkBinding()) return _sharedObject->clear();
     if (_unreadable) {
-        bool moved = platform::SharedObject::setAside(_unreadable->first, _unreadable->second);
+        bool moved = platform::SharedObject::setAside(_unreadable->first, _unreadable->second, &setAsidePath);
         if (moved) _unreadable.reset();
         return moved;
     }

@@ -58,9 +58,14 @@ public:
 
     // Bound: empties the shared record and deletes the save file. Unbound
     // after a bind that failed on an unreadable file: moves that file aside
-    // to "<file>.bad" so that the next bind starts empty while the player's
-    // old file is kept. False when there was nothing to do or it failed.
+    // to "<file>.bad" (or "<file>.bad.2" and on, never over a file set aside
+    // before) so that the next bind starts empty while the player's old
+    // file is kept; `setAsidePath` then names where it went. False when
+    // there was nothing to do or it failed.
     [[nodiscard]] bool erase();
+    // The path the last `erase` moved an unreadable save file to; empty when
+    // it moved none.
+    std::string setAsidePath;
 
     // Unbinds without writing: data, name, path and the callback become null.
     void destroy() override;

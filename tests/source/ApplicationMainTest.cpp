@@ -209,42 +209,58 @@ TEST_F(ApplicationMainTest, AnErrorHandledByAListenerEndsTheStartQuietly) {
 }
 
 // An engine save that cannot be read must not stop the program: it starts
-// at the default volume, keeps the player's file aside and says so in one
-// line naming the file, the reason and what became of it.
+// at the default volume, keeps the player's file aside (beside any file set
+// aside before, which stays) and says so in one line naming the file, the
+// reason and what became of it.
 TEST_F(ApplicationMainTest, ACorruptEngineSaveIsSetAsideAndTheDefaultsUsed) {
-    auto storage = testsupport::tempDir("corrupt-save");
-    platform::Storage::setRoot(storage);
-    platform::SharedObject::forgetAll();
-    std::string dir = storage + "/q3lun/quillbramble/";
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(testsupport::dataPath("source/corrupt_pxl.sol"), dir + "pxl.sol");
-    std::vector<std::string> lines;
-    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    struct Case {
+        const char* label;
+        bool earlier;  // a file set aside by an earlier run exists
+        std::string keptAs;
+    } cases[] = {
+        {"the first file set aside", false, "pxl.sol.bad"},
+        {"a file set aside before stays", true, "pxl.sol.bad.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto storage = testsupport::tempDir(std::string("corrupt-save-") + (c.earlier ? "again" : "first"));
+        platform::Storage::setRoot(storage);
+        platform::SharedObject::forgetAll();
+        std::string dir = storage + "/q3lun/quillbramble/";
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(testsupport::dataPath("source/corrupt_pxl.sol"), dir + "pxl.sol");
+        if (c.earlier) std::ofstream(dir + "pxl.sol.bad", std::ios::binary) << "earlier";
+        std::vector<std::string> lines;
+        platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
 
-    int code = -5;
-    auto seen = runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 5, &code);
-    platform::Log::setSink(nullptr);
-    platform::SharedObject::forgetAll();
-    platform::Storage::setRoot("");
+        int code = -5;
+        auto seen = runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 5, &code);
+        platform::Log::setSink(nullptr);
+        platform::SharedObject::forgetAll();
+        platform::Storage::setRoot("");
 
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen.frames, 5) << "the program ran";
-    ASSERT_NE(PxG::sound, nullptr);
-    EXPECT_EQ(PxG::sound->volume, 1);
-    EXPECT_FALSE(PxG::sound->muted);
-    ASSERT_TRUE(std::filesystem::exists(dir + "pxl.sol.bad"));
-    std::ifstream kept(dir + "pxl.sol.bad", std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "oy6:volumed0.3y4:mute") << "the player's file is kept as it was";
-    std::vector<std::string> mentions;
-    for (const auto& line : lines)
-        if (line.find("pxl.sol") != std::string::npos) mentions.push_back(line);
-    ASSERT_EQ(mentions.size(), 1u) << testing::PrintToString(mentions);
-    const std::string& line = mentions[0];
-    EXPECT_NE(line.find(dir + "pxl.sol (character "), std::string::npos) << "the file and the place: " << line;
-    EXPECT_NE(line.find("at position 21"), std::string::npos) << "the reason: " << line;
-    EXPECT_NE(line.find("pxl.sol.bad"), std::string::npos) << "what became of it: " << line;
-    EXPECT_EQ(line.find("//"), std::string::npos) << "a clean path: " << line;
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(seen.frames, 5) << "the program ran";
+        ASSERT_NE(PxG::sound, nullptr);
+        EXPECT_EQ(PxG::sound->volume, 1);
+        EXPECT_FALSE(PxG::sound->muted);
+        auto content = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        ASSERT_TRUE(std::filesystem::exists(dir + c.keptAs));
+        EXPECT_EQ(content(dir + c.keptAs), "oy6:volumed0.3y4:mute") << "the player's file is kept as it was";
+        if (c.earlier) EXPECT_EQ(content(dir + "pxl.sol.bad"), "earlier");
+        std::vector<std::string> mentions;
+        for (const auto& line : lines)
+            if (line.find("pxl.sol") != std::string::npos) mentions.push_back(line);
+        ASSERT_EQ(mentions.size(), 1u) << testing::PrintToString(mentions);
+        const std::string& line = mentions[0];
+        EXPECT_NE(line.find(dir + "pxl.sol (character "), std::string::npos) << "the file and the place: " << line;
+        EXPECT_NE(line.find("at position 21"), std::string::npos) << "the reason: " << line;
+        EXPECT_NE(line.find("kept as " + c.keptAs + " beside it"), std::string::npos) << "what became of it: " << line;
+        EXPECT_EQ(line.find("//"), std::string::npos) << "a clean path: " << line;
+    }
 }
 
 // What README command (1) offers: in the running program the volume keys

@@ -146,6 +146,42 @@ TEST(AssetManifest, RefusesPathsOutsideTheRootAndSizesPastTheRange) {
     EXPECT_EQ(inside.assets[1].size, INT64_MAX);
 }
 
+// The library root may climb out of the manifest's folder into the game
+// folder that holds it (as "../" does for "manifest/default.json"), no
+// further; an absolute root is refused.
+TEST(AssetManifest, TheRootPathStaysInTheGameFolder) {
+    struct Case {
+        const char* rootPath;
+        std::string root;  // empty: refused
+    } cases[] = {
+        {"", "game/manifest"},
+        {"../", "game/manifest/../"},
+        {"assets", "game/manifest/assets"},
+        {"../assets/../", "game/manifest/../assets/../"},
+        {"../../", ""},
+        {"..\\..\\", ""},
+        {"../assets/../../", ""},
+        {"/etc", ""},
+        {"\\etc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rootPath);
+        std::string json;  // the root path as a JSON string
+        for (const char* ch = c.rootPath; *ch; ++ch) json += *ch == '\\' ? std::string("\\\\") : std::string(1, *ch);
+        const std::string text = R"({"rootPath": ")" + json + R"(", "assets": []})";
+        try {
+            auto m = AssetManifest::parse(text, "game/manifest/default.json");
+            EXPECT_EQ(m.libraryRoot, c.root);
+            EXPECT_EQ(m.gameFolder, "game/manifest/..");
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(c.root, "") << e.what();
+            EXPECT_EQ(e.place(), "rootPath");
+            EXPECT_NE(e.problem().find("which leads outside the game folder \"game/manifest/..\""), std::string::npos)
+                << e.problem();
+        }
+    }
+}
+
 TEST(AssetManifest, LibraryTypeAndArgumentsAreRead) {
     auto m = AssetManifest::fromFile(testsupport::dataPath("platform/manifest/libtype.json"));
     EXPECT_EQ(m.libraryType, "game.CustomLibrary");

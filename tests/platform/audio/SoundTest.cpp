@@ -7,6 +7,7 @@
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SoundTransform.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/platform/display/AllocationPeak.h"
 
 #include <type_traits>
 
@@ -69,6 +70,43 @@ TEST_F(SoundTest, BadDataIsRefusedNamingTheFile) {
         EXPECT_STREQ(e.what(), "nothing.ogg: no audio data (0 bytes), expected a WAV or OGG file");
     }
     EXPECT_THROW((void)Sound::streamFile(fixturePath("missing.ogg")), lang::DataError);
+}
+
+// A decoded sound holds at most 16777216 samples (and 600 s): a header that
+// declares more is refused before anything is decoded, and nothing is
+// reserved for what a header declares. A 42-byte header declaring 600 s of
+// stereo at 384 kHz would otherwise reserve 921 MB; 2.5 KB of FLAC silence
+// decodes to 36 MB. Played as music, the silence streams.
+TEST_F(SoundTest, DecodingIsBoundedByWhatWasDecodedNotByTheHeader) {
+    const std::string bound = ", more than a decoded sound may hold: at most 600 s and 16777216 samples (play it as "
+                              "streamed music)";
+    struct Case {
+        const char* file;
+        std::string problem;  // empty: decodes
+        std::int32_t length;
+    } cases[] = {
+        {"declares_600s.flac", "declares 230400000 stereo frames (600 s, 460800000 samples)" + bound, 0},
+        {"silence_3min.flac", "declares 9000000 stereo frames (187 s, 18000000 samples)" + bound, 0},
+        {"declares_601s_mono.flac", "declares 4808000 mono frames (601 s, 4808000 samples)" + bound, 0},
+        {"declares_limit.flac", "", 0},
+        {"square_stereo.wav", "", 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto bytes = fixtureBytes(c.file);
+        allocationpeak::reset();
+        try {
+            auto sound = Sound::fromBytes(*bytes, c.file);
+            EXPECT_EQ(c.problem, "") << "decoded";
+            EXPECT_EQ(sound->length(), c.length);
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.file(), c.file);
+            EXPECT_EQ(e.place(), "header");
+            EXPECT_EQ(e.problem(), c.problem);
+        }
+        EXPECT_LT(allocationpeak::growth(), std::size_t(1) << 20);
+    }
+    EXPECT_EQ(Sound::streamBytes(fixtureBytes("silence_3min.flac"), "silence_3min.flac")->length(), 187500);
 }
 
 TEST_F(SoundTest, ASoundWithoutDataGivesNoChannel) {

@@ -459,15 +459,16 @@ bool resetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/cl
 }  // namespace
 
 // Memory while decoding follows what the data delivers, not what the header
-// declares: a 65-byte file that declares 16384 x 16384 pixels (1 GiB) and
-// then ends costs next to nothing before it fails, and a whole image costs
-// its one pixel buffer, with nothing reserved ahead or decoded beside it.
+// declares: an 84-byte file that declares 4096 x 4096 pixels (64 MiB, the
+// most allowed) and then ends costs next to nothing before it fails, and a
+// whole image costs its one pixel buffer, with nothing reserved ahead or
+// decoded beside it.
 TEST(BitmapData, PngMemoryFollowsTheDataNotTheHeader) {
     if (!resetPeakResident()) GTEST_SKIP() << "no peak memory reset here";
     std::size_t before = peakResident();
     allocationpeak::reset();
     try {
-        (void)BitmapData::loadPNG(fixture("declares16384.png"));
+        (void)BitmapData::loadPNG(fixture("declares4096.png"));
         ADD_FAILURE() << "decoded";
     } catch (const lang::DataError& e) {
         EXPECT_EQ(e.place(), "image data");
@@ -484,6 +485,35 @@ TEST(BitmapData, PngMemoryFollowsTheDataNotTheHeader) {
     // The buffer grows by doubling: its last step holds the half it copies
     // from beside the whole.
     EXPECT_LE(allocationpeak::growth(), buffer * 3 / 2 + (std::size_t(1) << 16));
+}
+
+// An image of more than 4096 x 4096 pixels is refused from its header,
+// whatever its sides: a 32 KB file of 16384 x 16384 black pixels (1 GiB
+// decoded, and seconds of decoding when interlaced) costs nothing.
+TEST(BitmapData, PngOfTooManyPixelsIsRefusedFromItsHeader) {
+    struct Case {
+        const char* file;
+        const char* size;
+    } cases[] = {
+        {"black16384.png", "image size 16384x16384 (268435456 pixels)"},
+        {"black16384_interlaced.png", "image size 16384x16384 (268435456 pixels)"},
+        {"declares16384.png", "image size 16384x16384 (268435456 pixels)"},
+        {"declares4097x4096.png", "image size 4097x4096 (16781312 pixels)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = fixture(c.file);
+        allocationpeak::reset();
+        try {
+            (void)BitmapData::loadPNG(path);
+            ADD_FAILURE() << "decoded";
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.file(), path);
+            EXPECT_EQ(e.place(), "header");
+            EXPECT_EQ(e.problem(), std::string(c.size) + ", allowed 1x1 to 16384x16384 and at most 16777216 pixels");
+        }
+        EXPECT_LT(allocationpeak::growth(), std::size_t(1) << 20);
+    }
 }
 
 TEST(BitmapData, BrokenPngIsADataErrorNamingTheFile) {

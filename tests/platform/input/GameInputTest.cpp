@@ -4,12 +4,22 @@
 #include "platform/input/GameInputControl.h"
 #include "platform/input/GameInputDevice.h"
 #include "platform/events/GameInputEvent.h"
+#include "platform/app/Log.h"
+#include "tests/TestSupport.h"
 #include "tests/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -209,4 +219,83 @@ TEST_F(GameControllersTest, TheExtraButtonIsControl21AndPadsKeepTheirPositions) 
     EXPECT_FALSE(GameControllers::running());
     EXPECT_EQ(GameInput::numDevices(), 0);
     GameControllers::start();
+}
+
+// SDL reads the file of extra pad layouts named by
+// SDL_GAMECONTROLLERCONFIG_FILE whole, blocking, while its controllers
+// start: a FIFO there, or a file past the size bound, is ignored with a log
+// line naming it, and a regular file is read. Each start runs in a child
+// process, so that a start that hangs fails the test instead of stopping
+// the suite.
+TEST(GameControllers, AConfigFileIsReadOnlyWhenItIsARegularFileOfBoundedSize) {
+    const std::string dir = testsupport::tempDir("qb-pads");
+    const std::string guid = "03000000de1a00000000000000000000";
+    const std::string layouts = dir + "/layouts.txt";
+    std::ofstream(layouts) << guid << ",Limit Test Pad,a:b0,b:b1,platform:Linux,\n";
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir + "/huge.txt";
+    std::ofstream(huge) << guid << ",Limit Test Pad,a:b0,b:b1,platform:Linux,\n";
+    ASSERT_EQ(::truncate(huge.c_str(), platform::GameControllers::MAX_CONFIG_FILE_SIZE + 1), 0);
+    const std::string largest = dir + "/largest.txt";
+    std::ofstream(largest) << guid << ",Limit Test Pad,a:b0,b:b1,platform:Linux,\n";
+    ASSERT_EQ(::truncate(largest.c_str(), platform::GameControllers::MAX_CONFIG_FILE_SIZE), 0);
+    const std::string directory = dir + "/folder";
+    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string logged;  // empty: nothing logged
+        bool read;
+        std::string before = "";  // a file named at an earlier start and stop
+    } cases[] = {
+        {"a regular file", layouts, "", true},
+        {"a FIFO", fifo, "is not a regular file; it is ignored", false},
+        {"a directory", directory, "is not a regular file; it is ignored", false},
+        {"as large as allowed", largest, "", true},
+        {"one byte past the bound", huge, "holds 4194305 bytes, more than the 4194304 it may hold; it is ignored", false},
+        {"a missing file", dir + "/missing.txt", "", false},
+        {"a regular file after a FIFO", layouts, "", true, fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Exit status: 0 as expected, 1 wrong log, 2 read or not read
+            // against expectation.
+            if (!c.before.empty()) {
+                ::setenv("SDL_GAMECONTROLLERCONFIG_FILE", c.before.c_str(), 1);
+                platform::GameControllers::start();
+                platform::GameControllers::stop();
+            }
+            ::setenv("SDL_GAMECONTROLLERCONFIG_FILE", c.path.c_str(), 1);
+            std::string log;
+            platform::Log::setSink([&](const std::string& line) {
+                if (line.find("SDL_GAMECONTROLLERCONFIG_FILE") != std::string::npos) log += line;
+            });
+            platform::GameControllers::start();
+            char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+            const bool read = mapping != nullptr;
+            SDL_free(mapping);
+            platform::GameControllers::stop();
+            platform::Log::setSink(nullptr);
+            const bool logOk = c.logged.empty() ? log.empty()
+                                                : log.find("\"" + c.path + "\"") != std::string::npos &&
+                                                      log.find(c.logged) != std::string::npos;
+            ::_exit(!logOk ? 1 : read != c.read ? 2 : 0);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 600 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the start did not return within a minute";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the expected log line, 2: the file read against expectation";
+    }
 }

@@ -289,6 +289,53 @@ TEST_F(SharedObjectTest, ClearAndSetAside) {
     EXPECT_FALSE(SharedObject::setAside("player_data_2")) << "nothing left to move";
 }
 
+// Every unreadable file set aside is kept: a later one takes the next free
+// number, never the name of one set aside before (a FIFO or a directory at
+// a name included); when every name is taken the file stays where it is.
+TEST_F(SharedObjectTest, SetAsideNeverReplacesAFileSetAsideBefore) {
+    const std::string path = dir + "/pxl.sol";
+    install("hello.sol", "pxl");
+    ::mkdir((path + ".bad.3").c_str(), 0777);
+    ASSERT_EQ(::mkfifo((path + ".bad.4").c_str(), 0600), 0);
+    const struct {
+        const char* content;
+        std::string keptAs;
+    } runs[] = {
+        {"first", path + ".bad"},
+        {"second", path + ".bad.2"},
+        {"third", path + ".bad.5"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.content);
+        write(path, run.content);
+        EXPECT_THROW(SharedObject::getLocal("pxl"), lang::DataError);
+        ASSERT_TRUE(SharedObject::setAside("pxl"));
+        EXPECT_FALSE(exists(path));
+        EXPECT_EQ(read(run.keptAs), run.content);
+    }
+    EXPECT_EQ(read(path + ".bad"), "first");
+    EXPECT_EQ(read(path + ".bad.2"), "second");
+
+    for (int n = 6; n <= SharedObject::MAX_SET_ASIDE; ++n) write(path + ".bad." + std::to_string(n), "older");
+    write(path, "last");
+    EXPECT_FALSE(SharedObject::setAside("pxl")) << "every name taken";
+    EXPECT_EQ(read(path), "last") << "stays where it is";
+    EXPECT_EQ(read(path + ".bad." + std::to_string(SharedObject::MAX_SET_ASIDE)), "older");
+    EXPECT_FALSE(exists(path + ".bad." + std::to_string(SharedObject::MAX_SET_ASIDE + 1)));
+
+    // A name the rename refuses (too long once ".bad" is added) leaves the
+    // file in place too; so do a name no save may have and a missing
+    // storage directory.
+    const std::string longName(250, 'x');
+    write(dir + "/" + longName + ".sol", "long");
+    EXPECT_FALSE(SharedObject::setAside(longName));
+    EXPECT_EQ(read(dir + "/" + longName + ".sol"), "long");
+    EXPECT_FALSE(SharedObject::setAside("my save"));
+    platform::Storage::setRoot("");
+    EXPECT_FALSE(SharedObject::setAside("pxl"));
+    EXPECT_EQ(read(path), "last");
+}
+
 TEST_F(SharedObjectTest, ExitWritesEveryOpenSaveAndGoesOnAfterAFailure) {
     auto a = SharedObject::getLocal("options_memory");
     auto bad = SharedObject::getLocal("broken_value");

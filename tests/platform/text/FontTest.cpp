@@ -85,3 +85,22 @@ TEST_F(FontTest, BadDataAndMissingFiles) {
     }
     EXPECT_TRUE(Font::enumerateFonts().empty());
 }
+
+// The box a font states for all its glyphs bounds what drawing them costs:
+// one that spans more than a glyph may is refused when it is registered,
+// naming the file and the bound. The game's fonts span at most 1.6 em.
+TEST_F(FontTest, AFontWhoseBoxSpansTooFarIsRefused) {
+    const std::string path = testsupport::dataPath("platform/text/wide_box.ttf");
+    try {
+        Font::registerFont(path);
+        ADD_FAILURE() << "registered";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.file(), path);
+        EXPECT_EQ(e.place(), "head table");
+        EXPECT_EQ(e.problem(), "the font's glyphs span up to 2000 x 2000 em, more than the 8 x 8 em a glyph may span");
+    }
+    EXPECT_TRUE(Font::enumerateFonts().empty());
+    auto hidden = Font::registerFont(testsupport::dataPath("platform/text/hidden_box.ttf"));
+    EXPECT_EQ(hidden->fontName, "Hidden Box Test") << "a font that claims a small box is registered";
+    EXPECT_EQ(hidden->source(), testsupport::dataPath("platform/text/hidden_box.ttf"));
+}

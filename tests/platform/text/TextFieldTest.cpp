@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -563,4 +564,121 @@ TEST_F(TextFieldTest, NegativeLeadingNeverLiftsALineAboveTheOneBefore) {
     EXPECT_EQ(f->getCharBoundaries(4)->y, 2);
     EXPECT_EQ(f->textHeight(), 10);
     EXPECT_EQ(f->height(), 14);
+}
+
+// The widths a field reports as its text grows by one character at a time,
+// found in one pass, are those of laying out each shorter text: word wrap
+// breaking at spaces and inside long words, tabs and tab stops, paragraphs,
+// margins and indents, letter spacing, password display and kerning (which
+// a character gets only once the next one follows).
+TEST_F(TextFieldTest, PrefixWidthsAreThoseOfEachShorterText) {
+    Font::registerFont(testsupport::dataPath("platform/text/hidden_box.ttf"));
+    // A second paragraph indented further, a word in a larger size.
+    TextFormat indented;
+    indented.indent = 9;
+    indented.leftMargin = 4;
+    TextFormat larger;
+    larger.size = 16;
+    TextFormat slightlyLarger;
+    slightlyLarger.size = 9;
+    struct Change {
+        TextFormat format;
+        int begin, end;
+    };
+    struct Case {
+        const char* label;
+        std::string text;
+        std::function<void(TextField&, TextFormat&)> set;
+        std::vector<Change> changes = {};
+    } cases[] = {
+        {"one line", "Hello, world!", [](TextField&, TextFormat&) {}},
+        {"wrapping at spaces", "the quick brown fox jumps over it",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(40); }},
+        {"a word longer than the line", "abcdefghijklmnopqrstuvwxyz",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(30); }},
+        {"runs of spaces at the breaks", "ab   cd    ef  gh i   ",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(30); }},
+        {"tabs and stops", "a\tbb\tccc\td\te",
+         [](TextField& f, TextFormat& fmt) {
+             fmt.tabStops = std::vector<double>{10, 40};
+             f.setWordWrap(true);
+             f.setWidth(60);
+         }},
+        {"a tab on the line a word moved to", "aaaa bbbb\tc d\te",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(40); }},
+        {"paragraphs", "ab\r\ncd\ref\ngh\n\nthe longest line\n",
+         [](TextField&, TextFormat&) {}},
+        {"margins and indents", "one two three four five six\nseven eight",
+         [](TextField& f, TextFormat& fmt) {
+             fmt.leftMargin = 5;
+             fmt.indent = 7;
+             fmt.rightMargin = 3;
+             fmt.blockIndent = 2;
+             f.setWordWrap(true);
+             f.setWidth(60);
+         }},
+        {"negative letter spacing", "abc def", [](TextField&, TextFormat& fmt) { fmt.letterSpacing = -4; }},
+        {"letter spacing with wrap", "abc def ghi",
+         [](TextField& f, TextFormat& fmt) {
+             fmt.letterSpacing = 3;
+             f.setWordWrap(true);
+             f.setWidth(35);
+         }},
+        {"password", "secret word here",
+         [](TextField& f, TextFormat&) {
+             f.setDisplayAsPassword(true);
+             f.setWordWrap(true);
+             f.setWidth(30);
+         }},
+        {"kerning", "AAxA AAA",
+         [](TextField& f, TextFormat& fmt) {
+             fmt.font = "Hidden Box Test";
+             fmt.kerning = true;
+             f.setWordWrap(true);
+             f.setWidth(150);
+         }},
+        {"no kerning between sizes", "AAAAA",
+         [](TextField& f, TextFormat& fmt) {
+             fmt.font = "Hidden Box Test";
+             fmt.kerning = true;
+             f.setWordWrap(true);
+             f.setWidth(400);
+         },
+         {{slightlyLarger, 2, 3}}},
+        {"a tab just at a stop", "ab\tc\td",
+         [](TextField&, TextFormat& fmt) { fmt.tabStops = std::vector<double>{12, 40}; }},
+        {"a box narrower than a character", "abc de",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(8); }},
+        {"a paragraph beginning with spaces", "      abc def\n  gh",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(26); }},
+        {"paragraphs of their own formats", "one two three\nfour five six seven\nsix",
+         [](TextField& f, TextFormat&) { f.setWordWrap(true); f.setWidth(60); },
+         {{indented, 14, 15}, {larger, 19, 23}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto make = [&] {
+            auto f = lang::make<TextField>();
+            f->setAutoSize(TextFieldAutoSize::NONE);
+            TextFormat fmt("Pxl Debug", 8, 0xFFFFFF);
+            c.set(*f, fmt);
+            f->setDefaultTextFormat(fmt);
+            return f;
+        };
+        auto whole = make();
+        whole->setText(c.text);
+        for (const auto& change : c.changes) whole->setTextFormat(change.format, change.begin, change.end);
+        auto step = make();
+        std::vector<int> expected;
+        const auto length = lang::Std::charLength(c.text);
+        for (std::size_t k = 1; k <= length; ++k) {
+            step->setText(lang::Std::charSubstr(c.text, 0, k));
+            for (const auto& change : c.changes)
+                if (change.begin < static_cast<int>(k))
+                    step->setTextFormat(change.format, change.begin, std::min(change.end, static_cast<int>(k)));
+            expected.push_back(static_cast<int>(step->textWidth()));
+        }
+        EXPECT_EQ(whole->prefixTextWidths(), expected);
+    }
+    EXPECT_TRUE(lang::make<TextField>()->prefixTextWidths().empty());
 }

@@ -154,8 +154,22 @@ TEST_F(PxSaveTest, UnreadableFileFailsTheBindAndIsNeverOverwritten) {
     // The caller may give up on the file: it is moved aside, not deleted.
     EXPECT_TRUE(save->erase());
     EXPECT_EQ(read(dir + "/player_data_3.sol.bad"), "oy6:volumed0.5y4:mut");
+    EXPECT_EQ(save->setAsidePath, dir + "player_data_3.sol.bad");
     ASSERT_TRUE(save->bind("player_data_3"));
     EXPECT_EQ(save->data.asObject()->size(), 0u);
+
+    // A second unreadable file is set aside beside the first, which stays.
+    platform::SharedObject::forgetAll();
+    write(dir + "/player_data_3.sol", "oy6:broken");
+    auto again = lang::make<PxSave>();
+    EXPECT_FALSE(again->bind("player_data_3"));
+    EXPECT_TRUE(again->erase());
+    EXPECT_EQ(read(dir + "/player_data_3.sol.bad"), "oy6:volumed0.5y4:mut");
+    EXPECT_EQ(read(dir + "/player_data_3.sol.bad.2"), "oy6:broken");
+    EXPECT_EQ(again->setAsidePath, dir + "player_data_3.sol.bad.2") << "where it went";
+    ASSERT_TRUE(again->bind("player_data_3"));
+    EXPECT_TRUE(again->erase()) << "a bound save empties its record";
+    EXPECT_EQ(again->setAsidePath, "") << "and sets nothing aside";
 }
 
 // A field written to a save that is not bound (a bind that failed, or after

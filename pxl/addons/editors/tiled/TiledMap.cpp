@@ -5,6 +5,7 @@
 #include "pxl/addons/editors/tiled/TiledGroupLayer.h"
 #include "pxl/addons/editors/tiled/TiledLayer.h"
 #include "pxl/addons/editors/tiled/TiledPropertySet.h"
+#include "pxl/addons/editors/tiled/TiledTileLayer.h"
 #include "pxl/addons/editors/tiled/TiledTileSet.h"
 #include "pxl/addons/editors/tiled/TiledXml.h"
 #include "pxl/util/PxColor.h"
@@ -24,6 +25,18 @@ std::string trim(std::string_view text) {
     while (!text.empty() && isLevelTextSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isLevelTextSpace(text.back())) text.remove_suffix(1);
     return std::string(text);
+}
+
+// Cells of the tile layers among `layers`, those in groups included.
+std::int64_t tilesOf(const std::vector<std::shared_ptr<TiledLayer>>& layers) {
+    std::int64_t total = 0;
+    for (const auto& layer : layers) {
+        if (auto tiles = std::dynamic_pointer_cast<TiledTileLayer>(layer))
+            total += tiles->cellCount();
+        else if (auto group = std::dynamic_pointer_cast<TiledGroupLayer>(layer))
+            total += tilesOf(group->layers);
+    }
+    return total;
 }
 
 const char* nodeKind(pugi::xml_node_type type) {
@@ -49,9 +62,10 @@ void TiledMap::init(const std::string& assetId, const std::optional<std::string>
         rootPath = (slash == std::string::npos ? std::string() : assetId.substr(0, slash)) + "/";
     }
     // An id the asset library does not know raises the library's own error.
-    auto text = platform::Assets::getText(assetId);
+    auto text = platform::Assets::getText(assetId, MAX_TEXT_BYTES, "a level file");
     if (!text) throw lang::DataError(assetId, "", "the map file cannot be read");
     _xml = TiledXml::parse(assetId, *text);
+    _xml->limitExternalText(MAX_TEXT_BYTES - text->size());
     load(_xml->document());
 }
 
@@ -59,6 +73,7 @@ void TiledMap::init(const pugi::xml_node& node, const std::optional<std::string>
     Super::init();
     rootPath = rootPath_.value_or("");
     _xml = TiledXml::borrow("<xml>");
+    _xml->limitExternalText(MAX_TEXT_BYTES);
     if (!node) throw lang::DataError(_xml->file, "", "no XML node to read a map from");
     if (node.type() != pugi::node_document && node.type() != pugi::node_element)
         throw lang::DataError(_xml->file, "", std::string("Invalid nodeType ") + nodeKind(node.type()));
@@ -72,6 +87,11 @@ void TiledMap::load(const pugi::xml_node& node) {
     loadProperties(source);
     loadTilesets(source);
     loadLayers(source);
+    // Each layer holds at most TiledTileLayer::MAX_CELLS: the sum cannot
+    // overflow before it passes the bound.
+    if (const std::int64_t tiles = tilesOf(layers); tiles > MAX_TILES)
+        _xml->fail(source, "the tile layers hold " + std::to_string(tiles) + " tiles in all, more than the " +
+                               std::to_string(MAX_TILES) + " a map may hold");
 }
 
 std::shared_ptr<TiledLayer> TiledMap::getLayer(const std::string& name) const {
@@ -112,9 +132,17 @@ void TiledMap::loadProperties(const pugi::xml_node& source) {
 }
 
 void TiledMap::loadTilesets(const pugi::xml_node& source) {
+    std::int64_t slots = 0;
     for (pugi::xml_node element : source.children("tileset")) {
         if (noLoadHash.count(TiledXml::attribute(element, "name").value_or(""))) continue;
         auto tileset = lang::make<TiledTileSet>(element, std::optional<std::string>(rootPath), _xml);
+        // Every described tile has its property set at its local id: that
+        // table is the longest of the tileset's per-tile tables.
+        slots += static_cast<std::int64_t>(tileset->tileProps.size());
+        if (slots > MAX_TILE_SLOTS)
+            _xml->fail(element, "the tilesets describe " + std::to_string(slots) +
+                                    " local tile ids so far, more than the " + std::to_string(MAX_TILE_SLOTS) +
+                                    " a map may describe");
         tilesets[tileset->name] = tileset;
         tilesetArray.push_back(tileset);
     }

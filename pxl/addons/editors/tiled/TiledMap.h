@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,10 +24,28 @@ class TiledXml;
 // the layers in document order and by name. Tile layers decode their data
 // on first use. Any fault in the file is a lang::DataError that names the
 // file, the line and element, and what was wrong; no map results then.
+//
+// What a map may hold is bounded, so that a small file cannot cost much
+// memory or time once read and decoded: each tile layer at most
+// TiledTileLayer::MAX_CELLS cells, all tile layers together (those in groups
+// included) at most MAX_TILES, and its tilesets at most MAX_TILE_SLOTS local
+// tile ids in all (each tileset keeps tables as long as its largest id).
+// The map file and the tileset files it names hold at most MAX_TEXT_BYTES
+// together; a larger file is not read.
 class TiledMap : public lang::Object {
     LANG_CLASS(TiledMap, lang::Object)
 
 public:
+    // Most cells of all tile layers together: fifty times a large level (the
+    // game's map has four layers of 196 x 208).
+    static constexpr std::int64_t MAX_TILES = std::int64_t(1) << 23;
+    // Most local tile ids the tilesets of a map may describe together: the
+    // sum over the tilesets of their largest described id + 1.
+    static constexpr std::int64_t MAX_TILE_SLOTS = std::int64_t(1) << 20;
+    // Most bytes of a level's texts together: its map file and the tileset
+    // files it names (a large level in CSV holds well under 1 MiB).
+    static constexpr std::size_t MAX_TEXT_BYTES = std::size_t(16) << 20;
+
     // "unknown" when absent.
     std::string version;
     // "orthogonal" when absent; stored only.

@@ -87,9 +87,7 @@ void TiledTileSet::load(const pugi::xml_node& data, const std::string& rootPath)
     if (auto source = TiledXml::attribute(data, "source")) {
         const std::string path = normalizePath(rootPath + *source);
         if (!platform::Assets::exists(path)) _xml->fail(data, "Invalid TSX tileset path: " + path);
-        auto text = platform::Assets::getText(path);
-        if (!text) throw lang::DataError(path, "", "the tileset file cannot be read");
-        _externalXml = TiledXml::parse(path, *text);
+        _externalXml = _xml->external(path);
         xml = _externalXml;
         element = xml->requiredChild(xml->document(), "tileset");
     }

@@ -2,6 +2,7 @@
 
 #include "lang/Exception.h"
 #include "lang/Std.h"
+#include "platform/assets/Assets.h"
 
 #include <algorithm>
 
@@ -35,6 +36,16 @@ std::shared_ptr<TiledXml> TiledXml::parse(const std::string& file, const std::st
 }
 
 std::shared_ptr<TiledXml> TiledXml::borrow(const std::string& file) { return lang::make<TiledXml>(file); }
+
+std::shared_ptr<TiledXml> TiledXml::external(const std::string& id) {
+    if (auto it = _externals.find(id); it != _externals.end()) return it->second;
+    auto text = platform::Assets::getText(id, _externalBytes, "a tileset file (what the level's other texts leave)");
+    if (!text) throw lang::DataError(id, "", "the tileset file cannot be read");
+    _externalBytes -= text->size();
+    auto xml = parse(id, *text);
+    _externals[id] = xml;
+    return xml;
+}
 
 std::string TiledXml::place(const pugi::xml_node& at) const {
     if (at.type() == pugi::node_document) return "document";

@@ -5,7 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,17 @@ public:
     // Stands for nodes of a document the caller owns and keeps alive;
     // `file` names it in errors.
     static std::shared_ptr<TiledXml> borrow(const std::string& file);
+
+    // The parsed text of the asset `id` (an external tileset file this text
+    // names), read through the asset library. Each id is read and parsed
+    // once per text: the tilesets of a map that name one file share it.
+    // An id the library does not know is the library's error; a file that
+    // cannot be read or parsed, or is larger than the bytes left for
+    // external texts, is a DataError naming it.
+    std::shared_ptr<TiledXml> external(const std::string& id);
+    // Bounds the bytes the external texts this text names may hold
+    // together (unbounded until set).
+    void limitExternalText(std::size_t bytes) { _externalBytes = bytes; }
 
     // The name errors give for the text.
     std::string file;
@@ -69,4 +82,7 @@ private:
     pugi::xml_document _document;
     // The parsed text, for line numbers.
     std::string _text;
+    // External texts read so far, by asset id, and the bytes left for more.
+    std::map<std::string, std::shared_ptr<TiledXml>> _externals;
+    std::size_t _externalBytes = static_cast<std::size_t>(-1);
 };

@@ -5,6 +5,7 @@
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PixelBudget.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/text/TextField.h"
@@ -80,8 +81,18 @@ struct PxUI::LoadJournal {
     std::vector<Entry> added;
     // Widgets the owner gave in answer to a request.
     std::set<const lang::Object*> borrowed;
-    // Elements copied so far.
+    // Elements copied so far, and their bytes.
     std::size_t copied = 0;
+    std::size_t copiedBytes = 0;
+    // Documents named by inject and include elements, by id (null: none
+    // exists), the references followed and the bytes read.
+    std::map<std::string, Xml> documents;
+    std::int32_t references = 0;
+    std::size_t documentBytes = 0;
+    // Elements the children passes have read.
+    std::size_t elements = 0;
+    // Groups whose bounds are held back until settleBounds.
+    std::vector<std::weak_ptr<PxUIGroup>> heldBounds;
 };
 
 // The state a load replaces, put back when it fails.
@@ -176,14 +187,19 @@ void PxUI::load(const Xml& data) {
     // A nested layout built by a load in progress belongs to that load.
     bool outermost = !(super && super->_journal);
     std::optional<Snapshot> snapshot;
+    // The bitmaps of the whole load, nested layouts included, share one
+    // bound.
+    std::optional<platform::PixelBudget> pixels;
     if (outermost) {
         snapshot = takeSnapshot();
         _journal = std::make_shared<LoadJournal>();
+        pixels.emplace(MAX_PIXELS, "a layout");
     } else {
         _journal = super->_journal;
     }
     try {
         loadDocument(data);
+        if (outermost) settleBounds();
     } catch (...) {
         if (outermost) rollBack(*snapshot);
         _journal.reset();
@@ -208,10 +224,14 @@ PxUI::Snapshot PxUI::takeSnapshot() const {
 void PxUI::rollBack(Snapshot& s) {
     auto& added = _journal->added;
     for (auto it = added.rbegin(); it != added.rend(); ++it) {
-        if (auto group = it->group.lock()) group->remove(it->sprite, true);
+        if (auto group = it->group.lock()) {
+            holdBounds(group);
+            group->remove(it->sprite, true);
+        }
         if (it->built) it->sprite->destroy();
     }
     added.clear();
+    settleBounds();
     _data = std::move(s.data);
     _postLoaded = s.postLoaded;
     _pointX = s.pointX;
@@ -236,10 +256,29 @@ void PxUI::addMember(const std::shared_ptr<PxUIGroup>& group, const Widget& thin
     auto sprite = spriteOf(thing);
     if (!sprite) return;
     std::shared_ptr<PxUIGroup> target = group ? group : std::static_pointer_cast<PxUIGroup>(lang::self(this));
+    if (_journal) holdBounds(target);
     target->add(sprite);
     if (_journal) {
         if (_journal->borrowed.count(sprite.get())) built = false;
         _journal->added.push_back({target, sprite, built});
+    }
+}
+
+void PxUI::holdBounds(const std::shared_ptr<PxUIGroup>& group) {
+    if (!_journal || !group->autoBounds) return;
+    group->autoBounds = false;
+    _journal->heldBounds.push_back(group);
+}
+
+void PxUI::settleBounds() {
+    if (!_journal) return;
+    std::vector<std::weak_ptr<PxUIGroup>> held;
+    held.swap(_journal->heldBounds);
+    for (const auto& weak : held) {
+        if (auto group = weak.lock()) {
+            group->autoBounds = true;
+            group->calcBounds();
+        }
     }
 }
 
@@ -249,6 +288,26 @@ void PxUI::countCopies(const Xml& copy) {
     if (_journal->copied > MAX_COPIED_ELEMENTS)
         throw lang::Exception("the layout grows past " + std::to_string(MAX_COPIED_ELEMENTS) +
                               " elements through its definitions, defaults and injections");
+    _journal->copiedBytes += copy->countBytes();
+    if (_journal->copiedBytes > MAX_COPIED_BYTES)
+        throw lang::Exception("the layout grows past " + std::to_string(MAX_COPIED_BYTES) +
+                              " bytes through its definitions, defaults and injections");
+}
+
+PxUI::Xml PxUI::referencedDocument(const std::string& id) {
+    if (++_journal->references > MAX_INJECTIONS)
+        throw lang::Exception("more than " + std::to_string(MAX_INJECTIONS) + " inject and include elements");
+    if (auto it = _journal->documents.find(id); it != _journal->documents.end()) return it->second;
+    Xml root = U::xml(id, "xml");
+    if (root) {
+        _journal->documentBytes += root->textSize();
+        if (_journal->documentBytes > MAX_LOAD_BYTES)
+            throw lang::Exception("the documents the layout injects and includes hold " +
+                                  std::to_string(_journal->documentBytes) + " bytes, more than the " +
+                                  std::to_string(MAX_LOAD_BYTES) + " they may hold together");
+    }
+    _journal->documents[id] = root;
+    return root;
 }
 
 void PxUI::loadDocument(const Xml& data) {
@@ -285,17 +344,21 @@ void PxUI::loadDocument(const Xml& data) {
 
     for (const Xml& include : data->elements("include")) {
         atElement(include, [&] {
-            Xml root = U::xml(U::xml_name(include), "xml");
+            // The document is shared by the load: what it gives is filed
+            // as copies of its own, which stay whole for the next reader.
+            Xml root = referencedDocument(U::xml_name(include));
             if (!root) return;
-            for (const Xml& def : root->elements("definition")) {
-                unparentXML(def);
-                _definition_index["include:" + U::xml_name(def)] = def;
-            }
+            auto copyOf = [&](const Xml& def) {
+                Xml copy = def->copy();
+                countCopies(copy);
+                return copy;
+            };
+            for (const Xml& def : root->elements("definition"))
+                _definition_index["include:" + U::xml_name(def)] = copyOf(def);
             if (root->element("point_size")) _loadPointSize(root);
             for (const Xml& def : root->elements("default")) {
                 if (!_loadTest(def)) continue;
-                unparentXML(def);
-                _definition_index["default:" + U::xml_name(def)] = def;
+                _definition_index["default:" + U::xml_name(def)] = copyOf(def);
             }
         });
     }
@@ -365,6 +428,7 @@ void PxUI::loadDocument(const Xml& data) {
     }
 
     for (const Xml& child : data->elements()) _loadSub(child);
+    settleBounds();
 
     _postLoad(data);
 }
@@ -374,7 +438,6 @@ void PxUI::injectDocuments(const Xml& data) {
     // it here, so that a layout that injects itself is caught at once.
     std::unordered_map<const void*, std::vector<std::string>> chains;
     std::set<const void*> unresolved;
-    std::int32_t count = 0;
     for (;;) {
         Xml inject;
         for (const Xml& candidate : data->elements("inject")) {
@@ -389,9 +452,7 @@ void PxUI::injectDocuments(const Xml& data) {
             std::vector<std::string> chain = chains[inject->nodeStruct()];
             if (std::find(chain.begin(), chain.end(), id) != chain.end())
                 throw lang::Exception("the layout \"" + id + "\" injects itself");
-            if (++count > MAX_INJECTIONS)
-                throw lang::Exception("more than " + std::to_string(MAX_INJECTIONS) + " injections");
-            Xml root = U::xml(id, "xml");
+            Xml root = referencedDocument(id);
             if (!root) {
                 // A missing document leaves its inject element in place,
                 // where the children pass ignores it.
@@ -411,6 +472,8 @@ void PxUI::injectDocuments(const Xml& data) {
 
 void PxUI::_loadSub(const Xml& data, std::int32_t depth) {
     atElement(data, [&] {
+        if (_journal && ++_journal->elements > MAX_ELEMENTS)
+            throw lang::Exception("the layout has more than " + std::to_string(MAX_ELEMENTS) + " elements");
         std::string type = lower(data->name());
         if (type == "load_if") {
             if (depth >= MAX_NESTING)

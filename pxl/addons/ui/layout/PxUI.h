@@ -40,12 +40,22 @@ class PxUIXml;
 // sets the default mode, runs the failure checks and reports "finish_load".
 //
 // A layout document is outside input. Every document it names (inject,
-// include) is an asset id looked up in the asset library. A document that
-// cannot be loaded (malformed XML, a value that is no colour, an integer
-// parameter that is no integer, injections that loop, nesting deeper than
+// include) is an asset id looked up in the asset library, read and parsed
+// once per load however often it is named. A document that cannot be
+// loaded (malformed XML, a value that is no colour, an integer parameter
+// that is no integer, injections that loop, nesting deeper than
 // MAX_NESTING) ends `load` with a lang::DataError naming the file and the
 // element, and the load changes nothing: the widgets it built are taken
 // out and destroyed and the indices are as before.
+//
+// What one load may cost is bounded, nested layouts included, so that a
+// small document cannot take much memory or time: the documents it names
+// (MAX_INJECTIONS references, MAX_LOAD_BYTES of text), what it copies
+// (MAX_COPIED_ELEMENTS, MAX_COPIED_BYTES), the elements it reads
+// (MAX_ELEMENTS) and the pixels of the bitmaps it makes (MAX_PIXELS). A
+// load past a bound fails as above, naming the bound. Within a load, a
+// group works out its bounds once, after the members of the children pass
+// have joined it, rather than at each member.
 class PxUI : public PxUIGroup, public IEventGetter {
     LANG_CLASS(PxUI, PxUIGroup)
 
@@ -57,11 +67,22 @@ public:
 
     // Deepest nesting of `load_if` elements, and of layouts inside layouts.
     static constexpr std::int32_t MAX_NESTING = 16;
-    // Most `inject` elements one load replaces.
+    // Most `inject` and `include` elements one load follows.
     static constexpr std::int32_t MAX_INJECTIONS = 256;
-    // Most elements one load copies (injected documents, and elements merged
-    // with their definitions or rewritten by their conditions).
+    // Most bytes of the documents one load's inject and include elements
+    // read, each counted once.
+    static constexpr std::size_t MAX_LOAD_BYTES = std::size_t(4) << 20;
+    // Most elements one load copies (injected documents, included
+    // definitions and defaults, and elements merged with their definitions
+    // or rewritten by their conditions), and the most bytes they hold.
     static constexpr std::size_t MAX_COPIED_ELEMENTS = 1 << 18;
+    static constexpr std::size_t MAX_COPIED_BYTES = std::size_t(64) << 20;
+    // Most elements the children pass of one load reads: some twenty times
+    // a large menu.
+    static constexpr std::size_t MAX_ELEMENTS = 8192;
+    // Most pixels the bitmaps one load makes may add (32 x 32 screens of
+    // 1024 x 1024; 128 MiB).
+    static constexpr std::int64_t MAX_PIXELS = std::int64_t(1) << 25;
 
     // What a builder throws for a value it refuses (an attribute no longer
     // supported); the drop-down builder leaves out a part that throws it.
@@ -383,8 +404,19 @@ private:
     // clean-up of a failed load; `built` widgets are destroyed there too.
     void addMember(const std::shared_ptr<PxUIGroup>& group, const Widget& thing, bool built);
     Snapshot takeSnapshot() const;
-    // Counts elements a load copied against MAX_COPIED_ELEMENTS.
+    // Counts elements a load copied against MAX_COPIED_ELEMENTS and
+    // MAX_COPIED_BYTES.
     void countCopies(const Xml& copy);
+    // The root of the document an inject or include element names, read
+    // and parsed once per load (null when it does not exist); counts the
+    // reference against MAX_INJECTIONS and the document's text against
+    // MAX_LOAD_BYTES.
+    Xml referencedDocument(const std::string& id);
+    // Holds back the group's bounds until settleBounds (while it works them
+    // out at each member).
+    void holdBounds(const std::shared_ptr<PxUIGroup>& group);
+    // Works out the bounds of every group held back, once each.
+    void settleBounds();
     void rollBack(Snapshot& snapshot);
     // Runs `step`, turning an error into a lang::DataError naming the file
     // and `data`.

@@ -37,6 +37,10 @@ std::pair<int, int> lineAndColumn(const std::string& text, std::ptrdiff_t offset
 }  // namespace
 
 PxUIXml::Ptr PxUIXml::parse(std::string_view text, const std::string& source) {
+    if (text.size() > MAX_DOCUMENT_BYTES)
+        throw lang::DataError(source, "",
+                              "holds " + std::to_string(text.size()) + " bytes, more than the " +
+                                  std::to_string(MAX_DOCUMENT_BYTES) + " a layout may hold");
     auto doc = std::make_shared<Document>();
     doc->source = source;
     doc->text.assign(text);
@@ -134,6 +138,39 @@ PxUIXml::Ptr PxUIXml::element(const std::string& name) const {
 }
 
 bool PxUIXml::hasChildNodes() const { return static_cast<bool>(pugi::xml_node(_node).first_child()); }
+
+namespace {
+
+// Calls `visit` on every node of the subtree of `root`, without recursion:
+// documents may nest deeply.
+template <class Visit>
+void walk(pugi::xml_node root, Visit&& visit) {
+    pugi::xml_node node = root;
+    for (;;) {
+        visit(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root && !node.next_sibling()) node = node.parent();
+        if (node == root) return;
+        node = node.next_sibling();
+    }
+}
+
+}  // namespace
+
+std::size_t PxUIXml::countBytes() const {
+    std::size_t bytes = 0;
+    walk(pugi::xml_node(_node), [&](pugi::xml_node node) {
+        bytes += std::char_traits<char>::length(node.name()) + std::char_traits<char>::length(node.value());
+        for (pugi::xml_attribute a : node.attributes())
+            bytes += std::char_traits<char>::length(a.name()) + std::char_traits<char>::length(a.value());
+    });
+    return bytes;
+}
+
+std::size_t PxUIXml::textSize() const { return _document->text.size(); }
 
 std::size_t PxUIXml::countElements() const {
     // Walks the subtree without recursion: documents may nest deeply.

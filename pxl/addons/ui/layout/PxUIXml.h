@@ -28,11 +28,14 @@ class PxUIXml : public lang::Object {
 public:
     using Ptr = std::shared_ptr<PxUIXml>;
 
+    // Most bytes of one layout document's text: ten times a large layout.
+    static constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t(1) << 20;
+
     // Parses `text`; `source` (the asset the text came from) is kept with
     // the document and named in errors. Returns the document's first
-    // element, or null when it has none. Text that is not well-formed XML
-    // throws lang::DataError naming the source, the line and column, and
-    // what the parser met there.
+    // element, or null when it has none. Text that is not well-formed XML,
+    // or longer than MAX_DOCUMENT_BYTES, throws lang::DataError naming the
+    // source (the line and column, and what the parser met there).
     static Ptr parse(std::string_view text, const std::string& source);
     // A new element without attributes or children, alone in a new document.
     static Ptr create(const std::string& name, const std::string& source = "");
@@ -66,6 +69,12 @@ public:
     bool hasChildNodes() const;
     // The number of elements in the subtree, this one included.
     std::size_t countElements() const;
+    // The bytes of the subtree's names, attribute names and values and
+    // texts: what a copy of it holds.
+    std::size_t countBytes() const;
+    // Bytes of the text the element's document was parsed from (0 for one
+    // made in code).
+    std::size_t textSize() const;
 
     // Takes the element out of its parent; nothing when it has none. The
     // element stays valid (and can be filed elsewhere).

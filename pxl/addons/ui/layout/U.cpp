@@ -196,7 +196,7 @@ U::Xml U::xml(const std::string& id, const std::string& extension, bool, const s
     }
     std::string path = dir + name + "." + extension;
     if (!platform::Assets::exists(path, platform::AssetType::TEXT)) return nullptr;
-    auto text = platform::Assets::getText(path);
+    auto text = platform::Assets::getText(path, PxUIXml::MAX_DOCUMENT_BYTES, "a layout");
     if (!text) return nullptr;
     return PxUIXml::parse(*text, path);
 }

@@ -88,7 +88,9 @@ public:
     // The layout document of an id: `folder` + id + "." + `extension` (a
     // "raw:" or "RAW:" id drops the prefix and the folder), read as a TEXT
     // asset. Null when the library has no such text or the document has no
-    // element; malformed XML throws lang::DataError naming the asset.
+    // element; malformed XML, or a file larger than
+    // PxUIXml::MAX_DOCUMENT_BYTES (not read), throws lang::DataError naming
+    // the asset.
     static Xml xml(const std::string& id, const std::string& extension = "xml", bool getAccess = true,
                    const std::string& folder = "assets/xml/");
     // The image asset id of a short id: lower-cased, behind the folders up

@@ -434,14 +434,21 @@ std::string PxInputText::set_text(const std::string& value) {
     const std::int32_t length = textLength();
     if (caretIndex > length) caretIndex = length;
 
+    // A character's box spans what the text's width grew by when it was
+    // added, at the height of the first character's line. The widths of
+    // every shorter text come from one layout, not one per character: a
+    // keystroke costs a pass over the text, not its square.
     prepareCharBoundaries(length);
-    textField->setText("");
-    double previous = 0, lineHeight = 0;
-    const auto codePoints = lang::Std::toCodePoints(value);
-    for (std::size_t i = 0; i < codePoints.size(); ++i) {
-        textField->appendText(lang::Std::fromCharCode(static_cast<std::int32_t>(codePoints[i])));
-        const double w = textField->textWidth();
-        if (i == 0) lineHeight = textField->textHeight();
+    double lineHeight = 0;
+    if (length > 0) {
+        textField->setText(chars(value, 0, 1));
+        lineHeight = textField->textHeight();
+    }
+    textField->setText(value);
+    const std::vector<int> widths = textField->prefixTextWidths();
+    double previous = 0;
+    for (std::size_t i = 0; i < widths.size() && i < _charBoundaries->size(); ++i) {
+        const double w = widths[i];
         auto& r = *(*_charBoundaries)[i];
         r.x = previous + 2;
         r.y = 2;
@@ -449,7 +456,6 @@ std::string PxInputText::set_text(const std::string& value) {
         r.height = lineHeight;
         previous = w;
     }
-    textField->setText(value);
     onSetTextCheck();
     return value;
 }

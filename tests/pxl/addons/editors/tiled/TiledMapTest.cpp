@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <unistd.h>
 #include <vector>
 
 TEST_F(TiledTest, TheFixtureMapHasTheSameGridInEveryEncoding) {
@@ -292,4 +293,33 @@ TEST_F(TiledTest, GroupsNestedTooDeepAreRefused) {
         close += "</group>";
     }
     EXPECT_EQ(problemOf([&] { mapWith(open + close); }), "no error");
+}
+
+// A level's texts hold at most 16 MiB together: a larger map file is not
+// read, and a tileset file it names gets only what the map left.
+TEST_F(TiledTest, TheTextsOfALevelAreBounded) {
+    const std::string dir = testsupport::tempDir("qb-level");
+    auto add = [&](const std::string& id, const std::string& file) {
+        platform::AssetEntry entry;
+        entry.id = id;
+        entry.path = dir + "/" + file;
+        entry.type = platform::AssetType::TEXT;
+        library->addEntry(entry);
+    };
+    std::ofstream(dir + "/huge.tmx") << "<map/>";
+    ASSERT_EQ(::truncate((dir + "/huge.tmx").c_str(), TiledMap::MAX_TEXT_BYTES + 1), 0);
+    add("levels/huge.tmx", "huge.tmx");
+    EXPECT_EQ(problemOf([] { lang::make<TiledMap>(std::string("levels/huge.tmx")); }),
+              "is larger than 16777216 bytes, the most a level file may hold");
+
+    // A map that leaves ten bytes for the 600-byte tileset file it names.
+    const std::string head = "<map width='1' height='1' tilewidth='8' tileheight='8'><tileset firstgid='1' "
+                             "source='tiles.tsx'/></map><!--";
+    std::ofstream(dir + "/full.tmx") << head << std::string(TiledMap::MAX_TEXT_BYTES - 10 - head.size() - 3, 'x')
+                                     << "-->";
+    add("levels/full.tmx", "full.tmx");
+    addText("levels/tiles.tsx", "tiles.tsx");
+    const std::string bound = "is larger than 10 bytes, the most a tileset file (what the level's other texts "
+                              "leave) may hold";
+    EXPECT_EQ(problemOf([] { lang::make<TiledMap>(std::string("levels/full.tmx")); }).substr(0, bound.size()), bound);
 }

@@ -3,6 +3,9 @@
 
 #include "tests/pxl/addons/editors/tiled/TiledTestEnv.h"
 
+#include "pxl/addons/editors/tiled/TiledGroupLayer.h"
+#include "tests/platform/display/AllocationPeak.h"
+
 #include "pxl/addons/editors/tiled/TiledTile.h"
 #include "pxl/addons/editors/tiled/TiledTileLayer.h"
 
@@ -97,12 +100,13 @@ TEST_F(TiledTest, ResolvingAFlippedGidKeepsItsFlagsOnTheTile) {
     ASSERT_TRUE(tiles);
     EXPECT_EQ(tiles->resolveTile(0x80000005u), 5);
     ASSERT_EQ(tiles->tiles.size(), 1u);
-    const auto& tile = *tiles->tiles[0];
-    EXPECT_EQ(tile.tileID, 0x80000005u);
-    EXPECT_EQ(tile.tilesetID, 5);
-    EXPECT_TRUE(tile.isFlipHorizontally);
-    EXPECT_FALSE(tile.isFlipVertically);
-    EXPECT_EQ(tile.rotate, 0);
+    auto tile = tiles->tiles[0];
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->tileID, 0x80000005u);
+    EXPECT_EQ(tile->tilesetID, 5);
+    EXPECT_TRUE(tile->isFlipHorizontally);
+    EXPECT_FALSE(tile->isFlipVertically);
+    EXPECT_EQ(tile->rotate, 0);
     EXPECT_EQ(tiles->resolveTile(11), 0);
     EXPECT_EQ(tiles->tiles.back(), nullptr);
 }
@@ -225,4 +229,117 @@ TEST_F(TiledTest, TileLayerPositionAndSize) {
     EXPECT_EQ(tiles->width, 4);
     EXPECT_EQ(tiles->height, 5);
     EXPECT_EQ(tiles->type, TiledLayerType::TILE);
+}
+
+TEST_F(TiledTest, CellsBelongToAnyTilesetWhoseRangeHoldsThem) {
+    // Ranges 1-10, 5-19 (overlapping the first), 30 and 65536-65545; gids
+    // 4, 15, 19, 20, 25, 30, 31, 0 and 65541, the first with the horizontal
+    // flag.
+    auto map = mapWith(TEN_TILES + R"(
+      <tileset firstgid="5" name="fifteen" tilewidth="8" tileheight="8"><image source="f.png" width="120" height="8"/></tileset>
+      <tileset firstgid="30" name="one" tilewidth="8" tileheight="8"><image source="o.png" width="8" height="8"/></tileset>
+      <tileset firstgid="65536" name="far" tilewidth="8" tileheight="8"><image source="o.png" width="80" height="8"/></tileset>)" +
+                           layer("encoding='base64'", "BAAAgA8AAAATAAAAFAAAABkAAAAeAAAAHwAAAAAAAAAFAAEA", 9));
+    auto tiles = as<TiledTileLayer>(map->getLayer("l"));
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles->get_tileArray(), (Cells{4, 15, 19, 0, 0, 30, 0, 0, 65541}));
+    ASSERT_EQ(tiles->tiles.size(), 9u);
+    const bool held[] = {true, true, true, false, false, true, false, false, true};
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(tiles->tiles[i] != nullptr, held[i]) << i;
+    EXPECT_EQ(tiles->tiles[0]->tileID, 0x80000004u);
+    EXPECT_TRUE(tiles->tiles[0]->isFlipHorizontally);
+}
+
+TEST_F(TiledTest, LayerAndMapSizesAreBoundedWhenTheMapIsRead) {
+    auto tileLayer = [](const std::string& name, const std::string& width, const std::string& height) {
+        return "<layer name='" + name + "' width='" + width + "' height='" + height +
+               "'><data encoding='base64' compression='zlib'>eJxjZGBgAAAACAAC</data></layer>";
+    };
+    const std::string side = std::to_string(2048);
+    struct Case {
+        const char* label;
+        std::string body;
+        std::string problem;
+    } cases[] = {
+        {"a layer as large as allowed", tileLayer("a", side, side), "no error"},
+        {"a layer of 2147483647 x 2147483647", tileLayer("a", "2147483647", "2147483647"),
+         "layer \"a\" has width 2147483647 and height 2147483647, 4611686014132420609 tiles, more than the "
+         "4194304 a layer may hold"},
+        {"one row more than allowed", tileLayer("a", side, "2049"), "4196352 tiles, more than the 4194304"},
+        {"two layers as large as allowed", tileLayer("a", side, side) + tileLayer("b", side, side), "no error"},
+        {"three of them", tileLayer("a", side, side) + tileLayer("b", side, side) + tileLayer("c", side, side),
+         "the tile layers hold 12582912 tiles in all, more than the 8388608 a map may hold"},
+        {"layers inside groups count",
+         tileLayer("a", side, side) + "<group name='g'><group name='h'>" + tileLayer("b", side, side) +
+             tileLayer("c", side, "1") + "</group></group>",
+         "the tile layers hold 8390656 tiles in all"},
+        {"layers left out by noload do not",
+         "<properties><property name='noload' value='c'/></properties>" + tileLayer("a", side, side) +
+             tileLayer("b", side, side) + tileLayer("c", side, side),
+         "no error"},
+        {"a negative size is left to the decoding", tileLayer("a", "-2147483648", "2147483647"), "no error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string problem = problemOf([&] { mapWith(c.body); });
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+TEST_F(TiledTest, DecodingChecksTheSizeBeforeFormingAnyCount) {
+    // The size fields are public: a size set after the map was read is
+    // checked again before width x height x 4 bytes are asked of zlib.
+    struct Case {
+        const char* label;
+        std::string data;
+    } cases[] = {
+        {"zlib", layer("encoding='base64' compression='zlib'", "eJxjZGBgAAAACAAC", 1)},
+        {"base-64", layer("encoding='base64'", "AQAAAA==", 1)},
+        {"CSV", layer("encoding='csv'", "1", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto map = mapWith(TEN_TILES + c.data, 1);
+        auto tiles = as<TiledTileLayer>(map->getLayer("l"));
+        ASSERT_TRUE(tiles);
+        tiles->width = 2147483647;
+        tiles->height = 2147483647;
+        EXPECT_EQ(problemOf([&] { tiles->get_tileArray(); }),
+                  "layer \"l\" has width 2147483647 and height 2147483647, 4611686014132420609 tiles, more than "
+                  "the 4194304 a layer may hold");
+        EXPECT_TRUE(tiles->tiles.empty());
+        tiles->width = 1;
+        tiles->height = 1;
+        EXPECT_EQ(tiles->get_tileArray(), (Cells{1}));
+    }
+}
+
+TEST_F(TiledTest, AFullLayerCostsAFewBytesACell) {
+    // 2048 x 2048 cells of gid 1 in 22 KB of text: the inflated data, the
+    // cells and their tiles, never an object per cell.
+    addText("tiled/full_layer.tmx", "full_layer.tmx");
+    auto map = lang::make<TiledMap>(std::string("tiled/full_layer.tmx"));
+    auto tiles = as<TiledTileLayer>(map->getLayer("full"));
+    ASSERT_TRUE(tiles);
+    constexpr std::size_t cells = std::size_t(1) << 22;
+    allocationpeak::reset();
+    const auto& array = tiles->get_tileArray();
+    const std::size_t growth = allocationpeak::growth();
+    ASSERT_EQ(array.size(), cells);
+    EXPECT_EQ(array.front(), 1);
+    EXPECT_EQ(array.back(), 1);
+    ASSERT_EQ(tiles->tiles.size(), cells);
+    EXPECT_EQ(tiles->tiles[cells - 1]->tileID, 1u);
+    // 4 bytes inflated, 4 for the cell, 4 and a bit for its tile.
+    EXPECT_LE(growth, cells * 13) << growth / cells << " bytes a cell";
+}
+
+TEST_F(TiledTest, TilesetsDescribeABoundedNumberOfTiles) {
+    auto tileset = [](const std::string& name, int id) {
+        return "<tileset firstgid='1' name='" + name + "' tilewidth='8' tileheight='8'><image source='t.png' "
+               "width='8' height='8'/><tile id='" + std::to_string(id) + "' type='t'/></tileset>";
+    };
+    EXPECT_EQ(problemOf([&] { mapWith(tileset("a", 524287) + tileset("b", 524287)); }), "no error");
+    EXPECT_EQ(problemOf([&] { mapWith(tileset("a", 524287) + tileset("b", 524288)); }),
+              "the tilesets describe 1048577 local tile ids so far, more than the 1048576 a map may describe");
 }

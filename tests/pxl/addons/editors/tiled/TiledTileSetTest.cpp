@@ -32,6 +32,20 @@ TEST_F(TiledTest, AnExternalTilesetIsReadThroughTheAssetLibrary) {
     EXPECT_EQ(tileset->numTiles, 12);
 }
 
+TEST_F(TiledTest, TilesetsOfAMapThatNameOneFileShareItsText) {
+    auto map = mapOf(R"(<map width='1' height='1' tilewidth='8' tileheight='8'>
+      <tileset firstgid="1" source="external.tsx"/><tileset firstgid="20" source="./external.tsx"/>
+      <tileset firstgid="40" source="tiles.tsx"/></map>)",
+                     std::string("assets/data/"));
+    ASSERT_EQ(map->tilesetArray.size(), 3u);
+    const auto& sets = map->tilesetArray;
+    ASSERT_TRUE(sets[0]->_externalXml);
+    EXPECT_EQ(sets[0]->_externalXml, sets[1]->_externalXml) << "read and parsed once";
+    EXPECT_NE(sets[0]->_externalXml, sets[2]->_externalXml);
+    EXPECT_EQ(sets[1]->firstGID, 20);
+    EXPECT_EQ(sets[1]->numTiles, 12);
+}
+
 TEST_F(TiledTest, TheExternalPathIsNormalisedAndMustBeAnAsset) {
     struct Case {
         const char* source;

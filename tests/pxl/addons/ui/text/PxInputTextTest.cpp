@@ -388,3 +388,32 @@ TEST_F(PxInputTextTest, CaretPicturesAreSharedByLook) {
         EXPECT_EQ(twin->caret->graphic, f->caret->graphic);
     }
 }
+
+// A change of the text lays it out a fixed number of times, however long it
+// is: finding each character's box by laying out every shorter text made a
+// keystroke cost the square of the length (4,000 typed characters took
+// minutes). The boxes still run on from one another to the text's width.
+TEST_F(PxInputTextTest, AChangeLaysTheTextOutOnceNotOncePerCharacter) {
+    const int n = 3000;
+    auto f = field("");
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>('a' + i % 7 * 3 % 26);
+    const auto before = platform::TextField::charactersLaidOut();
+    f->set_text(text);
+    EXPECT_LE(platform::TextField::charactersLaidOut() - before, 4u * n) << "setting the text";
+    f->set_caretIndex(n);
+    const auto typed = platform::TextField::charactersLaidOut();
+    keyDown(65, 'z');
+    ASSERT_EQ(f->text, text + "z");
+    EXPECT_LE(platform::TextField::charactersLaidOut() - typed, 4u * (n + 1)) << "one keystroke";
+
+    double right = 2;
+    for (int i = 0; i <= n; ++i) {
+        const auto box = f->getCharBoundaries(i);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->x, right) << "character " << i;
+        ASSERT_GT(box->width, 0) << "character " << i;
+        right += box->width;
+    }
+    EXPECT_EQ(right, 2 + f->textField->textWidth());
+}
