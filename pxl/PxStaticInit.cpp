@@ -102,6 +102,31 @@
 #include "pxl/system/PxQuadTree.h"
 #include "pxl/system/scaleModes/BaseScaleMode.h"
 #include "pxl/system/scaleModes/RatioScaleMode.h"
+#include "pxl/system/debug/PxDebugger.h"
+#include "pxl/system/debug/TooltipOverlay.h"
+#include "pxl/system/debug/Window.h"
+#include "pxl/system/debug/GraphicInteractive.h"
+#include "pxl/system/debug/completion/CompletionList.h"
+#include "pxl/system/debug/completion/CompletionListEntry.h"
+#include "pxl/system/debug/completion/CompletionListScrollBar.h"
+#include "pxl/system/debug/interaction/Interaction.h"
+#include "pxl/system/debug/interaction/tools/Eraser.h"
+#include "pxl/system/debug/interaction/tools/GraphicCursorCross.h"
+#include "pxl/system/debug/interaction/tools/GraphicEraserTool.h"
+#include "pxl/system/debug/interaction/tools/GraphicMoverTool.h"
+#include "pxl/system/debug/interaction/tools/GraphicTransformCursorDefault.h"
+#include "pxl/system/debug/interaction/tools/GraphicTransformCursorRotate.h"
+#include "pxl/system/debug/interaction/tools/GraphicTransformCursorScaleX.h"
+#include "pxl/system/debug/interaction/tools/GraphicTransformCursorScaleXY.h"
+#include "pxl/system/debug/interaction/tools/GraphicTransformCursorScaleY.h"
+#include "pxl/system/debug/interaction/tools/GraphicTransformTool.h"
+#include "pxl/system/debug/interaction/tools/Mover.h"
+#include "pxl/system/debug/interaction/tools/Pointer.h"
+#include "pxl/system/debug/interaction/tools/Tool.h"
+#include "pxl/system/debug/interaction/tools/Transform.h"
+#include "pxl/system/debug/watch/Tracker.h"
+#include "pxl/system/debug/watch/Watch.h"
+#include "pxl/system/ui/PxSystemButton.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/DebuggerFrontEnd.h"
@@ -371,6 +396,36 @@ void pxlRegisterStaticInit() {
                  &PxUIDropDownHeader::staticClass(),
                  &PxUIDropDownMenu::staticClass(),
                  &PxUITabMenu::staticClass(),
+             })
+            lang::ClassRegistry::add(*info);
+    });
+    lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "pxl debugger classes", [] {
+        for (const lang::ClassInfo* info : {
+                 &PxSystemButton::staticClass(),
+                 &PxDebugger::staticClass(),
+                 &Window::staticClass(),
+                 &TooltipOverlay::staticClass(),
+                 &GraphicInteractive::staticClass(),
+                 &Interaction::staticClass(),
+                 &Tool::staticClass(),
+                 &Pointer::staticClass(),
+                 &Mover::staticClass(),
+                 &Eraser::staticClass(),
+                 &Transform::staticClass(),
+                 &GraphicCursorCross::staticClass(),
+                 &GraphicMoverTool::staticClass(),
+                 &GraphicEraserTool::staticClass(),
+                 &GraphicTransformTool::staticClass(),
+                 &GraphicTransformCursorDefault::staticClass(),
+                 &GraphicTransformCursorRotate::staticClass(),
+                 &GraphicTransformCursorScaleX::staticClass(),
+                 &GraphicTransformCursorScaleY::staticClass(),
+                 &GraphicTransformCursorScaleXY::staticClass(),
+                 &Watch::staticClass(),
+                 &Tracker::staticClass(),
+                 &CompletionList::staticClass(),
+                 &CompletionListEntry::staticClass(),
+                 &CompletionListScrollBar::staticClass(),
              })
             lang::ClassRegistry::add(*info);
     });

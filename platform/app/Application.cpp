@@ -56,6 +56,8 @@ std::shared_ptr<Stage> Application::currentStage() {
 std::shared_ptr<Window> Application::createWindow(const WindowAttributes& attributes) {
     if (window) window->close();
     window = nullptr;
+    _pointerOver.reset();
+    _pressTargets.clear();
     window = lang::make<Window>(attributes);
     return window;
 }
@@ -173,7 +175,10 @@ void Application::onWindowEvent(WindowEvent event, int width, int height) {
     switch (event) {
         case WindowEvent::FOCUS_IN: stage->broadcastEvent(Event::ACTIVATE); break;
         case WindowEvent::FOCUS_OUT: stage->broadcastEvent(Event::DEACTIVATE); break;
-        case WindowEvent::MOUSE_LEAVE: stage->dispatchEvent(lang::make<Event>(Event::MOUSE_LEAVE, false, false)); break;
+        case WindowEvent::MOUSE_LEAVE:
+            movePointerOver(nullptr, stage->mouseX(), stage->mouseY(), false);
+            stage->dispatchEvent(lang::make<Event>(Event::MOUSE_LEAVE, false, false));
+            break;
         case WindowEvent::RESIZE:
             if (width != stage->stageWidth() || height != stage->stageHeight()) {
                 stage->setSize(width, height);
@@ -194,14 +199,55 @@ void Application::dispatchKey(bool down, int keyCode, int charCode, int keyLocat
                                                     false, charCode, keyCode, keyLocation, ctrl, alt, shift));
 }
 
+namespace {
+
+// The press that a click type completes; null for other types.
+const char* pressOfClick(const std::string& type) {
+    if (type == MouseEvent::CLICK) return MouseEvent::MOUSE_DOWN;
+    if (type == MouseEvent::RIGHT_CLICK) return MouseEvent::RIGHT_MOUSE_DOWN;
+    if (type == MouseEvent::MIDDLE_CLICK) return MouseEvent::MIDDLE_MOUSE_DOWN;
+    return nullptr;
+}
+
+std::shared_ptr<MouseEvent> pointerEvent(const std::string& type, const DisplayObject& target, double x, double y,
+                                         const std::shared_ptr<DisplayObject>& related, int delta,
+                                         bool buttonDown) {
+    Point local = target.globalToLocal({x, y});
+    auto event = lang::make<MouseEvent>(type, true, false, local.x, local.y, related, false, false, false,
+                                        buttonDown, delta);
+    event->stageX = x;
+    event->stageY = y;
+    return event;
+}
+
+}  // namespace
+
+void Application::movePointerOver(const std::shared_ptr<DisplayObject>& target, double x, double y,
+                                  bool buttonDown) {
+    auto old = _pointerOver.lock();
+    if (old == target) return;
+    _pointerOver = target;
+    if (old) old->dispatchEvent(pointerEvent(MouseEvent::MOUSE_OUT, *old, x, y, target, 0, buttonDown));
+    if (target) target->dispatchEvent(pointerEvent(MouseEvent::MOUSE_OVER, *target, x, y, old, 0, buttonDown));
+}
+
 void Application::dispatchMouse(const std::string& type, double x, double y, int delta, bool buttonDown) {
     if (!window) return;
     auto stage = window->stage();
     stage->setMousePosition(x, y);
-    auto event = lang::make<MouseEvent>(type, true, false, x, y, nullptr, false, false, false, buttonDown, delta);
-    event->stageX = x;
-    event->stageY = y;
-    stage->dispatchEvent(event);
+    auto target = stage->mouseTargetAt(x, y);
+    movePointerOver(target, x, y, buttonDown);
+    if (const char* press = pressOfClick(type)) {
+        auto it = _pressTargets.find(press);
+        if (it == _pressTargets.end()) return;
+        auto pressed = it->second.lock();
+        _pressTargets.erase(it);
+        if (pressed != target) return;
+    } else if (type == MouseEvent::MOUSE_DOWN || type == MouseEvent::RIGHT_MOUSE_DOWN ||
+               type == MouseEvent::MIDDLE_MOUSE_DOWN) {
+        _pressTargets[type] = target;
+    }
+    target->dispatchEvent(pointerEvent(type, *target, x, y, nullptr, delta, buttonDown));
 }
 
 void Application::dispatchTouch(const std::string& type, int touchPointID, double x, double y, bool primary) {

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class DisplayObject;
 class Preloader;
 class Stage;
 class Window;
@@ -74,7 +75,8 @@ public:
     // What the loop does with a window event: "activate" / "deactivate" to
     // the stage's listeners, the new size and "resize" on the stage (only
     // when the size changed), quit(0) on close, "mouseLeave" on the stage
-    // when the pointer leaves the window.
+    // when the pointer leaves the window (after "mouseOut" to the object
+    // it was over).
     void onWindowEvent(WindowEvent event, int width = 0, int height = 0);
 
     bool running() const { return _running; }
@@ -86,8 +88,14 @@ public:
     // sent to the stage's focus, or to the stage when nothing has focus.
     void dispatchKey(bool down, int keyCode, int charCode, int keyLocation, bool ctrl, bool alt, bool shift);
     // A pointer event at stage position (x, y): the stage's pointer position
-    // is updated and a MouseEvent of `type` is sent to the stage (objects
-    // under the pointer are not looked for).
+    // is updated and a bubbling MouseEvent of `type` is sent to the object
+    // under the pointer (Stage::mouseTargetAt), with its local position.
+    // When that object is not the one the pointer was last over, first
+    // "mouseOut" goes to the old one and "mouseOver" to the new one (both
+    // bubbling, each naming the other as relatedObject). A click
+    // ("click", "rightClick", "middleClick") goes out only when the object
+    // under the pointer is the one that took the button's last press; the
+    // press is used up by it.
     void dispatchMouse(const std::string& type, double x, double y, int delta = 0, bool buttonDown = false);
     // A touch point that began, moved or ended at stage position (x, y): a
     // bubbling TouchEvent of `type` sent to the stage.
@@ -138,6 +146,12 @@ private:
     std::map<int, int> _heldKeyCharCodes;
     // Touch points down now, for the primary flag.
     std::map<int, bool> _fingersDown;
+    // The object the pointer was last over, and the object that took each
+    // button's last press (by its press event type).
+    std::weak_ptr<DisplayObject> _pointerOver;
+    std::map<std::string, std::weak_ptr<DisplayObject>> _pressTargets;
+    // Sends "mouseOut" and "mouseOver" when the pointer moved onto another object.
+    void movePointerOver(const std::shared_ptr<DisplayObject>& target, double x, double y, bool buttonDown);
 };
 
 }  // namespace platform

@@ -142,6 +142,11 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return m.transformRect(local);
 }
 
+bool DisplayObject::hitsOwnContent(double x, double y) const {
+    auto own = contentBounds();
+    return own && own->contains(x, y);
+}
+
 bool DisplayObject::hitTestPoint(double stageX, double stageY) const {
     Rectangle r = getBounds(nullptr);
     return !r.isEmpty() && r.contains(stageX, stageY);

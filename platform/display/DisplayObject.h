@@ -101,6 +101,10 @@ protected:
     void init() { Super::init(); }
     // Bounds of what this object draws itself, in its own space.
     virtual std::optional<Rectangle> contentBounds() const { return std::nullopt; }
+    // Whether a point of this object's own space lies on what the object
+    // draws itself, children aside (its content's bounds): what the pointer
+    // can land on.
+    virtual bool hitsOwnContent(double x, double y) const;
     std::vector<std::shared_ptr<EventDispatcher>> propagationPath() const override;
     // Matrix from this object's space to its parent's, scroll rectangle
     // included.
@@ -108,6 +112,7 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class Stage;
     void updateMatrixFromScaleRotation();
 
     Matrix _matrix;

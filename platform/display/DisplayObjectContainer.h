@@ -50,11 +50,15 @@ public:
     // A copy of the child list, bottom to top.
     std::vector<std::shared_ptr<DisplayObject>> children() const { return _children; }
 
+    // False: pointer events that land on a child go to this container
+    // itself (see Stage::mouseTargetAt).
     bool mouseChildren = true;
 
 protected:
     void init() { Super::init(); }
     std::optional<Rectangle> contentBounds() const override;
+    // A container draws nothing of its own.
+    bool hitsOwnContent(double, double) const override { return false; }
 
 private:
     // Detaches `child` (at `index`) after the removal events.

@@ -23,4 +23,9 @@ std::optional<Rectangle> Sprite::contentBounds() const {
     return Rectangle(x0, y0, x1 - x0, y1 - y0);
 }
 
+bool Sprite::hitsOwnContent(double x, double y) const {
+    auto own = _graphics->bounds();
+    return own && own->contains(x, y);
+}
+
 }  // namespace platform

@@ -16,11 +16,16 @@ public:
 
     bool buttonMode = false;
     bool useHandCursor = true;
+    // False: the sprite is never the target of a pointer event; its own
+    // drawing and its bitmaps and texts let the pointer through to what
+    // lies below (see Stage::mouseTargetAt).
     bool mouseEnabled = true;
 
 protected:
     void init();
     std::optional<Rectangle> contentBounds() const override;
+    // The bounds of its vector drawing.
+    bool hitsOwnContent(double x, double y) const override;
 
 private:
     std::shared_ptr<Graphics> _graphics;

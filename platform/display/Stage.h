@@ -58,6 +58,21 @@ public:
         _mouseY = y;
     }
 
+    // The object that a pointer event at stage point (x, y) is sent to: of
+    // the visible objects whose own content holds the point (a bitmap's
+    // pixels, a text field's box, the bounds of a sprite's vector drawing;
+    // inside the scroll rectangles of the object and its ancestors), the
+    // one drawn on top, taken as follows. A sprite is a target for its own
+    // drawing when its `mouseEnabled` is true; a bitmap or text field is
+    // never one itself, its content counts for its parent sprite when that
+    // one is mouse-enabled. Content of a disabled sprite lets the pointer
+    // through to what lies below. A container whose `mouseChildren` is
+    // false stands for all its descendants: a hit on any of them makes it
+    // the target, or lets the pointer through when it is disabled too.
+    // Other containers (the stage) are always enabled. The stage itself
+    // when nothing else is hit.
+    std::shared_ptr<DisplayObject> mouseTargetAt(double x, double y) const;
+
     // Dispatches a fresh, non-bubbling event of `type` to the stage and to
     // every object on it that listens for that type, in display-list order
     // (parents before children, bottom to top). Objects are listed first;
@@ -83,6 +98,16 @@ protected:
     void init(int width = 0, int height = 0);
 
 private:
+    // Where the point (x, y) of `object`'s own space lands in its subtree.
+    struct MouseHit {
+        // Something there holds the point.
+        bool hit = false;
+        // The object it goes to; null when the content hit waits for its
+        // parent to take it (a bitmap or text field).
+        std::shared_ptr<DisplayObject> target;
+    };
+    static MouseHit hitSubtree(const std::shared_ptr<DisplayObject>& object, double x, double y);
+
     int _width = 0;
     int _height = 0;
     double _frameRate = 60;

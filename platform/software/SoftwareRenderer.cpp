@@ -405,9 +405,9 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
                 const double xc = e->ax + e->dx * (cy - e->ay) / e->dy;
                 if (!std::isfinite(xc)) continue;
                 if (e->dy < 0)
-                    lo = std::max(lo, static_cast<int>(std::max(-1e9, std::floor(xc - 0.5))) - 1);
+                    lo = std::max(lo, static_cast<int>(std::clamp(std::floor(xc - 0.5), -1e9, 1e9)) - 1);
                 else
-                    hi = std::min(hi, static_cast<int>(std::min(1e9, std::ceil(xc - 0.5))) + 1);
+                    hi = std::min(hi, static_cast<int>(std::clamp(std::ceil(xc - 0.5), -1e9, 1e9)) + 1);
             }
             if (empty) continue;
             while (lo <= hi && !insideAll(lo, cy)) ++lo;

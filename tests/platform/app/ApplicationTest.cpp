@@ -6,6 +6,8 @@
 #include "platform/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/TouchEvent.h"
@@ -197,6 +199,125 @@ TEST_F(ApplicationTest, PointerEventsMoveTheStagePointer) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(stage->mouseX(), 30);
     EXPECT_EQ(stage->mouseY(), 40);
+}
+
+namespace {
+
+// A sprite named `name` at (x, y) showing a size x size bitmap.
+std::shared_ptr<platform::Sprite> box(const std::string& name, double x, double y, int size) {
+    auto s = lang::make<platform::Sprite>();
+    s->setName(name);
+    s->setX(x);
+    s->setY(y);
+    s->addChild(lang::make<platform::Bitmap>(lang::make<platform::BitmapData>(size, size, true, 0xFF00FF00)));
+    return s;
+}
+
+std::string nameOf(const std::shared_ptr<platform::EventDispatcher>& d) {
+    auto obj = std::dynamic_pointer_cast<platform::DisplayObject>(d);
+    return obj ? obj->name() : "?";
+}
+
+}  // namespace
+
+// Pointer events go to the sprite under the pointer and bubble to the
+// stage; crossing from one object to another sends "mouseOut" then
+// "mouseOver"; a click needs its press on the same object.
+TEST_F(ApplicationTest, PointerEventsGoToTheObjectUnderThePointerAndBubble) {
+    stage->setName("stage");
+    auto outer = box("outer", 100, 100, 100);
+    auto inner = box("inner", 10, 20, 30);
+    outer->addChild(inner);
+    stage->addChild(outer);
+    std::vector<std::string> seen;
+    auto record = [&](const std::shared_ptr<platform::DisplayObject>& where) {
+        for (const char* type : {platform::MouseEvent::MOUSE_MOVE, platform::MouseEvent::MOUSE_DOWN,
+                                 platform::MouseEvent::MOUSE_UP, platform::MouseEvent::CLICK,
+                                 platform::MouseEvent::MOUSE_OVER, platform::MouseEvent::MOUSE_OUT,
+                                 platform::MouseEvent::MOUSE_WHEEL})
+            // The name only: a listener holding its own object would keep it alive.
+            where->addEventListener(type, EventListener([&seen, name = where->name()](Event& e) {
+                                        auto& m = static_cast<platform::MouseEvent&>(e);
+                                        auto related = std::dynamic_pointer_cast<platform::DisplayObject>(
+                                            m.relatedObject.lock());
+                                        std::string line = name + " " + e.type + " " +
+                                                           nameOf(e.target()) + " " +
+                                                           std::to_string(static_cast<int>(m.localX)) + "," +
+                                                           std::to_string(static_cast<int>(m.localY));
+                                        if (related) line += " (" + related->name() + ")";
+                                        seen.push_back(line);
+                                    }));
+    };
+    record(stage);
+    record(inner);
+    struct Case {
+        const char* label;
+        const char* type;
+        double x, y;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"onto the outer sprite", platform::MouseEvent::MOUSE_MOVE, 105, 106,
+         {"stage mouseOver outer 5,6", "stage mouseMove outer 5,6"}},
+        {"within it: no hover events", platform::MouseEvent::MOUSE_MOVE, 106, 106, {"stage mouseMove outer 6,6"}},
+        {"onto the inner one, which bubbles", platform::MouseEvent::MOUSE_MOVE, 112, 125,
+         {"stage mouseOut outer 12,25 (inner)", "inner mouseOver inner 2,5 (outer)",
+          "stage mouseOver inner 2,5 (outer)", "inner mouseMove inner 2,5", "stage mouseMove inner 2,5"}},
+        {"a press on it", platform::MouseEvent::MOUSE_DOWN, 113, 125,
+         {"inner mouseDown inner 3,5", "stage mouseDown inner 3,5"}},
+        {"released on the outer sprite", platform::MouseEvent::MOUSE_UP, 105, 106,
+         {"inner mouseOut inner -5,-14 (outer)", "stage mouseOut inner -5,-14 (outer)",
+          "stage mouseOver outer 5,6 (inner)", "stage mouseUp outer 5,6"}},
+        {"so no click", platform::MouseEvent::CLICK, 105, 106, {}},
+        {"a press and release on the outer sprite", platform::MouseEvent::MOUSE_DOWN, 105, 106,
+         {"stage mouseDown outer 5,6"}},
+        {"", platform::MouseEvent::MOUSE_UP, 105, 106, {"stage mouseUp outer 5,6"}},
+        {"clicks it", platform::MouseEvent::CLICK, 105, 106, {"stage click outer 5,6"}},
+        {"once only", platform::MouseEvent::CLICK, 105, 106, {}},
+        {"the wheel goes where the pointer is", platform::MouseEvent::MOUSE_WHEEL, 105, 106,
+         {"stage mouseWheel outer 5,6"}},
+        {"off every sprite", platform::MouseEvent::MOUSE_MOVE, 10, 10,
+         {"stage mouseOut outer -90,-90 (stage)", "stage mouseOver stage 10,10 (outer)",
+          "stage mouseMove stage 10,10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        seen.clear();
+        app->dispatchMouse(c.type, c.x, c.y);
+        EXPECT_EQ(seen, c.expected);
+    }
+    // Leaving the window takes the pointer off what it was over.
+    app->dispatchMouse(platform::MouseEvent::MOUSE_MOVE, 112, 125);
+    seen.clear();
+    app->onWindowEvent(platform::WindowEvent::MOUSE_LEAVE);
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner mouseOut inner 2,5", "stage mouseOut inner 2,5"}));
+    seen.clear();
+    app->dispatchMouse(platform::MouseEvent::MOUSE_MOVE, 112, 125);
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner mouseOver inner 2,5", "stage mouseOver inner 2,5",
+                                              "inner mouseMove inner 2,5", "stage mouseMove inner 2,5"}));
+}
+
+// Every pointer event bubbles, cannot be cancelled and carries the button
+// state it was sent with; leaving the window is no press.
+TEST_F(ApplicationTest, PointerEventsCarryTheirButtonStateAndCannotBeCancelled) {
+    stage->addChild(box("button", 100, 100, 20));
+    std::vector<std::string> seen;
+    for (const char* type : {platform::MouseEvent::MOUSE_OVER, platform::MouseEvent::MOUSE_OUT,
+                             platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_MOVE})
+        stage->addEventListener(type, EventListener([&](Event& e) {
+                                    auto& m = static_cast<platform::MouseEvent&>(e);
+                                    seen.push_back(e.type + " " + nameOf(e.target()) +
+                                                   (e.bubbles ? " bubbles" : "") +
+                                                   (e.cancelable ? " cancelable" : "") +
+                                                   (m.buttonDown ? " down" : ""));
+                                }));
+    app->dispatchMouse(platform::MouseEvent::MOUSE_DOWN, 105, 105, 0, true);
+    app->dispatchMouse(platform::MouseEvent::MOUSE_MOVE, 106, 105, 0, false);
+    app->onWindowEvent(platform::WindowEvent::MOUSE_LEAVE);
+    const std::vector<std::string> expected = {
+        "mouseOver button bubbles down", "mouseDown button bubbles down", "mouseMove button bubbles",
+        "mouseOut button bubbles"};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(ApplicationTest, NativeEventHandlersSeeEventsBeforeTheLoop) {
