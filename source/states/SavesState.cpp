@@ -323,6 +323,7 @@ void SavesState::uploadData(const std::string& saveName) {
                                     self->showMessage("Could not load save file: " +
                                                       (target ? target->errorText : std::string("unknown error")));
                                 }));
+    upload_file = reference;
     reference->browse();
 }
 
@@ -416,5 +417,7 @@ void SavesState::destroy() {
     if (cancel) cancel->destroy();
     clocks.clear();
     messages.clear();
+    file = nullptr;
+    upload_file = nullptr;
     Super::destroy();
 }

@@ -39,6 +39,8 @@ public:
     std::shared_ptr<PxSave> options;
     std::shared_ptr<PxActionDigital> cancel;
     std::shared_ptr<platform::FileReference> file;
+    // The file object of the latest import (each import makes its own).
+    std::shared_ptr<platform::FileReference> upload_file;
     std::int32_t active_save = 1;
     std::optional<std::string> uploading_save_id;
     std::map<std::string, std::shared_ptr<PxText>> clocks;

@@ -109,15 +109,14 @@ protected:
         EXPECT_EQ(game->_state, state);
         return state;
     }
+    // One frame 17 ms after the last, as the application runs it: sound
+    // completions and file dialogs first, then the frame event.
+    void step() {
+        now += 17;
+        app->frame();
+    }
     void steps(int n) {
         for (int i = 0; i < n; ++i) step();
-    }
-    // Steps (with file dialogs polled, as the application's frame does).
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::FileReference::pollAll();
-            step();
-        }
     }
     static std::shared_ptr<lang::Array> params(const std::string& first) {
         auto list = std::make_shared<lang::Array>();
