@@ -350,6 +350,23 @@ TEST_F(SavesStateTest, CancelsStaySilentAndDialogFailuresAreReported) {
     EXPECT_EQ(readFile(fileOf("player_data_1")), before);
 }
 
+TEST_F(SavesStateTest, AFailedImportWriteIsReportedAndMemoryKeepsTheOldRecord) {
+    const std::string old = text(record());
+    writeSlot("player_data_2", lang::Dynamic(old));
+    // A binding held open keeps the slot's record in memory; a non-empty
+    // folder where the file goes makes the write fail.
+    auto holder = lang::make<PxSave>();
+    ASSERT_TRUE(holder->bind("player_data_2"));
+    std::filesystem::remove(fileOf("player_data_2"));
+    std::filesystem::create_directories(fileOf("player_data_2") + "/inside");
+    auto saves = openSlots(true);
+    const std::string message = import(saves, "2", writeFile("new.txt", text(record({{"clock", 7}}))));
+    EXPECT_NE(message, SavesState::LOADED);
+    EXPECT_EQ(message.rfind("Could not load save file: ", 0), 0u) << message;
+    EXPECT_EQ(holder->data.field("player"), lang::Dynamic(old));
+    holder->destroy();
+}
+
 TEST_F(SavesStateTest, HostEntryOnlyDuringAnImport) {
     writeSlot("player_data_1", lang::Dynamic(text(record())));
     const std::string before = readFile(fileOf("player_data_1"));
