@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool
+  # Run-time: the save export and import dialogs, and opening web pages.
+  zenity xdg-utils
 )
 
 bash "$(dirname "$0")/install-packages.sh" install-deps "${PACKAGES[@]}"
