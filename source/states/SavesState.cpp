@@ -213,8 +213,10 @@ void SavesState::loadSaveSlot(const std::string& slot) {
     }
 
     if (load && button) {
+        // The one image for each of the three states (normal, highlighted,
+        // pressed): a single asset would read as a strip of stacked frames.
         auto assets = std::make_shared<std::vector<lang::Dynamic>>(
-            1, lang::Dynamic("assets/gfx/ui/buttons/button_secondary.png"));
+            3, lang::Dynamic("assets/gfx/ui/buttons/button_secondary.png"));
         auto slices = std::make_shared<std::vector<std::optional<std::vector<std::int32_t>>>>(
             3, std::vector<std::int32_t>{6, 6, 12, 12});
         button->loadGraphicSlice9(assets, static_cast<std::int32_t>(std::floor(button->get_width() + 0.5)),
