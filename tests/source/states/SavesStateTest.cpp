@@ -350,6 +350,24 @@ TEST_F(SavesStateTest, CancelsStaySilentAndDialogFailuresAreReported) {
     EXPECT_EQ(readFile(fileOf("player_data_1")), before);
 }
 
+TEST_F(SavesStateTest, ImportKeepsOnlyAnUnreadableSlotsFileAside) {
+    writeSlot("player_data_1", lang::Dynamic(text(record())));
+    std::filesystem::create_directories(saveDir);
+    std::ofstream(fileOf("player_data_2"), std::ios::binary) << "not a save at all";
+    auto saves = openSlots(true);
+    EXPECT_EQ(label(*saves, "2"), "Save Slot 2 ( unreadable )");
+    const std::string incoming = text(record({{"clock", 42}}));
+    const std::string path = writeFile("in.txt", incoming);
+    for (const char* slot : {"1", "2"}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(import(saves, slot, path), SavesState::LOADED);
+        EXPECT_EQ(slotValue(std::string("player_data_") + slot), lang::Dynamic(incoming));
+        EXPECT_EQ(saves->clocks[slot]->text, "00:00:42");
+    }
+    EXPECT_FALSE(exists(fileOf("player_data_1") + ".bad")) << "a readable slot is simply replaced";
+    EXPECT_EQ(readFile(fileOf("player_data_2") + ".bad"), "not a save at all");
+}
+
 TEST_F(SavesStateTest, AFailedImportWriteIsReportedAndMemoryKeepsTheOldRecord) {
     const std::string old = text(record());
     writeSlot("player_data_2", lang::Dynamic(old));
