@@ -78,6 +78,7 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
         {"record failing the check", "", "player_data_1", lang::Dynamic(text(record({{"x", -400}}))), 3,
          "new_game_skip"},
         {"text that does not decode", "", "player_data_1", lang::Dynamic("oy:1:x"), 3, "new_game_skip"},
+        {"a file that cannot be read", "", "player_data_1", lang::Dynamic(), 3, "new_game_skip"},
         {"slot option outside the slots", "../options_memory", "player_data_1",
          lang::Dynamic(text(record({{"items", items}}))), 4, "continue"},
     };
@@ -93,13 +94,21 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
             ASSERT_TRUE(options->flush());
             options->destroy();
         }
-        writeSlot(c.slot, c.stored);
+        if (c.stored.isNull()) {
+            std::filesystem::create_directories(saveDir);
+            std::ofstream(fileOf(c.slot), std::ios::binary) << "not a save";
+        } else {
+            writeSlot(c.slot, c.stored);
+        }
         const std::string before = readFile(fileOf(c.slot));
         auto menu = title();
         ASSERT_TRUE(menu->cursor);
         EXPECT_EQ(menu->cursor->location, c.location);
         EXPECT_EQ(selectedId(*menu), c.selected);
         EXPECT_EQ(readFile(fileOf(c.slot)), before) << "reading never changes the slot";
+        // Only a file that cannot be bound is tried again, five times.
+        EXPECT_EQ(logCount("Save data connection failure."), c.stored.isNull() ? 5 : 0);
+        EXPECT_EQ(logCount("No save data found: "), 0);
     }
 }
 

@@ -124,7 +124,30 @@ TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
         EXPECT_DOUBLE_EQ(empty->alpha, load ? 0.5 : 1);
         EXPECT_EQ(empty->skipButtonUpdate, load);
         EXPECT_EQ(firstParam(*saves, "save_slot_1"), "1");
+        // The play time lies over its button, right-aligned, drawn by the popup.
+        auto used = button(*saves, "save_slot_1");
+        auto time = saves->clocks["1"];
+        EXPECT_DOUBLE_EQ(time->x, used->x - 4);
+        EXPECT_DOUBLE_EQ(time->y, used->y);
+        EXPECT_DOUBLE_EQ(time->get_fieldWidth(), used->get_width());
+        EXPECT_TRUE(saves->members->end() != std::find(saves->members->begin(), saves->members->end(), time));
+        EXPECT_DOUBLE_EQ(used->get_width(), 150) << "a reskin keeps the layout's size";
+        EXPECT_DOUBLE_EQ(used->get_height(), 16);
     }
+}
+
+TEST_F(SavesStateTest, CursorStartsOnTheCurrentSlot) {
+    writeSlot("player_data_3", text(record()));
+    auto options = lang::make<PxSave>();
+    ASSERT_TRUE(options->bind(MenuState::OPTIONS));
+    options->data.setField("save_slot", "player_data_3");
+    ASSERT_TRUE(options->flush());
+    options->destroy();
+    auto saves = openSlots(true);
+    EXPECT_EQ(saves->active_save, 3);
+    ASSERT_TRUE(saves->cursor && saves->cursor->location >= 0);
+    auto selected = (*saves->cursor->_widgets)[static_cast<std::size_t>(saves->cursor->location)];
+    EXPECT_EQ(std::dynamic_pointer_cast<PxUIButton>(selected), button(*saves, "save_slot_3"));
 }
 
 TEST_F(SavesStateTest, UnreadableSlotsAreShownKeptAndOverwrittenOnlyAfterTheQuestion) {
@@ -226,6 +249,11 @@ TEST_F(SavesStateTest, ExportThenImportGivesIdenticalText) {
     EXPECT_TRUE(saves->messages.empty()) << "a finished export shows nothing";
 
     EXPECT_EQ(label(*saves, "3"), "Save Slot 3 ( empty )");
+    // Refilling a used slot replaces its play-time text.
+    auto oldTime = saves->clocks["1"];
+    EXPECT_EQ(import(saves, "1", exported), SavesState::LOADED);
+    EXPECT_NE(saves->clocks["1"], oldTime);
+    EXPECT_TRUE(saves->members->end() == std::find(saves->members->begin(), saves->members->end(), oldTime));
     EXPECT_EQ(import(saves, "3", exported), SavesState::LOADED);
     EXPECT_EQ(slotValue("player_data_3"), lang::Dynamic(stored));
     EXPECT_EQ(label(*saves, "3"), "gallery") << "the slot is filled again";
