@@ -9,6 +9,7 @@
 #include "pxl/graphics/PxGraphic.h"
 #include "source/states/HatState.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -70,6 +71,28 @@ TEST_F(HatStateTest, StepsThroughTheLooksAndStoresEachAtOnce) {
         EXPECT_TRUE(hats->player2->flipX);
         EXPECT_EQ(sheetOf(*menu->player_1), expected) << "the title's character follows";
     }
+}
+
+TEST_F(HatStateTest, PreviewsStandBeforeTheMirror) {
+    auto menu = start(lang::make<MenuState>());
+    auto hats = open(menu);
+    const double cx = PxG::width * 0.5, cy = PxG::height * 0.5;
+    EXPECT_DOUBLE_EQ(hats->player->x, cx - 16);
+    EXPECT_DOUBLE_EQ(hats->player->y, cy - 4);
+    EXPECT_DOUBLE_EQ(hats->player2->x, cx);
+    EXPECT_DOUBLE_EQ(hats->player2->y, cy - 4);
+    EXPECT_DOUBLE_EQ(hats->mirror->x, cx - 16);
+    EXPECT_DOUBLE_EQ(hats->mirror->y, cy - 8);
+    // Drawn in this order: both previews, then the mirror over them.
+    const auto& members = *hats->members;
+    auto at = [&](const std::shared_ptr<PxSprite>& sprite) {
+        return std::find(members.begin(), members.end(), sprite) - members.begin();
+    };
+    ASSERT_LT(at(hats->player), static_cast<std::ptrdiff_t>(members.size()));
+    ASSERT_LT(at(hats->player2), static_cast<std::ptrdiff_t>(members.size()));
+    EXPECT_LT(at(hats->player), at(hats->mirror));
+    EXPECT_LT(at(hats->player2), at(hats->mirror));
+    EXPECT_LT(at(hats->mirror), static_cast<std::ptrdiff_t>(members.size()));
 }
 
 TEST_F(HatStateTest, PreviewsOfAStoredNameGoThroughTheSheetCheck) {

@@ -57,6 +57,13 @@ TEST_F(MenuStateTest, FirstStartWithNoFiles) {
     ASSERT_TRUE(menu->music_button);
     EXPECT_TRUE(menu->music_button->toggled);
     EXPECT_EQ(PxAssets::FONT_DEFAULT, "assets/fonts/LittleLeague.ttf");
+
+    // The arrow keys move the cursor: down from "new game".
+    keyDown(40, 0);
+    step();
+    keyUp(40, 0);
+    step();
+    EXPECT_NE(menu->cursor->location, 3);
 }
 
 TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
