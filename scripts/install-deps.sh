@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its tests and its tools need.
+# Installs the Debian 12 packages the game, its tests and its tools need
+# (python3 for the test that regenerates the level from its sources).
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool
+  python3
   # Run-time: the save export and import dialogs, and opening web pages.
   zenity xdg-utils
 )

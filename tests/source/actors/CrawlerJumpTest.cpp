@@ -413,7 +413,7 @@ TEST(CrawlerJump, TakeOffsRaiseDust) {
         player->onstep = [&] { ++taken; };
         player->pause();
         player->unpause();
-        while (taken == 0) {
+        while (taken == 0 && world.seconds() < 2) {
             EXPECT_EQ(dustAlive(*player->emitter), 0);
             world.step();
         }
@@ -434,7 +434,7 @@ TEST_F(ActorTest, ANewStepFirstLandsAJumpStillUnderWay) {
     player->onjump = [&] { ++jumps; };
     player->pause();
     player->unpause();
-    while (jumps == 0) h->step();
+    while (jumps == 0 && h->seconds() < 2) h->step();
     h->runUntil(h->seconds() + 1.0);
     const int settled = dustAlive(*player->emitter);
     ASSERT_EQ(settled, 0);
@@ -442,7 +442,7 @@ TEST_F(ActorTest, ANewStepFirstLandsAJumpStillUnderWay) {
     // The next jump, cut short.
     player->pause();
     player->unpause();
-    while (jumps == 1) h->step();
+    while (jumps == 1 && h->seconds() < 4) h->step();
     h->steps(3);
     ASSERT_TRUE(player->tween->active);
     const int afterTakeOff = dustAlive(*player->emitter);

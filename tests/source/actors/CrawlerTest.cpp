@@ -353,7 +353,7 @@ TEST(CrawlerCorners, RoundNothingItReturnsAfterOneAndAHalfSecondsAWholeTurnOn) {
             starts.push_back(world.seconds());
             tiles.push_back(tileOf(*crawler));
         };
-        while (starts.size() < 5) world.step();
+        while (starts.size() < 5 && world.seconds() < 4) world.step();
         EXPECT_NEAR(starts[4] - starts[0], 1.5, FRAME + 1e-9);
         EXPECT_GE(starts[4] - starts[0], 1.5 - 1e-9);
         const std::vector<TilePoint> expected =

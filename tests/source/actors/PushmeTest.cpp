@@ -192,7 +192,7 @@ TEST_F(ActorTest, WithPushyBootsThePlayerPushesTheBlockAndStepsIntoItsTile) {
     int steps = 0;
     player->onstep = [&] { ++steps; };
     // The player's second step tests (3, 0): the block rests there.
-    while (steps < 2) h->step();
+    while (steps < 2 && h->seconds() < 10) h->step();
     ASSERT_FALSE(block->ispaused());
     EXPECT_EQ(block->turn, 1);
     EXPECT_NEAR(block->interval, 0.66 * 0.25, 1e-12);
@@ -210,7 +210,7 @@ TEST_F(ActorTest, WithPushyBootsThePlayerPushesTheBlockAndStepsIntoItsTile) {
         EXPECT_EQ(std::count(top.begin(), top.end(), '#'), 1) << "one block cell: " << top;
         ++checked;
     };
-    while (steps < 5) h->step();
+    while (steps < 5 && h->seconds() < 10) h->step();
     EXPECT_EQ(checked, 3);
     EXPECT_EQ(cantPush, 0);
 }
@@ -228,12 +228,12 @@ TEST_F(ActorTest, WithoutTheBootsTheBlockIsAWallThePlayerClimbs) {
         from.push_back(player->goal);
         angles.push_back(player->angle);
     };
-    while (steps < 2) h->step();
+    while (steps < 2 && h->seconds() < 10) h->step();
     EXPECT_EQ(cantPush, 1) << "once per grid test of the block's tile";
     EXPECT_EQ(player->_toAngle, -90) << "an inner corner: up the block";
     EXPECT_TRUE(block->ispaused());
     // Up its near face and over its top.
-    while (steps < 4) h->step();
+    while (steps < 4 && h->seconds() < 10) h->step();
     EXPECT_EQ(from[2], (PixelPoint{16, 8})) << "turned on the spot";
     EXPECT_EQ(angles[2], -90);
     EXPECT_EQ(from[3], (PixelPoint{24, 0})) << "on top of the block";
@@ -269,7 +269,7 @@ TEST_F(ActorTest, ABlocksCellIsNeverCountedAsExplored) {
             const TilePoint tile = Crawler::toGrid(block->x, block->y);
             if (block->ispaused()) EXPECT_EQ(grid->cell(tile.x, tile.y), WallGrid::WALL) << "step " << steps;
         };
-        while (steps < 16) world.step();
+        while (steps < 16 && world.seconds() < 10) world.step();
         for (const auto& row : gridToText(*grid, 10, 3)) threes += std::count(row.begin(), row.end(), '3');
         EXPECT_EQ(player->explored, threes) << "every count is a cell marked 3";
         EXPECT_GT(player->explored, 0);
@@ -283,7 +283,7 @@ TEST_F(ActorTest, ANoCornerBlockRefusingAPushIsClimbedInstead) {
     player->items = {"PushyBoots"};
     int steps = 0;
     player->onstep = [&] { ++steps; };
-    while (steps < 2) h->step();
+    while (steps < 2 && h->seconds() < 10) h->step();
     EXPECT_TRUE(block->paused);
     EXPECT_EQ(grid->cell(4, 2), WallGrid::WALL);
     EXPECT_EQ(player->_toAngle, -90) << "the player climbs onto the block";

@@ -1,0 +1,178 @@
+// The solver on the game's level: a death-free route takes all 36 items to
+// the exit with the figures the end screen shows, no reachable world state
+// loses a goal, every checkpoint resumes safely, each boots opens what the
+// progression promises, and the proof fails when the level is broken in
+// the ways that matter.
+
+#include "tests/source/content/LevelModel.h"
+#include "tests/source/content/MapSolver.h"
+#include "tests/source/content/MapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+bool mentions(const std::vector<std::string>& problems, const std::string& what) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(what) != std::string::npos; });
+}
+
+class MapProofTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        maptest::loadLibrary();
+        level = new LevelModel(LevelModel::load(maptest::MAP_ID));
+    }
+    static void TearDownTestSuite() {
+        platform::Assets::unloadLibraries();
+        delete level;
+        level = nullptr;
+    }
+    static LevelModel* level;
+
+    static LevelModel without(const std::string& item) {
+        LevelModel changed = *level;
+        auto& objects = changed.objects;
+        const auto before = objects.size();
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [&](const LevelModel::Object& o) { return o.type == "Item" && o.name == item; }),
+                      objects.end());
+        EXPECT_EQ(objects.size(), before - 1) << item;
+        return changed;
+    }
+};
+
+LevelModel* MapProofTest::level = nullptr;
+
+// What each step of the progression opens, in order.
+struct Stage {
+    const char* gate;
+    std::vector<std::string> items;
+};
+
+const std::vector<Stage> STAGES = {
+    {"start", {"Helpful Info", "How To Stop", "JumpyBoots"}},
+    {"Jumpy", {"How To Cancel", "dungeonMap", "How To Change Direction (Part 1)", "SmashyBoots"}},
+    {"Smashy", {"How To Change Direction (Part 2)", "dungeonCompass", "Musiclanterns under the flagstones", "PushyBoots"}},
+    {"Pushy",
+     {"Pushable Types", "archiveMap", "archiveCompass", "Musica ledger of small sins", "courtyardMap",
+      "How To Change Direction (Part 3)", "courtyardCompass", "StompyBoots", "galleryMap", "galleryCompass",
+      "GravityBoots"}},
+    {"Stompy", {"entrywayMap", "SpeedyBoots", "entrywayCompass", "Musiccandles for the guests"}},
+    {"Gravity and Stompy", {"tribunalMap", "SuperJumpyBoots", "tribunalCompass"}},
+    {"SuperJumpy", {"Front Door Key", "SturdyBoots", "Musicrust and rainwater"}},
+    {"Gravity and Stompy on islands", {"Musicthe gardener never sleeps", "Musicdust on the gilded frames"}},
+    {"Speedy", {"Musicvarnish and velvet"}},
+    {"Sturdy", {"Musicthe verdict is a bell"}},
+};
+
+}  // namespace
+
+TEST_F(MapProofTest, ARouteTakesEveryItemToTheExitAndNoWorldStateLosesAGoal) {
+    MapSolver solver(*level);
+    const auto report = solver.solve();
+    std::cout << report.routeText();
+    EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
+    EXPECT_TRUE(report.routeComplete);
+    const auto& f = report.figures;
+    EXPECT_EQ(f.maps, 6);
+    EXPECT_EQ(f.compasses, 6);
+    EXPECT_EQ(f.songs, 10);
+    EXPECT_EQ(f.boots, 8);
+    // Every wall standing is on its area's map, less the cells of crates
+    // moved after that map was taken.
+    EXPECT_EQ(f.mapped, f.total - f.cratesPushedAfterMap);
+    EXPECT_GE(f.exploredPercent(), 97);
+    std::set<std::string> taken;
+    for (const auto& e : report.route) taken.insert(e.text);
+    for (const auto& stage : STAGES)
+        for (const auto& item : stage.items) {
+            const std::string shown = item.rfind("Music", 0) == 0 ? "song \"" + item.substr(5) + "\"" : item;
+            EXPECT_TRUE(taken.count(shown)) << shown << " is not on the route";
+        }
+    ASSERT_FALSE(report.route.empty());
+    EXPECT_EQ(report.route.back().text, "the exit");
+}
+
+TEST_F(MapProofTest, EachBootsRemovedLeavesUnreachableWhatItOpens) {
+    // Removing a boots closes the stages that need it.
+    struct Case {
+        const char* boots;
+        std::set<std::string> closed;
+    };
+    const std::vector<Case> cases = {
+        {"JumpyBoots", {"Jumpy", "Smashy", "Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy",
+                        "Gravity and Stompy on islands", "Speedy", "Sturdy"}},
+        {"SmashyBoots", {"Smashy", "Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands",
+                         "Speedy", "Sturdy"}},
+        {"PushyBoots", {"Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Speedy",
+                        "Sturdy"}},
+        // SpeedyBoots lie behind a spiked hatch.
+        {"StompyBoots", {"Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Speedy", "Sturdy"}},
+        {"GravityBoots", {"Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Sturdy"}},
+        {"SpeedyBoots", {"Speedy"}},
+        {"SuperJumpyBoots", {"SuperJumpy", "Sturdy"}},
+        {"SturdyBoots", {"Sturdy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boots);
+        std::vector<std::string> expected;
+        for (const auto& stage : STAGES)
+            if (!c.closed.count(stage.gate))
+                for (const auto& item : stage.items)
+                    if (item != c.boots) expected.push_back(item);
+        std::sort(expected.begin(), expected.end());
+        MapSolver solver(without(c.boots));
+        EXPECT_EQ(solver.reachableItems(), expected);
+    }
+}
+
+TEST_F(MapProofTest, TheProofFailsOnALevelBrokenWhereItMatters) {
+    struct Case {
+        const char* label;
+        std::function<void(LevelModel&)> change;
+        const char* problem;
+    };
+    auto wall = [](LevelModel& l, int x, int y) {
+        l.walls[l.index(x, y)] = 1;
+        l.drawn[l.index(x, y)] = 1;
+    };
+    const std::vector<Case> cases = {
+        {"SuperJumpyBoots removed",
+         [](LevelModel& l) {
+             auto& o = l.objects;
+             o.erase(std::remove_if(o.begin(), o.end(), [](const auto& x) { return x.name == "SuperJumpyBoots"; }), o.end());
+         },
+         "\"Front Door Key\""},
+        // The crate plugging the Record Vaults' shaft has no pocket to go
+        // to: the Archive and all beyond it stay shut.
+        {"the crate pocket walled up", [&](LevelModel& l) { wall(l, 37, 137); }, "\"archiveCompass\""},
+        {"a checkpoint turned off its surface",
+         [](LevelModel& l) {
+             for (auto& o : l.objects)
+                 if (o.id && *o.id == 204) o.properties["angle"] = "180";
+         },
+         "checkpoint 204 at (20, 138)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LevelModel changed = *level;
+        c.change(changed);
+        MapSolver solver(changed);
+        const auto report = solver.solve();
+        EXPECT_TRUE(mentions(report.problems, c.problem)) << joined(report.problems);
+    }
+}

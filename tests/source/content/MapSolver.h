@@ -1,0 +1,123 @@
+#pragma once
+
+#include "tests/source/content/CrawlRules.h"
+#include "tests/source/content/CrawlWorld.h"
+#include "tests/source/content/LevelModel.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// Proves a level playable on the movement rules of CrawlRules:
+// - every checkpoint, item and the start stand on their wall, and the
+//   first step from every save the player can make is safe with either
+//   sense;
+// - every world state reachable from the start without dying (boots,
+//   smashed chains, stomped spikes and crate places, and resuming at any
+//   checkpoint touched) can still reach every item and the exit: no
+//   softlock;
+// - a death-free route from the start takes every item, smashing only
+//   floors, sweeps what walls it can and leaves by the exit; its figures
+//   are what the end screen would show.
+//
+// The search runs over world states, each holding every player state
+// reachable in it. Player states whose moves look at no changing part of
+// the world are condensed once per set of boots into strongly connected
+// components, so that a world state costs a walk over those components
+// and the few player states next to crates, chains, spikes and boots.
+class MapSolver {
+public:
+    struct Figures {
+        int maps = 0;
+        int compasses = 0;
+        // Songs found, the two owned from the start included.
+        int songs = 0;
+        int boots = 0;
+        // Wall cells the player explored, walls left standing, and those
+        // marked on the map (as the end screen counts them).
+        int explored = 0;
+        int total = 0;
+        int mapped = 0;
+        // Crates pushed after their area's map was taken.
+        int cratesPushedAfterMap = 0;
+        int exploredPercent() const { return total ? 100 * explored / total : 0; }
+        int mappedPercent() const { return total ? 100 * mapped / total : 0; }
+    };
+
+    struct RouteEvent {
+        double seconds = 0;
+        std::string room;
+        std::string text;
+    };
+
+    struct Report {
+        // Faults found; empty when the level is proven.
+        std::vector<std::string> problems;
+        std::vector<RouteEvent> route;
+        bool routeComplete = false;
+        double routeSeconds = 0;
+        int routeSteps = 0;
+        Figures figures;
+        std::size_t worldStates = 0;
+        // The route and its figures as printed.
+        std::string routeText() const;
+    };
+
+    explicit MapSolver(const LevelModel& level);
+    ~MapSolver();
+
+    // The names of the items some death-free play reaches from the start.
+    std::vector<std::string> reachableItems();
+    // Every check above, with the route; when the level cannot be modelled
+    // or a save stands on no wall, only those faults.
+    Report solve();
+
+    const CrawlWorld& world() const { return _world; }
+
+private:
+    struct Config;
+    struct NeutralGraph;
+    struct View;
+    struct Proof;
+
+    CrawlWorld _world;
+    CrawlRules _rules;
+    std::vector<Config> _configs;
+    std::unordered_map<std::string, int> _configIndex;
+    std::map<std::uint8_t, std::unique_ptr<NeutralGraph>> _graphs;
+    std::vector<std::unique_ptr<View>> _views;
+    std::vector<std::unique_ptr<Proof>> _proofs;
+    // Per world state and node of its view: the spikes surely stomped.
+    std::vector<std::vector<std::array<std::uint64_t, 4>>> _must;
+    // Sets of stomped spikes, numbered (0: none).
+    std::vector<std::array<std::uint64_t, 4>> _stars{std::array<std::uint64_t, 4>{}};
+    std::unordered_map<std::string, int> _starIndex{{std::string(32, '\0'), 0}};
+    bool _explored = false;
+    // The goals some death-free play touches.
+    std::uint64_t _reachedGoals = 0;
+
+    const NeutralGraph& graph(std::uint8_t boots);
+    static std::string placesKey(const CrawlWorld::Valuation& v);
+    int configOf(const CrawlWorld::Valuation& v);
+    bool addSeed(int config, int state);
+    bool resumeSeeds(int config, int x, int y, int quarter);
+    bool mergeStomps(int config, const CrawlWorld::Valuation& v);
+    void explore();
+    void expand(int config, std::vector<int>& requeue);
+    const View& view(int config);
+    int starOf(const std::array<std::uint64_t, 4>& stomps);
+    std::vector<std::array<std::uint64_t, 4>> mustSets(int config, const View& view);
+    void mustPass();
+    const Proof& proof(int config);
+    bool goalsOf(int config, std::uint64_t deathGoals, std::string& found);
+    std::vector<std::string> softlocks();
+    std::vector<std::string> resumeProblems();
+    std::vector<std::string> firstSteps();
+    void route(Report& report);
+    std::string goalNames(std::uint64_t goals) const;
+};
