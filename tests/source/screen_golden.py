@@ -42,10 +42,14 @@ def main():
     expected = Image.open(golden).convert("RGB")
     exp = expected.load()
     differing = [(x, y) for y in range(height) for x in range(width) if exp[x, y] != dst[x, y]]
+    actual = golden.replace(".png", ".actual.png")
     if differing:
-        game.save(golden.replace(".png", ".actual.png"))
+        game.save(actual)
         print("%d pixels differ from %s, first at %s" % (len(differing), golden, differing[0]))
         return 1
+    # A match after a retry leaves no picture of the earlier mismatch.
+    if os.path.exists(actual):
+        os.remove(actual)
     return 0
 
 
