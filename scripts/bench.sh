@@ -26,7 +26,7 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
@@ -36,3 +36,5 @@ echo "== particle benchmark"
 ./bench/particle_bench
 echo "== actor benchmark"
 ./bench/actor_bench
+echo "== enemy benchmark"
+./bench/enemy_bench

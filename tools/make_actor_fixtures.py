@@ -18,6 +18,14 @@
     a turn-back mark; "nope" a red cross on the next tile. Clockwise frames
     are yellow, anticlockwise ones light blue.
   tests/data/actors/smoke.png      3x3 grey dust particle.
+  tests/data/actors/frames.png     96x8, 12 frames of 8x8 in one row, the
+    stand-in for every animated 8x8 sheet of the enemies and items (bird,
+    facer, projectile, surprise, spawner, present): frame k is filled with
+    its own colour and has k + 1 dark pixels along its top row (frame 11
+    fills the row and one more pixel below), so a picture shows which
+    frame is drawn.
+  tests/data/actors/tile.png       8x8 one-frame stand-in (warning, wisp,
+    fish range marks): a white square with a dark centre.
 
 Pixels are fully opaque or fully clear; the output is the same from run to
 run. The test manifest tests/data/actors/manifest.json (written by hand)
@@ -112,12 +120,41 @@ def smoke():
     return img
 
 
+FRAME_COLOURS = [
+    (232, 64, 64, 255), (232, 144, 48, 255), (224, 208, 48, 255), (144, 208, 64, 255),
+    (64, 176, 80, 255), (48, 176, 176, 255), (64, 144, 232, 255), (96, 96, 224, 255),
+    (160, 80, 224, 255), (216, 80, 184, 255), (176, 128, 96, 255), (128, 128, 128, 255),
+]
+
+
+def frames_sheet():
+    img = Image.new("RGBA", (96, 8), CLEAR)
+    for k, colour in enumerate(FRAME_COLOURS):
+        ox = k * 8
+        for y in range(8):
+            for x in range(8):
+                img.putpixel((ox + x, y), colour)
+        for i in range(k + 1):
+            img.putpixel((ox + i % 8, i // 8), DARK)
+    return img
+
+
+def tile():
+    img = Image.new("RGBA", (8, 8), WHITE)
+    for y in range(3, 5):
+        for x in range(3, 5):
+            img.putpixel((x, y), DARK)
+    return img
+
+
 def main():
     args = pngout.parser(__doc__).parse_args()
     out = os.path.join(args.out, "tests", "data", "actors")
     pngout.save(player_sheet(), os.path.join(out, "player.png"))
     pngout.save(indicator_sheet(), os.path.join(out, "indicator.png"))
     pngout.save(smoke(), os.path.join(out, "smoke.png"))
+    pngout.save(frames_sheet(), os.path.join(out, "frames.png"))
+    pngout.save(tile(), os.path.join(out, "tile.png"))
 
 
 if __name__ == "__main__":

@@ -4,9 +4,9 @@ more than the world on each side the play state may ask for), and
 `assets/images/silhouette.png`, the map screen's picture of the level at
 one pixel per tile with tile (0, 0) at (4, 8).
 
-Both read `assets/data/map.tmx`: its WALLS layer (a cell with a tile is
-wall) and the start tile; the open space is what a flood from the start
-reaches. Until a level file exists they are drawn from a stand-in: each
+Both read `assets/data/map.tmx`: a cell is a room's open space when its
+WALLS layer (the rooms' outlines) and its Breakable layer (the rock
+between the rooms) are both empty. Until a level file exists they are drawn from a stand-in: each
 region of the world's plan hollowed into one room inside a two-tile wall."""
 
 import base64
@@ -20,7 +20,6 @@ from . import palettes as P
 COLUMNS, ROWS, TILE, BLOCK = 196, 208, 8, 64
 MAP_SIZE = (1600, 1728)
 SILHOUETTE_SIZE, SILHOUETTE_ORIGIN = (200, 216), (4, 8)
-START = (74, 151)
 
 # Area boxes in tiles: (x0, x1, y0, y1), both ends included.
 AREA_BOXES = {
@@ -69,20 +68,12 @@ def open_space(root):
     path = os.path.join(root, "assets", "data", "map.tmx")
     if os.path.exists(path):
         tree = ET.parse(path).getroot()
-        w, h = int(tree.get("width")), int(tree.get("height"))
-        walls = next(l for l in tree.iter("layer") if l.get("name") == "WALLS")
-        cells = _layer_cells(walls)
-        props = {p.get("name"): p.get("value") for p in tree.iter("property")}
-        start = (int(props.get("player_x", START[0])), int(props.get("player_y", START[1])))
-        wall = lambda x, y: not (0 <= x < w and 0 <= y < h) or cells[y * w + x] != 0  # noqa: E731
-        seen, todo = set(), [start]
-        while todo:
-            x, y = todo.pop()
-            if (x, y) in seen or wall(x, y):
-                continue
-            seen.add((x, y))
-            todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
-        return seen, True
+        w = int(tree.get("width"))
+        layers = {l.get("name"): _layer_cells(l) for l in tree.iter("layer")}
+        walls, mass = layers["WALLS"], layers.get("Breakable", [0] * len(layers["WALLS"]))
+        # The level's rooms are outlined by WALLS and the rock between them
+        # fills the Breakable layer: a cell in neither is a room's open space.
+        return {(i % w, i // w) for i, (a, b) in enumerate(zip(walls, mass)) if a == 0 and b == 0}, True
     seen = set()
     for x0, x1, y0, y1 in _regions():
         for ty in range(y0 + 2, y1 - 1):

@@ -10,6 +10,7 @@
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/PxState.h"
+#include "pxl/animation/PxAnimationController.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/input/gamepad/PxGamepadManager.h"
@@ -190,6 +191,100 @@ std::shared_ptr<Pushme> ActorHarness::block(std::int32_t tx, std::int32_t ty, co
     adopt(b);
     blocks->add(b);
     return b;
+}
+
+std::shared_ptr<Facer> ActorHarness::facer(std::int32_t tx, std::int32_t ty, const std::shared_ptr<WallGrid>& grid,
+                                           double interval, std::int32_t turn, double angle) {
+    auto f = lang::make<Facer>(tx * 8.0, ty * 8.0, grid);
+    f->loadGraphic(lang::Dynamic(std::string("assets/images/facer.png")), true, 8, 8);
+    f->interval = interval;
+    f->get_animation()->add("walk", {0, 1}, std::floor(2 / interval + 0.5), true);
+    f->get_animation()->play(std::string("walk"));
+    f->setTurn(turn, angle);
+    f->setHitBox();
+    adopt(f);
+    return f;
+}
+
+std::shared_ptr<Bird> ActorHarness::bird(double x, double y, const std::shared_ptr<PxSprite>& target,
+                                         std::int32_t range) {
+    auto b = lang::make<Bird>(x, y, target, range);
+    b->loadGraphic(lang::Dynamic(std::string("assets/images/bird.png")), true, 8, 8);
+    b->get_animation()->add(Bird::MAIN, {0, 1, 2, 3}, 10, true);
+    b->get_animation()->add(Bird::REST, {3}, 2, true);
+    b->get_animation()->play(std::string(Bird::REST));
+    b->setHitBox();
+    adopt(b);
+    return b;
+}
+
+std::shared_ptr<PxSound> ActorHarness::explosionSound() {
+    if (!_explosion) _explosion = PxG::sound->load(lang::Dynamic(std::string("assets/sounds/surprise.wav")), 0.6);
+    return _explosion;
+}
+
+std::shared_ptr<Surprise> ActorHarness::surprise(double x, double y, double interval, double delay) {
+    auto warning = lang::make<PxSprite>(x, y, lang::Dynamic(std::string("assets/images/warning.png")));
+    warning->set_alpha(0);
+    scene->add(warning);
+    auto s = lang::make<Surprise>(x, y, interval, delay, warning, explosionSound(), nullptr);
+    s->loadGraphic(lang::Dynamic(std::string("assets/images/surprise.png")), true, 8, 8);
+    s->get_animation()->add(Surprise::IDLE, {0}, 1, false);
+    s->get_animation()->add(Surprise::EXPLODE, {1, 2, 3, 4, 5, 6}, 10, false);
+    s->set_solid(false);
+    s->setHitBox();
+    actors->add(s);
+    return s;
+}
+
+std::shared_ptr<Spawner> ActorHarness::spawner(double x, double y, double interval, Spawner::Spawn spawn) {
+    auto s = lang::make<Spawner>(x, y, interval, std::move(spawn));
+    s->loadGraphic(lang::Dynamic(std::string("assets/images/spawner.png")), true, 8, 8);
+    if (interval >= 2)
+        s->get_animation()->add(Spawner::READY, {0, 1, 2, 3, 4}, 2, false);
+    else if (interval >= 1)
+        s->get_animation()->add(Spawner::READY, {2, 3, 4}, 2, false);
+    s->get_animation()->add(Spawner::IDLE, {4}, 1, false);
+    s->get_animation()->play(std::string(Spawner::IDLE));
+    actors->add(s);
+    return s;
+}
+
+std::shared_ptr<Projectile> ActorHarness::projectile(double x, double y, const std::shared_ptr<PxSprite>& target,
+                                                     double angle) {
+    auto p = lang::make<Projectile>(x, y, target, nullptr);
+    p->loadGraphic(lang::Dynamic(std::string("assets/images/projectile.png")), true, 8, 8);
+    p->get_animation()->add("main", {0, 1, 2, 3}, 6, true);
+    p->get_animation()->play(std::string("main"));
+    p->velocity.set(Crawler::cosDegrees(angle) * 32, Crawler::sinDegrees(angle) * 32);
+    p->setHitBox(6, 6);
+    adopt(p);
+    return p;
+}
+
+std::shared_ptr<Smoke> ActorHarness::smoke(double x, double y, const lang::Dynamic& distance,
+                                           const lang::Dynamic& duration, const lang::Dynamic& delay, double angle) {
+    auto s = lang::make<Smoke>(x, y, distance, duration, delay);
+    s->loadGraphic(lang::Dynamic(std::string("assets/images/smoke.png")));
+    s->set_angle(angle);
+    adopt(s);
+    return s;
+}
+
+std::shared_ptr<Orbiter> ActorHarness::orbiter(double x, double y, double turnrate, std::int32_t speed, double theta) {
+    auto o = lang::make<Orbiter>(x, y, turnrate, speed, theta);
+    o->loadGraphic(lang::Dynamic(std::string("assets/images/smoke.png")));
+    o->setHitBox();
+    actors->add(o);
+    return o;
+}
+
+std::shared_ptr<Mobile> ActorHarness::dummy(double x, double y) {
+    auto d = lang::make<Mobile>(x, y);
+    d->makeGraphic(8, 8);
+    d->setHitBox();
+    scene->add(d);
+    return d;
 }
 
 int ActorHarness::playing(const std::string& id) const {

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "lang/Dynamic.h"
+#include "source/actors/Bird.h"
 #include "source/actors/Crawler.h"
+#include "source/actors/Facer.h"
+#include "source/actors/Orbiter.h"
 #include "source/actors/Player.h"
+#include "source/actors/Projectile.h"
 #include "source/actors/Pushme.h"
+#include "source/actors/Smoke.h"
+#include "source/actors/Spawner.h"
+#include "source/actors/Surprise.h"
 #include "source/actors/WallGrid.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +24,7 @@ namespace platform {
 class Stage;
 }
 class PxGame;
+class PxSound;
 class PxTweenManager;
 template <class T>
 class PxTypedGroup;
@@ -25,9 +34,11 @@ class PxTypedGroup;
 // tween manager (the play state's TWEENS), the actors, then the scene (the
 // player's sprite, indicator and dust). Assets are placeholders listed under
 // the game's ids in tests/data/actors/manifest.json ("assets/images/small.png",
-// the indicator, the dust, the sounds, two songs); sounds play on the
-// emulated output, so they end on the fake clock. Everything is put back
-// when the harness goes.
+// the indicator, the dust, the sounds, two songs, and for the enemies one
+// 12-frame 8 x 8 sheet, "frames.png", under each of their animated ids and
+// one 8 x 8 tile under the one-frame ids); sounds play on the emulated
+// output, so they end on the fake clock. The main camera shows (0, 0) to
+// (240, 135). Everything is put back when the harness goes.
 namespace actortest {
 
 // A wall grid drawn as text, one string per row (all of one length): '#'
@@ -79,6 +90,35 @@ public:
     // Adds a built actor to the actors group with its TWEENS set.
     void adopt(const std::shared_ptr<Mobile>& actor);
 
+    // Enemies built as the play state builds them from the level (their
+    // pictures, animations, hit boxes and tween manager), in the actors
+    // group. Positions are pixels, angles degrees.
+    // "walk" = 0, 1 at round(2 / interval) frames a second, playing.
+    std::shared_ptr<Facer> facer(std::int32_t tx, std::int32_t ty, const std::shared_ptr<WallGrid>& grid,
+                                 double interval = 0.25, std::int32_t turn = 1, double angle = 0);
+    // "main" = 0-3 at 10, looping; "rest" = 3 at 2, looping; resting.
+    std::shared_ptr<Bird> bird(double x, double y, const std::shared_ptr<PxSprite>& target, std::int32_t range);
+    // "idle" = 0 at 1 and "explode" = 1-6 at 10, neither looping, nothing
+    // played, not solid; its warning sprite (alpha 0) in the scene. The
+    // sound is the one every bomb shares (explosionSound()).
+    std::shared_ptr<Surprise> surprise(double x, double y, double interval, double delay = 0);
+    // "ready" = 0-4 at 2 from an interval of 2 up, 2-4 at 2 from 1 up, none
+    // below; "idle" = 4 at 1; neither looping; playing "idle".
+    std::shared_ptr<Spawner> spawner(double x, double y, double interval, Spawner::Spawn spawn);
+    // "main" = 0-3 at 6, looping, a 6 x 6 hit box, flying at 32 pixels a
+    // second along `angle`.
+    std::shared_ptr<Projectile> projectile(double x, double y, const std::shared_ptr<PxSprite>& target,
+                                           double angle);
+    // The one-frame wisp picture, turned to `angle`.
+    std::shared_ptr<Smoke> smoke(double x, double y, const lang::Dynamic& distance, const lang::Dynamic& duration,
+                                 const lang::Dynamic& delay, double angle);
+    std::shared_ptr<Orbiter> orbiter(double x, double y, double turnrate, std::int32_t speed, double theta);
+    // A plain 8 x 8 sprite with a 6 x 6 hit box for enemies to watch and
+    // hit, in the scene.
+    std::shared_ptr<Mobile> dummy(double x, double y);
+    // The explosion sound every bomb of the harness shares.
+    std::shared_ptr<PxSound> explosionSound();
+
     // Sounds of the front end now playing the asset `id`.
     int playing(const std::string& id) const;
 
@@ -93,6 +133,7 @@ public:
     std::int32_t now = 1000;
 
 private:
+    std::shared_ptr<PxSound> _explosion;
     std::int32_t _start = 0;
     std::int32_t _steps = 0;
     bool _fixedTimestep = true;

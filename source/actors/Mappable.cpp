@@ -1,0 +1,5 @@
+#include "source/actors/Mappable.h"
+
+#include "lang/ClassInfo.h"
+
+LANG_DEFINE_CLASS(Mappable, "Mappable", nullptr)
