@@ -1,0 +1,281 @@
+#include "source/play/SaveRecordCheck.h"
+
+#include "lang/Exception.h"
+#include "lang/Std.h"
+#include "lang/Unserializer.h"
+#include "platform/app/Log.h"
+#include "pxl/addons/editors/tiled/TiledMap.h"
+#include "pxl/addons/editors/tiled/TiledObject.h"
+#include "pxl/addons/editors/tiled/TiledObjectLayer.h"
+#include "pxl/addons/editors/tiled/TiledXml.h"
+#include "source/Constants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+const std::array<std::string, 3> SaveRecordCheck::SLOTS = {"player_data_1", "player_data_2", "player_data_3"};
+const std::array<std::string, 8> SaveRecordCheck::PLAYER_SPRITES = {
+    "small.png",         "small_baseball.png", "small_bowler.png", "small_ears.png",
+    "small_glasses.png", "small_ribbon.png",   "small_tophat.png", "small_wizard.png",
+};
+
+// Named, not anonymous: the game library is built as unity sources.
+namespace record_check {
+
+constexpr double TILE = Constants::TILESIZE;
+
+// A short description of a value for an error text: its kind and, for
+// plain values, the value itself (texts cut to 40 characters).
+std::string describeValue(const lang::Dynamic& value) {
+    using T = lang::Dynamic::Type;
+    switch (value.type()) {
+        case T::Null: return "nothing";
+        case T::Bool: return value.asBool() ? "true" : "false";
+        case T::Int: return std::to_string(value.asInt());
+        case T::Float: return lang::Std::floatToString(value.asFloat());
+        case T::String: {
+            const std::string& text = value.asString();
+            if (lang::Std::charLength(text) <= 40) return "the text \"" + text + "\"";
+            return "the text \"" + lang::Std::charSubstr(text, 0, 40) + "...\"";
+        }
+        case T::Array: return "an array of " + std::to_string(value.asArray()->size()) + " values";
+        case T::Object: return "a record";
+        case T::StringMap: return "a map with text keys";
+        case T::IntMap: return "a map with integer keys";
+        case T::ObjectMap: return "a map with object keys";
+        default: return "a value of another kind";
+    }
+}
+
+// floor(v + 0.5), as the loaders round.
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+// The checks of one record of one slot; every failure raises the slot's
+// DataError naming the field.
+class RecordChecker {
+public:
+    RecordChecker(const std::string& slot, const SaveRecordCheck::Level& level) : _slot(slot), _level(level) {}
+
+    [[noreturn]] void fail(const std::string& place, const lang::Dynamic& found, const std::string& allowed) const {
+        throw lang::DataError(_slot, place, "found " + describeValue(found) + ", allowed " + allowed);
+    }
+
+    double number(const std::string& place, const lang::Dynamic& value) const {
+        if (!value.isNumber() || !std::isfinite(value.asFloat())) fail(place, value, "a finite number");
+        return value.asFloat();
+    }
+
+    // A whole number from `min` to the largest 32-bit integer.
+    std::int32_t whole(const std::string& place, const lang::Dynamic& value, std::int32_t min) const {
+        const std::string allowed = "a whole number from " + std::to_string(min) + " to 2147483647";
+        if (!value.isNumber()) fail(place, value, allowed);
+        const double v = value.asFloat();
+        if (!std::isfinite(v) || v != std::floor(v) || v < min || v > std::numeric_limits<std::int32_t>::max())
+            fail(place, value, allowed);
+        return static_cast<std::int32_t>(v);
+    }
+
+    void text(const std::string& place, const lang::Dynamic& value) const {
+        if (!value.isString()) fail(place, value, "a text");
+    }
+
+    void optionalFlag(const std::string& place, const lang::Dynamic& value) const {
+        if (!value.isNull() && !value.isBool()) fail(place, value, "true, false or nothing");
+    }
+
+    const lang::Array& array(const std::string& place, const lang::Dynamic& value) const {
+        if (!value.isArray()) fail(place, value, "an array");
+        return *value.asArray();
+    }
+
+    void texts(const std::string& place, const lang::Dynamic& value, bool nonEmpty) const {
+        const lang::Array& values = array(place, value);
+        if (nonEmpty && values.empty()) fail(place, value, "an array of at least one text");
+        for (std::size_t i = 0; i < values.size(); ++i) text(place + "[" + std::to_string(i) + "]", values[i]);
+    }
+
+    // A pixel position on the map (and in a region when `inRegion`).
+    void position(const std::string& place, const lang::Dynamic& record, bool inRegion) const {
+        const double x = number(place + ".x", record.field("x"));
+        const double y = number(place + ".y", record.field("y"));
+        const std::string where = "(" + lang::Std::floatToString(x) + ", " + lang::Std::floatToString(y) + ")";
+        if (!_level.onMap(x, y))
+            throw lang::DataError(_slot, place + ".x", "found the position " + where + ", allowed a position on the " +
+                                                           std::to_string(_level.columns) + " x " +
+                                                           std::to_string(_level.rows) + " tile map");
+        if (inRegion && !_level.inRegion(x, y))
+            throw lang::DataError(_slot, place + ".x",
+                                  "found the position " + where + ", allowed a position inside a region of the level");
+    }
+
+    // Rounded as the loaders round, then kept within the 32-bit range the
+    // actors turn through.
+    void angle(const std::string& place, const lang::Dynamic& value) const {
+        const double a = roundHalfUp(number(place, value));
+        if (std::fmod(a, 90.0) != 0 || a < std::numeric_limits<std::int32_t>::min() ||
+            a > std::numeric_limits<std::int32_t>::max())
+            fail(place, value, "a whole multiple of 90 degrees after rounding");
+    }
+
+    void turn(const std::string& place, const lang::Dynamic& value) const {
+        const double t = roundHalfUp(number(place, value));
+        if (t != 1 && t != -1) fail(place, value, "1 or -1 after rounding");
+    }
+
+    // Position records ({x, y}, and an optional whole `id` with ids).
+    void positions(const std::string& place, const lang::Dynamic& value, bool withIds) const {
+        const lang::Array& entries = array(place, value);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string at = place + "[" + std::to_string(i) + "]";
+            if (!entries[i].isObject()) fail(at, entries[i], "a record with x and y");
+            position(at, entries[i], false);
+            if (withIds && !entries[i].field("id").isNull())
+                whole(at + ".id", entries[i].field("id"), std::numeric_limits<std::int32_t>::min());
+        }
+    }
+
+    void grid(const std::string& place, const lang::Dynamic& value) const {
+        const lang::Array& columns = array(place, value);
+        if (static_cast<std::int64_t>(columns.size()) > _level.columns)
+            fail(place, value, "at most " + std::to_string(_level.columns) + " columns, as many as the map has");
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            const std::string column = place + "[" + std::to_string(x) + "]";
+            const lang::Array& cells = array(column, columns[x]);
+            if (static_cast<std::int64_t>(cells.size()) > _level.rows)
+                fail(column, columns[x], "at most " + std::to_string(_level.rows) + " cells, as many as the map has rows");
+            for (std::size_t y = 0; y < cells.size(); ++y)
+                if (!cells[y].isNull()) whole(column + "[" + std::to_string(y) + "]", cells[y], 0);
+        }
+    }
+
+    void pushable(const std::string& place, const lang::Dynamic& value) const {
+        if (value.isNull()) return;
+        if (value.type() != lang::Dynamic::Type::StringMap) fail(place, value, "a map with text keys or nothing");
+        for (const auto& [key, entry] : value.asStringMap()->entries()) {
+            const std::string at = place + "[\"" + key + "\"]";
+            const auto id = lang::Std::parseInt(key);
+            if (!id || std::to_string(*id) != key)
+                throw lang::DataError(_slot, at, "found the key \"" + key + "\", allowed an object id in decimal");
+            if (!entry.isObject()) fail(at, entry, "a record with x, y, angle and turn");
+            position(at, entry, false);
+            angle(at + ".angle", entry.field("angle"));
+            turn(at + ".turn", entry.field("turn"));
+        }
+    }
+
+    void record(const lang::Dynamic& value) const {
+        const std::string root = SaveRecordCheck::RECORD_FIELD;
+        if (!value.isObject()) fail(root, value, "a record");
+        auto field = [&](const char* name) { return value.field(name); };
+        auto place = [&](const char* name) { return root + "." + name; };
+
+        position(root, value, true);
+        angle(place("angle"), field("angle"));
+        turn(place("turn"), field("turn"));
+        grid(place("solids"), field("solids"));
+        texts(place("songs"), field("songs"), true);
+        text(place("song"), field("song"));
+        texts(place("items"), field("items"), false);
+        text(place("level"), field("level"));
+        const bool old = !field("broken").isNull();
+        if (old) {
+            positions(place("broken"), field("broken"), true);
+        } else {
+            positions(place("smashed"), field("smashed"), true);
+            positions(place("stomped"), field("stomped"), false);
+        }
+        pushable(place("pushable"), field("pushable"));
+        if (!field("clock").isNull()) number(place("clock"), field("clock"));
+        if (!field("total_solids").isNull()) whole(place("total_solids"), field("total_solids"), 0);
+        if (!field("explored").isNull()) whole(place("explored"), field("explored"), 0);
+        for (const char* flag : {"escaped_dungeon", "showed_exit", "showed_map", "showed_compass", "won"})
+            optionalFlag(place(flag), field(flag));
+    }
+
+private:
+    const std::string& _slot;
+    const SaveRecordCheck::Level& _level;
+};
+
+// The value of an option when it is one of `allowed`; else the first of
+// them, with a log line when the option was set.
+template <std::size_t N>
+std::string allowedOption(const lang::Dynamic& options, const char* key, const std::array<std::string, N>& allowed) {
+    const lang::Dynamic value = options.field(key);
+    if (value.isNull()) return allowed.front();
+    if (value.isString() && std::find(allowed.begin(), allowed.end(), value.asString()) != allowed.end())
+        return value.asString();
+    std::string names;
+    for (const auto& name : allowed) names += (names.empty() ? "" : ", ") + name;
+    platform::Log::warn("options: " + std::string(key) + " is " + describeValue(value) + ", none of " + names +
+                        "; " + allowed.front() + " is used");
+    return allowed.front();
+}
+
+}  // namespace record_check
+
+bool SaveRecordCheck::Region::holdsTile(std::int32_t column, std::int32_t row) const {
+    const std::int32_t left = static_cast<std::int32_t>(std::floor(x / record_check::TILE));
+    const std::int32_t top = static_cast<std::int32_t>(std::floor(y / record_check::TILE));
+    const std::int32_t columns = static_cast<std::int32_t>(std::floor(width / record_check::TILE));
+    const std::int32_t rows = static_cast<std::int32_t>(std::floor(height / record_check::TILE));
+    return left <= column && column < left + columns && top <= row && row < top + rows;
+}
+
+SaveRecordCheck::Level SaveRecordCheck::Level::fromMap(const TiledMap& map) {
+    Level level;
+    level.columns = map.width;
+    level.rows = map.height;
+    auto layer = std::dynamic_pointer_cast<TiledObjectLayer>(map.getLayer("Boundaries"));
+    if (!layer) {
+        const std::string file = map._xml ? map._xml->file : "the level";
+        throw lang::DataError(file, "layer \"Boundaries\"",
+                              map.getLayer("Boundaries") ? "found a tile layer, allowed an object layer"
+                                                         : "found no such layer, allowed an object layer");
+    }
+    for (const auto& object : layer->objects)
+        if (object) level.regions.push_back({object->x, object->y, object->width, object->height});
+    return level;
+}
+
+SaveRecordCheck::Level SaveRecordCheck::Level::read(const std::string& mapId) {
+    return fromMap(*lang::make<TiledMap>(mapId));
+}
+
+bool SaveRecordCheck::Level::onMap(double px, double py) const {
+    const double column = std::floor(px / record_check::TILE), row = std::floor(py / record_check::TILE);
+    return column >= 0 && column < columns && row >= 0 && row < rows;
+}
+
+bool SaveRecordCheck::Level::inRegion(double px, double py) const {
+    if (!onMap(px, py)) return false;
+    const auto column = static_cast<std::int32_t>(std::floor(px / record_check::TILE));
+    const auto row = static_cast<std::int32_t>(std::floor(py / record_check::TILE));
+    return std::any_of(regions.begin(), regions.end(), [&](const Region& r) { return r.holdsTile(column, row); });
+}
+
+lang::Dynamic SaveRecordCheck::read(const std::string& slot, const lang::Dynamic& stored, const Level& level) {
+    if (stored.isNull()) return lang::Dynamic();
+    record_check::RecordChecker checker(slot, level);
+    if (!stored.isString()) checker.fail(RECORD_FIELD, stored, "a record written as save text");
+    lang::Dynamic record;
+    try {
+        record = lang::Unserializer::run(stored.asString());
+    } catch (const lang::Exception& e) {
+        throw lang::DataError(slot, RECORD_FIELD, std::string("the save text does not read: ") + e.what());
+    }
+    checker.record(record);
+    return record;
+}
+
+void SaveRecordCheck::check(const std::string& slot, const lang::Dynamic& record, const Level& level) {
+    record_check::RecordChecker(slot, level).record(record);
+}
+
+std::string SaveRecordCheck::saveSlot(const lang::Dynamic& options) { return record_check::allowedOption(options, "save_slot", SLOTS); }
+
+std::string SaveRecordCheck::playerSprite(const lang::Dynamic& options) {
+    return record_check::allowedOption(options, "player_sprite", PLAYER_SPRITES);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "lang/Dynamic.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TiledMap;
+
+// The one check of the progress record a save slot holds, run before any
+// field is used: by the play state when it continues or restores a game,
+// and by the save-slot screen and the import of a save file. A record whose
+// fields could become out-of-range indexes, non-finite positions or
+// impossible turns is refused with a lang::DataError naming the slot and
+// the field (file: the slot's save name, place: "player.<field>"), before
+// anything is written; names that are only compared or used as asset ids
+// (the items, `level`, `song`) are taken as they are.
+//
+// Also the check of the two options that name files: the current slot and
+// the player's sprite sheet. A value that is none of the allowed names
+// gives the default and one log line.
+class SaveRecordCheck {
+public:
+    // The level a record is checked against: its size in tiles and the
+    // rectangles of its "Boundaries" layer, in pixels, in layer order.
+    struct Region {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        // The rectangle's tile box (floor of each value over 8, left and
+        // top inclusive) holds the tile.
+        bool holdsTile(std::int32_t column, std::int32_t row) const;
+    };
+    struct Level {
+        std::int32_t columns = 0;
+        std::int32_t rows = 0;
+        std::vector<Region> regions;
+        // The map's size and its "Boundaries" layer (lang::DataError naming
+        // the map when that layer is missing or not an object layer).
+        static Level fromMap(const TiledMap& map);
+        // The same, read from the level file of that asset id.
+        static Level read(const std::string& mapId);
+        // A pixel position lies on the map: its tile is inside the grid.
+        bool onMap(double x, double y) const;
+        // A pixel position's tile lies in some region.
+        bool inRegion(double x, double y) const;
+    };
+
+    static constexpr const char* RECORD_FIELD = "player";
+    static constexpr const char* SLOT_PREFIX = "player_data_";
+    static constexpr const char* DEFAULT_SLOT = "player_data_1";
+    static constexpr const char* DEFAULT_SPRITE = "small.png";
+    // The three slots' save names.
+    static const std::array<std::string, 3> SLOTS;
+    // The eight sprite sheets of the player-sprite chooser, in its order.
+    static const std::array<std::string, 8> PLAYER_SPRITES;
+
+    // The record stored in a slot: `stored` is the slot data's `player`
+    // value. Null when the slot holds no record (`stored` null); otherwise
+    // the decoded record, checked. Raises lang::DataError for a value that
+    // is no text, a text that does not decode to a record, or a record that
+    // fails `check`.
+    static lang::Dynamic read(const std::string& slot, const lang::Dynamic& stored, const Level& level);
+    // Checks a decoded record against the level. An old record (one with
+    // `broken`) is checked in its old form: `broken` in place of `smashed`,
+    // and no `stomped`.
+    static void check(const std::string& slot, const lang::Dynamic& record, const Level& level);
+
+    // The current slot: the options' `save_slot` when it is one of SLOTS,
+    // else DEFAULT_SLOT (a value that is present but not allowed is logged).
+    // `options` is the options save's data record.
+    static std::string saveSlot(const lang::Dynamic& options);
+    // The player's sprite sheet: the options' `player_sprite` when it is one
+    // of PLAYER_SPRITES, else DEFAULT_SPRITE (logged likewise).
+    static std::string playerSprite(const lang::Dynamic& options);
+};

@@ -1,0 +1,450 @@
+// The check of a slot's progress record before any field of it is used, the
+// level facts it checks against, and the checks of the two options that
+// name files (the current slot and the player's sprite sheet).
+
+#include "source/play/SaveRecordCheck.h"
+
+#include "lang/Exception.h"
+#include "lang/Serializer.h"
+#include "platform/app/Log.h"
+#include "pxl/addons/editors/tiled/TiledMap.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lang::Dynamic;
+
+constexpr const char* SLOT = "player_data_2";
+
+// A 16 x 8 tile level with two regions: tiles (0-7, 0-7) and (8-11, 0-3).
+// Tiles (12-15, 0-7) and (8-11, 4-7) are on the map but in no region.
+SaveRecordCheck::Level fixtureLevel() {
+    SaveRecordCheck::Level level;
+    level.columns = 16;
+    level.rows = 8;
+    level.regions = {{0, 0, 64, 64}, {64, 0, 32, 32}};
+    return level;
+}
+
+Dynamic texts(std::vector<std::string> values) {
+    lang::Array items;
+    for (auto& v : values) items.emplace_back(v);
+    return Dynamic::array(std::move(items));
+}
+
+Dynamic point(double x, double y) { return Dynamic::object({{"x", x}, {"y", y}}); }
+
+// A grid of `columns` columns of `rows` cells holding `value`.
+Dynamic grid(int columns, int rows, Dynamic value = 1) {
+    lang::Array outer;
+    for (int x = 0; x < columns; ++x) {
+        lang::Array column(static_cast<std::size_t>(rows), value);
+        outer.push_back(Dynamic::array(std::move(column)));
+    }
+    return Dynamic::array(std::move(outer));
+}
+
+// A record as the play state writes it, inside the first region.
+Dynamic goodRecord() {
+    auto pushable = std::make_shared<lang::StringMap>();
+    pushable->set("7", Dynamic::object({{"x", 16.0}, {"y", 24.0}, {"angle", -90.0}, {"turn", -1}}));
+    return Dynamic::object({
+        {"songs", texts({"mothlight of freedom"})},
+        {"escaped_dungeon", false},
+        {"items", texts({"JumpyBoots", "Map 1"})},
+        {"x", 400.5 / 10},
+        {"y", 32.0},
+        {"angle", 90.0},
+        {"solids", grid(16, 8)},
+        {"showed_compass", false},
+        {"stomped", Dynamic::array({point(8, 16)})},
+        {"song", "mothlight of freedom"},
+        {"turn", 1},
+        {"explored", 12},
+        {"showed_exit", false},
+        {"smashed", Dynamic::array({Dynamic::object({{"x", 24.0}, {"y", 8.0}, {"id", 31}})})},
+        {"showed_map", true},
+        {"level", "dungeon_0,0"},
+        {"total_solids", 128},
+        {"pushable", Dynamic(pushable)},
+        {"clock", 126},
+    });
+}
+
+void set(const Dynamic& record, const char* field, Dynamic value) { record.asObject()->set(field, std::move(value)); }
+
+// What checking `record` raises: "place: problem" of the DataError (whose
+// file must be the slot), "accepted", or the text of another error.
+std::string outcome(const Dynamic& record) {
+    try {
+        SaveRecordCheck::check(SLOT, record, fixtureLevel());
+        return "accepted";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.file(), SLOT);
+        return e.place() + ": " + e.problem();
+    } catch (const std::exception& e) {
+        return std::string("other error: ") + e.what();
+    }
+}
+
+struct Case {
+    const char* label;
+    std::function<void(const Dynamic&)> change;
+    std::string expected;  // the start of outcome()
+};
+
+void runCases(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Dynamic record = goodRecord();
+        c.change(record);
+        const std::string got = outcome(record);
+        EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+    }
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double INF = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+TEST(SaveRecordCheck, AcceptsTheRecordTheGameWrites) {
+    EXPECT_EQ(outcome(goodRecord()), "accepted");
+    const Dynamic stored = lang::Serializer::run(goodRecord());
+    const Dynamic read = SaveRecordCheck::read(SLOT, stored, fixtureLevel());
+    EXPECT_EQ(lang::Serializer::run(read), stored.asString());
+}
+
+TEST(SaveRecordCheck, AnEmptySlotHoldsNoRecord) {
+    EXPECT_TRUE(SaveRecordCheck::read(SLOT, Dynamic(), fixtureLevel()).isNull());
+}
+
+TEST(SaveRecordCheck, StoredValuesThatAreNoRecordText) {
+    struct StoredCase {
+        const char* label;
+        Dynamic stored;
+        std::string expected;
+    };
+    const std::vector<StoredCase> cases = {
+        {"a number in place of the text", 5, "player: found 5, allowed a record written as save text"},
+        {"a record in place of the text", goodRecord(), "player: found a record, allowed a record written as save text"},
+        {"text that does not read", "oy5:hello", "player: the save text does not read"},
+        {"text of an array", lang::Serializer::run(Dynamic::array({1, 2})), "player: found an array of 2 values"},
+        {"text of a plain text", lang::Serializer::run(Dynamic("x")), "player: found the text \"x\", allowed a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            SaveRecordCheck::read(SLOT, c.stored, fixtureLevel());
+            ADD_FAILURE() << "accepted";
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.file(), SLOT);
+            const std::string got = e.place() + ": " + e.problem();
+            EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+        }
+    }
+}
+
+TEST(SaveRecordCheck, NumbersAndPositionsOfThePlayer) {
+    runCases({
+        {"x not a number", [](const Dynamic& r) { set(r, "x", "40"); },
+         "player.x: found the text \"40\", allowed a finite number"},
+        {"x missing", [](const Dynamic& r) { r.asObject()->remove("x"); },
+         "player.x: found nothing, allowed a finite number"},
+        {"y not a number value", [](const Dynamic& r) { set(r, "y", NaN); }, "player.y: found "},
+        {"y infinite", [](const Dynamic& r) { set(r, "y", INF); }, "player.y: found "},
+        {"x left of the map", [](const Dynamic& r) { set(r, "x", -0.5); },
+         "player.x: found the position (-0.5, 32), allowed a position on the 16 x 8 tile map"},
+        {"x right of the map", [](const Dynamic& r) { set(r, "x", 128.0); }, "player.x: found the position (128, 32)"},
+        {"y below the map", [](const Dynamic& r) { set(r, "y", 64.0); }, "player.x: found the position (40.05, 64)"},
+        {"on the map in no region", [](const Dynamic& r) { set(r, "x", 100.0); },
+         "player.x: found the position (100, 32), allowed a position inside a region of the level"},
+        {"below the second region", [](const Dynamic& r) { set(r, "x", 70.0), set(r, "y", 32.0); },
+         "player.x: found the position (70, 32), allowed a position inside a region"},
+        {"in the second region", [](const Dynamic& r) { set(r, "x", 95.9), set(r, "y", 31.9); }, "accepted"},
+        {"clock infinite", [](const Dynamic& r) { set(r, "clock", INF); }, "player.clock: found "},
+        {"clock a text", [](const Dynamic& r) { set(r, "clock", "1"); }, "player.clock: found the text"},
+        {"clock fractional", [](const Dynamic& r) { set(r, "clock", 12.5); }, "accepted"},
+        {"total_solids negative", [](const Dynamic& r) { set(r, "total_solids", -1); },
+         "player.total_solids: found -1, allowed a whole number from 0"},
+        {"explored fractional", [](const Dynamic& r) { set(r, "explored", 2.5); },
+         "player.explored: found 2.5, allowed a whole number"},
+        {"explored past 32 bits", [](const Dynamic& r) { set(r, "explored", 4294967296.0); },
+         "player.explored: found "},
+        {"counts and clock missing", [](const Dynamic& r) {
+             for (const char* f : {"clock", "total_solids", "explored"}) r.asObject()->remove(f);
+         }, "accepted"},
+        {"a hint flag that is text", [](const Dynamic& r) { set(r, "showed_map", "yes"); },
+         "player.showed_map: found the text \"yes\", allowed true, false or nothing"},
+        {"won a number", [](const Dynamic& r) { set(r, "won", 1); }, "player.won: found 1"},
+        {"hint flags missing", [](const Dynamic& r) {
+             for (const char* f : {"showed_map", "showed_exit", "showed_compass", "escaped_dungeon"})
+                 r.asObject()->remove(f);
+         }, "accepted"},
+    });
+}
+
+TEST(SaveRecordCheck, AnglesAndTurnsAfterRounding) {
+    runCases({
+        {"angle 45", [](const Dynamic& r) { set(r, "angle", 45.0); },
+         "player.angle: found 45, allowed a whole multiple of 90 degrees after rounding"},
+        {"angle 89.6 rounds to 90", [](const Dynamic& r) { set(r, "angle", 89.6); }, "accepted"},
+        {"angle -90.4 rounds to -90", [](const Dynamic& r) { set(r, "angle", -90.4); }, "accepted"},
+        {"angle 90.5 rounds to 91", [](const Dynamic& r) { set(r, "angle", 90.5); }, "player.angle: found 90.5"},
+        {"angle 270", [](const Dynamic& r) { set(r, "angle", 270); }, "accepted"},
+        {"angle past 32 bits", [](const Dynamic& r) { set(r, "angle", 90.0 * 4294967296.0); }, "player.angle: found"},
+        {"angle not a number", [](const Dynamic& r) { set(r, "angle", NaN); }, "player.angle: found"},
+        {"turn 0", [](const Dynamic& r) { set(r, "turn", 0); }, "player.turn: found 0, allowed 1 or -1 after rounding"},
+        {"turn 2", [](const Dynamic& r) { set(r, "turn", 2); }, "player.turn: found 2"},
+        {"turn -1", [](const Dynamic& r) { set(r, "turn", -1); }, "accepted"},
+        {"turn 0.6 rounds to 1", [](const Dynamic& r) { set(r, "turn", 0.6); }, "accepted"},
+        {"turn -1.5 rounds to -1", [](const Dynamic& r) { set(r, "turn", -1.5); }, "accepted"},
+        {"turn a text", [](const Dynamic& r) { set(r, "turn", "1"); }, "player.turn: found the text"},
+    });
+}
+
+TEST(SaveRecordCheck, TheWallGrid) {
+    runCases({
+        {"more columns than the map", [](const Dynamic& r) { set(r, "solids", grid(17, 8)); },
+         "player.solids: found an array of 17 values, allowed at most 16 columns"},
+        {"a column longer than the map", [](const Dynamic& r) {
+             r.field("solids").asArray()->at(3).asArray()->push_back(1);
+         }, "player.solids[3]: found an array of 9 values, allowed at most 8 cells"},
+        {"a negative cell", [](const Dynamic& r) { r.field("solids").asArray()->at(1).asArray()->at(2) = -1; },
+         "player.solids[1][2]: found -1, allowed a whole number from 0"},
+        {"a fractional cell", [](const Dynamic& r) { r.field("solids").asArray()->at(0).asArray()->at(0) = 1.5; },
+         "player.solids[0][0]: found 1.5"},
+        {"a text cell", [](const Dynamic& r) { r.field("solids").asArray()->at(0).asArray()->at(7) = "1"; },
+         "player.solids[0][7]: found the text"},
+        {"a column that is no array", [](const Dynamic& r) { r.field("solids").asArray()->at(4) = Dynamic(); },
+         "player.solids[4]: found nothing, allowed an array"},
+        {"not an array", [](const Dynamic& r) { set(r, "solids", 3); }, "player.solids: found 3, allowed an array"},
+        {"unset cells and a smaller grid", [](const Dynamic& r) { set(r, "solids", grid(3, 2, Dynamic())); },
+         "accepted"},
+        {"a whole float cell", [](const Dynamic& r) { r.field("solids").asArray()->at(0).asArray()->at(0) = 4.0; },
+         "accepted"},
+    });
+}
+
+TEST(SaveRecordCheck, ListsAndNames) {
+    runCases({
+        {"no songs", [](const Dynamic& r) { set(r, "songs", Dynamic::array()); },
+         "player.songs: found an array of 0 values, allowed an array of at least one text"},
+        {"a song that is no text", [](const Dynamic& r) { r.field("songs").asArray()->push_back(3); },
+         "player.songs[1]: found 3, allowed a text"},
+        {"song a number", [](const Dynamic& r) { set(r, "song", 3); }, "player.song: found 3, allowed a text"},
+        {"items a text", [](const Dynamic& r) { set(r, "items", "Map"); }, "player.items: found the text"},
+        {"an item that is no text", [](const Dynamic& r) { r.field("items").asArray()->push_back(Dynamic()); },
+         "player.items[2]: found nothing, allowed a text"},
+        {"level missing", [](const Dynamic& r) { r.asObject()->remove("level"); }, "player.level: found nothing"},
+        // Names only compared or used as asset ids are taken as they are.
+        {"names of nothing known", [](const Dynamic& r) {
+             set(r, "items", texts({"../../x", "", "Front Door Key"}));
+             set(r, "level", "nowhere_9,9");
+             set(r, "song", "no such song");
+             set(r, "songs", texts({"\"quoted\""}));
+         }, "accepted"},
+        {"no items", [](const Dynamic& r) { set(r, "items", Dynamic::array()); }, "accepted"},
+    });
+}
+
+TEST(SaveRecordCheck, SmashedStompedAndPushableEntries) {
+    auto pushableWith = [](const std::string& key, Dynamic entry) {
+        auto map = std::make_shared<lang::StringMap>();
+        map->set(key, std::move(entry));
+        return Dynamic(map);
+    };
+    auto block = [](double x, double y, Dynamic angle, Dynamic turn) {
+        return Dynamic::object({{"x", x}, {"y", y}, {"angle", angle}, {"turn", turn}});
+    };
+    runCases({
+        {"a smashed block off the map", [](const Dynamic& r) { set(r, "smashed", Dynamic::array({point(1e9, 0)})); },
+         "player.smashed[0].x: found the position (1000000000, 0), allowed a position on the 16 x 8 tile map"},
+        {"a smashed block in no region", [](const Dynamic& r) { set(r, "smashed", Dynamic::array({point(100, 0)})); },
+         "accepted"},
+        {"a smashed id fractional", [](const Dynamic& r) {
+             set(r, "smashed", Dynamic::array({Dynamic::object({{"x", 8}, {"y", 8}, {"id", 1.5}})}));
+         }, "player.smashed[0].id: found 1.5"},
+        {"a stomped entry that is no record", [](const Dynamic& r) { set(r, "stomped", Dynamic::array({8})); },
+         "player.stomped[0]: found 8, allowed a record with x and y"},
+        {"a stomped y not finite", [](const Dynamic& r) { set(r, "stomped", Dynamic::array({point(8, NaN)})); },
+         "player.stomped[0].y: found"},
+        {"smashed missing from a new record", [](const Dynamic& r) { r.asObject()->remove("smashed"); },
+         "player.smashed: found nothing, allowed an array"},
+        {"a pushable key that is no id", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("abc", block(8, 8, 0, 1)));
+         }, "player.pushable[\"abc\"]: found the key \"abc\", allowed an object id in decimal"},
+        {"a pushable key with a sign", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("+3", block(8, 8, 0, 1)));
+         }, "player.pushable[\"+3\"]: found the key"},
+        {"a pushable block off the map", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("3", block(-9, 8, 0, 1)));
+         }, "player.pushable[\"3\"].x: found the position (-9, 8)"},
+        {"a pushable angle of 10", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("3", block(8, 8, 10, 1)));
+         }, "player.pushable[\"3\"].angle: found 10"},
+        {"a pushable turn of 0", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("3", block(8, 8, 180, 0)));
+         }, "player.pushable[\"3\"].turn: found 0"},
+        {"a pushable entry that is no record", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("3", "x"));
+         }, "player.pushable[\"3\"]: found the text \"x\", allowed a record"},
+        {"pushable an array", [](const Dynamic& r) { set(r, "pushable", Dynamic::array()); },
+         "player.pushable: found an array of 0 values, allowed a map with text keys or nothing"},
+        {"no pushable map", [](const Dynamic& r) { r.asObject()->remove("pushable"); }, "accepted"},
+        {"a negative pushable id", [&](const Dynamic& r) {
+             set(r, "pushable", pushableWith("-4", block(8, 8, -180, -1)));
+         }, "accepted"},
+    });
+}
+
+TEST(SaveRecordCheck, AnOldRecordIsCheckedInItsOldForm) {
+    auto old = [](const Dynamic& r) {
+        r.asObject()->remove("smashed");
+        r.asObject()->remove("stomped");
+    };
+    runCases({
+        {"broken in place of smashed and stomped", [&](const Dynamic& r) {
+             old(r);
+             set(r, "broken", Dynamic::array({point(8, 16)}));
+         }, "accepted"},
+        {"a broken entry off the map", [&](const Dynamic& r) {
+             old(r);
+             set(r, "broken", Dynamic::array({point(8, 99)}));
+         }, "player.broken[0].x: found the position (8, 99)"},
+        {"broken not an array", [&](const Dynamic& r) {
+             old(r);
+             set(r, "broken", true);
+         }, "player.broken: found true, allowed an array"},
+    });
+}
+
+TEST(SaveRecordCheck, LongTextsAreCutInTheError) {
+    const std::string got = [] {
+        Dynamic record = goodRecord();
+        set(record, "x", std::string(100, 'a'));
+        return outcome(record);
+    }();
+    EXPECT_EQ(got, "player.x: found the text \"" + std::string(40, 'a') + "...\", allowed a finite number");
+}
+
+TEST(SaveRecordCheckLevel, ARegionHoldsTheTilesOfItsTileBox) {
+    struct TileCase {
+        const char* label;
+        SaveRecordCheck::Region region;
+        int column, row;
+        bool held;
+    };
+    const std::vector<TileCase> cases = {
+        {"top-left tile", {64, 0, 32, 32}, 8, 0, true},
+        {"last column", {64, 0, 32, 32}, 11, 3, true},
+        {"column + width is outside", {64, 0, 32, 32}, 12, 0, false},
+        {"row + height is outside", {64, 0, 32, 32}, 8, 4, false},
+        {"left of it", {64, 0, 32, 32}, 7, 0, false},
+        {"width floored: 31 pixels are 3 tiles", {64, 0, 31, 32}, 11, 0, false},
+        {"x floored: 70 starts at tile 8", {70, 0, 32, 32}, 8, 0, true},
+        {"negative x floors down", {-4, 0, 16, 8}, -1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.region.holdsTile(c.column, c.row), c.held);
+    }
+    const auto level = fixtureLevel();
+    EXPECT_TRUE(level.onMap(0, 0));
+    EXPECT_TRUE(level.onMap(127.9, 63.9));
+    EXPECT_FALSE(level.onMap(128, 0));
+    EXPECT_FALSE(level.onMap(0, -0.1));
+    EXPECT_FALSE(level.inRegion(100, 8));
+    EXPECT_TRUE(level.inRegion(90, 8));
+}
+
+TEST(SaveRecordCheckLevel, ReadFromTheMapsBoundaries) {
+    auto read = [](const std::string& body) {
+        pugi::xml_document document;
+        const std::string text = "<map width='20' height='10' tilewidth='8' tileheight='8'>" + body + "</map>";
+        EXPECT_TRUE(document.load_string(text.c_str()));
+        auto map = lang::make<TiledMap>(static_cast<pugi::xml_node>(document));
+        return SaveRecordCheck::Level::fromMap(*map);
+    };
+    const auto level = read(
+        "<objectgroup name='Boundaries'><object name='dungeon' x='8' y='16' width='64' height='32'/>"
+        "<object name='cave' x='72' y='0' width='40' height='80'/></objectgroup>");
+    EXPECT_EQ(level.columns, 20);
+    EXPECT_EQ(level.rows, 10);
+    ASSERT_EQ(level.regions.size(), 2u);
+    EXPECT_EQ(level.regions[1].x, 72);
+    EXPECT_EQ(level.regions[1].height, 80);
+    EXPECT_EQ(level.regions[0].width, 64);
+    EXPECT_EQ(level.regions[0].y, 16);
+
+    std::string zeros = "0";
+    for (int i = 1; i < 200; ++i) zeros += ",0";
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {"no such layer", ""},
+        {"a tile layer", "<layer name='Boundaries' width='20' height='10'><data encoding='csv'>" + zeros +
+                             "</data></layer>"},
+    };
+    for (const auto& [problem, body] : broken) {
+        SCOPED_TRACE(problem);
+        try {
+            read(body);
+            ADD_FAILURE() << "read a level without regions";
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.place(), "layer \"Boundaries\"");
+            EXPECT_NE(e.problem().find(problem), std::string::npos) << e.problem();
+        }
+    }
+}
+
+TEST(SaveRecordCheckOptions, TheSlotAndTheSpriteSheetAreOneOfTheirLists) {
+    std::vector<std::string> lines;
+    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    // Allowed values are themselves, without a log line.
+    for (const auto& slot : SaveRecordCheck::SLOTS)
+        EXPECT_EQ(SaveRecordCheck::saveSlot(Dynamic::object({{"save_slot", slot}})), slot);
+    for (const auto& sprite : SaveRecordCheck::PLAYER_SPRITES)
+        EXPECT_EQ(SaveRecordCheck::playerSprite(Dynamic::object({{"player_sprite", sprite}})), sprite);
+    EXPECT_EQ(SaveRecordCheck::PLAYER_SPRITES[7], "small_wizard.png");
+    EXPECT_TRUE(lines.empty());
+
+    // Anything else is the default; only a value that is present is logged.
+    struct OptionCase {
+        const char* label;
+        Dynamic value;
+        bool logged;
+    };
+    const std::vector<OptionCase> cases = {
+        {"absent", Dynamic(), false},
+        {"a fourth slot", "player_data_4", true},
+        {"a path", "../player_data_2", true},
+        {"a number", 2, true},
+        {"an empty text", "", true},
+        {"a sheet of another game", "large.png", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto options = Dynamic::object({{"save_slot", c.value}, {"player_sprite", c.value}});
+        lines.clear();
+        EXPECT_EQ(SaveRecordCheck::saveSlot(options), "player_data_1");
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(lines[0].find("save_slot"), std::string::npos) << lines[0];
+        }
+        lines.clear();
+        EXPECT_EQ(SaveRecordCheck::playerSprite(options), "small.png");
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(lines[0].find("player_sprite"), std::string::npos) << lines[0];
+        }
+    }
+    platform::Log::setSink({});
+}
