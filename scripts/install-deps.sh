@@ -13,6 +13,8 @@ PACKAGES=(
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool
   python3
+  # Run-time: the save export and import dialogs, and opening web pages.
+  zenity xdg-utils
 )
 
 bash "$(dirname "$0")/install-packages.sh" install-deps "${PACKAGES[@]}"

@@ -4,10 +4,19 @@
 #include "lang/StaticInit.h"
 #include "source/DocumentClass.h"
 #include "source/Main.h"
+#include "source/states/ConfirmState.h"
+#include "source/states/GoalState.h"
+#include "source/states/HatState.h"
+#include "source/states/MenuState.h"
+#include "source/states/SavesState.h"
+#include "source/states/WinState.h"
 
 void gameRegisterStaticInit() {
     lang::StaticInit::add(lang::init_order::REGISTER_CLASSES, "game classes", [] {
-        for (const lang::ClassInfo* info : {&Main::staticClass(), &DocumentClass::staticClass()})
+        for (const lang::ClassInfo* info :
+             {&Main::staticClass(), &DocumentClass::staticClass(), &MenuState::staticClass(),
+              &HatState::staticClass(), &SavesState::staticClass(), &GoalState::staticClass(),
+              &ConfirmState::staticClass(), &WinState::staticClass()})
             lang::ClassRegistry::add(*info);
     });
 }

@@ -32,8 +32,8 @@ void Main::init(const std::shared_ptr<platform::DisplayObjectContainer>& contain
 
     std::int32_t height =
         gameHeightFor(platform::Capabilities::screenResolutionX(), platform::Capabilities::screenResolutionY());
-    // The title menu is the first state; the engine's empty state stands in
-    // while the game registers no "MenuState".
+    // The title menu is the first state, found by its registered name
+    // "MenuState" (the engine's empty state if none is registered).
     const lang::ClassInfo* firstState = lang::ClassRegistry::findClass("MenuState");
     auto game = lang::make<PxGame>(GAME_WIDTH, height, firstState, 1.0, 60, 60, true);
     addChild(game);

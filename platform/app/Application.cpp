@@ -15,6 +15,8 @@
 #include "platform/display/Stage.h"
 #include "platform/app/Window.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/system/ChildProcess.h"
+#include "platform/system/FileReference.h"
 
 #include <SDL.h>
 
@@ -316,6 +318,10 @@ void Application::frame() {
     ++_frames;
     // Sound events of the frame (completions, loads) come before it.
     SoundMixer::update();
+    // File dialogs that ended and reads that finished report on the main
+    // thread; URL openers that ended are reaped.
+    FileReference::pollAll();
+    ChildProcess::reapDetached();
     if (!window) return;
     window->stage()->broadcastEnterFrame();
     if (_running) window->renderFrame();

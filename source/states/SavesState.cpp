@@ -1,0 +1,425 @@
+#include "source/states/SavesState.h"
+
+#include "lang/ClassInfo.h"
+#include "lang/Exception.h"
+#include "lang/Std.h"
+#include "lang/Unserializer.h"
+#include "platform/app/Log.h"
+#include "platform/events/Event.h"
+#include "platform/system/FileReference.h"
+#include "pxl/PxG.h"
+#include "pxl/addons/ui/controls/PxUIButton.h"
+#include "pxl/addons/ui/layout/Anchor.h"
+#include "pxl/addons/ui/layout/PxUI.h"
+#include "pxl/addons/ui/screens/PxUICursor.h"
+#include "pxl/addons/ui/text/PxUIText.h"
+#include "pxl/input/actions/PxActionDigital.h"
+#include "pxl/system/frontEnds/SoundFrontEnd.h"
+#include "pxl/system/sound/PxSound.h"
+#include "pxl/text/PxText.h"
+#include "pxl/text/PxTextFormat.h"
+#include "pxl/text/PxTextFormatMarkerPair.h"
+#include "pxl/tweens/PxTween.h"
+#include "pxl/util/PxSave.h"
+#include "source/Constants.h"
+#include "source/play/SaveRecordCheck.h"
+#include "source/states/ConfirmState.h"
+#include "source/states/MenuState.h"
+#include "source/states/WinState.h"
+
+#include <cmath>
+
+LANG_DEFINE_CLASS(SavesState, "SavesState", nullptr)
+
+namespace saves_state {
+
+// Valid UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool validUtf8(const std::string& text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len;
+        char32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string slotName(const std::string& slot) { return std::string(SaveRecordCheck::SLOT_PREFIX) + slot; }
+
+std::string replacePrefix(const std::string& id, const std::string& from, const std::string& to) {
+    return id.rfind(from, 0) == 0 ? to + id.substr(from.size()) : id;
+}
+
+}  // namespace saves_state
+
+std::string SavesState::exportName(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string("quillbramble_") + buf + ".txt";
+}
+
+std::shared_ptr<MenuState> SavesState::title() const {
+    return std::dynamic_pointer_cast<MenuState>(_parentState.lock());
+}
+
+void SavesState::create() {
+    _makeCursor = true;
+    _xml_id = LAYOUT;
+    Super::create();
+    clocks.clear();
+    if (_ui) _ui->setMode("full");
+
+    options = lang::make<PxSave>();
+    if (!options->bind(MenuState::OPTIONS))
+        platform::Log::warn("menus: the options cannot be read (" + options->bindError + "); defaults are used");
+
+    std::vector<PxTextFormatMarkerPair> markers = {
+        {lang::make<PxTextFormat>(PxColor(Constants::COLOR), false, false), std::string("<m>")},
+        {lang::make<PxTextFormat>(PxColor(Constants::SECONDARY_COLOR), false, false), std::string("<b>")},
+        {lang::make<PxTextFormat>(PxColor(0xFFFFFFFFu), false, false), std::string("<w>")},
+    };
+
+    const lang::Dynamic stored = options->isBound() ? options->data.field("save_slot") : lang::Dynamic();
+    if (stored.isNull()) {
+        active_save = 1;
+    } else {
+        const std::string text = stored.toString();
+        const std::string rest = text.rfind(SaveRecordCheck::SLOT_PREFIX, 0) == 0
+                                     ? text.substr(std::string(SaveRecordCheck::SLOT_PREFIX).size())
+                                     : text;
+        active_save = lang::Std::parseInt(rest).value_or(0);
+    }
+
+    cancel = lang::make<PxActionDigital>("cancel");
+    cancel->addKey(27, -1);
+    cancel->addGamepad(1, -1);
+
+    if (_ui)
+        if (auto message = std::dynamic_pointer_cast<PxUIText>(_ui->getAsset("message")))
+            message->applyMarkup(load ? "Continue <b>SAVED<b><w> game<w>" : "Start a <m>NEW<m><w> game<w>", markers);
+
+    for (const char* slot : {"1", "2", "3"}) loadSaveSlot(slot);
+
+    std::weak_ptr<SavesState> weak = std::static_pointer_cast<SavesState>(lang::self(this));
+    if (cursor) {
+        cursor->callback = [weak](const std::string& event, const PxUICursor::Widget&) {
+            auto self = weak.lock();
+            if (self && event == "cursor_jump" && self->hover_sound) self->hover_sound->play();
+        };
+        cursor->setDefaultKeys(0x10010100);
+        cursor->anchor = lang::make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP);
+        cursor->loadGraphic(lang::Dynamic("assets/gfx/ui/cursor_bright.png"), true, 4, 11);
+        cursor->findVisibleLocation(active_save, true, true);
+    }
+
+    file = lang::make<platform::FileReference>();
+    const auto ended = lang::Func<void(platform::Event&)>::method(std::static_pointer_cast<SavesState>(lang::self(this)), &SavesState::exportEnded);
+    file->addEventListener(platform::FileReference::IO_ERROR, ended);
+}
+
+void SavesState::hideMarker(const std::string& slot) {
+    if (!_ui) return;
+    auto marker = _ui->getAsset("button_won_" + slot);
+    if (!marker) return;
+    if (cursor) cursor->removeWidget(marker);
+    marker->set_active(false);
+    marker->set_visible(false);
+}
+
+void SavesState::loadSaveSlot(const std::string& slot) {
+    auto button = _ui ? std::dynamic_pointer_cast<PxUIButton>(_ui->getAsset("save_slot_" + slot)) : nullptr;
+    SlotRecords::Slot content = SlotRecords::read(saves_state::slotName(slot));
+    slot_states[slot] = content.state;
+
+    if (auto old = clocks.find(slot); old != clocks.end()) {
+        auto text = old->second;
+        clocks.erase(old);
+        remove(text);
+        text->destroy();
+    }
+
+    auto setLabel = [&](const std::string& label) {
+        if (button && button->get_label()) button->get_label()->set_text(label);
+    };
+    auto setFirstParam = [&](const std::string& value) {
+        if (!button) return;
+        auto params = button->params ? button->params : std::make_shared<lang::Array>();
+        if (params->empty()) {
+            params->push_back(lang::Dynamic(value));
+        } else {
+            (*params)[0] = lang::Dynamic(value);
+        }
+        button->set_params(params);
+    };
+
+    if (content.state == SlotRecords::State::RECORD) {
+        const lang::Dynamic& record = content.record;
+        setLabel(SlotRecords::areaName(record.field("level")));
+        if (button) {
+            auto time = lang::make<PxText>(button->x - 4, button->y, button->get_width(),
+                                           SlotRecords::playTime(record.field("clock")));
+            time->setFormat(std::string(MenuState::FONT), 5, PxColor(0xFFFFFFFFu), std::string("right"));
+            clocks[slot] = time;
+            add(time);
+            button->set_alpha(1);
+            button->set_skipButtonUpdate(false);
+        }
+        setFirstParam(slot);
+        if (button && cursor && lang::Std::parseInt(slot).value_or(-1) == active_save)
+            cursor->jumpToXY(button->x + button->get_width() * 0.5, button->y);
+        const lang::Dynamic won = record.field("won");
+        if (!(won.isBool() && won.asBool())) hideMarker(slot);
+    } else {
+        const bool unreadable = content.state == SlotRecords::State::UNREADABLE;
+        setLabel("Save Slot " + slot + (unreadable ? " ( unreadable )" : " ( empty )"));
+        hideMarker(slot);
+        if (load) {
+            setFirstParam("-1");
+            if (button) {
+                button->set_alpha(0.5);
+                button->set_skipButtonUpdate(true);
+            }
+        } else if (unreadable) {
+            // Reaches the question before anything is overwritten.
+            setFirstParam(slot);
+        }
+    }
+
+    if (load && button) {
+        // The one image for each of the three states (normal, highlighted,
+        // pressed): a single asset would read as a strip of stacked frames.
+        auto assets = std::make_shared<std::vector<lang::Dynamic>>(
+            3, lang::Dynamic("assets/gfx/ui/buttons/button_secondary.png"));
+        auto slices = std::make_shared<std::vector<std::optional<std::vector<std::int32_t>>>>(
+            3, std::vector<std::int32_t>{6, 6, 12, 12});
+        button->loadGraphicSlice9(assets, static_cast<std::int32_t>(std::floor(button->get_width() + 0.5)),
+                                  static_cast<std::int32_t>(std::floor(button->get_height() + 0.5)), slices);
+    }
+}
+
+void SavesState::update(double elapsed) {
+    if (cancel && cancel->check()) {
+        PxG::sound->play(lang::Dynamic(MenuState::SELECT_SOUND));
+        close();
+        return;
+    }
+    Super::update(elapsed);
+}
+
+void SavesState::ask(const std::string& question, lang::Func<void()> onConfirm) {
+    openSubState(lang::make<ConfirmState>(question, std::move(onConfirm)));
+}
+
+void SavesState::getEvent(const std::string& name, const std::shared_ptr<lang::Object>& sender,
+                          const lang::Dynamic&, const std::shared_ptr<lang::Array>& params) {
+    if (name == "over_button") {
+        if (hover_sound) hover_sound->play();
+        return;
+    }
+    if (name != "click_button" || !params || params->empty()) return;
+    PxG::sound->play(lang::Dynamic(MenuState::SELECT_SOUND));
+    const std::string id = (*params)[0].toString();
+    std::weak_ptr<SavesState> weak = std::static_pointer_cast<SavesState>(lang::self(this));
+
+    if (id == "1" || id == "2" || id == "3") {
+        if (load) {
+            // A slot that is not a checked record is never continued.
+            if (slot_states[id] == SlotRecords::State::RECORD) select_save(id);
+            return;
+        }
+        auto button = std::dynamic_pointer_cast<PxUIButton>(sender);
+        std::string label = button && button->get_label() ? button->get_label()->text : std::string();
+        if (slot_states[id] == SlotRecords::State::EMPTY || (slot_states[id] != SlotRecords::State::UNREADABLE &&
+                                                             label.find("empty") != std::string::npos)) {
+            select_save(id);
+            return;
+        }
+        ask(OVERWRITE_QUESTION, [weak, id] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->slot_states[id] == SlotRecords::State::UNREADABLE)
+                SlotRecords::setAside(saves_state::slotName(id));
+            self->select_save(id);
+        });
+    } else if (id == "confirm") {
+        close();
+    } else if (id.rfind("download_data_", 0) == 0) {
+        const std::string saveName = saves_state::replacePrefix(id, "download_", "player_");
+        ask(DOWNLOAD_QUESTION, [weak, saveName] {
+            if (auto self = weak.lock()) self->downloadData(saveName);
+        });
+    } else if (id.rfind("upload_data_", 0) == 0) {
+        const std::string saveName = saves_state::replacePrefix(id, "upload_", "player_");
+        ask(UPLOAD_QUESTION, [weak, saveName] {
+            if (auto self = weak.lock()) self->uploadData(saveName);
+        });
+    } else if (id.rfind("win_", 0) == 0) {
+        PxG::switchState(lang::make<WinState>(saves_state::replacePrefix(id, "win_", "player_data_")));
+    }
+}
+
+void SavesState::select_save(const std::string& slot) {
+    if (options && options->isBound()) {
+        options->data.setField("save_slot", saves_state::slotName(slot));
+        if (!options->flush()) platform::Log::warn("menus: the options could not be written; they stay in memory");
+    }
+    if (auto menu = title()) menu->playgame(load);
+    close();
+}
+
+void SavesState::downloadData(const std::string& saveName) {
+    auto save = lang::make<PxSave>();
+    if (!save->bind(saveName)) return;
+    const lang::Dynamic stored = save->data.field(SaveRecordCheck::RECORD_FIELD);
+    save->destroy();
+    if (!stored.isString()) return;
+    if (file) file->save(stored.asString(), exportName(std::time(nullptr)));
+}
+
+void SavesState::exportEnded(platform::Event& event) {
+    auto target = std::dynamic_pointer_cast<platform::FileReference>(event.target());
+    showMessage("Could not save the file: " + (target ? target->errorText : std::string("unknown error")));
+}
+
+void SavesState::uploadData(const std::string& saveName) {
+    uploading_save_id = saveName;
+    auto reference = lang::make<platform::FileReference>();
+    auto self = std::static_pointer_cast<SavesState>(lang::self(this));
+    std::weak_ptr<SavesState> weak = self;
+    reference->addEventListener(platform::FileReference::COMPLETE,
+                                lang::Func<void(platform::Event&)>::method(self, &SavesState::processSaveFileComplete));
+    reference->addEventListener(platform::FileReference::SELECT,
+                                lang::Func<void(platform::Event&)>::method(self, &SavesState::processSaveFileSelect));
+    reference->addEventListener(platform::FileReference::IO_ERROR,
+                                lang::Func<void(platform::Event&)>([weak](platform::Event& event) {
+                                    auto self = weak.lock();
+                                    auto target = std::dynamic_pointer_cast<platform::FileReference>(event.target());
+                                    if (!self) return;
+                                    self->showMessage("Could not load save file: " +
+                                                      (target ? target->errorText : std::string("unknown error")));
+                                }));
+    upload_file = reference;
+    reference->browse();
+}
+
+void SavesState::processSaveFileSelect(platform::Event& event) {
+    auto target = std::dynamic_pointer_cast<platform::FileReference>(event.target());
+    if (!target) return;
+    std::weak_ptr<platform::FileReference> weakTarget = target;
+    ask(ERASE_QUESTION, [weakTarget] {
+        if (auto reference = weakTarget.lock()) reference->load();
+    });
+}
+
+void SavesState::processSaveFileComplete(platform::Event& event) {
+    auto target = std::dynamic_pointer_cast<platform::FileReference>(event.target());
+    std::string message;
+    try {
+        const std::string text = target && target->data
+                                     ? std::string(target->data->begin(), target->data->end())
+                                     : std::string();
+        message = processSaveFileString(text);
+    } catch (const lang::Exception& e) {
+        message = e.what();
+    }
+    uploading_save_id.reset();
+    showMessage(message);
+}
+
+std::string SavesState::processSaveFileString(const std::string& text) {
+    if (!uploading_save_id) return "";
+    const std::string saveName = *uploading_save_id;
+    if (!saves_state::validUtf8(text)) return CORRUPTED;
+    // The decoder's own error propagates.
+    const lang::Dynamic record = lang::Unserializer::run(text);
+    try {
+        SaveRecordCheck::check(saveName, record, SlotRecords::level());
+    } catch (const lang::DataError& e) {
+        platform::Log::warn(std::string("menus: an imported save file is refused (") + e.what() + ")");
+        return CORRUPTED;
+    }
+
+    auto save = lang::make<PxSave>();
+    if (!save->bind(saveName)) {
+        // The slot's own file is unreadable: kept aside, then replaced.
+        SlotRecords::setAside(saveName);
+        if (!save->bind(saveName)) return "Could not load save file: the slot cannot be written.";
+    }
+    const lang::Dynamic old = save->data.field(SaveRecordCheck::RECORD_FIELD);
+    save->data.setField(SaveRecordCheck::RECORD_FIELD, text);
+    bool written = false;
+    try {
+        written = save->flush();
+    } catch (const lang::Exception& e) {
+        platform::Log::warn(std::string("menus: the imported save could not be written (") + e.what() + ")");
+    }
+    if (!written) {
+        // Memory keeps the old record, so the exit write cannot store it.
+        save->data.setField(SaveRecordCheck::RECORD_FIELD, old);
+        save->destroy();
+        return "Could not load save file: the slot could not be written.";
+    }
+    save->destroy();
+    loadSaveSlot(saveName.substr(std::string(SaveRecordCheck::SLOT_PREFIX).size()));
+    return LOADED;
+}
+
+void SavesState::callFromJava(const std::string& text) {
+    if (!uploading_save_id) return;
+    std::string message;
+    try {
+        message = processSaveFileString(text);
+    } catch (const lang::Exception& e) {
+        message = e.what();
+    }
+    showMessage(message);
+}
+
+void SavesState::showMessage(const std::string& text) {
+    auto message = lang::make<PxText>(0, PxG::height * 0.5 + 30, PxG::width, text);
+    message->scrollFactor.set(0, 0);
+    message->setFormat(std::string(MenuState::FONT), 5, PxColor(Constants::SECONDARY_COLOR), std::string("center"));
+    message->set_alpha(0);
+    add(message);
+    messages.push_back(message);
+    PxTween::tween(lang::Dynamic(message), lang::Dynamic::object({{"alpha", 1}}), 0.25);
+    PxTween::tween(lang::Dynamic(message), lang::Dynamic::object({{"alpha", 0}}), 0.25,
+                   lang::Dynamic::object({{"startDelay", 2.25}}));
+}
+
+void SavesState::destroy() {
+    if (options) options->destroy();
+    if (cancel) cancel->destroy();
+    clocks.clear();
+    messages.clear();
+    file = nullptr;
+    upload_file = nullptr;
+    Super::destroy();
+}

@@ -1,0 +1,5 @@
+#include "source/states/WinState.h"
+
+#include "lang/ClassInfo.h"
+
+LANG_DEFINE_CLASS(WinState, "WinState", nullptr)

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The program in a real window under Xvfb, from an empty data directory,
+# driven by real X pointer and key events (xdotool): the title, the sprite
+# chooser (its "right" button clicked twice, then Escape), a new game in
+# slot 1 through the intro; then, started again, "quit" ends it with status
+# 0. The title, chooser and slots screens are compared with golden pictures
+# (tests/data/game/golden/, written with QB_UPDATE_GOLDEN=1), with the
+# animated parts masked.
+set -u
+game=$1
+here=$(cd "$(dirname "$0")" && pwd)
+goldens=$here/../data/game/golden
+if [ -z "${DISPLAY:-}" ]; then
+  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
+    echo "no display, but the test command promises one"
+    exit 1
+  fi
+  echo "no display: skipped"
+  exit 77
+fi
+data=$(mktemp -d)
+logs=$(mktemp -d)
+trap 'rm -rf "$data" "$logs"' EXIT
+scale=4
+fail() {
+  echo "FAILED: $*"
+  for f in "$logs"/*.log; do echo "--- $f"; tail -n 20 "$f"; done
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+# Starts the game; sets pid, wid and the window's place (wx, wy).
+launch() {
+  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
+    >"$logs/$1.log" 2>&1 &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+  [ -n "$wid" ] || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  wx=$X
+  wy=$Y
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  # Out of the picture (the far corner of the 1280 x 720 screen): the
+  # pointer is drawn into the screen.
+  xdotool mousemove 1279 719
+}
+# A left click at game pixel (x, y), then the pointer out of the picture.
+click() {
+  xdotool mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.2
+  xdotool mousemove 1279 719
+  sleep 0.3
+}
+key() {
+  xdotool key --clearmodifiers "$1"
+  sleep 0.4
+}
+# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
+until_true() {
+  for _ in $(seq 80); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# The window matches the golden picture (retried while the screen settles).
+golden() {
+  if [ "${QB_UPDATE_GOLDEN:-}" = 1 ]; then
+    /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}"
+    return
+  fi
+  until_true /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}" && return
+  /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}" || fail "picture $1"
+}
+title_ready() { [ "$(grep -c 'No save data found: ' "$logs/$1.log")" -ge 5 ]; }
+options_hold() { grep -q "$1" <<<"$(options)"; }
+options() { cat "$(find "$data" -name 'options_memory.sol' | head -n1)" 2>/dev/null; }
+
+launch first
+until_true title_ready first || fail "no title"
+# The title's animation ends within a second.
+sleep 1.5
+# The title's character animates.
+golden title 15,88,16,16
+click 22 9           # "looks"
+sleep 0.5
+golden chooser 15,88,16,16 100,58,40,26
+click 151 64         # "right"
+click 151 64         # "right"
+key Escape
+until_true options_hold small_bowler.png || fail "the chooser did not store its look: $(options)"
+click 44 112         # "new game"
+sleep 0.5
+golden slots 15,88,16,16
+click 120 28         # slot 1 (empty: no question)
+until_true options_hold player_data_1 || fail "the slot was not recorded: $(options)"
+# The intro runs about 6.4 s, then asks for a new game's play state.
+intro_ended() { grep -q 'no play state to start' "$logs/first.log"; }
+until_true intro_ended || until_true intro_ended || fail "the intro did not end"
+kill -TERM "$pid"
+wait "$pid" || fail "the first run did not end cleanly"
+
+launch second
+until_true title_ready second || fail "no title"
+sleep 1
+before=$(options)
+click 196 112        # "quit"
+for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+kill -0 "$pid" 2>/dev/null && fail "quit did not end the game"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "quit ended with status $status"
+[ "$(options)" = "$before" ] || fail "quit changed the options"
+echo "menus in a window: passed"
+exit 0

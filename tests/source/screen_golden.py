@@ -1,0 +1,57 @@
+"""Compares the game window on the X display with a golden picture.
+
+Usage: screen_golden.py <window x> <window y> <scale> <golden.png> [mask ...]
+
+The window's picture is taken from the display, reduced to game pixels
+(one sample at the centre of each scale x scale block) and compared with
+the golden picture exactly, outside the masks: each mask is "x,y,w,h" in
+game pixels over something that animates. With QB_UPDATE_GOLDEN=1 the
+picture is written as the new golden instead. On a mismatch the picture
+taken is kept beside the golden as <name>.actual.png.
+"""
+import os
+import sys
+
+from PIL import Image, ImageGrab
+
+
+def main():
+    wx, wy, scale = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+    golden = sys.argv[4]
+    masks = [tuple(int(v) for v in m.split(",")) for m in sys.argv[5:]]
+    width, height = 240, 135
+    screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    window = screen.crop((wx, wy, wx + width * scale, wy + height * scale))
+    game = Image.new("RGB", (width, height))
+    src, dst = window.load(), game.load()
+    for y in range(height):
+        for x in range(width):
+            dst[x, y] = src[x * scale + scale // 2, y * scale + scale // 2]
+    for mx, my, mw, mh in masks:
+        for y in range(max(0, my), min(height, my + mh)):
+            for x in range(max(0, mx), min(width, mx + mw)):
+                dst[x, y] = (255, 0, 255)
+    if os.environ.get("QB_UPDATE_GOLDEN") == "1":
+        game.save(golden)
+        print("golden written:", golden)
+        return 0
+    if not os.path.exists(golden):
+        print("no golden picture:", golden)
+        game.save(golden.replace(".png", ".actual.png"))
+        return 1
+    expected = Image.open(golden).convert("RGB")
+    exp = expected.load()
+    differing = [(x, y) for y in range(height) for x in range(width) if exp[x, y] != dst[x, y]]
+    actual = golden.replace(".png", ".actual.png")
+    if differing:
+        game.save(actual)
+        print("%d pixels differ from %s, first at %s" % (len(differing), golden, differing[0]))
+        return 1
+    # A match after a retry leaves no picture of the earlier mismatch.
+    if os.path.exists(actual):
+        os.remove(actual)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

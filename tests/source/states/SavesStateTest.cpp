@@ -1,0 +1,449 @@
+// The save slots over the title: each slot's label and play time, the
+// modes' disabled and reskinned buttons, unreadable slots, choosing a slot,
+// and the export and import of a slot's record through the file dialogs,
+// with every hostile file refused and the slot left byte for byte as it was.
+
+#include "tests/source/states/MenuHarness.h"
+
+#include "pxl/addons/ui/controls/PxUIButton.h"
+#include "pxl/addons/ui/layout/PxUI.h"
+#include "pxl/addons/ui/screens/PxUICursor.h"
+#include "pxl/addons/ui/text/PxUIText.h"
+#include "pxl/text/PxText.h"
+#include "source/states/ConfirmState.h"
+#include "source/states/GoalState.h"
+#include "source/states/SavesState.h"
+#include "source/states/WinState.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+using menutest::MenuTest;
+using systemtest::FakeDialogRunner;
+
+class SavesStateTest : public MenuTest {
+protected:
+    std::shared_ptr<SavesState> openSlots(bool load) {
+        menu = start(lang::make<MenuState>());
+        auto saves = lang::make<SavesState>(load);
+        menu->openSubState(saves);
+        step();
+        EXPECT_EQ(menu->subState, saves);
+        return saves;
+    }
+    static std::shared_ptr<PxUIButton> button(const SavesState& saves, const std::string& name) {
+        return std::dynamic_pointer_cast<PxUIButton>(saves._ui->getAsset(name));
+    }
+    static std::string label(const SavesState& saves, const std::string& slot) {
+        auto b = button(saves, "save_slot_" + slot);
+        return b && b->get_label() ? b->get_label()->text : "<none>";
+    }
+    static std::string firstParam(const SavesState& saves, const std::string& name) {
+        auto b = button(saves, name);
+        return b && b->params && !b->params->empty() ? (*b->params)[0].toString() : "<none>";
+    }
+    // Confirms the question open over `saves`.
+    void confirm(const std::shared_ptr<SavesState>& saves) {
+        auto question = std::dynamic_pointer_cast<ConfirmState>(saves->subState);
+        ASSERT_TRUE(question) << "a question is open";
+        question->confirm();
+        step();
+    }
+    // Runs an import of `path` into slot `slot` to its message.
+    std::string import(const std::shared_ptr<SavesState>& saves, const std::string& slot, const std::string& path) {
+        dialogs->planned = {FakeDialogRunner::chosen(path)};
+        saves->getEvent("click_button", nullptr, lang::Dynamic(), params("upload_data_" + slot));
+        step();
+        confirm(saves);  // "Upload a save file from the demo?"
+        steps(3);
+        confirm(saves);  // "The existing save will be erased.  Continue?"
+        steps(2);
+        return saves->messages.empty() ? std::string("<no message>") : saves->messages.back()->text;
+    }
+    std::string writeFile(const std::string& name, const std::string& content) {
+        const std::string path = storage + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::shared_ptr<MenuState> menu;
+};
+
+TEST_F(SavesStateTest, PlayTimesAndAreaNames) {
+    struct TimeCase {
+        const char* label;
+        lang::Dynamic clock;
+        const char* expected;
+    };
+    for (const TimeCase& c : std::vector<TimeCase>{
+             {"an hour and more", 3725.9, "01:02:05"},
+             {"a hundred hours", 360000, "100:00:00"},
+             {"none", lang::Dynamic(), "00:00:00"},
+             {"a text", "3725", "00:00:00"},
+             {"negative", -5, "00:00:00"},
+             {"just under a minute", 59.99, "00:00:59"},
+             {"whole int", 61, "00:01:01"},
+         }) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(SlotRecords::playTime(c.clock), c.expected);
+    }
+    struct AreaCase {
+        lang::Dynamic level;
+        const char* expected;
+    };
+    for (const AreaCase& c : std::vector<AreaCase>{{"dungeon_512,1024", "dungeon"},
+                                                   {"gallery_a_b", "gallery"},
+                                                   {"courtyard", "courtyard"},
+                                                   {"_x", ""},
+                                                   {lang::Dynamic(), ""}}) {
+        SCOPED_TRACE(c.level.toString());
+        EXPECT_EQ(SlotRecords::areaName(c.level), c.expected);
+    }
+}
+
+TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
+    writeSlot("player_data_1", text(record()));
+    writeSlot("player_data_3", text(record({{"won", true}, {"level", "archive"}, {"clock", 360000}})));
+    for (bool load : {false, true}) {
+        SCOPED_TRACE(load ? "continue" : "new game");
+        auto saves = openSlots(load);
+        EXPECT_EQ(label(*saves, "1"), "dungeon");
+        EXPECT_EQ(label(*saves, "2"), "Save Slot 2 ( empty )");
+        EXPECT_EQ(label(*saves, "3"), "archive");
+        ASSERT_TRUE(saves->clocks.count("1") && saves->clocks.count("3"));
+        EXPECT_EQ(saves->clocks["1"]->text, "01:02:05");
+        EXPECT_EQ(saves->clocks["3"]->text, "100:00:00");
+        EXPECT_FALSE(saves->clocks.count("2"));
+        EXPECT_FALSE(saves->_ui->getAsset("button_won_1")->get_visible());
+        EXPECT_FALSE(saves->_ui->getAsset("button_won_2")->get_visible());
+        EXPECT_TRUE(saves->_ui->getAsset("button_won_3")->get_visible());
+        auto empty = button(*saves, "save_slot_2");
+        EXPECT_EQ(firstParam(*saves, "save_slot_2"), load ? "-1" : "2");
+        EXPECT_DOUBLE_EQ(empty->alpha, load ? 0.5 : 1);
+        EXPECT_EQ(empty->skipButtonUpdate, load);
+        EXPECT_EQ(firstParam(*saves, "save_slot_1"), "1");
+        // The play time lies over its button, right-aligned, drawn by the popup.
+        auto used = button(*saves, "save_slot_1");
+        auto time = saves->clocks["1"];
+        EXPECT_DOUBLE_EQ(time->x, used->x - 4);
+        EXPECT_DOUBLE_EQ(time->y, used->y);
+        EXPECT_DOUBLE_EQ(time->get_fieldWidth(), used->get_width());
+        EXPECT_TRUE(saves->members->end() != std::find(saves->members->begin(), saves->members->end(), time));
+        EXPECT_DOUBLE_EQ(used->get_width(), 150) << "a reskin keeps the layout's size";
+        EXPECT_DOUBLE_EQ(used->get_height(), 16);
+    }
+}
+
+TEST_F(SavesStateTest, CursorStartsOnTheCurrentSlot) {
+    writeSlot("player_data_3", text(record()));
+    auto options = lang::make<PxSave>();
+    ASSERT_TRUE(options->bind(MenuState::OPTIONS));
+    options->data.setField("save_slot", "player_data_3");
+    ASSERT_TRUE(options->flush());
+    options->destroy();
+    auto saves = openSlots(true);
+    EXPECT_EQ(saves->active_save, 3);
+    ASSERT_TRUE(saves->cursor && saves->cursor->location >= 0);
+    auto selected = (*saves->cursor->_widgets)[static_cast<std::size_t>(saves->cursor->location)];
+    EXPECT_EQ(std::dynamic_pointer_cast<PxUIButton>(selected), button(*saves, "save_slot_3"));
+}
+
+TEST_F(SavesStateTest, UnreadableSlotsAreShownKeptAndOverwrittenOnlyAfterTheQuestion) {
+    const std::string refused = text(record({{"x", -400}}));
+    writeSlot("player_data_1", lang::Dynamic(refused));
+    writeSlot("player_data_2", lang::Dynamic("oy:1:x"));
+    std::filesystem::create_directories(saveDir);
+    std::ofstream(fileOf("player_data_3"), std::ios::binary) << "not a save at all";
+    const std::string before1 = readFile(fileOf("player_data_1"));
+
+    auto saves = openSlots(true);
+    for (const char* slot : {"1", "2", "3"}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(label(*saves, slot), std::string("Save Slot ") + slot + " ( unreadable )");
+        EXPECT_EQ(firstParam(*saves, std::string("save_slot_") + slot), "-1") << "never continued";
+    }
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("1"));
+    step();
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(readFile(fileOf("player_data_1")), before1);
+    saves->close();
+    step();
+
+    saves = openSlots(false);
+    saves->getEvent("click_button", button(*saves, "save_slot_3"), lang::Dynamic(), params("3"));
+    step();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConfirmState>(saves->subState));
+    EXPECT_EQ(std::dynamic_pointer_cast<ConfirmState>(saves->subState)->message, SavesState::OVERWRITE_QUESTION);
+    EXPECT_EQ(readFile(fileOf("player_data_3")), "not a save at all");
+    confirm(saves);
+    EXPECT_EQ(readFile(fileOf("player_data_3") + ".bad"), "not a save at all") << "kept aside";
+    EXPECT_EQ(option("save_slot"), lang::Dynamic("player_data_3"));
+    steps(12);
+    EXPECT_TRUE(std::dynamic_pointer_cast<GoalState>(game->_state));
+}
+
+TEST_F(SavesStateTest, ChoosingSlots) {
+    writeSlot("player_data_1", text(record()));
+    // New game in an empty slot: at once, recorded before the intro.
+    auto saves = openSlots(false);
+    saves->getEvent("click_button", button(*saves, "save_slot_2"), lang::Dynamic(), params("2"));
+    EXPECT_EQ(option("save_slot"), lang::Dynamic("player_data_2"));
+    steps(12);
+    EXPECT_TRUE(std::dynamic_pointer_cast<GoalState>(game->_state));
+
+    // New game in a used slot: the question first; "no" changes nothing.
+    saves = openSlots(false);
+    saves->getEvent("click_button", button(*saves, "save_slot_1"), lang::Dynamic(), params("1"));
+    step();
+    auto question = std::dynamic_pointer_cast<ConfirmState>(saves->subState);
+    ASSERT_TRUE(question);
+    question->getEvent("click_button", nullptr, lang::Dynamic(), params("cancel"));
+    step();
+    EXPECT_EQ(option("save_slot"), lang::Dynamic("player_data_2"));
+
+    // Continue: the play state for the slot.
+    saves = openSlots(true);
+    saves->getEvent("click_button", button(*saves, "save_slot_1"), lang::Dynamic(), params("1"));
+    EXPECT_EQ(option("save_slot"), lang::Dynamic("player_data_1"));
+    steps(12);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(started[0]->load);
+
+    // A finished game's marker opens its end screen.
+    saves = openSlots(true);
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("win_2"));
+    steps(2);
+    auto win = std::dynamic_pointer_cast<WinState>(game->_state);
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->save_slot, "player_data_2");
+}
+
+TEST_F(SavesStateTest, ExportNameIsTheLocalTime) {
+    std::tm local{};
+    local.tm_year = 2025 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 18;
+    local.tm_min = 4;
+    local.tm_sec = 9;
+    local.tm_isdst = -1;
+    EXPECT_EQ(SavesState::exportName(std::mktime(&local)), "quillbramble_2025-03-07 18:04:09.txt");
+}
+
+TEST_F(SavesStateTest, ExportThenImportGivesIdenticalText) {
+    const std::string stored = text(record({{"level", "gallery_3"}}));
+    writeSlot("player_data_1", lang::Dynamic(stored));
+    auto saves = openSlots(true);
+    const std::string exported = storage + "/exported save.txt";
+    dialogs->planned = {FakeDialogRunner::chosen(exported)};
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("download_data_1"));
+    step();
+    confirm(saves);
+    steps(3);
+    ASSERT_EQ(dialogs->opened.size(), 1u);
+    EXPECT_EQ(dialogs->opened[0].kind, platform::FileDialogRunner::Kind::SAVE);
+    EXPECT_EQ(dialogs->opened[0].proposedName.rfind("quillbramble_", 0), 0u);
+    EXPECT_EQ(readFile(exported), stored);
+    EXPECT_TRUE(saves->messages.empty()) << "a finished export shows nothing";
+
+    EXPECT_EQ(label(*saves, "3"), "Save Slot 3 ( empty )");
+    // Refilling a used slot replaces its play-time text.
+    auto oldTime = saves->clocks["1"];
+    EXPECT_EQ(import(saves, "1", exported), SavesState::LOADED);
+    EXPECT_NE(saves->clocks["1"], oldTime);
+    EXPECT_TRUE(saves->members->end() == std::find(saves->members->begin(), saves->members->end(), oldTime));
+    EXPECT_EQ(import(saves, "3", exported), SavesState::LOADED);
+    EXPECT_EQ(slotValue("player_data_3"), lang::Dynamic(stored));
+    EXPECT_EQ(label(*saves, "3"), "gallery") << "the slot is filled again";
+    EXPECT_EQ(firstParam(*saves, "save_slot_3"), "3");
+    EXPECT_FALSE(saves->uploading_save_id);
+}
+
+TEST_F(SavesStateTest, HostileFilesAreRefusedAndTheSlotKeptByteForByte) {
+    writeSlot("player_data_2", lang::Dynamic(text(record())));
+    const std::string before = readFile(fileOf("player_data_2"));
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "a";
+    for (int i = 0; i < 5000; ++i) deep += "h";
+    std::string hugeGrid = "oy1:xi16y1:yi16y6:solidsa";
+    for (int i = 0; i < 50; ++i) hugeGrid += "ai1h";
+    hugeGrid += "hy5:clockd1g";
+    mkfifo((storage + "/fifo").c_str(), 0600);
+    const std::string corrupted = SavesState::CORRUPTED;
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string expectedStart;
+    };
+    const std::string good = text(record());
+    std::vector<Case> cases = {
+        {"empty", writeFile("empty.txt", ""), ""},
+        {"not UTF-8", writeFile("latin1.txt", "oy5:levely4:caf\xe9g"), corrupted},
+        {"truncated", writeFile("cut.txt", good.substr(0, good.size() / 2)), ""},
+        {"deep nesting", writeFile("deep.txt", deep), ""},
+        {"grid wider than the map", writeFile("grid.txt", hugeGrid), corrupted},
+        {"NaN position", writeFile("nan.txt", text(record({{"x", lang::Dynamic(std::nan(""))}}))), corrupted},
+        {"a class instance", writeFile("class.txt", "cy8:MenuStatey5:titley1:xg"), ""},
+        {"only x and clock", writeFile("xclock.txt", text(lang::Dynamic::object({{"x", 16}, {"clock", 5}}))),
+         corrupted},
+        {"a record of nothing", writeFile("null.txt", "n"), corrupted},
+        {"a FIFO", storage + "/fifo", "Could not load save file: "},
+        {"over 4 MiB", writeFile("big.txt", std::string(4 * 1024 * 1024 + 1, ' ')), "Could not load save file: "},
+    };
+    auto saves = openSlots(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string message = import(saves, "2", c.path);
+        EXPECT_NE(message, SavesState::LOADED);
+        EXPECT_NE(message, "<no message>");
+        EXPECT_EQ(message.rfind(c.expectedStart, 0), 0u) << message;
+        EXPECT_EQ(readFile(fileOf("player_data_2")), before);
+        EXPECT_EQ(slotValue("player_data_2"), lang::Dynamic(text(record())));
+        EXPECT_EQ(label(*saves, "2"), "dungeon");
+    }
+}
+
+TEST_F(SavesStateTest, RecordsOfOlderFormsAndDefaultedFieldsAreAccepted) {
+    auto positions = [] { return lang::Dynamic(std::make_shared<lang::Array>()); };
+    auto old = record({{"broken", positions()}, {"smashed", nullptr}, {"stomped", nullptr}});
+    auto lean = record({{"clock", nullptr}});
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* time;
+    };
+    auto saves = openSlots(false);
+    for (const Case& c : std::vector<Case>{{"with broken", text(old), "01:02:05"},
+                                           {"without clock", text(lean), "00:00:00"}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(import(saves, "1", writeFile("ok.txt", c.text)), SavesState::LOADED);
+        EXPECT_EQ(slotValue("player_data_1"), lang::Dynamic(c.text));
+        EXPECT_EQ(saves->clocks["1"]->text, c.time);
+    }
+}
+
+TEST_F(SavesStateTest, CancelsStaySilentAndDialogFailuresAreReported) {
+    writeSlot("player_data_1", lang::Dynamic(text(record())));
+    const std::string before = readFile(fileOf("player_data_1"));
+    auto saves = openSlots(true);
+
+    // Export dialog cancelled: nothing.
+    dialogs->planned = {FakeDialogRunner::ended(platform::FileDialogRunner::Status::CANCELLED)};
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("download_data_1"));
+    step();
+    confirm(saves);
+    steps(3);
+    EXPECT_TRUE(saves->messages.empty());
+
+    // Import: the file chosen, then the erase question answered "no".
+    dialogs->planned = {FakeDialogRunner::chosen(writeFile("other.txt", text(record({{"clock", 1}}))))};
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("upload_data_1"));
+    step();
+    confirm(saves);
+    steps(3);
+    auto question = std::dynamic_pointer_cast<ConfirmState>(saves->subState);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->message, SavesState::ERASE_QUESTION);
+    question->getEvent("click_button", nullptr, lang::Dynamic(), params("cancel"));
+    steps(3);
+    EXPECT_TRUE(saves->messages.empty());
+    EXPECT_EQ(readFile(fileOf("player_data_1")), before);
+
+    // No dialog program: a message for both, nothing changed.
+    dialogs->planned = {FakeDialogRunner::ended(platform::FileDialogRunner::Status::UNAVAILABLE, "zenity missing")};
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("download_data_1"));
+    step();
+    confirm(saves);
+    steps(3);
+    ASSERT_EQ(saves->messages.size(), 1u);
+    EXPECT_NE(saves->messages[0]->text.find("zenity missing"), std::string::npos);
+    dialogs->planned = {FakeDialogRunner::ended(platform::FileDialogRunner::Status::UNAVAILABLE, "zenity missing")};
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("upload_data_1"));
+    step();
+    confirm(saves);
+    steps(3);
+    ASSERT_EQ(saves->messages.size(), 2u);
+    EXPECT_NE(saves->messages[1]->text.find("zenity missing"), std::string::npos);
+
+    // A write that fails is reported.
+    dialogs->planned = {FakeDialogRunner::chosen(storage + "/no/such/folder/out.txt")};
+    saves->getEvent("click_button", nullptr, lang::Dynamic(), params("download_data_1"));
+    step();
+    confirm(saves);
+    steps(3);
+    ASSERT_EQ(saves->messages.size(), 3u);
+    EXPECT_EQ(saves->messages[2]->text.rfind("Could not save the file: ", 0), 0u);
+    EXPECT_EQ(readFile(fileOf("player_data_1")), before);
+}
+
+TEST_F(SavesStateTest, ImportKeepsOnlyAnUnreadableSlotsFileAside) {
+    writeSlot("player_data_1", lang::Dynamic(text(record())));
+    std::filesystem::create_directories(saveDir);
+    std::ofstream(fileOf("player_data_2"), std::ios::binary) << "not a save at all";
+    auto saves = openSlots(true);
+    EXPECT_EQ(label(*saves, "2"), "Save Slot 2 ( unreadable )");
+    const std::string incoming = text(record({{"clock", 42}}));
+    const std::string path = writeFile("in.txt", incoming);
+    for (const char* slot : {"1", "2"}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(import(saves, slot, path), SavesState::LOADED);
+        EXPECT_EQ(slotValue(std::string("player_data_") + slot), lang::Dynamic(incoming));
+        EXPECT_EQ(saves->clocks[slot]->text, "00:00:42");
+    }
+    EXPECT_FALSE(exists(fileOf("player_data_1") + ".bad")) << "a readable slot is simply replaced";
+    EXPECT_EQ(readFile(fileOf("player_data_2") + ".bad"), "not a save at all");
+}
+
+TEST_F(SavesStateTest, AFailedImportWriteIsReportedAndMemoryKeepsTheOldRecord) {
+    const std::string old = text(record());
+    writeSlot("player_data_2", lang::Dynamic(old));
+    // A binding held open keeps the slot's record in memory; a non-empty
+    // folder where the file goes makes the write fail.
+    auto holder = lang::make<PxSave>();
+    ASSERT_TRUE(holder->bind("player_data_2"));
+    std::filesystem::remove(fileOf("player_data_2"));
+    std::filesystem::create_directories(fileOf("player_data_2") + "/inside");
+    auto saves = openSlots(true);
+    const std::string message = import(saves, "2", writeFile("new.txt", text(record({{"clock", 7}}))));
+    EXPECT_NE(message, SavesState::LOADED);
+    EXPECT_EQ(message.rfind("Could not load save file: ", 0), 0u) << message;
+    EXPECT_EQ(holder->data.field("player"), lang::Dynamic(old));
+    holder->destroy();
+}
+
+TEST_F(SavesStateTest, HostEntryOnlyDuringAnImport) {
+    writeSlot("player_data_1", lang::Dynamic(text(record())));
+    const std::string before = readFile(fileOf("player_data_1"));
+    auto saves = openSlots(true);
+    saves->callFromJava(text(record({{"clock", 9}})));
+    EXPECT_TRUE(saves->messages.empty());
+    EXPECT_EQ(readFile(fileOf("player_data_1")), before);
+
+    saves->uploading_save_id = "player_data_1";
+    saves->callFromJava("oy1:xi16y5:clocki5g");
+    ASSERT_EQ(saves->messages.size(), 1u);
+    EXPECT_EQ(saves->messages[0]->text, SavesState::CORRUPTED);
+    saves->callFromJava("q");
+    ASSERT_EQ(saves->messages.size(), 2u);
+    EXPECT_NE(saves->messages[1]->text, SavesState::CORRUPTED) << "a decoding error keeps its own text";
+    EXPECT_EQ(readFile(fileOf("player_data_1")), before);
+    saves->callFromJava(text(record({{"clock", 9}})));
+    EXPECT_EQ(saves->messages.back()->text, SavesState::LOADED);
+    EXPECT_EQ(saves->clocks["1"]->text, "00:00:09");
+}
+
+TEST_F(SavesStateTest, ResultMessageFadesInAndOut) {
+    auto saves = openSlots(true);
+    saves->showMessage("hello");
+    auto message = saves->messages.back();
+    EXPECT_DOUBLE_EQ(message->y, PxG::height * 0.5 + 30);
+    EXPECT_DOUBLE_EQ(message->alpha, 0);
+    steps(30);  // 0.5 s
+    EXPECT_DOUBLE_EQ(message->alpha, 1);
+    steps(150);  // 3 s
+    EXPECT_DOUBLE_EQ(message->alpha, 0);
+}
+
+}  // namespace
