@@ -4,6 +4,7 @@
 #include "lang/StaticInit.h"
 #include "source/DocumentClass.h"
 #include "source/Main.h"
+#include "source/play/PlayState.h"
 #include "source/states/ConfirmState.h"
 #include "source/states/GoalState.h"
 #include "source/states/HatState.h"
@@ -18,5 +19,15 @@ void gameRegisterStaticInit() {
               &HatState::staticClass(), &SavesState::staticClass(), &GoalState::staticClass(),
               &ConfirmState::staticClass(), &WinState::staticClass()})
             lang::ClassRegistry::add(*info);
+        lang::ClassRegistry::add(PlayState::staticClass());
+        // The title starts games through this factory: a new game or the
+        // current slot's, with the end screen the exit opens.
+        MenuState::playStateFactory = +[](bool load) -> std::shared_ptr<PxState> {
+            auto play = lang::make<PlayState>(lang::Dynamic(load));
+            play->winState = [](const std::string& slot) -> std::shared_ptr<PxState> {
+                return lang::make<WinState>(slot);
+            };
+            return play;
+        };
     });
 }

@@ -2,8 +2,8 @@
 # The program in a real window under Xvfb, from an empty data directory,
 # driven by real X pointer and key events (xdotool): the title, the sprite
 # chooser (its "right" button clicked twice, then Escape), a new game in
-# slot 1 through the intro; then, started again, "quit" ends it with status
-# 0. The title, chooser and slots screens are compared with golden pictures
+# slot 1 through the intro into play (the new game saved in the slot);
+# then, started again with the slot's game, "quit" ends it with status 0. The title, chooser and slots screens are compared with golden pictures
 # (tests/data/game/golden/, written with QB_UPDATE_GOLDEN=1), with the
 # animated parts masked.
 set -u
@@ -98,15 +98,18 @@ sleep 0.5
 golden slots 15,88,16,16
 click 120 28         # slot 1 (empty: no question)
 until_true options_hold player_data_1 || fail "the slot was not recorded: $(options)"
-# The intro runs about 6.4 s, then asks for a new game's play state.
-intro_ended() { grep -q 'no play state to start' "$logs/first.log"; }
-until_true intro_ended || until_true intro_ended || fail "the intro did not end"
+# The intro runs about 6.4 s, then the play state builds the level and
+# saves the new game quietly in slot 1.
+slot_saved() { [ -n "$(find "$data" -name 'player_data_1.sol' | head -n1)" ]; }
+until_true slot_saved || until_true slot_saved || fail "the new game was not saved in slot 1"
+kill -0 "$pid" 2>/dev/null || fail "the game ended in play"
 kill -TERM "$pid"
 wait "$pid" || fail "the first run did not end cleanly"
 
 launch second
-until_true title_ready second || fail "no title"
-sleep 1
+# Slot 1 now holds a game: the title reads it without complaint.
+sleep 3
+grep -q 'No save data found: ' "$logs/second.log" && fail "slot 1 read as empty"
 before=$(options)
 click 196 112        # "quit"
 for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
