@@ -3,7 +3,8 @@
 # driven by real X pointer and key events (xdotool): the title, the sprite
 # chooser (its "right" button clicked twice, then Escape), a new game in
 # slot 1 through the intro into play (the new game saved in the slot);
-# then, started again with the slot's game, "quit" ends it with status 0. The title, chooser and slots screens are compared with golden pictures
+# started again, "continue" and slot 1 play the slot's game; started a third
+# time, "quit" ends it with status 0. The title, chooser and slots screens are compared with golden pictures
 # (tests/data/game/golden/, written with QB_UPDATE_GOLDEN=1), with the
 # animated parts masked.
 set -u
@@ -106,10 +107,24 @@ kill -0 "$pid" 2>/dev/null || fail "the game ended in play"
 kill -TERM "$pid"
 wait "$pid" || fail "the first run did not end cleanly"
 
+# Continuing: the play state enters the saved game's region again, which
+# writes the world memory anew.
+rm -f "$(find "$data" -name 'world_memory.sol' | head -n1)"
 launch second
 # Slot 1 now holds a game: the title reads it without complaint.
 sleep 3
 grep -q 'No save data found: ' "$logs/second.log" && fail "slot 1 read as empty"
+click 120 112        # "continue"
+sleep 0.5
+click 120 28         # slot 1
+world_written() { [ -n "$(find "$data" -name 'world_memory.sol' | head -n1)" ]; }
+until_true world_written || until_true world_written || fail "continuing slot 1 did not enter play"
+grep -q 'holds no game to continue' "$logs/second.log" && fail "slot 1's game was not continued"
+kill -TERM "$pid"
+wait "$pid" || fail "the second run did not end cleanly"
+
+launch third
+sleep 3
 before=$(options)
 click 196 112        # "quit"
 for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
