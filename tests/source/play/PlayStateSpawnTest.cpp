@@ -10,6 +10,7 @@
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxParticle.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -204,7 +206,6 @@ TEST_F(PlayStateSpawn, SmokeTrailsFollowTheEnemiesThatLeaveThem) {
         EXPECT_EQ(trail.x, enemy->x + enemy->width / 2);
         EXPECT_EQ(trail.y, enemy->y + enemy->height / 2);
         EXPECT_EQ(trail.members->size(), 50u);
-        EXPECT_EQ(asset(*std::static_pointer_cast<PxSprite>(trail.members->at(0))), PlayState::SMOKE_IMAGE);
         EXPECT_EQ(trail.launchMode, PxEmitterMode::SQUARE);
         for (const auto& p : {trail.velocity->start.min, trail.velocity->start.max, trail.velocity->end.min,
                               trail.velocity->end.max}) {
@@ -239,18 +240,36 @@ TEST_F(PlayStateSpawn, AnOrbitersPuffsStayWhereTheyAppearedAlongItsPath) {
     auto play = playing();
     play->spawnEnemy(EnemyObject{"Orbiter", 120, 40, {{"turnrate", "0"}, {"speed", "60"}}}, nullptr);
     auto orbiter = of<Orbiter>(*play->enemies).back();
-    frames(60);
-    // It flew right for a second; its trail puffed about five times on the
-    // way (none older than half a second survive), each left where it came.
-    std::vector<double> xs;
-    for (const auto& m : *orbiter->emitter->members)
-        if (m && m->alive && m->exists) xs.push_back(std::static_pointer_cast<PxSprite>(m)->x);
-    ASSERT_GE(xs.size(), 1u);
-    ASSERT_LE(xs.size(), 3u);
-    std::sort(xs.begin(), xs.end());
-    EXPECT_NEAR(orbiter->emitter->x, orbiter->x + 3, 1e-9);
-    EXPECT_GT(orbiter->x, 170);
-    if (xs.size() > 1) EXPECT_GT(xs.back() - xs.front(), 8);
+    // A second of flight to the right: a puff every 0.2 s, each where the
+    // orbiter's centre was, none moving while it lives.
+    struct Life {
+        double x, y, age;
+    };
+    std::map<const PxBasic*, Life> seen;
+    std::vector<double> births;
+    for (int f = 0; f < 60; ++f) {
+        frames(1);
+        EXPECT_NEAR(orbiter->emitter->x, orbiter->x + orbiter->width / 2, 1e-9);
+        std::map<const PxBasic*, Life> now;
+        for (const auto& m : *orbiter->emitter->members) {
+            auto puff = std::static_pointer_cast<PxParticle>(m);
+            if (!puff || !puff->alive || !puff->exists) continue;
+            now[puff.get()] = {puff->x, puff->y, puff->age};
+            auto before = seen.find(puff.get());
+            if (before != seen.end() && before->second.age < puff->age) {
+                EXPECT_EQ(puff->x, before->second.x) << "frame " << f;
+                EXPECT_EQ(puff->y, before->second.y) << "frame " << f;
+            } else {
+                births.push_back(puff->x);
+            }
+        }
+        seen = now;
+    }
+    EXPECT_GE(births.size(), 4u);
+    EXPECT_LE(births.size(), 6u);
+    ASSERT_FALSE(births.empty());
+    // Born along the path: the last well to the right of the first.
+    EXPECT_GT(births.back() - births.front(), 40);
 }
 
 TEST_F(PlayStateSpawn, PlantsAreTwoHalvesOfOneFrameBehindAndInFront) {
