@@ -6,6 +6,7 @@
 #include "tests/source/play/PlayHarness.h"
 
 #include "lang/Std.h"
+#include "platform/app/Log.h"
 #include "pxl/PxSprite.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/animation/PxAnimation.h"
@@ -384,7 +385,15 @@ TEST_F(PlayStateSpawn, RandomDrawsOfBeamsAndLightsCoverTheirRanges) {
 }
 
 TEST_F(PlayStateSpawn, DecorPicturesAndLightsShowTheirPictures) {
+    std::vector<std::string> log;
+    platform::Log::setSink([&log](const std::string& line) { log.push_back(line); });
     auto play = playing();
+    platform::Log::setSink({});
+    // The decor without a picture is named in one line; the others are not.
+    std::vector<std::string> pictures;
+    for (const auto& line : log)
+        if (line.find("no picture") != std::string::npos) pictures.push_back(line.substr(line.find(": ") + 2));
+    EXPECT_EQ(pictures, std::vector<std::string>{"level object 30: no picture assets/images/null.png"});
     struct Case {
         const char* label;
         const PlayState::Group* group;
@@ -433,6 +442,36 @@ TEST_F(PlayStateSpawn, TheLevelsCreaturesAreBuiltOnRegionEntry) {
     std::int32_t trails = 0;
     for (const auto& enemy : of<Mobile>(*play->enemies)) trails += enemy->emitter ? 1 : 0;
     EXPECT_EQ(trails, 4);  // two orbiters, a face and a ghost
+}
+
+TEST_F(PlayStateSpawn, ReEnteringTheRegionRebuildsItsCreaturesAndSceneryOnce) {
+    auto play = playing();
+    frames(30);
+    const auto oldOrbiters = of<Orbiter>(*play->enemies);
+    ASSERT_EQ(oldOrbiters.size(), 2u);
+    const auto oldTrail = oldOrbiters[0]->emitter;
+    const auto oldWarning = of<Surprise>(*play->enemies)[0]->warning;
+    const auto backs = play->back->members->size();
+    const auto overs = play->environment->members->size();
+    const auto fronts = play->front->members->size();
+    play->loadBoundaryRegion(play->current_boundary);
+    // The old ones are destroyed (their trail with them), new ones built.
+    EXPECT_EQ(of<Orbiter>(*play->enemies).size(), 2u);
+    EXPECT_FALSE(oldTrail->velocity);
+    EXPECT_EQ(play->back->members->size(), backs);
+    EXPECT_EQ(play->environment->members->size(), overs);
+    EXPECT_EQ(play->front->members->size(), fronts);
+    std::int32_t pulses = 0;
+    for (const auto& t : *play->ENEMY_TWEENS->_tweens)
+        if (auto v = std::dynamic_pointer_cast<VarTween>(t); v && v->_object.isInstance()) {
+            auto beam = std::dynamic_pointer_cast<PxSprite>(v->_object.asInstance());
+            pulses += beam && asset(*beam) == "assets/images/beam.png" ? 1 : 0;
+        }
+    EXPECT_EQ(pulses, 2);
+    // The dropped warning outlives its bomb harmlessly; the new region plays.
+    EXPECT_TRUE(oldWarning);
+    frames(120);
+    EXPECT_EQ(of<Orbiter>(*play->enemies).size(), 2u);
 }
 
 TEST_F(PlayStateSpawn, BadNumbersBuildEveryKindAndRunClean) {
