@@ -20,12 +20,15 @@
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "pxl/tweens/misc/VarTween.h"
+#include "pxl/tweens/motion/LinearMotion.h"
 #include "pxl/util/helpers/PxPointRangeBounds.h"
 #include "source/actors/Bird.h"
 #include "source/actors/Crawler.h"
 #include "source/actors/Mobile.h"
 #include "source/actors/Orbiter.h"
 #include "source/actors/Player.h"
+#include "source/actors/Projectile.h"
+#include "source/actors/Spawner.h"
 #include "source/actors/Surprise.h"
 
 #include <algorithm>
@@ -472,6 +475,87 @@ TEST_F(PlayStateSpawn, ReEnteringTheRegionRebuildsItsCreaturesAndSceneryOnce) {
     EXPECT_TRUE(oldWarning);
     frames(120);
     EXPECT_EQ(of<Orbiter>(*play->enemies).size(), 2u);
+}
+
+TEST_F(PlayStateSpawn, ShootersShowTheirReadyAnimationByInterval) {
+    struct Case {
+        const char* label;
+        EnemyObject::Properties properties;
+        std::vector<std::int32_t> ready;  // {-99}: none
+        const char* picture;
+    };
+    const std::vector<Case> cases{
+        {"interval 2.5", {{"interval", "2.5"}}, {0, 1, 2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 2", {{"interval", "2"}}, {0, 1, 2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 1.5", {{"interval", "1.5"}}, {2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 1", {{"interval", "1"}}, {2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 0.5", {{"interval", "0.5"}}, {-99}, "assets/images/spawner.png"},
+        {"aimer", {{"interval", "3"}, {"variant", "aimer"}, {"wait", "1.25"}}, {0, 1, 2, 3, 4},
+         "assets/images/aimer.png"},
+    };
+    auto play = playing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        play->spawnEnemy(EnemyObject{"Spawner", 40, 40, c.properties}, nullptr);
+        auto spawner = of<Spawner>(*play->spawners).back();
+        EXPECT_EQ(asset(*spawner), c.picture);
+        EXPECT_EQ(framesOf(*spawner, "ready"), c.ready);
+        EXPECT_EQ(framesOf(*spawner, "idle"), std::vector<std::int32_t>{4});
+        EXPECT_EQ(spawner->get_animation()->get_name(), std::optional<std::string>("idle"));
+        EXPECT_EQ(spawner->time, c.properties.count("wait") ? 1.25 : 0);
+        EXPECT_GE(indexIn(*play->front, spawner), 0);
+        EXPECT_LT(indexIn(*play->enemies, spawner), 0);
+    }
+}
+
+TEST_F(PlayStateSpawn, ABomberFliesToAndFroAndFiresFromWhereItIs) {
+    struct Case {
+        const char* label;
+        EnemyObject::Properties properties;
+        double toX, toY, duration;
+    };
+    const std::vector<Case> cases{
+        {"defaults", {}, 40 + 64, 40, 2},
+        {"down 16 over 3 s", {{"distance", "16"}, {"theta", "90"}, {"duration", "3"}}, 40, 56, 3},
+        {"unparsable distance", {{"distance", "far"}}, 40, 40, 2},
+    };
+    auto play = playing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto properties = c.properties;
+        properties["variant"] = "bomber";
+        properties["interval"] = "1";
+        properties["angle"] = "90";
+        play->spawnEnemy(EnemyObject{"Spawner", 40, 40, properties}, nullptr);
+        auto spawner = of<Spawner>(*play->spawners).back();
+        auto flight = std::dynamic_pointer_cast<LinearMotion>(play->ENEMY_TWEENS->_tweens->back());
+        ASSERT_TRUE(flight);
+        EXPECT_EQ(flight->_object, spawner);
+        EXPECT_EQ(flight->type, PxTween::PINGPONG);
+        EXPECT_NEAR(flight->duration, c.duration, 1e-9);
+        EXPECT_NEAR(flight->_fromX + flight->_moveX, c.toX, 1e-9);
+        EXPECT_NEAR(flight->_fromY + flight->_moveY, c.toY, 1e-9);
+        // A shot starts where the bomber is, to the whole pixel.
+        spawner->x = 47.6;
+        spawner->y = 40.4;
+        play->projectiles->clear();
+        spawner->spawn(0);
+        auto shots = of<Projectile>(*play->projectiles);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0]->x, 48);
+        EXPECT_EQ(shots[0]->y, 40);
+    }
+}
+
+TEST_F(PlayStateSpawn, StompedSpikesAreNotBuiltAgain) {
+    auto play = playing();
+    play->player->stomped.push_back(Dynamic::object({{"x", 40}, {"y", 24}}));
+    const auto before = of<Mobile>(*play->spikes).size();
+    for (const auto& [x, y] : {std::pair{40.0, 24.0}, std::pair{48.0, 24.0}, std::pair{40.0, 32.0}})
+        play->spawnEnemy(EnemyObject{"Spikes", x, y, {}}, nullptr);
+    auto built = of<Mobile>(*play->spikes);
+    ASSERT_EQ(built.size(), before + 2);
+    for (std::size_t i = before; i < built.size(); ++i) EXPECT_FALSE(built[i]->x == 40 && built[i]->y == 24);
 }
 
 TEST_F(PlayStateSpawn, BadNumbersBuildEveryKindAndRunClean) {
