@@ -3,7 +3,9 @@
 // pickup, a checkpoint's save, a death at the fish, the restore at the
 // checkpoint and the exit opened with the key. The keys are pressed at
 // fixed frames of the harness's 60 a second; every save record the game
-// writes on the way is compared with tests/data/play/replay_records.txt.
+// writes on the way (the slot is read after each frame, and no frame of
+// this run writes twice) is compared with
+// tests/data/play/replay_records.txt.
 //
 // QB_UPDATE_GOLDEN=1 rewrites that file from the run; read the difference
 // before committing it.
@@ -68,6 +70,7 @@ protected:
         const std::string text = slotText();
         if (text.empty() || text == _last) return;
         _last = text;
+        records.push_back(text);
         written << "# " << label << "\n" << text << "\n";
     }
     // Runs `count` frames, noting a new record after each.
@@ -85,6 +88,8 @@ protected:
         run(1, label);
     }
 
+    // The records in order, and the same under their labels.
+    std::vector<std::string> records;
     std::ostringstream written;
     std::shared_ptr<replaytest::ReplayWin> win;
 
@@ -152,6 +157,11 @@ TEST_F(PlayStateReplay, ANewGameFromTheFallToTheExit) {
     EXPECT_EQ(win->argument, "player_data_1");
     EXPECT_EQ(game->_state, win);
 
+    // Each record passes the check a continue makes.
+    for (const auto& text : records) {
+        SCOPED_TRACE(text.substr(0, 60));
+        EXPECT_NO_THROW(SaveRecordCheck::read(play->save_slot, Dynamic(text), play->levelFacts()));
+    }
     // Every record written on the way, in order, as the slot held it.
     const std::string path = testsupport::dataPath("play/replay_records.txt");
     if (const char* update = std::getenv("QB_UPDATE_GOLDEN"); update && std::string(update) == "1")
