@@ -93,6 +93,7 @@ TEST_F(PlayStateLifetime, TheExitOfARegionLeftIsDestroyedButStaysHeld) {
     ASSERT_EQ(play->level, "caves_256,0");
     EXPECT_FALSE(holds(*play->front, exitZone));
     EXPECT_EQ(play->exit, exitZone);
+    EXPECT_FALSE(exitZone->exists);
     // Frames test the player against the destroyed zone; with the key, it
     // does not end the game from another region.
     play->player->items.push_back("Front Door Key");
