@@ -1,14 +1,16 @@
 // Objects that entering a region destroys, or that a new speech bubble
 // drops, while the state, a tween or a callback still holds them: the exit,
 // the tutorial overlays, a checkpoint under its save's fade, and the
-// floating texts, titles and pickup pictures of the speech-bubble layer.
+// floating texts, titles, pickup pictures and the jump hint of the
+// speech-bubble layer.
 // Shared ownership keeps each one in memory and a destroyed object takes
 // every later call harmlessly; the sanitizer build runs these tests too,
 // where a use after free or a leak fails them.
 //
 // Level tests/data/play/lifetime.tmx: a checkpoint, the exit and the
 // "SpeedyBoots" overlay in the start region; the overlay's fade zone and
-// the boots in the second region (from 256 pixels).
+// the boots in the second region (from 256 pixels). The jump hint's case
+// plays a new game of tests/data/play/replay.tmx.
 
 #include "tests/source/play/PlayHarness.h"
 
@@ -196,6 +198,51 @@ TEST_F(PlayStateLifetime, PicturesAndTextsDroppedByABubbleFinishTheirTweens) {
     EXPECT_FALSE(play->controls_locked);
     EXPECT_EQ(bubbleTexts(*play), std::vector<std::string>{"Ready."});
     for (const auto& dropped : presented) EXPECT_FALSE(holds(*play->speech_bubble, dropped));
+}
+
+}  // namespace
+
+namespace {
+
+// A new game of the replay level: its opening fall ends with the first line
+// and the blinking jump hint.
+class PlayStateLifetimeNewGame : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        useLevel("replay.tmx");
+    }
+};
+
+TEST_F(PlayStateLifetimeNewGame, TheJumpHintDroppedWithTheOpeningLinesBlinksUntilTheStateGoes) {
+    auto play = start();
+    for (int i = 0; i < 120 && play->cutscene; ++i) frames(1);
+    frames(2);
+    const auto hint = play->control_icon;
+    const auto blink = play->control_tween;
+    ASSERT_TRUE(hint && blink);
+    ASSERT_NE(std::find(play->speech_bubble->members->begin(), play->speech_bubble->members->end(), hint),
+              play->speech_bubble->members->end());
+    // Ending the lines empties the layer: the hint is dropped while its
+    // ping-pong still runs on it.
+    play->endIntro();
+    EXPECT_EQ(std::find(play->speech_bubble->members->begin(), play->speech_bubble->members->end(), hint),
+              play->speech_bubble->members->end());
+    std::vector<double> alphas;
+    for (int i = 0; i < 4; ++i) {
+        frames(6);
+        alphas.push_back(hint->alpha);
+    }
+    EXPECT_NE(alphas.front(), alphas.back());
+    EXPECT_FALSE(blink->finished);
+    // The state's end stops it; the hint stays readable.
+    play->destroy();
+    EXPECT_FALSE(blink->active);
+    const double left = hint->alpha;
+    frames(6);
+    EXPECT_EQ(hint->alpha, left);
+    state = nullptr;
+    game->_state = nullptr;
 }
 
 }  // namespace
