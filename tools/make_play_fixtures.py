@@ -33,6 +33,21 @@ play-state tests (tests/data/play/).
   badspawns.tmx  level.tmx with every creature and scenery kind again and
                again, every number property of a copy set to one bad value
                ("nan", "inf", "-inf", "1e999", "-1", "0", "x").
+  replay.tmx   a small level of its own (64 x 16 tiles, one "caves" region
+               (0, 0) 512 x 128, walls all round, start tile (6, 14)) for
+               the input replay and the pictures of a new game: on the
+               floor, left to right, the player's start (48, 112), the
+               "Front Door Key" (80, 112), a checkpoint (224, 112), a Fish
+               rising 48 pixels from (344, 112) in 1 s, and the exit
+               (424, 104, 8 x 16); apart because a checkpoint's picture
+               here is 96 pixels wide. It holds no other kind of object,
+               so that what other levels gain does not change it.
+  lifetime.tmx level.tmx with the objects that entering another region
+               destroys while the state still holds them: in the start
+               region a checkpoint (48, 112), the exit (160, 96, 8 x 16) and
+               the "SpeedyBoots" tutorial overlay (64, 40); in the second
+               region the fade zone of that overlay (320, 112) and the
+               "SpeedyBoots" item (352, 112).
   map.png      the level picture: 21 x 3 blocks of 64 x 64 pixels, block
                (bx, by) filled with a colour made from its frame number, so
                that every block differs; the level is 21 blocks wide but
@@ -154,6 +169,53 @@ def level(start, level_objects=()):
 {chr(10).join(objects)}
  </objectgroup>
 {object_layer(level_objects)}</map>
+"""
+
+
+REPLAY_COLUMNS, REPLAY_ROWS = 64, 16
+REPLAY_OBJECTS = [
+    (10, "Player", "Player", 48, 112, 0, 0, {}),
+    (11, "Item", "Front Door Key", 80, 112, 0, 0, {}),
+    (12, "Checkpoint", "", 224, 112, 0, 0, {}),
+    (13, "Enemy", "Fish", 344, 112, 0, 0, {"angle": -90, "distance": 48, "duration": 1}),
+    (14, "Special", "Exit", 424, 104, 8, 16, {}),
+]
+
+
+LIFETIME_OBJECTS = [
+    (10, "Checkpoint", "", 48, 112, 0, 0, {}),
+    (11, "Special", "Exit", 160, 96, 8, 16, {}),
+    (12, "Overlay", "SpeedyBoots", 64, 40, 0, 0, {"frame": 0}),
+    (13, "Fader", "SpeedyBoots", 320, 112, 0, 0, {}),
+    (14, "Item", "SpeedyBoots", 352, 112, 0, 0, {}),
+]
+
+
+def replay_level():
+    cells = [[0] * REPLAY_COLUMNS for _ in range(REPLAY_ROWS)]
+    for x in range(REPLAY_COLUMNS):
+        cells[0][x] = cells[REPLAY_ROWS - 1][x] = 1
+    for y in range(REPLAY_ROWS):
+        cells[y][0] = cells[y][REPLAY_COLUMNS - 1] = 1
+    data = packed(cells)
+    layers = "".join(
+        f""" <layer id="{lid}" name="{name}" width="{REPLAY_COLUMNS}" height="{REPLAY_ROWS}">
+  <data encoding="base64" compression="zlib">{data}</data>
+ </layer>
+""" for lid, name in ((1, "WALLS"), (2, "Breakable")))
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{REPLAY_COLUMNS}" height="{REPLAY_ROWS}" tilewidth="8" tileheight="8" infinite="0">
+ <properties>
+  <property name="player_x" value="6"/>
+  <property name="player_y" value="14"/>
+ </properties>
+ <tileset firstgid="1" name="tiles" tilewidth="8" tileheight="8" tilecount="2" columns="2">
+  <image source="tileset.png" width="16" height="8"/>
+ </tileset>
+{layers} <objectgroup id="3" name="Boundaries">
+  <object id="1" name="caves" x="0" y="0" width="{REPLAY_COLUMNS * 8}" height="{REPLAY_ROWS * 8}"/>
+ </objectgroup>
+{object_layer(REPLAY_OBJECTS)}</map>
 """
 
 
@@ -360,6 +422,10 @@ def main():
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(level(start, objects))
     spawn_fixtures(out)
+    with open(os.path.join(out, "lifetime.tmx"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(level((4, 13), LIFETIME_OBJECTS))
+    with open(os.path.join(out, "replay.tmx"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(replay_level())
     pngout.save(map_picture(), os.path.join(out, "map.png"))
     pngout.save(tileset(), os.path.join(out, "tileset.png"))
     pngout.save(background(), os.path.join(out, "bg.png"))
