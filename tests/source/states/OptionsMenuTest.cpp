@@ -17,12 +17,14 @@
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/controls/PxUISprite.h"
 #include "pxl/addons/ui/layout/PxUI.h"
+#include "pxl/addons/ui/screens/PxUICursor.h"
 #include "pxl/addons/ui/text/PxUIText.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/input/touch/PxTouch.h"
 #include "pxl/input/touch/PxTouchManager.h"
+#include "pxl/math/PxRandom.h"
 #include "pxl/math/PxRect.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
@@ -317,6 +319,21 @@ TEST_F(OptionsMenuTest, AMissingOrMistypedWidgetNamesTheLayoutAndTheWidget) {
     }
 }
 
+TEST_F(OptionsMenuTest, TheCursorStartsOnBackAndMovesWithTheArrowKeys) {
+    continueGame();
+    auto screen = open();
+    ASSERT_TRUE(screen->cursor);
+    EXPECT_EQ(screen->cursor->location, 4);
+    auto selected = [&] {
+        const auto& widgets = *screen->cursor->_widgets;
+        const auto at = static_cast<std::size_t>(screen->cursor->location);
+        return at < widgets.size() && widgets[at] ? widgets[at]->name : std::string("<none>");
+    };
+    EXPECT_EQ(selected(), "button_exit");
+    tap(PxKey::LEFT);
+    EXPECT_EQ(selected(), "button_menu");
+}
+
 // The map view.
 
 TEST_F(OptionsMenuTest, ThePictureIsKeptInsideTheWindowNearTheLeftEdge) {
@@ -531,6 +548,26 @@ TEST_F(OptionsMenuTest, StepsThroughTheFoundTracksWrappingAround) {
     EXPECT_EQ(play->player->song, B);
 }
 
+TEST_F(OptionsMenuTest, OneFoundTrackDimsTheStepButtonsWhichReplayIt) {
+    auto play = continueGame();
+    play->player->songs = {B};
+    auto screen = open();
+    for (const char* name : {"music_next", "music_prev"}) {
+        SCOPED_TRACE(name);
+        auto button = widget<PxUIButton>(screen, name);
+        EXPECT_DOUBLE_EQ(button->alpha, 0.25);
+        EXPECT_TRUE(button->active);
+        click(screen, name);
+        EXPECT_EQ(play->player->song, B);
+        EXPECT_EQ(screen->song_name->text, std::string("1: ") + B);
+    }
+    // Three tracks: as the layout made them.
+    play->player->songs = {A, B, C};
+    screen->closeMenu();
+    frames(1);
+    EXPECT_DOUBLE_EQ(widget<PxUIButton>(open(), "music_next")->alpha, 1);
+}
+
 TEST_F(OptionsMenuTest, TheNextTrackSwitchesMusicOnAndBothButtonsFollow) {
     auto play = continueGame();
     auto screen = open();
@@ -577,6 +614,8 @@ TEST_F(OptionsMenuTest, GoldenPictures) {
     }
     play->player->explored = 453;
     play->total_solids = 1000;
+    // The new walls come out in a seeded order.
+    PxG::random->set_currentSeed(38);
     auto screen = open();
     auto draw = [&] {
         PxG::cameras->lock();
