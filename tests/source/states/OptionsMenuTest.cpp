@@ -284,7 +284,12 @@ TEST_F(OptionsMenuTest, MenuAsksThenGoesToTheTitleWithoutSaving) {
     ASSERT_TRUE(confirm);
     play->player->x += 40;
     confirm->getEvent("click_button", nullptr, Dynamic(), params("confirm"));
-    for (int i = 0; i < 120 && !std::dynamic_pointer_cast<MenuState>(game->_state); ++i) frames(1);
+    // Frames as the application runs them (sound completions first): the
+    // question acts when its select sound has ended.
+    for (int i = 0; i < 120 && !std::dynamic_pointer_cast<MenuState>(game->_state); ++i) {
+        now += 17;
+        app->frame();
+    }
     EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(game->_state));
     EXPECT_EQ(storedOnDisk("player_data_1"), before);
 }
@@ -313,7 +318,7 @@ TEST_F(OptionsMenuTest, AMissingOrMistypedWidgetNamesTheLayoutAndTheWidget) {
             ADD_FAILURE() << "no error";
         } catch (const lang::DataError& e) {
             EXPECT_EQ(e.file(), "assets/xml/options.xml");
-            EXPECT_EQ(e.place(), c.widget);
+            EXPECT_EQ(e.place(), std::string("widget \"") + c.widget + "\"");
         }
         screen->destroy();
     }
