@@ -9,6 +9,7 @@
 #include "source/states/GoalState.h"
 #include "source/states/HatState.h"
 #include "source/states/MenuState.h"
+#include "source/states/OptionsMenu.h"
 #include "source/states/SavesState.h"
 #include "source/states/WinState.h"
 
@@ -17,15 +18,19 @@ void gameRegisterStaticInit() {
         for (const lang::ClassInfo* info :
              {&Main::staticClass(), &DocumentClass::staticClass(), &MenuState::staticClass(),
               &HatState::staticClass(), &SavesState::staticClass(), &GoalState::staticClass(),
-              &ConfirmState::staticClass(), &WinState::staticClass()})
+              &ConfirmState::staticClass(), &WinState::staticClass(), &OptionsMenu::staticClass()})
             lang::ClassRegistry::add(*info);
         lang::ClassRegistry::add(PlayState::staticClass());
         // The title starts games through this factory: a new game or the
-        // current slot's, with the end screen the exit opens.
+        // current slot's, with the end screen the exit opens and the options
+        // screen its menu opens.
         MenuState::playStateFactory = +[](bool load) -> std::shared_ptr<PxState> {
             auto play = lang::make<PlayState>(lang::Dynamic(load));
             play->winState = [](const std::string& slot) -> std::shared_ptr<PxState> {
                 return lang::make<WinState>(slot);
+            };
+            play->optionsMenu = [](const std::optional<std::string>& highlight) -> std::shared_ptr<PxSubState> {
+                return lang::make<OptionsMenu>(highlight ? lang::Dynamic(*highlight) : lang::Dynamic());
             };
             return play;
         };

@@ -241,7 +241,6 @@ def manifest(root):
         entries.append({"id": f"assets/sounds/{sound}.wav", "path": "platform/audio/square_mono.wav", "type": "SOUND"})
     for song in ("mothlight of freedom", "venom gland and liberty"):
         entries.append({"id": f"assets/music/{song}.ogg", "path": "platform/audio/song.ogg", "type": "MUSIC"})
-    entries.append({"id": "assets/xml/playstate.xml", "path": "play/playstate.xml", "type": "TEXT"})
     entries.append({"id": "assets/data/map.tmx", "path": "play/level.tmx", "type": "TEXT"})
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
     return '{\n  "name": "default",\n  "rootPath": "../",\n  "assets": [\n' + lines + "\n  ]\n}\n"

@@ -20,6 +20,8 @@
 #include "source/actors/Boundary.h"
 #include "tests/TestSupport.h"
 
+#include <algorithm>
+
 LANG_DEFINE_CLASS(playtest::TestPlayState, "test.play.TestPlayState", nullptr)
 
 namespace playtest {
@@ -75,8 +77,25 @@ void PlayTest::SetUp() {
     storage = testsupport::tempDir("qb-play");
     platform::Storage::setRoot(storage);
     platform::SharedObject::forgetAll();
-    const std::string manifest = testsupport::dataPath("play/manifest.json");
-    library = platform::AssetLibrary::fromManifest(platform::AssetManifest::fromFile(manifest), manifest);
+    // The fixture's files lie inside the game's folder, so both lists can be
+    // read from the game's root.
+    const std::string gameManifest = testsupport::sourceDir() + "/manifest/default.json";
+    const std::string fixtureManifest = testsupport::dataPath("play/manifest.json");
+    const auto game = platform::AssetManifest::fromFile(gameManifest);
+    const auto fixture = platform::AssetManifest::fromFile(fixtureManifest);
+    const std::vector<std::string> fixtureIds{PlayState::MAP, "assets/data/map.png"};
+    const std::vector<std::string> gameIds{"assets/xml/playstate.xml", "assets/gfx/ui/buttons/button_secondary.png"};
+    auto mixed = gameArt ? game : fixture;
+    mixed.libraryRoot = game.libraryRoot;
+    mixed.gameFolder = game.gameFolder;
+    const auto& from = gameArt ? fixture : game;
+    const auto& ids = gameArt ? fixtureIds : gameIds;
+    for (const auto& entry : from.assets) {
+        if (std::find(ids.begin(), ids.end(), entry.id) == ids.end()) continue;
+        std::erase_if(mixed.assets, [&](const platform::AssetEntry& e) { return e.id == entry.id; });
+        mixed.assets.push_back(entry);
+    }
+    library = platform::AssetLibrary::fromManifest(mixed, gameManifest);
     platform::Assets::registerLibrary("default", library);
 }
 

@@ -20,7 +20,7 @@ class AssetLibrary;
 // 240 x 135 game on a fake clock, sounds on the emulated output, saves in
 // a fresh storage folder per test, and the assets of tests/data/play/
 // manifest.json (placeholder pictures under the game's ids, the fixture
-// level as "assets/data/map.tmx", the stand-in layout "playstate").
+// level as "assets/data/map.tmx", and the game's own layout "playstate").
 namespace playtest {
 
 // The play state with the world-rules hooks open to a test: `onLoadObjects`
@@ -51,6 +51,12 @@ class PlayTest : public inputtest::InputTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Set before SetUp: the game's own manifest (its art, fonts, sounds and
+    // layouts) with only the level and its background picture taken from
+    // tests/data/play/. Otherwise the placeholders, with the game's layout
+    // "playstate" and the button picture it uses.
+    bool gameArt = false;
 
     // Serves `file` of tests/data/play/ as the level.
     void useLevel(const std::string& file);
