@@ -11,6 +11,7 @@
 #include "source/states/MenuState.h"
 #include "source/states/OptionsMenu.h"
 #include "source/states/SavesState.h"
+#include "source/states/TutorialState.h"
 #include "source/states/WinState.h"
 
 void gameRegisterStaticInit() {
@@ -18,12 +19,13 @@ void gameRegisterStaticInit() {
         for (const lang::ClassInfo* info :
              {&Main::staticClass(), &DocumentClass::staticClass(), &MenuState::staticClass(),
               &HatState::staticClass(), &SavesState::staticClass(), &GoalState::staticClass(),
-              &ConfirmState::staticClass(), &WinState::staticClass(), &OptionsMenu::staticClass()})
+              &ConfirmState::staticClass(), &TutorialState::staticClass(), &WinState::staticClass(),
+              &OptionsMenu::staticClass()})
             lang::ClassRegistry::add(*info);
         lang::ClassRegistry::add(PlayState::staticClass());
         // The title starts games through this factory: a new game or the
-        // current slot's, with the end screen the exit opens and the options
-        // screen its menu opens.
+        // current slot's, with the end screen the exit opens, the options
+        // screen its menu opens and the tutorial an item's pick-up opens.
         MenuState::playStateFactory = +[](bool load) -> std::shared_ptr<PxState> {
             auto play = lang::make<PlayState>(lang::Dynamic(load));
             play->winState = [](const std::string& slot) -> std::shared_ptr<PxState> {
@@ -31,6 +33,9 @@ void gameRegisterStaticInit() {
             };
             play->optionsMenu = [](const std::optional<std::string>& highlight) -> std::shared_ptr<PxSubState> {
                 return lang::make<OptionsMenu>(highlight ? lang::Dynamic(*highlight) : lang::Dynamic());
+            };
+            play->tutorialMenu = [](const std::string& item) -> std::shared_ptr<PxSubState> {
+                return lang::make<TutorialState>(item);
             };
             return play;
         };

@@ -2,14 +2,26 @@
 
 #include "lang/ClassInfo.h"
 #include "pxl/PxG.h"
+#include "pxl/PxGame.h"
+#include "pxl/PxSubState.h"
+#include "pxl/addons/ui/layout/Anchor.h"
 #include "pxl/addons/ui/layout/PxUI.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
 #include "pxl/addons/ui/text/PxUIText.h"
 #include "pxl/input/actions/PxActionDigital.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"
+#include "source/states/RequiredWidget.h"
 
 LANG_DEFINE_CLASS(ConfirmState, "ConfirmState", nullptr)
+
+namespace confirm_state {
+
+constexpr std::int32_t KEY_ESCAPE = 27;
+constexpr std::int32_t PAD_BACK = 6;
+constexpr std::int32_t JUST_RELEASED = -1;
+
+}  // namespace confirm_state
 
 void ConfirmState::init(std::string message_, lang::Func<void()> callback_) {
     Super::init();
@@ -21,15 +33,24 @@ void ConfirmState::create() {
     _xml_id = LAYOUT;
     _makeCursor = true;
     Super::create();
-    if (_ui)
-        if (auto title = std::dynamic_pointer_cast<PxUIText>(_ui->getAsset("confirm-title"))) title->set_text(message);
+
+    cancel = lang::make<PxActionDigital>();
+    cancel->addKey(confirm_state::KEY_ESCAPE, confirm_state::JUST_RELEASED);
+    cancel->addGamepad(confirm_state::PAD_BACK, confirm_state::JUST_RELEASED);
+
+    requiredWidget<PxUIText>(_ui, LAYOUT, TITLE, "PxUIText")->set_text(message);
+
     if (cursor) {
+        std::weak_ptr<ConfirmState> weak = std::static_pointer_cast<ConfirmState>(lang::self(this));
+        cursor->callback = [weak](const std::string& event, const PxUICursor::Widget&) {
+            auto self = weak.lock();
+            if (self && event == "cursor_jump" && self->hover_sound) self->hover_sound->play();
+        };
         cursor->setDefaultKeys(0x10010100);
+        cursor->anchor = lang::make<Anchor>(0, -1, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP);
+        cursor->loadGraphic(lang::Dynamic(std::string(CURSOR_IMAGE)), true, 4, 11);
         cursor->findVisibleLocation(0);
     }
-    cancel = lang::make<PxActionDigital>("cancel");
-    cancel->addKey(27, -1);
-    cancel->addGamepad(1, -1);
 }
 
 void ConfirmState::update(double elapsed) {
@@ -37,10 +58,33 @@ void ConfirmState::update(double elapsed) {
     if (cancel && cancel->check()) close();
 }
 
+bool ConfirmState::onShow(const std::shared_ptr<PxState>& screen) {
+    if (!screen || !screen->exists || !PxG::game) return false;
+    if (PxG::game->_requestedState != PxG::game->_state) return false;
+    auto sub = std::dynamic_pointer_cast<PxSubState>(screen);
+    if (!sub) return PxG::game->_state == screen;
+    auto under = sub->_parentState.lock();
+    if (!under || under->subState != sub) return false;
+    if (under->_requestSubStateReset && under->_requestedSubState != sub) return false;
+    return onShow(under);
+}
+
 void ConfirmState::confirm() {
+    if (confirming || !PxG::sound) return;
+    std::weak_ptr<PxState> asker = _parentState;
+    std::weak_ptr<ConfirmState> weak = std::static_pointer_cast<ConfirmState>(lang::self(this));
     auto run = callback;
-    close();
-    if (run) run();
+    auto done = std::make_shared<bool>(false);
+    auto sound = PxG::sound->play(lang::Dynamic(std::string(SELECT_SOUND)), 1, false, nullptr, false,
+                                  [asker, weak, run, done]() {
+                                      if (*done) return;
+                                      *done = true;
+                                      if (!onShow(asker.lock())) return;
+                                      if (run) run();
+                                      if (auto self = weak.lock()) self->close();
+                                  });
+    confirming = sound && sound->get_playing();
+    if (!confirming && sound) sound->onComplete = nullptr;
 }
 
 void ConfirmState::getEvent(const std::string& name, const std::shared_ptr<lang::Object>&, const lang::Dynamic&,
@@ -50,17 +94,18 @@ void ConfirmState::getEvent(const std::string& name, const std::shared_ptr<lang:
         return;
     }
     if (name != "click_button" || !params || params->empty()) return;
-    PxG::sound->play(lang::Dynamic("assets/sounds/select.wav"));
     const std::string id = (*params)[0].toString();
-    if (id == "confirm") {
-        confirm();
-    } else if (id == "cancel") {
+    if (id == "cancel") {
+        if (PxG::sound) PxG::sound->play(lang::Dynamic(std::string(SELECT_SOUND)));
         close();
+    } else if (id == "confirm") {
+        confirm();
     }
 }
 
 void ConfirmState::destroy() {
     if (cancel) cancel->destroy();
+    cancel = nullptr;
     callback = nullptr;
     Super::destroy();
 }

@@ -45,12 +45,14 @@ protected:
         auto b = button(saves, name);
         return b && b->params && !b->params->empty() ? (*b->params)[0].toString() : "<none>";
     }
-    // Confirms the question open over `saves`.
+    // Confirms the question open over `saves`: "confirm" clicked, then
+    // steps until the select sound has ended and the question closed.
     void confirm(const std::shared_ptr<SavesState>& saves) {
         auto question = std::dynamic_pointer_cast<ConfirmState>(saves->subState);
         ASSERT_TRUE(question) << "a question is open";
-        question->confirm();
-        step();
+        question->getEvent("click_button", nullptr, lang::Dynamic(), params("confirm"));
+        for (int i = 0; i < 120 && saves->subState == question; ++i) step();
+        ASSERT_NE(saves->subState, question) << "the question closes after its sound";
     }
     // Runs an import of `path` into slot `slot` to its message.
     std::string import(const std::shared_ptr<SavesState>& saves, const std::string& slot, const std::string& path) {

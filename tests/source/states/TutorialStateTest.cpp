@@ -1,0 +1,164 @@
+// The tutorials in a running game: every topic's frames, caption and input
+// picture, an unknown topic, and clicks that are taken or not.
+#include "platform/input/GameInput.h"
+#include "platform/input/GameInputDevice.h"
+#include "pxl/animation/PxAnimation.h"
+#include "pxl/animation/PxAnimationController.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "source/Constants.h"
+#include "source/states/TutorialState.h"
+#include "tests/source/states/PopupHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace menutest;
+constexpr const char* TUTORIAL_SOUND = "assets/sounds/select.wav";
+
+class TutorialTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        host = start(lang::make<HostState>());
+    }
+    void TearDown() override {
+        if (pad) platform::GameInput::removeDevice(pad);
+        PopupTest::TearDown();
+    }
+    std::shared_ptr<TutorialState> show(const std::string& topic, bool force = true) {
+        return open(host, lang::make<TutorialState>(topic, force));
+    }
+    void plugPad() {
+        pad = lang::make<platform::GameInputDevice>("Xbox 360 Controller", false);
+        platform::GameInput::addDevice(pad);
+        step();
+        ASSERT_TRUE(PxG::gamepads->firstActive);
+    }
+    static std::vector<std::int32_t> playedFrames(PxSprite& picture) {
+        const auto& animation = picture.get_animation();
+        if (!animation || !animation->_curAnim || !animation->_curAnim->frames) return {};
+        return *animation->_curAnim->frames;
+    }
+    static std::string imageOf(const std::shared_ptr<PxSprite>& sprite) {
+        return sprite && sprite->graphic && sprite->graphic->key ? *sprite->graphic->key : "<none>";
+    }
+    static std::shared_ptr<PxUIButton> closeButton(const TutorialState& tutorial) {
+        return std::dynamic_pointer_cast<PxUIButton>(tutorial._ui->getAsset("button_close"));
+    }
+
+    std::shared_ptr<HostState> host;
+    std::shared_ptr<platform::GameInputDevice> pad;
+};
+
+struct Topic {
+    const char* name;
+    std::vector<std::int32_t> frames;
+    const char* caption;
+    std::optional<std::string> icon;
+    double iconX;
+};
+
+const std::vector<Topic> TOPICS = {
+    {"JumpyBoots", {0, 1}, "Release     to jump up to 3 spaces", "jump", 88},
+    {"SmashyBoots", {2, 3}, "DAMAGED blocks can be SMASHED", std::nullopt, 0},
+    {"PushyBoots", {4, 5, 6, 7}, "blocks can be PUSHED to close GAPS", std::nullopt, 0},
+    {"StompyBoots", {8, 9}, "SPIKES can be knocked off", std::nullopt, 0},
+    {"GravityBoots", {10, 11}, "jump IN PLACE", std::nullopt, 0},
+    {"SpeedyBoots", {12}, "VERY FAST", std::nullopt, 0},
+    {"SuperJumpyBoots", {13}, "JUMP FURTHER", std::nullopt, 0},
+    {"SturdyBoots", {14, 15}, "will protect you ONCE", std::nullopt, 0},
+    {"How To Stop", {16}, "Hold     to stop at the next space", "jump", 76},
+    {"How To Change Direction (Part 1)", {17, 18, 19}, "Use an ODD number of jumps", std::nullopt, 0},
+    {"How To Cancel", {20, 21}, "Press     to cancel your jump", "cancel", 88},
+    {"How To Change Direction (Part 2)", {22}, "Jump back to the same place", std::nullopt, 0},
+    {"Helpful Info", {23}, "find the MAP and tutorials", std::nullopt, 0},
+    {"How To Change Direction (Part 3)", {24, 25, 26, 27, 28}, "different paths mean different directions",
+     std::nullopt, 0},
+    {"Pushable Types", {29}, "these blocks stop at CORNERS", std::nullopt, 0},
+    {"map", {30}, "maps fill in nearby unexplored places ", std::nullopt, 0},
+    {"compass", {31}, "a compass shows nearby useful items", std::nullopt, 0},
+};
+
+TEST_F(TutorialTest, EveryTopicHasItsFramesCaptionAndInputPicture) {
+    ASSERT_EQ(TOPICS.size(), Constants::boots.size()) << "one row per topic of the game";
+    for (const bool withPad : {false, true}) {
+        if (withPad) plugPad();
+        for (const auto& topic : TOPICS) {
+            SCOPED_TRACE(std::string(topic.name) + (withPad ? " (pad)" : " (keyboard)"));
+            auto tutorial = show(topic.name, withPad);
+            EXPECT_EQ(textOf(tutorial->_ui, TutorialState::ITEM_NAME), topic.name);
+            ASSERT_TRUE(tutorial->picture);
+            EXPECT_EQ(playedFrames(*tutorial->picture), topic.frames);
+            EXPECT_DOUBLE_EQ(tutorial->picture->x, 88);
+            EXPECT_DOUBLE_EQ(tutorial->picture->y, 43.5);
+            ASSERT_TRUE(tutorial->caption);
+            EXPECT_EQ(tutorial->caption->text, topic.caption);
+            if (topic.icon) {
+                ASSERT_TRUE(tutorial->icon);
+                EXPECT_EQ(imageOf(tutorial->icon),
+                          std::string("assets/gfx/ui/") + (withPad ? "gamepad_" : "keyboard_") + *topic.icon + ".png");
+                EXPECT_DOUBLE_EQ(tutorial->icon->x, topic.iconX);
+                EXPECT_DOUBLE_EQ(tutorial->icon->y, tutorial->caption->y);
+            } else {
+                EXPECT_FALSE(tutorial->icon);
+            }
+            tutorial->close();
+            step();
+        }
+    }
+}
+
+TEST_F(TutorialTest, ThePictureLoopsAtTwoFramesASecond) {
+    auto tutorial = show("How To Change Direction (Part 3)");
+    std::vector<std::int32_t> seen;
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(tutorial->picture->get_animation()->frameIndex);
+        for (int k = 0; k < 30; ++k) step();  // 0.51 s
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{24, 25, 26, 27, 28, 24}));
+}
+
+TEST_F(TutorialTest, AnUnknownTopicShowsOnlyItsName) {
+    auto tutorial = show("Grappling Hook");
+    EXPECT_EQ(textOf(tutorial->_ui, TutorialState::ITEM_NAME), "Grappling Hook");
+    EXPECT_EQ(tutorial->caption->text, "");
+    EXPECT_FALSE(tutorial->icon);
+    EXPECT_TRUE(playedFrames(*tutorial->picture).empty());
+    steps(40);
+    EXPECT_EQ(tutorial->picture->get_animation()->frameIndex, 0) << "the sheet's first frame";
+}
+
+TEST_F(TutorialTest, AClickIsTakenOnlyFromAButtonAtFullOpacity) {
+    auto tutorial = show("SmashyBoots");
+    EXPECT_EQ(selectedParam(*tutorial), "close");
+    auto button = closeButton(*tutorial);
+    ASSERT_TRUE(button);
+    button->set_alpha(0.99);
+    tutorial->getEvent("click_button", button, lang::Dynamic(), params("close"));
+    steps(2);
+    EXPECT_EQ(host->subState, tutorial) << "still open";
+    EXPECT_EQ(playing(TUTORIAL_SOUND), 0) << "not even the sound";
+
+    button->set_alpha(1);
+    tutorial->getEvent("click_button", button, lang::Dynamic(), params("close"));
+    EXPECT_EQ(playing(TUTORIAL_SOUND), 1);
+    steps(2);
+    EXPECT_EQ(host->subState, nullptr);
+}
+
+TEST_F(TutorialTest, EscapeReleasedClosesWithoutASound) {
+    auto tutorial = show("map", false);
+    keyDown(27, 27);
+    step();
+    EXPECT_EQ(host->subState, tutorial);
+    keyUp(27, 27);
+    steps(2);
+    EXPECT_EQ(host->subState, nullptr);
+    EXPECT_EQ(playing(TUTORIAL_SOUND), 0);
+}
+
+}  // namespace
