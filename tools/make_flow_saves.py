@@ -5,12 +5,12 @@ Usage: /usr/bin/python3 tools/make_flow_saves.py
 Writes tests/data/game/flow/q3lun/quillbramble/ (the layout of the game's
 storage folder under XDG_DATA_HOME):
   options_memory.sol  the options: slot 1 current, music and sound on
-  player_data_1.sol   a game in progress in the first area: six items owned
+  player_data_1.sol   a game in progress in the dungeon: four items owned
                       (two boots among them, the area's map), three songs
-                      found with the second playing, a third of the area's
-                      walls mapped
-  player_data_2.sol   a won game: every wall mapped and explored, the end
-                      screen's counts all above zero
+                      found with the second playing, the player's region
+                      explored and the rest of the area mapped
+  player_data_2.sol   a won game (its end screen shows the lines of the
+                      end screen's headless golden picture)
 Slot 3 stays empty (the test imports slot 1's export into it).
 
 The records are what the play state writes at a checkpoint: the same
@@ -148,11 +148,17 @@ def grid(walls, value):
     return [[value(x, y) if wall else 0 for y, wall in enumerate(column)] for x, column in enumerate(walls)]
 
 
-def record(position, region, items, songs, song, solids, **flags):
+def record(position, region, items, songs, song, solids, explored_share=None, **flags):
+    """explored_share (per mille): the player's explored count is set to
+    the least that shows that share of the level's walls; by default the
+    count of explored cells."""
     x, y = position
     name, rx, ry = region[0], region[1], region[2]
-    explored = sum(column.count(3) for column in solids)
     total = sum(1 for column in solids for v in column if v > 0)
+    explored = sum(column.count(3) for column in solids)
+    if explored_share is not None:
+        explored = -(-explored_share * total // 1000)
+        assert explored * 1000 // total == explored_share
     r = {
         "songs": songs,
         "escaped_dungeon": flags.get("escaped_dungeon", False),
@@ -189,6 +195,10 @@ def main():
 
     # A game in progress: at the checkpoint by the dungeon's first boots,
     # the region around it explored, the rest of the dungeon on the map.
+    # The options screen shows what the headless golden picture of it shows
+    # (tests/data/options/revealed.png) but for the map: the area
+    # "Dungeon", 45.3% explored, track 2 "varnish and velvet" of three, the
+    # same three item buttons owned.
     here = (864, 1272)
     assert here in checkpoints
     region = region_at(regions, *here)
@@ -208,27 +218,31 @@ def main():
 
     playing = record(
         here, region,
-        items=["Helpful Info", "How To Stop", "JumpyBoots", "How To Cancel", zone + "Map", "SmashyBoots"],
-        songs=["venom gland and liberty", "lanterns under the flagstones", "rust and rainwater"],
-        song="lanterns under the flagstones",
-        solids=grid(walls, progress),
+        items=["Helpful Info", "JumpyBoots", zone + "Map", "SmashyBoots"],
+        songs=["venom gland and liberty", "varnish and velvet", "rust and rainwater"],
+        song="varnish and velvet",
+        solids=grid(walls, progress), explored_share=453,
         clock=1234, showed_map=True, showed_exit=True)
 
-    # A won game: everything explored, most things found.
+    # A won game whose end screen shows the ten lines of its headless golden
+    # picture (tests/data/game/popups/win.png): 57% explored, 71% mapped,
+    # 2/8 boots, 1/10 music tracks, 1/6 compasses, 1/6 maps, 0 spikes,
+    # 0 damaged blocks (the first 71% of the walls, column by column, are
+    # on the map).
     start = next((x, y) for kind, _, x, y in objects if kind == "Player")
-    breakables = [(x, y, i) for i, (kind, _, x, y) in enumerate(objects) if kind == "Breakable"]
-    names = [name for kind, name, _, _ in objects if kind == "Item"]
-    found = [n for n in names if "Map" in n][:5] + [n for n in names if "Compass" in n][:4]
-    found += ["JumpyBoots", "SmashyBoots", "PushyBoots", "StompyBoots", "GravityBoots", "SpeedyBoots",
-              "SuperJumpyBoots", "SturdyBoots", "Front Door Key"]
-    music = ["venom gland and liberty"] + [name for kind, name, _, _ in objects if kind == "Music"]
+    total = sum(column.count(True) for column in walls)
+    mapped = -(-71 * total // 100)
+    order = {}
+    for x, column in enumerate(walls):
+        for y, wall in enumerate(column):
+            if wall:
+                order[(x, y)] = len(order)
     won = record(
         start, region_at(regions, *start),
-        items=found, songs=music, song=music[0],
-        solids=grid(walls, lambda tx, ty: 3),
-        clock=9876, won=True, escaped_dungeon=True, showed_map=True, showed_compass=True, showed_exit=True,
-        smashed=[{"x": x, "y": y, "id": i} for x, y, i in breakables[:12]],
-        stomped=[{"x": x, "y": y} for x, y, _ in breakables[12:19]])
+        items=["dungeonMap", "dungeonCompass", "JumpyBoots", "SmashyBoots", "Front Door Key"],
+        songs=["venom gland and liberty"], song="venom gland and liberty",
+        solids=grid(walls, lambda tx, ty: 2 if order[(tx, ty)] < mapped else 1), explored_share=570,
+        clock=9876, won=True, escaped_dungeon=True, showed_map=True, showed_compass=True, showed_exit=True)
 
     os.makedirs(OUT, exist_ok=True)
     files = {
