@@ -34,8 +34,8 @@
 #include "source/actors/WallGrid.h"
 #include "source/play/PlayState.h"
 #include "source/states/ConfirmState.h"
-#include "source/states/LayoutWidgets.h"
 #include "source/states/MenuState.h"
+#include "source/states/RequiredWidget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +100,6 @@ bool OptionsMenu::owns(const std::string& name) const {
 }
 
 void OptionsMenu::create() {
-    using LayoutWidgets::require;
     _xml_id = LAYOUT;
     _makeCursor = true;
     Super::create();
@@ -108,7 +107,7 @@ void OptionsMenu::create() {
     options = lang::make<PxSave>();
     if (!options->bind(MenuState::OPTIONS))
         platform::Log::warn("menus: the options cannot be read (" + options->bindError + "); defaults are used");
-    popup = require<PxSprite>(_ui, LAYOUT, "container", "sprite");
+    popup = requiredWidget<PxSprite>(_ui, LAYOUT, "container", "sprite");
 
     parent = std::dynamic_pointer_cast<PlayState>(_parentState.lock());
     auto play = parent.lock();
@@ -117,22 +116,22 @@ void OptionsMenu::create() {
 
     setUpMapWindow();
 
-    auto levelName = require<PxUIText>(_ui, LAYOUT, "level_name", "text");
-    auto nameBar = require<PxUISprite>(_ui, LAYOUT, "name_bar", "sprite");
+    auto levelName = requiredWidget<PxUIText>(_ui, LAYOUT, "level_name", "PxUIText");
+    auto nameBar = requiredWidget<PxUISprite>(_ui, LAYOUT, "name_bar", "PxUISprite");
     auto area = Constants::short_description.find(play->zone);
     levelName->set_text(area == Constants::short_description.end() ? std::string() : area->second);
     add(nameBar);
     add(levelName);
 
-    auto explored = require<PxUIText>(_ui, LAYOUT, "explored", "text");
-    auto exploredBar = require<PxUISprite>(_ui, LAYOUT, "explored_bar", "sprite");
+    auto explored = requiredWidget<PxUIText>(_ui, LAYOUT, "explored", "PxUIText");
+    auto exploredBar = requiredWidget<PxUISprite>(_ui, LAYOUT, "explored_bar", "PxUISprite");
     explored->set_text(exploredText(player.explored, play->total_solids));
     add(exploredBar);
     add(explored);
 
     const auto pulse = lang::Dynamic::object({{"type", PxTween::PINGPONG}});
     if (highlight == "map" || highlight == "compass") {
-        auto white = require<PxUISprite>(_ui, LAYOUT, "border_white", "sprite");
+        auto white = requiredWidget<PxUISprite>(_ui, LAYOUT, "border_white", "PxUISprite");
         for (const std::shared_ptr<PxSprite>& s : {std::static_pointer_cast<PxSprite>(white),
                                                    std::static_pointer_cast<PxSprite>(nameBar),
                                                    std::static_pointer_cast<PxSprite>(exploredBar)})
@@ -143,27 +142,27 @@ void OptionsMenu::create() {
     map->stamp(exit_block, Constants::EXIT_X + MAPOFFSETX - 10, Constants::EXIT_Y + MAPOFFSETY - 4);
     setUpMarker();
 
-    song_name = require<PxUIText>(_ui, LAYOUT, "song_name", "text");
+    song_name = requiredWidget<PxUIText>(_ui, LAYOUT, "song_name", "PxUIText");
     song_name->set_text(trackText(player.songs, player.song));
     if (player.songs.size() == 1)
         for (const char* name : {"music_next", "music_prev"})
-            require<PxUIButton>(_ui, LAYOUT, name, "button")->set_alpha(0.25);
+            requiredWidget<PxUIButton>(_ui, LAYOUT, name, "PxUIButton")->set_alpha(0.25);
 
-    boot_name = require<PxUIText>(_ui, LAYOUT, "boot_name", "text");
+    boot_name = requiredWidget<PxUIText>(_ui, LAYOUT, "boot_name", "PxUIText");
 
     if (highlight == "music")
-        tweens->color(require<PxUISprite>(_ui, LAYOUT, "bar", "sprite"), 2 * Constants::HIGHLIGHT_SPEED,
+        tweens->color(requiredWidget<PxUISprite>(_ui, LAYOUT, "bar", "PxUISprite"), 2 * Constants::HIGHLIGHT_SPEED,
                       PxColor(0xFFFFFFFFu), PxColor(Constants::COLOR), pulse);
 
     for (std::size_t i = 0; i < optionsmenu::ITEM_BUTTONS && i < Constants::boots.size(); ++i) {
         const std::string& item = Constants::boots[i];
         if (owns(item)) continue;
-        auto button = require<PxUIButton>(_ui, LAYOUT, optionsmenu::buttonName(item), "button");
+        auto button = requiredWidget<PxUIButton>(_ui, LAYOUT, optionsmenu::buttonName(item), "PxUIButton");
         button->set_active(false);
         button->set_alpha(0.2);
     }
 
-    music = require<PxUIButton>(_ui, LAYOUT, "music_pause", "button");
+    music = requiredWidget<PxUIButton>(_ui, LAYOUT, "music_pause", "PxUIButton");
     music->set_toggled(options->isBound() && options->data.field("music") == lang::Dynamic(true));
     if (music->toggled) music->forceStateHandler("down_button");
 
@@ -201,7 +200,6 @@ void OptionsMenu::create() {
 }
 
 void OptionsMenu::setUpMapWindow() {
-    using LayoutWidgets::require;
     auto play = parent.lock();
     offset_x = static_cast<std::int32_t>(std::floor(play->player->x / Constants::TILESIZE));
     offset_y = static_cast<std::int32_t>(std::floor(play->player->y / Constants::TILESIZE));
@@ -219,8 +217,8 @@ void OptionsMenu::setUpMapWindow() {
     key_block = icon("assets/images/key_icon.png");
     exit_block = icon("assets/images/exit_icon.png");
 
-    require<PxUISprite>(_ui, LAYOUT, "border_white", "sprite");
-    border_black = require<PxUISprite>(_ui, LAYOUT, "border_black", "sprite");
+    requiredWidget<PxUISprite>(_ui, LAYOUT, "border_white", "PxUISprite");
+    border_black = requiredWidget<PxUISprite>(_ui, LAYOUT, "border_black", "PxUISprite");
     MAPWIDTH = optionsmenu::nearest(border_black->get_width()) - 4;
     MAPHEIGHT = optionsmenu::nearest(border_black->get_height()) - 4;
     MAPX = optionsmenu::nearest(border_black->x) + 2;

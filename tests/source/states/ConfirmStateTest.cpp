@@ -3,6 +3,7 @@
 // still on show.
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/audio/SoundMixer.h"
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "source/states/ConfirmState.h"
 #include "source/states/RequiredWidget.h"
@@ -161,6 +162,61 @@ TEST_F(ConfirmTest, TheAskingScreenClosingBeforeTheSoundEndsDropsTheCallback) {
     EXPECT_EQ(host->subState, nullptr);
     steps(30);
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(ConfirmTest, ASoundThatCannotStartConfirmsNothing) {
+    // Every channel busy: the click takes nothing, the popup stays open and
+    // a later click confirms.
+    std::vector<std::shared_ptr<PxSound>> busy;
+    while (platform::SoundMixer::channelsPlaying() < platform::SoundMixer::MAX_CHANNELS)
+        busy.push_back(PxG::sound->play(lang::Dynamic("assets/sounds/door.wav"), 1, true));
+    click("confirm");
+    EXPECT_FALSE(question->confirming);
+    steps(10);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(host->subState, question);
+    for (const auto& sound : busy) sound->stop();
+    click("confirm");
+    EXPECT_TRUE(question->confirming);
+    EXPECT_GT(stepsUntilRun(), 0);
+}
+
+TEST_F(ConfirmTest, WhatCountsAsTheAskingScreenStillOnShow) {
+    auto middle = open(host, lang::make<HostPopup>());
+    auto inner = open(middle, lang::make<HostPopup>());
+    EXPECT_TRUE(ConfirmState::onShow(host));
+    EXPECT_TRUE(ConfirmState::onShow(inner));
+    EXPECT_FALSE(ConfirmState::onShow(nullptr));
+    EXPECT_FALSE(ConfirmState::onShow(lang::make<HostPopup>())) << "never opened";
+
+    // A screen closed but kept (its parent does not destroy closed ones).
+    inner->destroySubStates = false;
+    auto kept = open(inner, lang::make<HostPopup>());
+    kept->close();
+    step();
+    ASSERT_TRUE(kept->exists);
+    ASSERT_TRUE(kept->_parentState.lock());
+    EXPECT_FALSE(ConfirmState::onShow(kept)) << "closed, though it still exists";
+
+    middle->closeSubState();
+    EXPECT_FALSE(ConfirmState::onShow(inner)) << "its screen is closing it";
+    EXPECT_TRUE(ConfirmState::onShow(middle));
+    middle->_requestSubStateReset = false;
+    middle->openSubState(inner);
+    EXPECT_TRUE(ConfirmState::onShow(inner)) << "reopened over the same screen";
+    middle->_requestSubStateReset = false;
+    middle->_requestedSubState = nullptr;
+
+    host->closeSubState();
+    EXPECT_FALSE(ConfirmState::onShow(inner)) << "a screen beneath is closing";
+    step();
+    EXPECT_FALSE(ConfirmState::onShow(middle)) << "closed";
+
+    PxG::switchState(lang::make<HostState>());
+    EXPECT_FALSE(ConfirmState::onShow(host)) << "a switch is pending";
+    step();
+    EXPECT_FALSE(ConfirmState::onShow(host)) << "switched away";
+    EXPECT_TRUE(ConfirmState::onShow(game->_state));
 }
 
 TEST_F(ConfirmTest, RequiredWidgetsNameTheLayoutAndTheWidget) {

@@ -284,7 +284,12 @@ TEST_F(OptionsMenuTest, MenuAsksThenGoesToTheTitleWithoutSaving) {
     ASSERT_TRUE(confirm);
     play->player->x += 40;
     confirm->getEvent("click_button", nullptr, Dynamic(), params("confirm"));
-    for (int i = 0; i < 120 && !std::dynamic_pointer_cast<MenuState>(game->_state); ++i) frames(1);
+    // Frames as the application runs them (sound completions first): the
+    // question acts when its select sound has ended.
+    for (int i = 0; i < 120 && !std::dynamic_pointer_cast<MenuState>(game->_state); ++i) {
+        now += 17;
+        app->frame();
+    }
     EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(game->_state));
     EXPECT_EQ(storedOnDisk("player_data_1"), before);
 }
@@ -313,7 +318,7 @@ TEST_F(OptionsMenuTest, AMissingOrMistypedWidgetNamesTheLayoutAndTheWidget) {
             ADD_FAILURE() << "no error";
         } catch (const lang::DataError& e) {
             EXPECT_EQ(e.file(), "assets/xml/options.xml");
-            EXPECT_EQ(e.place(), c.widget);
+            EXPECT_EQ(e.place(), std::string("widget \"") + c.widget + "\"");
         }
         screen->destroy();
     }
@@ -439,6 +444,22 @@ TEST_F(OptionsMenuTest, IconsAreStampedAtTheirOffsets) {
                 ASSERT_EQ(mapPixel(screen, px, py) >> 24 != 0, expected != 0) << px << "," << py;
             }
     }
+    // The exit, stamped as the screen opened, at (EXIT_X + 4 - 10,
+    // EXIT_Y + 8 - 4) of the picture: its opaque pixels are there, as far
+    // as the picture reaches (it runs past the right edge).
+    {
+        auto reopened = (screen->closeMenu(), frames(1), open());
+        const auto exit = reopened->exit_block->get_pixels();
+        int opaque = 0;
+        for (int y = 0; y < exit->height(); ++y)
+            for (int x = 0; x < exit->width() && 184 + x < 200; ++x)
+                if (exit->getPixel32(x, y) >> 24 == 0xFF) {
+                    ++opaque;
+                    ASSERT_EQ(mapPixel(reopened, 184 + x, 138 + y), exit->getPixel32(x, y)) << x << "," << y;
+                }
+        EXPECT_GT(opaque, 0);
+        screen = reopened;
+    }
     screen->map->makeGraphic(200, 216, PxColor(0u), true);
     screen->do_stamp(Dynamic::object({{"type", "Spikes"}, {"name", ""}, {"x", 83}, {"y", 41}}));
     for (int y = 0; y < 30; ++y)
@@ -486,12 +507,24 @@ TEST_F(OptionsMenuTest, DraggingRightMovesThePictureLeft) {
     mouse("mouseMove", 4 * 70, 4 * 60);
     frames(1);
     EXPECT_EQ(screen->map->x, x0 - 10);
+    // Released after the pointer rested: the drag ends too.
+    frames(30);
     mouse("mouseUp", 4 * 70, 4 * 60);
     frames(1);
     EXPECT_FALSE(screen->map_moving);
     mouse("mouseMove", 4 * 90, 4 * 60);
     frames(1);
     EXPECT_EQ(screen->map->x, x0 - 10);
+    // Released while moving: that last move counts, then the drag ends.
+    mouse("mouseDown", 4 * 90, 4 * 60);
+    frames(1);
+    mouse("mouseUp", 4 * 95, 4 * 60);
+    frames(1);
+    EXPECT_FALSE(screen->map_moving);
+    EXPECT_EQ(screen->map->x, x0 - 15);
+    mouse("mouseMove", 4 * 99, 4 * 60);
+    frames(1);
+    EXPECT_EQ(screen->map->x, x0 - 15);
 }
 
 TEST_F(OptionsMenuTest, TheExitPanRunsOncePerGame) {
@@ -505,6 +538,11 @@ TEST_F(OptionsMenuTest, TheExitPanRunsOncePerGame) {
     EXPECT_EQ(screen->tweens->_tweens->size(), 4u);
     frames(40);
     EXPECT_LT(screen->map->y, y0 - 20);
+    // The marker went along, kept inside the window's frame, pointing
+    // toward the player (beyond the left edge and the top: x first).
+    EXPECT_EQ(screen->current->x, screen->border_black->x);
+    EXPECT_EQ(screen->current->y, screen->border_black->y);
+    EXPECT_EQ(screen->current->get_animation()->get_curAnim()->name, "left");
     // There, a quarter second's wait and back: then it stops.
     frames(150);
     EXPECT_EQ(screen->map->x, x0);
