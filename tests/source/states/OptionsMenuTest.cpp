@@ -37,6 +37,9 @@
 #include "source/states/OptionsMenu.h"
 #include "tests/TestSupport.h"
 #include "tests/pxl/BlitGolden.h"
+#include "tests/pxl/input/gamepad/GamepadTestEnv.h"
+#include "platform/input/GameInput.h"
+#include "platform/input/GameInputDevice.h"
 
 #include <algorithm>
 #include <string>
@@ -525,6 +528,31 @@ TEST_F(OptionsMenuTest, DraggingRightMovesThePictureLeft) {
     mouse("mouseMove", 4 * 99, 4 * 60);
     frames(1);
     EXPECT_EQ(screen->map->x, x0 - 15);
+}
+
+TEST_F(OptionsMenuTest, TheLeftStickPansThePictureAgainstItsDirectionWithinItsLimits) {
+    continueGame(300, 64);
+    auto screen = open();
+    auto device = gamepadtest::makeDevice("Xbox 360 Controller", false);
+    platform::GameInput::addDevice(device);
+    const double x0 = screen->map->x, y0 = screen->map->y;
+    // Full right: the view travels right, the picture 3 pixels left a frame.
+    device->setControlValue(platform::GameInputDevice::LEFT_STICK_X, 1.0);
+    frames(2);
+    const double moved = x0 - screen->map->x;
+    EXPECT_TRUE(moved == 3 || moved == 6) << moved;
+    EXPECT_EQ(screen->map->y, y0);
+    // Held: it stops at its lower limit, MAPX - 200 + MAPWIDTH.
+    frames(100);
+    EXPECT_EQ(screen->map->x, screen->MAPX - 200 + screen->MAPWIDTH);
+    // Full down: the picture goes up, at most to MAPY - 216 + MAPHEIGHT.
+    EXPECT_EQ(y0, screen->MAPY);
+    device->setControlValue(platform::GameInputDevice::LEFT_STICK_X, 0.0);
+    device->setControlValue(platform::GameInputDevice::LEFT_STICK_Y, 1.0);
+    frames(100);
+    EXPECT_EQ(screen->map->y, screen->MAPY - 216 + screen->MAPHEIGHT);
+    EXPECT_EQ(screen->map->x, screen->MAPX - 200 + screen->MAPWIDTH);
+    platform::GameInput::removeDevice(device);
 }
 
 TEST_F(OptionsMenuTest, TheExitPanRunsOncePerGame) {
