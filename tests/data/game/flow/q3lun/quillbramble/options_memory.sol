@@ -1,0 +1,1 @@
+oy9:save_sloty13:player_data_1y13:player_spritey9:small.pngy5:musicty5:soundtg

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# The program in a real window under Xvfb, driven by real X pointer and key
+# events (xdotool), from the data directory tests/data/game/flow/ (written by
+# tools/make_flow_saves.py: slot 1 a game in progress, slot 2 a won game,
+# slot 3 empty):
+#  - the slots screen exports slot 1 through the real file dialog (zenity:
+#    its window found, the path typed, Return) and the file holds slot 1's
+#    record; the file is imported into slot 3 through the open dialog, and
+#    slot 3 then holds that record;
+#  - slot 1 is continued into play; Escape opens the options screen (its
+#    picture against the headless golden tests/data/options/revealed.png:
+#    the fixture shows the same area name, share, track and items, so only
+#    the map window, the cursor and the play state showing through differ);
+#    an owned item's button opens its tutorial (against
+#    tests/data/game/popups/tutorial.png, seen through where that golden
+#    shows its black backdrop); "close" closes it; the next-track button
+#    changes the track line; "menu" and the question's "yes" go back to the
+#    title with slot 1 left as it was;
+#  - the won slot's marker opens the end screen (against
+#    tests/data/game/popups/win.png once its ten lines stand: the fixture's
+#    record gives the same lines); Escape and "yes" go back to the title.
+# Window pictures of this test's own (the title with saves) are in
+# tests/data/game/golden/, written with QB_UPDATE_GOLDEN=1.
+set -u
+game=$1
+here=$(cd "$(dirname "$0")" && pwd)
+fixture=$here/../data/game/flow
+testdata=$here/../data
+if [ -z "${DISPLAY:-}" ]; then
+  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
+    echo "no display, but the test command promises one"
+    exit 1
+  fi
+  echo "no display: skipped"
+  exit 77
+fi
+if ! command -v zenity >/dev/null; then
+  # The README's install commands put zenity in place: its absence is a
+  # broken set-up, not a reason to skip.
+  echo "FAILED: zenity is not installed (scripts/install-deps.sh installs it)"
+  exit 1
+fi
+data=$(mktemp -d)
+logs=$(mktemp -d)
+files=$(mktemp -d)
+trap 'rm -rf "$data" "$logs" "$files"' EXIT
+cp -r "$fixture/." "$data/"
+store=$data/q3lun/quillbramble
+scale=4
+fail() {
+  echo "FAILED: $*"
+  # The screen at the failure, kept where QB_FLOW_SCREEN names a file.
+  [ -n "${QB_FLOW_SCREEN:-}" ] && /usr/bin/python3 -c "
+import os, sys
+from PIL import ImageGrab
+ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])" "$QB_FLOW_SCREEN"
+  for f in "$logs"/*.log; do echo "--- $f"; grep -v 'dconf\|^$' "$f" | tail -n 30; done
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+# Starts the game; sets pid, wid and the window's place (wx, wy).
+launch() {
+  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
+    >"$logs/$1.log" 2>&1 &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+  [ -n "$wid" ] || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  wx=$X
+  wy=$Y
+  focus_game
+}
+# The game's window takes the keyboard again (asked until it has it: the
+# game pauses while it has no focus, and with the focus left to the pointer
+# moving the pointer out of the picture would take it away); the pointer
+# goes out of the picture (the far corner of the 1280 x 720 screen).
+focus_game() {
+  for _ in $(seq 40); do
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
+    sleep 0.25
+  done
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || fail "the game's window does not take the focus"
+  xdotool mousemove 1279 719
+}
+# A left click at game pixel (x, y), then the pointer out of the picture.
+click() {
+  xdotool mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.2
+  xdotool mousemove 1279 719
+  sleep 0.3
+}
+# A key of the game held for a few frames (a press and release within one
+# frame could be missed by its just-pressed checks): Return, Escape.
+key() {
+  xdotool keydown --clearmodifiers "$1"
+  sleep 0.15
+  xdotool keyup --clearmodifiers "$1"
+  sleep 0.4
+}
+# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
+until_true() {
+  for _ in $(seq 80); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# The window matches a golden picture (retried while the screen settles):
+# golden <path under tests/data> [screen_golden.py options and masks].
+# QB_UPDATE_GOLDEN=1 rewrites only this test's own window pictures.
+golden() {
+  if [ "${QB_UPDATE_GOLDEN:-}" = 1 ] && [ "${1#game/golden/}" != "$1" ]; then
+    /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}"
+    return
+  fi
+  until_true env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}" &&
+    return
+  env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}" ||
+    fail "picture $1"
+}
+# A digest of the window's game pixels in the box x y w h.
+digest() {
+  /usr/bin/python3 - "$wx" "$wy" "$scale" "$@" <<'EOF'
+import hashlib, os, sys
+from PIL import ImageGrab
+wx, wy, scale, x, y, w, h = (int(v) for v in sys.argv[1:8])
+screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB").load()
+pixels = [screen[wx + (x + i) * scale + scale // 2, wy + (y + j) * scale + scale // 2] for j in range(h) for i in range(w)]
+print(hashlib.sha1(repr(pixels).encode()).hexdigest())
+EOF
+}
+# The record text a slot's save file holds (its "player" text, decoded).
+record_of() {
+  /usr/bin/python3 - "$1" <<'EOF'
+import re, sys, urllib.parse
+text = open(sys.argv[1], encoding="ascii").read()
+m = re.match(r"oy6:playery(\d+):", text)
+if not m:
+    sys.exit("no record in " + sys.argv[1])
+start = m.end()
+sys.stdout.write(urllib.parse.unquote(text[start:start + int(m.group(1))]))
+EOF
+}
+# The file dialog's window (zenity, started by the game).
+dialog_window() { xdotool search --onlyvisible --class zenity | head -n1; }
+# Answers the file dialog: the path typed into its name field (the save
+# dialog) or its location field (ctrl+L, the open dialog), then Return.
+answer_dialog() {
+  local dialog=""
+  for _ in $(seq 80); do
+    dialog=$(dialog_window)
+    [ -n "$dialog" ] && break
+    sleep 0.25
+  done
+  [ -n "$dialog" ] || fail "no file dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.5
+  if [ "$1" = save ]; then xdotool key --clearmodifiers ctrl+a; else xdotool key --clearmodifiers ctrl+l; fi
+  sleep 0.3
+  xdotool type --delay 20 "$2"
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 40); do [ -z "$(dialog_window)" ] && break; sleep 0.25; done
+  [ -z "$(dialog_window)" ] || fail "the $1 dialog stayed open"
+  focus_game
+}
+
+launch first
+sleep 3
+grep 'save slot' "$logs/first.log" && fail "a fixture slot was refused"
+click 120 112        # "continue": the slots screen
+sleep 0.5
+
+# Export slot 1 through the save dialog.
+exported="$files/slot one export.txt"
+click 76 86          # export "1"
+key Return           # the question's cursor starts on "confirm"
+answer_dialog save "$exported"
+until_true test -s "$exported" || fail "the export wrote no file"
+[ "$(cat "$exported")" = "$(record_of "$store/player_data_1.sol")" ] || fail "the export differs from slot 1's record"
+
+# Import it into slot 3 through the open dialog.
+[ -e "$store/player_data_3.sol" ] && fail "slot 3 is not empty to begin with"
+click 210 86         # import "3"
+key Return           # "Upload a save file...?": confirm
+answer_dialog open "$exported"
+sleep 0.5
+key Return           # "The existing save will be erased.  Continue?": confirm
+slot3_holds_it() { [ "$(record_of "$store/player_data_3.sol")" = "$(cat "$exported")" ]; }
+until_true slot3_holds_it || fail "slot 3 does not hold the imported record"
+
+# Slot 1 continued into play: the play state enters the saved region and
+# writes the world memory.
+rm -f "$store/world_memory.sol"
+cp "$store/player_data_1.sol" "$files/slot1.sol"
+click 120 28         # slot 1
+world_written() { [ -e "$store/world_memory.sol" ]; }
+until_true world_written || until_true world_written || fail "continuing slot 1 did not enter play"
+grep -q 'holds no game to continue' "$logs/first.log" && fail "slot 1's game was not continued"
+sleep 1
+
+# The options screen. Masked: the map window (the real level's map), the
+# cursor on "back" (animated), the rim outside "container" (the play state
+# beneath); the play state shows faintly through "container" too.
+options_masks=(--tolerance=24 11,21,104,91 196,36,20,20 0,0,240,2 0,0,4,135 236,0,4,135 0,133,240,2)
+key Escape
+golden options/revealed.png "${options_masks[@]}"
+click 134 62         # "ju": JumpyBoots, owned
+# The tutorial over it: the picture (animated) and the cursor masked.
+golden game/popups/tutorial.png --see-through=000000 88,43,64,48 110,106,20,20
+click 120 114        # "close"
+golden options/revealed.png "${options_masks[@]}"
+track=$(digest 122 5 110 12)
+click 212 24         # next track: 3 "rust and rainwater"
+sleep 0.5
+[ "$(digest 122 5 110 12)" != "$track" ] || fail "the next-track button left the track line as it was"
+click 148 43         # "menu"
+# The question (its text differs from the golden's: masked) and its cursor.
+golden game/popups/confirm.png --see-through=000000 10,44,220,14 64,64,12,20
+key Return           # "yes": after the select sound, the title
+sleep 1.5
+golden game/golden/title_saved.png 15,88,16,16
+cmp -s "$store/player_data_1.sol" "$files/slot1.sol" || fail "leaving by the menu saved slot 1"
+
+# The won slot's marker: the end screen.
+click 120 112        # "continue"
+sleep 0.5
+click 207 48         # slot 2's "won"
+# The ten lines stand after about 2 + 9 s, the last tween 5.5 s later.
+sleep 17
+# Masked: the floor (it scrolls under the walking character) with the
+# closing line on it, and the character, its frame and its notes.
+golden game/popups/win.png --tolerance=24 0,95,240,17 170,50,70,45
+key Escape
+golden game/popups/confirm.png --see-through=000000 64,64,12,20
+key Return
+sleep 1.5
+golden game/golden/title_saved.png 15,88,16,16
+
+kill -0 "$pid" 2>/dev/null || fail "the game ended"
+kill -TERM "$pid"
+wait "$pid" || fail "the game did not end cleanly"
+echo "game flow in a window: passed"
+exit 0
