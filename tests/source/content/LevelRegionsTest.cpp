@@ -82,8 +82,9 @@ std::string missingPicture(const std::shared_ptr<PxBasic>& member) {
     if (!sprite) return "";
     if (sprite->graphic && sprite->graphic->assetsKey == std::string(PxSprite::DEFAULT_GRAPHIC))
         return "a " + what + " at " + place(*sprite) + " shows the engine's stand-in picture";
-    // Drawn once and still without a picture: not even the stand-in loaded.
-    if (!sprite->graphic && sprite->exists && sprite->visible)
+    // Without a picture, not even the stand-in (a sprite is given the
+    // stand-in only when it is first drawn; a hidden one is not drawn).
+    if (!sprite->graphic && sprite->exists)
         return "a " + what + " at " + place(*sprite) + " has no picture";
     return "";
 }
