@@ -25,6 +25,14 @@ play-state tests (tests/data/play/).
                which lies half a tile inside its rectangle: built) and
                y -13 (17 pixels: not built); in the second region the
                "Front Door Key" item (300, 112).
+  spawns.tmx   level.tmx with the creatures and scenery of the start region
+               (ids from 20): two orbiters (one tuned, one on defaults), a
+               bird, a hidden bomb, a face and a ghost, plants (small with
+               frame 2, "large" with frame 1, "LARGE"), two beams, a decor
+               picture and one without "asset", a lamp and a flameless one.
+  badspawns.tmx  level.tmx with every creature and scenery kind again and
+               again, every number property of a copy set to one bad value
+               ("nan", "inf", "-inf", "1e999", "-1", "0", "x").
   map.png      the level picture: 21 x 3 blocks of 64 x 64 pixels, block
                (bx, by) filled with a colour made from its frame number, so
                that every block differs; the level is 21 blocks wide but
@@ -38,6 +46,9 @@ play-state tests (tests/data/play/).
   caret.png    a 5 x 4 downward triangle.
   icon.png     an 8 x 8 jump hint.
   leaf.png     a 2 x 2 green leaf.
+  tall.png     3 frames of 8 x 40 (the beams).
+  plant.png    4 frames of 32 x 40, plant_large.png 2 frames of 40 x 48.
+  decor.png    a 6 x 5 picture (a decor Sprite's asset).
   manifest.json  the engine's built-in assets (from manifest/default.json),
                the game's asset ids for these files and for the actor
                fixtures, the engine's small built-in font under both game
@@ -209,6 +220,98 @@ SOUNDS = ["select", "save", "new_zone", "surprise", "jump", "land", "push", "shi
           "pickup", "glass_break", "brick_break", "creak", "crunch"]
 
 
+PLAYER_START = (10, "Player", "Player", 48, 112, 0, 0, {})
+
+SPAWNS = [
+    PLAYER_START,
+    (20, "Enemy", "Orbiter", 64, 40, 0, 0, {"turnrate": 45, "speed": 16, "theta": 90}),
+    (21, "Enemy", "Orbiter", 80, 40, 0, 0, {}),
+    (22, "Enemy", "Bird", 96, 40, 0, 0, {"range": 40, "speed": 12}),
+    (23, "Enemy", "Surprise", 112, 96, 0, 0, {"interval": 3, "delay": 0.5, "angle": 90}),
+    (24, "Plant", "", 120, 72, 0, 0, {"frame": 2}),
+    (25, "Plant", "", 140, 72, 0, 0, {"variant": "large", "frame": 1}),
+    (26, "Plant", "", 160, 72, 0, 0, {"variant": "LARGE"}),
+    (27, "Sprite", "Beam", 176, 8, 0, 0, {"frame": 1}),
+    (28, "Sprite", "Beam", 184, 8, 0, 0, {}),
+    (29, "Sprite", "decor", 192, 96, 0, 0, {"asset": "decor_bones"}),
+    (30, "Sprite", "decor", 200, 96, 0, 0, {}),
+    (31, "Light", "", 208, 16, 0, 0, {}),
+    (32, "Light", "", 216, 16, 0, 0, {"noflame": "no"}),
+    (33, "Enemy", "Face", 24, 64, 0, 0, {}),
+    (34, "Enemy", "Ghost", 32, 64, 0, 0, {}),
+]
+
+BAD_VALUES = ["nan", "inf", "-inf", "1e999", "-1", "0", "x"]
+
+# Every kind with the number properties it reads.
+BAD_KINDS = [
+    ("Enemy", "Orbiter", ["turnrate", "speed", "theta"]),
+    ("Enemy", "Bird", ["range", "speed"]),
+    ("Enemy", "Surprise", ["interval", "delay", "angle"]),
+    ("Enemy", "Face", ["interval", "turn", "angle"]),
+    ("Enemy", "Ghost", ["interval", "turn", "angle"]),
+    ("Enemy", "Spikes", ["angle"]),
+    ("Enemy", "Fish", ["angle", "duration", "delay", "distance"]),
+    ("Enemy", "Projectile", ["angle"]),
+    ("Enemy", "Spawner", ["count", "range", "interval", "wait", "angle"]),
+    ("Enemy", "Spawner", ["count", "range", "interval", "wait", "angle", "variant=aimer"]),
+    ("Enemy", "Spawner", ["count", "interval", "angle", "distance", "theta", "duration", "variant=bomber"]),
+    ("Plant", "", ["frame"]),
+    ("Plant", "", ["frame", "variant=large"]),
+    ("Sprite", "Beam", ["frame"]),
+    ("Overlay", "bad", ["frame"]),
+    ("Light", "", []),
+]
+
+
+def bad_spawns():
+    """The kinds of BAD_KINDS once per bad value, on a grid of 8-pixel steps
+    in the start region above the floor, away from the player's start."""
+    objects = [PLAYER_START]
+    oid = 100
+    for v, value in enumerate(BAD_VALUES):
+        for k, (otype, name, props) in enumerate(BAD_KINDS):
+            fixed = dict(p.split("=") for p in props if "=" in p)
+            values = {p: value for p in props if "=" not in p}
+            objects.append((oid, otype, name, 72 + 8 * k, 16 + 12 * v, 0, 0, {**values, **fixed}))
+            oid += 1
+    return objects
+
+
+def strip(width, height, count):
+    """`count` frames of width x height in one row, each a different grey."""
+    img = Image.new("RGBA", (width * count, height), (0, 0, 0, 0))
+    for f in range(count):
+        grey = 80 + 40 * f
+        img.paste((grey, grey, grey, 255), (f * width, 0, f * width + width, height))
+    return img
+
+
+def spawn_fixtures(out):
+    """The levels and pictures of the creature and scenery tests."""
+    for name, objects in (("spawns.tmx", SPAWNS), ("badspawns.tmx", bad_spawns())):
+        with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(level((4, 13), objects))
+    pngout.save(strip(8, 40, 3), os.path.join(out, "tall.png"))
+    pngout.save(strip(32, 40, 4), os.path.join(out, "plant.png"))
+    pngout.save(strip(40, 48, 2), os.path.join(out, "plant_large.png"))
+    pngout.save(strip(6, 5, 1), os.path.join(out, "decor.png"))
+
+
+def spawn_manifest_entries():
+    """The game's ids of the creature and scenery pictures."""
+    entries = []
+    for picture in ("bird", "surprise", "light", "light_white"):
+        entries.append({"id": f"assets/images/{picture}.png", "path": "actors/frames.png", "type": "IMAGE"})
+    entries.append({"id": "assets/images/warning.png", "path": "actors/tile.png", "type": "IMAGE"})
+    entries.append({"id": "assets/images/beam.png", "path": "play/tall.png", "type": "IMAGE"})
+    for half in ("bg", "fg"):
+        entries.append({"id": f"assets/images/plant_{half}.png", "path": "play/plant.png", "type": "IMAGE"})
+        entries.append({"id": f"assets/images/plant_large_{half}.png", "path": "play/plant_large.png", "type": "IMAGE"})
+    entries.append({"id": "assets/images/decor_bones.png", "path": "play/decor.png", "type": "IMAGE"})
+    return entries
+
+
 def manifest(root):
     # The engine's built-in assets, as the game's manifest lists them.
     with open(os.path.join(root, "manifest", "default.json"), encoding="utf-8") as f:
@@ -241,6 +344,7 @@ def manifest(root):
         entries.append({"id": f"assets/sounds/{sound}.wav", "path": "platform/audio/square_mono.wav", "type": "SOUND"})
     for song in ("mothlight of freedom", "venom gland and liberty"):
         entries.append({"id": f"assets/music/{song}.ogg", "path": "platform/audio/song.ogg", "type": "MUSIC"})
+    entries += spawn_manifest_entries()
     entries.append({"id": "assets/xml/playstate.xml", "path": "play/playstate.xml", "type": "TEXT"})
     entries.append({"id": "assets/data/map.tmx", "path": "play/level.tmx", "type": "TEXT"})
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
@@ -255,6 +359,7 @@ def main():
                                  ("nostart.tmx", (100, 100), ()), ("objects.tmx", (4, 13), OBJECTS)):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(level(start, objects))
+    spawn_fixtures(out)
     pngout.save(map_picture(), os.path.join(out, "map.png"))
     pngout.save(tileset(), os.path.join(out, "tileset.png"))
     pngout.save(background(), os.path.join(out, "bg.png"))

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Boundary;
+class Mobile;
 class Player;
 class Pushme;
 class PxActionDigital;
@@ -346,6 +347,9 @@ public:
     // 0 (no animation) for an interval of 0 or below or one that does not
     // parse.
     static std::int32_t walkRate(double interval);
+    // Gives the enemy a trail of smoke puffs, one every 0.2 s on its centre,
+    // when `smoke` is above 0 (the emitter goes in `front`).
+    void enemyEffects(const std::shared_ptr<Mobile>& enemy, double smoke = 0);
 
     // Scenery (PlayStateScenery.cpp): the exit zone; a new game's start and
     // its opening fall; fade zones, overlays, texts and shot barriers.

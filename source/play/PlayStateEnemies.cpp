@@ -14,13 +14,18 @@
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "source/Constants.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
+#include "pxl/util/helpers/PxPointRangeBounds.h"
+#include "source/actors/Bird.h"
 #include "source/actors/Crawler.h"
 #include "source/actors/Facer.h"
 #include "source/actors/Mobile.h"
+#include "source/actors/Orbiter.h"
 #include "source/actors/Player.h"
 #include "source/actors/Projectile.h"
 #include "source/actors/Smoke.h"
 #include "source/actors/Spawner.h"
+#include "source/actors/Surprise.h"
 
 #include <cmath>
 #include <numbers>
@@ -85,6 +90,7 @@ void PlayState::spawnEnemy(const EnemyObject& o, const std::shared_ptr<PxTilemap
         crawler->get_animation()->play(std::string("walk"));
         crawler->setTurn(integer(p, "turn", 1, 0), rounded(number(p, "angle", 0)));
         finish(crawler);
+        enemyEffects(crawler, face ? 0.15 : 0.25);
         front->add(crawler);
     } else if (o.name == "Spikes") {
         for (const auto& entry : player->stomped)
@@ -97,6 +103,24 @@ void PlayState::spawnEnemy(const EnemyObject& o, const std::shared_ptr<PxTilemap
         finish(spike);
         front->add(spike);
         spikes->add(spike);
+    } else if (o.name == "Orbiter") {
+        // Flies its circle through walls on its own clock: no tween manager.
+        auto orbiter = lang::make<Orbiter>(o.x, o.y, number(p, "turnrate", 90), integer(p, "speed", 32, 0),
+                                           number(p, "theta", 0));
+        orbiter->loadGraphic(lang::Dynamic("assets/images/smoke.png"));
+        orbiter->setHitBox();
+        enemies->add(orbiter);
+        enemyEffects(orbiter, 1);
+        front->add(orbiter);
+    } else if (o.name == "Bird") {
+        auto bird = lang::make<Bird>(o.x, o.y, player, integer(p, "range", 0, 0));
+        bird->speed = integer(p, "speed", 8, 0);
+        bird->loadGraphic(lang::Dynamic("assets/images/bird.png"), true, Constants::TILESIZE, Constants::TILESIZE);
+        bird->get_animation()->add(Bird::MAIN, {0, 1, 2, 3}, 10, true);
+        bird->get_animation()->add(Bird::REST, {3}, 2, true);
+        bird->get_animation()->play(std::string(Bird::REST));
+        finish(bird);
+        front->add(bird);
     } else if (o.name == "Fish") {
         const auto distanceText = text(p, "distance");
         const std::optional<std::int32_t> distance = distanceText ? lang::Std::parseInt(*distanceText) : std::nullopt;
@@ -114,6 +138,7 @@ void PlayState::spawnEnemy(const EnemyObject& o, const std::shared_ptr<PxTilemap
         }
         fish->TWEENS = ENEMY_TWEENS;
         enemies->add(fish);
+        enemyEffects(fish, 1);
         front->add(fish);
     } else if (o.name == "Projectile") {
         auto shot = lang::make<Projectile>(o.x, o.y, player, tilemap);
@@ -129,7 +154,38 @@ void PlayState::spawnEnemy(const EnemyObject& o, const std::shared_ptr<PxTilemap
         front->add(shot);
     } else if (o.name == "Spawner") {
         spawnShooter(o, tilemap);
+    } else if (o.name == "Surprise") {
+        // The warning goes in front first, hidden until the bomb flashes it.
+        auto warning = lang::make<PxSprite>(o.x, o.y, lang::Dynamic("assets/images/warning.png"));
+        warning->set_alpha(0);
+        front->add(warning);
+        auto bomb = lang::make<Surprise>(o.x, o.y, number(p, "interval", std::nan("")), number(p, "delay", std::nan("")),
+                                         warning, explosion_sound, player);
+        bomb->loadGraphic(lang::Dynamic("assets/images/surprise.png"), true, Constants::TILESIZE, Constants::TILESIZE);
+        bomb->get_animation()->add(Surprise::IDLE, {0}, 1, false);
+        bomb->get_animation()->add(Surprise::EXPLODE, {1, 2, 3, 4, 5, 6}, 10, false);
+        bomb->set_angle(integer(p, "angle", 0, 0));
+        bomb->set_solid(false);
+        bomb->setHitBox();
+        enemies->add(bomb);
+        front->add(bomb);
     }
+}
+
+void PlayState::enemyEffects(const std::shared_ptr<Mobile>& enemy, double smoke) {
+    if (!(smoke > 0)) return;
+    // A trail of grey puffs that stay where they appear and shrink away; the
+    // enemy keeps the emitter on its centre.
+    auto trail = lang::make<PxTypedEmitter>(enemy->x + 0.5 * enemy->get_width(), enemy->y + 0.5 * enemy->get_height());
+    enemy->emitter = trail;
+    trail->loadParticles(lang::Dynamic(SMOKE_IMAGE));
+    trail->launchMode = PxEmitterMode::SQUARE;
+    trail->velocity->set(0);
+    trail->lifespan.set(0.1, 0.5);
+    trail->keepScaleRatio = true;
+    trail->scale->set(1.25, 1.25, 1, 1, 0.5, 0.5, 0, 0);
+    trail->start(false, 0.2, 0);
+    front->add(trail);
 }
 
 void PlayState::spawnShooter(const EnemyObject& o, const std::shared_ptr<PxTilemap>& tilemap) {

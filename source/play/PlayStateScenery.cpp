@@ -1,10 +1,11 @@
 // Scenery and triggers of the level objects: the exit, a new game's start
-// with its opening fall, tutorial fade zones and overlays, texts and the
-// barriers that stop shots.
+// with its opening fall, plants, tutorial fade zones and overlays, beams and
+// plain pictures, texts, the barriers that stop shots and lights.
 
 #include "source/play/PlayState.h"
 
 #include "lang/Std.h"
+#include "platform/app/Log.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
@@ -12,9 +13,11 @@
 #include "pxl/addons/editors/tiled/TiledPropertySet.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/group/PxTypedGroup.h"
+#include "pxl/math/PxRandom.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/text/PxText.h"
 #include "pxl/tweens/PxTween.h"
+#include "pxl/tweens/PxTweenManager.h"
 #include "source/actors/Fader.h"
 #include "source/actors/Player.h"
 
@@ -105,6 +108,51 @@ void PlayState::buildObject(const TiledObject& o, const std::shared_ptr<PxTilema
                                         static_cast<double>(o.width), o.name);
         label->setFormat(std::string(SMALL_FONT), 5, PxColor(0xFFFFFFFFu), std::string("center"));
         front->add(label);
+    } else if (o.type == "Plant") {
+        // Two halves of one frame: the back behind the walls, the front over
+        // the player.
+        const bool large = property(o, "variant") == std::optional<std::string>("large");
+        const std::int32_t w = large ? 40 : 32, h = large ? 48 : 40;
+        const std::int32_t frame = frameOf();
+        for (const auto& [picture, layer] :
+             {std::pair{large ? "assets/images/plant_large_bg.png" : "assets/images/plant_bg.png", back},
+              std::pair{large ? "assets/images/plant_large_fg.png" : "assets/images/plant_fg.png", environment}}) {
+            auto half = lang::make<PxSprite>(static_cast<double>(o.x - 8), static_cast<double>(o.y));
+            half->loadGraphic(lang::Dynamic(picture), true, w, h);
+            half->get_animation()->add("default", {frame}, 1, false);
+            half->get_animation()->play(std::string("default"));
+            layer->add(half);
+        }
+    } else if (o.type == "Sprite" && o.name == "Beam") {
+        // Pulses between full and faint for ever, out of step with the
+        // other beams.
+        auto beam = lang::make<PxSprite>(static_cast<double>(o.x), static_cast<double>(o.y));
+        beam->loadGraphic(lang::Dynamic("assets/images/beam.png"), true, 8, 40);
+        beam->get_animation()->add("default", {frameOf()}, 1, false);
+        beam->get_animation()->play(std::string("default"));
+        const double duration = 2 + PxG::random->float_(1, 2);
+        const double delay = PxG::random->float_(0, 2);
+        ENEMY_TWEENS->tween(lang::Dynamic(beam), lang::Dynamic::object({{"alpha", 0.1}}), duration,
+                            lang::Dynamic::object({{"startDelay", delay}, {"type", PxTween::PINGPONG}}));
+        front->add(beam);
+    } else if (o.type == "Sprite") {
+        // A picture of the level's decor, named by its "asset" property; a
+        // missing property names the picture "null". A picture the assets do
+        // not hold is traced and the sprite shows the engine's default.
+        const std::string id = "assets/images/" + property(o, "asset").value_or("null") + ".png";
+        auto picture = lang::make<PxSprite>(static_cast<double>(o.x), static_cast<double>(o.y));
+        picture->loadGraphic(lang::Dynamic(id));
+        if (!picture->graphic)
+            platform::Log::trace(__FILE__, __LINE__, "level object " + std::to_string(o.gid) + ": no picture " + id);
+        front->add(picture);
+    } else if (o.type == "Light") {
+        auto light = lang::make<PxSprite>(static_cast<double>(o.x), static_cast<double>(o.y));
+        light->loadGraphic(lang::Dynamic(property(o, "noflame") ? "assets/images/light_white.png"
+                                                                  : "assets/images/light.png"),
+                           true, 8, 8);
+        light->get_animation()->add("play", {0, 1, 2, 3, 4}, PxG::random->int_(6, 9), true);
+        light->get_animation()->play(std::string("play"));
+        back->add(light);
     } else if (o.type == "Barrier") {
         auto barrier = lang::make<PxSprite>(static_cast<double>(o.x), static_cast<double>(o.y));
         barrier->makeGraphic(std::max(1, o.width), std::max(1, o.height), PxColor(0xFFFF0000u));

@@ -86,7 +86,11 @@ TEST_F(PlayStateEnemies, AFishWithoutDistanceHasBothMarksOnItsStart) {
     }
     EXPECT_EQ(marks[1]->angle, 270);
     play->spawnEnemy(EnemyObject{"Fish", 40, 24, {{"angle", "90"}, {"distance", "16"}}}, nullptr);
-    auto far = std::dynamic_pointer_cast<PxSprite>(play->front->members->at(play->front->members->size() - 2));
+    // The far mark is the last plain sprite (the cloud and its smoke follow).
+    std::shared_ptr<PxSprite> far;
+    for (const auto& m : *play->front->members)
+        if (m && &m->classInfo() == &PxSprite::staticClass()) far = std::static_pointer_cast<PxSprite>(m);
+    ASSERT_TRUE(far);
     EXPECT_NEAR(far->y, 40, 1e-9);
 }
 
