@@ -82,9 +82,11 @@ std::string missingPicture(const std::shared_ptr<PxBasic>& member) {
     if (!sprite) return "";
     if (sprite->graphic && sprite->graphic->assetsKey == std::string(PxSprite::DEFAULT_GRAPHIC))
         return "a " + what + " at " + place(*sprite) + " shows the engine's stand-in picture";
-    // Without a picture, not even the stand-in (a sprite is given the
-    // stand-in only when it is first drawn; a hidden one is not drawn).
-    if (!sprite->graphic && sprite->exists)
+    // Without a picture, not even the stand-in: a sprite is given the
+    // stand-in only when it is first drawn, and a hidden one or a particle
+    // not yet emitted is not drawn. (A destroyed sprite, which has let go of
+    // its picture and its points, does not count.)
+    if (!sprite->graphic && sprite->scale)
         return "a " + what + " at " + place(*sprite) + " has no picture";
     return "";
 }
@@ -251,6 +253,7 @@ TEST_F(LevelRegions, AMissingAssetIsNamedWithTheRegionThatShowsIt) {
         {"the tile sheet", "assets/images/tileset3.png", true, "has no tile sheet"},
         {"a zone pattern", "assets/images/bg_tribunal.png", false,
          "the zone's pattern \"assets/images/bg_tribunal.png\" is not on show"},
+        {"a particle's picture", "assets/images/smoke_grey.png", true, "a pxl.effects.particles.PxParticle at"},
         {"a sound", "assets/sounds/surprise.wav", true, "a loaded sound holds no sound"},
         {"a song", "assets/music/venom gland and liberty.ogg", true,
          "the song \"venom gland and liberty\" holds no sound"},
