@@ -266,8 +266,8 @@ TEST_F(LevelRegions, AMissingAssetIsNamedWithTheRegionThatShowsIt) {
         auto manifest = gameassets::manifest();
         ASSERT_EQ(std::erase_if(manifest.assets, [&](const platform::AssetEntry& e) { return e.id == c.id; }), 1u);
         useManifest(manifest);
-        const auto entered = sweep(firstOf("tribunal"));
-        ASSERT_EQ(entered.size(), 2u) << joined(faults);
+        const auto entered = sweep(c.inStartRegion ? Pick(noOtherRegion) : firstOf("tribunal"));
+        ASSERT_EQ(entered.size(), c.inStartRegion ? 1u : 2u) << joined(faults);
         const std::string where = "region " + entered[c.inStartRegion ? 0 : 1] + ": ";
         EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
             return f.starts_with(where) && f.find(c.expected) != std::string::npos;
