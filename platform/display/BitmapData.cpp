@@ -253,6 +253,9 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
     // Pixels whose centre may map into the source.
     Rectangle area = m.transformRect(source.rect());
     if (clipRect) area = area.intersection(*clipRect);
+    // A matrix holding not-a-number (a sprite at an angle or place that is
+    // not a number) covers no pixel.
+    if (std::isnan(area.x) || std::isnan(area.y) || std::isnan(area.right()) || std::isnan(area.bottom())) return;
     int x0 = std::max(0, static_cast<int>(std::floor(std::max(area.x, -1.0))));
     int y0 = std::max(0, static_cast<int>(std::floor(std::max(area.y, -1.0))));
     int x1 = std::min(_width, static_cast<int>(std::ceil(std::min(area.right(), double(_width)))));

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -255,6 +257,34 @@ TEST(BitmapData, DrawRotatedQuarterTurn) {
     EXPECT_EQ(d->getPixel32(3, 3), 0u);
     EXPECT_EQ(d->getPixel32(1, 1), 0xFFFFFFFFu);
     EXPECT_EQ(d->getPixel32(2, 0), 0xFFFFFFFFu);
+}
+
+TEST(BitmapData, DrawWithAMatrixHoldingNotANumberCoversNothing) {
+    // A sprite whose angle, scale or place is not a number: nothing is
+    // drawn, and no pixel bound is made from the number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* label;
+        Matrix matrix;
+    };
+    const std::vector<Case> cases{
+        {"angle", Matrix(std::cos(nan), std::sin(nan), -std::sin(nan), std::cos(nan), 1, 1)},
+        {"infinite angle", Matrix(std::cos(inf), std::sin(inf), -std::sin(inf), std::cos(inf), 1, 1)},
+        {"place", Matrix(1, 0, 0, 1, nan, 1)},
+        {"scale", Matrix(nan, 0, 0, 1, 1, 1)},
+        {"far place", Matrix(1, 0, 0, 1, -inf, inf)},
+    };
+    auto src = bitmap(2, 2, 0xFFFF0000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (bool smoothing : {false, true}) {
+            auto d = bitmap(4, 4, 0xFF000000);
+            d->draw(*src, c.matrix, std::nullopt, std::nullopt, std::nullopt, smoothing);
+            d->draw(*src, c.matrix, std::nullopt, std::nullopt, Rectangle(0, 0, 4, 4), smoothing);
+            EXPECT_EQ(pixels(*d), std::vector<std::uint32_t>(16, 0xFF000000));
+        }
+    }
 }
 
 TEST(BitmapData, DrawBlendModes) {

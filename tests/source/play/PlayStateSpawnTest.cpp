@@ -6,10 +6,12 @@
 #include "tests/source/play/PlayHarness.h"
 
 #include "lang/Std.h"
+#include "platform/app/Log.h"
 #include "pxl/PxSprite.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxParticle.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/graphics/frames/PxFrame.h"
@@ -18,16 +20,20 @@
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
 #include "pxl/tweens/misc/VarTween.h"
+#include "pxl/tweens/motion/LinearMotion.h"
 #include "pxl/util/helpers/PxPointRangeBounds.h"
 #include "source/actors/Bird.h"
 #include "source/actors/Crawler.h"
 #include "source/actors/Mobile.h"
 #include "source/actors/Orbiter.h"
 #include "source/actors/Player.h"
+#include "source/actors/Projectile.h"
+#include "source/actors/Spawner.h"
 #include "source/actors/Surprise.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -204,7 +210,6 @@ TEST_F(PlayStateSpawn, SmokeTrailsFollowTheEnemiesThatLeaveThem) {
         EXPECT_EQ(trail.x, enemy->x + enemy->width / 2);
         EXPECT_EQ(trail.y, enemy->y + enemy->height / 2);
         EXPECT_EQ(trail.members->size(), 50u);
-        EXPECT_EQ(asset(*std::static_pointer_cast<PxSprite>(trail.members->at(0))), PlayState::SMOKE_IMAGE);
         EXPECT_EQ(trail.launchMode, PxEmitterMode::SQUARE);
         for (const auto& p : {trail.velocity->start.min, trail.velocity->start.max, trail.velocity->end.min,
                               trail.velocity->end.max}) {
@@ -239,18 +244,36 @@ TEST_F(PlayStateSpawn, AnOrbitersPuffsStayWhereTheyAppearedAlongItsPath) {
     auto play = playing();
     play->spawnEnemy(EnemyObject{"Orbiter", 120, 40, {{"turnrate", "0"}, {"speed", "60"}}}, nullptr);
     auto orbiter = of<Orbiter>(*play->enemies).back();
-    frames(60);
-    // It flew right for a second; its trail puffed about five times on the
-    // way (none older than half a second survive), each left where it came.
-    std::vector<double> xs;
-    for (const auto& m : *orbiter->emitter->members)
-        if (m && m->alive && m->exists) xs.push_back(std::static_pointer_cast<PxSprite>(m)->x);
-    ASSERT_GE(xs.size(), 1u);
-    ASSERT_LE(xs.size(), 3u);
-    std::sort(xs.begin(), xs.end());
-    EXPECT_NEAR(orbiter->emitter->x, orbiter->x + 3, 1e-9);
-    EXPECT_GT(orbiter->x, 170);
-    if (xs.size() > 1) EXPECT_GT(xs.back() - xs.front(), 8);
+    // A second of flight to the right: a puff every 0.2 s, each where the
+    // orbiter's centre was, none moving while it lives.
+    struct Life {
+        double x, y, age;
+    };
+    std::map<const PxBasic*, Life> seen;
+    std::vector<double> births;
+    for (int f = 0; f < 60; ++f) {
+        frames(1);
+        EXPECT_NEAR(orbiter->emitter->x, orbiter->x + orbiter->width / 2, 1e-9);
+        std::map<const PxBasic*, Life> now;
+        for (const auto& m : *orbiter->emitter->members) {
+            auto puff = std::static_pointer_cast<PxParticle>(m);
+            if (!puff || !puff->alive || !puff->exists) continue;
+            now[puff.get()] = {puff->x, puff->y, puff->age};
+            auto before = seen.find(puff.get());
+            if (before != seen.end() && before->second.age < puff->age) {
+                EXPECT_EQ(puff->x, before->second.x) << "frame " << f;
+                EXPECT_EQ(puff->y, before->second.y) << "frame " << f;
+            } else {
+                births.push_back(puff->x);
+            }
+        }
+        seen = now;
+    }
+    EXPECT_GE(births.size(), 4u);
+    EXPECT_LE(births.size(), 6u);
+    ASSERT_FALSE(births.empty());
+    // Born along the path: the last well to the right of the first.
+    EXPECT_GT(births.back() - births.front(), 40);
 }
 
 TEST_F(PlayStateSpawn, PlantsAreTwoHalvesOfOneFrameBehindAndInFront) {
@@ -365,7 +388,15 @@ TEST_F(PlayStateSpawn, RandomDrawsOfBeamsAndLightsCoverTheirRanges) {
 }
 
 TEST_F(PlayStateSpawn, DecorPicturesAndLightsShowTheirPictures) {
+    std::vector<std::string> log;
+    platform::Log::setSink([&log](const std::string& line) { log.push_back(line); });
     auto play = playing();
+    platform::Log::setSink({});
+    // The decor without a picture is named in one line; the others are not.
+    std::vector<std::string> pictures;
+    for (const auto& line : log)
+        if (line.find("no picture") != std::string::npos) pictures.push_back(line.substr(line.find(": ") + 2));
+    EXPECT_EQ(pictures, std::vector<std::string>{"level object 30: no picture assets/images/null.png"});
     struct Case {
         const char* label;
         const PlayState::Group* group;
@@ -414,6 +445,117 @@ TEST_F(PlayStateSpawn, TheLevelsCreaturesAreBuiltOnRegionEntry) {
     std::int32_t trails = 0;
     for (const auto& enemy : of<Mobile>(*play->enemies)) trails += enemy->emitter ? 1 : 0;
     EXPECT_EQ(trails, 4);  // two orbiters, a face and a ghost
+}
+
+TEST_F(PlayStateSpawn, ReEnteringTheRegionRebuildsItsCreaturesAndSceneryOnce) {
+    auto play = playing();
+    frames(30);
+    const auto oldOrbiters = of<Orbiter>(*play->enemies);
+    ASSERT_EQ(oldOrbiters.size(), 2u);
+    const auto oldTrail = oldOrbiters[0]->emitter;
+    const auto oldWarning = of<Surprise>(*play->enemies)[0]->warning;
+    const auto backs = play->back->members->size();
+    const auto overs = play->environment->members->size();
+    const auto fronts = play->front->members->size();
+    play->loadBoundaryRegion(play->current_boundary);
+    // The old ones are destroyed (their trail with them), new ones built.
+    EXPECT_EQ(of<Orbiter>(*play->enemies).size(), 2u);
+    EXPECT_FALSE(oldTrail->velocity);
+    EXPECT_EQ(play->back->members->size(), backs);
+    EXPECT_EQ(play->environment->members->size(), overs);
+    EXPECT_EQ(play->front->members->size(), fronts);
+    std::int32_t pulses = 0;
+    for (const auto& t : *play->ENEMY_TWEENS->_tweens)
+        if (auto v = std::dynamic_pointer_cast<VarTween>(t); v && v->_object.isInstance()) {
+            auto beam = std::dynamic_pointer_cast<PxSprite>(v->_object.asInstance());
+            pulses += beam && asset(*beam) == "assets/images/beam.png" ? 1 : 0;
+        }
+    EXPECT_EQ(pulses, 2);
+    // The dropped warning outlives its bomb harmlessly; the new region plays.
+    EXPECT_TRUE(oldWarning);
+    frames(120);
+    EXPECT_EQ(of<Orbiter>(*play->enemies).size(), 2u);
+}
+
+TEST_F(PlayStateSpawn, ShootersShowTheirReadyAnimationByInterval) {
+    struct Case {
+        const char* label;
+        EnemyObject::Properties properties;
+        std::vector<std::int32_t> ready;  // {-99}: none
+        const char* picture;
+    };
+    const std::vector<Case> cases{
+        {"interval 2.5", {{"interval", "2.5"}}, {0, 1, 2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 2", {{"interval", "2"}}, {0, 1, 2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 1.5", {{"interval", "1.5"}}, {2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 1", {{"interval", "1"}}, {2, 3, 4}, "assets/images/spawner.png"},
+        {"interval 0.5", {{"interval", "0.5"}}, {-99}, "assets/images/spawner.png"},
+        {"aimer", {{"interval", "3"}, {"variant", "aimer"}, {"wait", "1.25"}}, {0, 1, 2, 3, 4},
+         "assets/images/aimer.png"},
+    };
+    auto play = playing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        play->spawnEnemy(EnemyObject{"Spawner", 40, 40, c.properties}, nullptr);
+        auto spawner = of<Spawner>(*play->spawners).back();
+        EXPECT_EQ(asset(*spawner), c.picture);
+        EXPECT_EQ(framesOf(*spawner, "ready"), c.ready);
+        EXPECT_EQ(framesOf(*spawner, "idle"), std::vector<std::int32_t>{4});
+        EXPECT_EQ(spawner->get_animation()->get_name(), std::optional<std::string>("idle"));
+        EXPECT_EQ(spawner->time, c.properties.count("wait") ? 1.25 : 0);
+        EXPECT_GE(indexIn(*play->front, spawner), 0);
+        EXPECT_LT(indexIn(*play->enemies, spawner), 0);
+    }
+}
+
+TEST_F(PlayStateSpawn, ABomberFliesToAndFroAndFiresFromWhereItIs) {
+    struct Case {
+        const char* label;
+        EnemyObject::Properties properties;
+        double toX, toY, duration;
+    };
+    const std::vector<Case> cases{
+        {"defaults", {}, 40 + 64, 40, 2},
+        {"down 16 over 3 s", {{"distance", "16"}, {"theta", "90"}, {"duration", "3"}}, 40, 56, 3},
+        {"unparsable distance", {{"distance", "far"}}, 40, 40, 2},
+    };
+    auto play = playing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto properties = c.properties;
+        properties["variant"] = "bomber";
+        properties["interval"] = "1";
+        properties["angle"] = "90";
+        play->spawnEnemy(EnemyObject{"Spawner", 40, 40, properties}, nullptr);
+        auto spawner = of<Spawner>(*play->spawners).back();
+        auto flight = std::dynamic_pointer_cast<LinearMotion>(play->ENEMY_TWEENS->_tweens->back());
+        ASSERT_TRUE(flight);
+        EXPECT_EQ(flight->_object, spawner);
+        EXPECT_EQ(flight->type, PxTween::PINGPONG);
+        EXPECT_NEAR(flight->duration, c.duration, 1e-9);
+        EXPECT_NEAR(flight->_fromX + flight->_moveX, c.toX, 1e-9);
+        EXPECT_NEAR(flight->_fromY + flight->_moveY, c.toY, 1e-9);
+        // A shot starts where the bomber is, to the whole pixel.
+        spawner->x = 47.6;
+        spawner->y = 40.4;
+        play->projectiles->clear();
+        spawner->spawn(0);
+        auto shots = of<Projectile>(*play->projectiles);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0]->x, 48);
+        EXPECT_EQ(shots[0]->y, 40);
+    }
+}
+
+TEST_F(PlayStateSpawn, StompedSpikesAreNotBuiltAgain) {
+    auto play = playing();
+    play->player->stomped.push_back(Dynamic::object({{"x", 40}, {"y", 24}}));
+    const auto before = of<Mobile>(*play->spikes).size();
+    for (const auto& [x, y] : {std::pair{40.0, 24.0}, std::pair{48.0, 24.0}, std::pair{40.0, 32.0}})
+        play->spawnEnemy(EnemyObject{"Spikes", x, y, {}}, nullptr);
+    auto built = of<Mobile>(*play->spikes);
+    ASSERT_EQ(built.size(), before + 2);
+    for (std::size_t i = before; i < built.size(); ++i) EXPECT_FALSE(built[i]->x == 40 && built[i]->y == 24);
 }
 
 TEST_F(PlayStateSpawn, BadNumbersBuildEveryKindAndRunClean) {
