@@ -6,7 +6,8 @@
 // What "missing" looks like at run time:
 // - the asset library logs "assets: ..." for a listed file it cannot read
 //   or decode, and the sound front end "sound: there is no sound or music
-//   asset ..." for a sound id it does not know;
+//   asset ..." for a sound id it does not know; the play state traces
+//   "level object N: no picture <id>" for a decor picture it does not find;
 // - an image id the library does not know is silent by design: the sprite
 //   keeps no picture until its first draw, which then shows the engine's
 //   stand-in picture; a tilemap keeps no tile sheet; a loaded sound keeps no
@@ -51,7 +52,7 @@ namespace {
 
 // The log lines that tell of a missing asset or a broken level.
 bool isComplaint(const std::string& line) {
-    static const char* const MARKS[] = {"assets: ", "sound: ", "NO OBJECT ID FOUND",
+    static const char* const MARKS[] = {"assets: ", "sound: ", ": no picture ", "NO OBJECT ID FOUND",
                                         "FAILED TO SET BOUNDARY OBJECT DATA"};
     return std::any_of(std::begin(MARKS), std::end(MARKS),
                        [&](const char* mark) { return line.find(mark) != std::string::npos; });
@@ -251,6 +252,8 @@ TEST_F(LevelRegions, AMissingAssetIsNamedWithTheRegionThatShowsIt) {
     const Case cases[] = {
         {"a sprite's picture", "assets/images/checkpoint.png", true, "shows the engine's stand-in picture"},
         {"the tile sheet", "assets/images/tileset3.png", true, "has no tile sheet"},
+        {"a decor picture", "assets/images/decor_portrait_a.png", false,
+         "no picture assets/images/decor_portrait_a.png"},
         {"a zone pattern", "assets/images/bg_tribunal.png", false,
          "the zone's pattern \"assets/images/bg_tribunal.png\" is not on show"},
         {"a particle's picture", "assets/images/smoke_grey.png", true, "a pxl.effects.particles.PxParticle at"},
