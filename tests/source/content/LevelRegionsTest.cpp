@@ -15,6 +15,9 @@
 // - the level's own diagnostics are "NO OBJECT ID FOUND" (an object without
 //   an id) and "FAILED TO SET BOUNDARY OBJECT DATA" (a start in no region,
 //   which this play state refuses with a lang::DataError instead).
+// A new game on the game's own level logs nothing at all, so every log line
+// counts as a fault: those above, and any other complaint (a spawner's
+// interval, a save that cannot be written).
 #include "lang/Exception.h"
 #include "platform/app/Log.h"
 #include "platform/assets/AssetLibrary.h"
@@ -49,14 +52,6 @@
 #include <vector>
 
 namespace {
-
-// The log lines that tell of a missing asset or a broken level.
-bool isComplaint(const std::string& line) {
-    static const char* const MARKS[] = {"assets: ", "sound: ", ": no picture ", "NO OBJECT ID FOUND",
-                                        "FAILED TO SET BOUNDARY OBJECT DATA"};
-    return std::any_of(std::begin(MARKS), std::end(MARKS),
-                       [&](const char* mark) { return line.find(mark) != std::string::npos; });
-}
 
 std::string place(const PxObject& o) {
     std::ostringstream s;
@@ -113,7 +108,7 @@ protected:
         PxG::bitmap->clearCache();
         useManifest(gameassets::manifest());
         platform::Log::setSink([this](const std::string& line) {
-            if (isComplaint(line)) note(line);
+            note(line);
         });
     }
     void TearDown() override {
