@@ -235,6 +235,21 @@ TEST_F(LevelRegions, ANewGameEntersEveryRegionAndMissesNothing) {
     EXPECT_EQ(std::set<std::string>(entered.begin(), entered.end()).size(), entered.size()) << joined(entered);
 }
 
+// Every sheet the options can dress the player in is worn in the start
+// region.
+TEST_F(LevelRegions, EverySheetTheOptionsOfferIsWorn) {
+    for (const auto& sheet : SaveRecordCheck::PLAYER_SPRITES) {
+        SCOPED_TRACE(sheet);
+        TearDown();
+        SetUp();
+        writeOptions(lang::Dynamic::object({{"player_sprite", sheet}}));
+        sweep(noOtherRegion);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+        ASSERT_TRUE(state && state->player && state->player->sprite && state->player->sprite->graphic);
+        EXPECT_EQ(state->player->sprite->graphic->assetsKey, "assets/images/" + sheet);
+    }
+}
+
 // The check itself: each kind of missing asset is caught and named with the
 // region where it first shows.
 TEST_F(LevelRegions, AMissingAssetIsNamedWithTheRegionThatShowsIt) {
