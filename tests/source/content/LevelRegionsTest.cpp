@@ -256,7 +256,7 @@ TEST_F(LevelRegions, AMissingAssetIsNamedWithTheRegionThatShowsIt) {
     struct Case {
         const char* label;
         const char* id;
-        bool inStartRegion;  // else first in the tribunal
+        bool inStartRegion;  // else in the tribunal region nearest to the start
         const char* expected;
     };
     const Case cases[] = {
@@ -322,7 +322,8 @@ TEST_F(LevelRegions, TheLevelsDiagnosticsAreNamed) {
     ASSERT_EQ(faults.size(), 1u) << joined(faults);
     EXPECT_TRUE(faults.front().starts_with("region " + entered[0] + ": NO OBJECT ID FOUND")) << joined(faults);
 
-    // A start tile in no region.
+    // A start tile in no region: the game refuses the level with an error
+    // naming the tile, instead of going on with no region to enter.
     TearDown();
     SetUp();
     std::string noStart = gameassets::readText(PlayState::MAP);
