@@ -166,16 +166,20 @@ void Crawler::step() {
         outer(n, tile);
 }
 
-void Crawler::inner(TilePoint n_, TilePoint tile) {
+void Crawler::beginStep(double toAngle, double seconds) {
     _fromDirectionX = direction.x;
     _fromDirectionY = direction.y;
-    direction = {-n_.x, -n_.y};
-    goal = toCoord(tile.x, tile.y);
-    _fromAngle = angle;
-    _toAngle = angle - turn * 90;
-    _currentInterval = INNER * interval + time;
     _fromX = x;
     _fromY = y;
+    _fromAngle = angle;
+    _toAngle = toAngle;
+    _currentInterval = seconds + time;
+}
+
+void Crawler::inner(TilePoint n_, TilePoint tile) {
+    beginStep(angle - turn * 90, INNER * interval);
+    direction = {-n_.x, -n_.y};
+    goal = toCoord(tile.x, tile.y);
     time = _currentInterval;
     if (stepsAtOnce(_currentInterval)) {
         tween = angletween = nullptr;
@@ -191,12 +195,7 @@ void Crawler::inner(TilePoint n_, TilePoint tile) {
 
 void Crawler::flat(TilePoint, TilePoint tile) {
     goal = toCoord(tile.x + direction.x, tile.y + direction.y);
-    _fromAngle = _toAngle = angle;
-    _currentInterval = FLAT * interval + time;
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
-    _fromX = x;
-    _fromY = y;
+    beginStep(angle, FLAT * interval);
     time = _currentInterval;
     if (stepsAtOnce(_currentInterval)) {
         tween = nullptr;
@@ -209,14 +208,8 @@ void Crawler::flat(TilePoint, TilePoint tile) {
 void Crawler::outer(TilePoint n_, TilePoint tile) {
     goal = toCoord(tile.x + direction.x + n_.x, tile.y + direction.y + n_.y);
     const PixelPoint control = toCoord(tile.x + direction.x, tile.y + direction.y);
-    _fromAngle = angle;
-    _toAngle = angle + turn * 90;
-    _currentInterval = OUTER * interval + time;
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
+    beginStep(angle + turn * 90, OUTER * interval);
     direction = n_;
-    _fromX = x;
-    _fromY = y;
     time = _currentInterval;
     if (stepsAtOnce(_currentInterval)) {
         tween = angletween = nullptr;
@@ -311,15 +304,9 @@ void Crawler::fade_indicator(double alpha_) {
 void Crawler::jump(TilePoint, TilePoint) {
     dust(nullptr);
     if (PxG::sound) PxG::sound->play(lang::Dynamic(std::string(JUMP_SOUND)));
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
+    beginStep(angle - turn * 180, FLAT * interval);
     _fromTurn = turn;
-    _fromX = x;
-    _fromY = y;
-    _fromAngle = angle;
     _fromFlipX = _flipX;
-    _toAngle = angle - turn * 180;
-    _currentInterval = FLAT * interval + time;
     const bool atOnce = stepsAtOnce(_currentInterval);
     if (atOnce) {
         tween = angletween = nullptr;
@@ -355,13 +342,7 @@ void Crawler::jump(TilePoint, TilePoint) {
 void Crawler::gravity_jump(TilePoint, TilePoint) {
     dust(nullptr);
     if (PxG::sound) PxG::sound->play(lang::Dynamic(std::string(JUMP_SOUND)));
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
-    _fromX = x;
-    _fromY = y;
-    _fromAngle = angle;
-    _toAngle = angle + 720;
-    _currentInterval = 0.75 + time;
+    beginStep(angle + 720, 0.75);
     auto manager = tweens();
     auto self = lang::self(this);
     std::weak_ptr<Crawler> weak = self;
