@@ -335,7 +335,8 @@ TEST(CrawlRules, SpikesKillUntilStompedAndTheStompPatternFollowsTheSurface) {
                                          {{'^', {"Enemy", "Spikes", {}}}});
     CrawlWorld open(tall);
     CrawlRules hop(open);
-    ASSERT_EQ(movesFrom(open, hop, CrawlWorld::JUMPY | CrawlWorld::GRAVITY | CrawlWorld::STOMPY, {4, 5, 0, -1}, out), 2);
+    ASSERT_EQ(movesFrom(open, hop, CrawlWorld::JUMPY | CrawlWorld::GRAVITY | CrawlWorld::STOMPY, {4, 5, 0, -1}, out),
+              2);
     EXPECT_EQ(out[1].kind, Kind::HOP);
     ASSERT_EQ(out[1].stompCount, 1);
     EXPECT_EQ(out[1].stomped[0], open.spikeOf[open.cell(3, 5)]);
