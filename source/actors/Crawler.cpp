@@ -176,17 +176,21 @@ void Crawler::beginStep(double toAngle, double seconds) {
     _currentInterval = seconds + time;
 }
 
+bool Crawler::madeAtOnce(bool turns) {
+    if (!stepsAtOnce(_currentInterval)) return false;
+    tween = nullptr;
+    if (turns) angletween = nullptr;
+    setPosition(goal->x, goal->y);
+    if (turns) turnAtOnce(_toAngle);
+    return true;
+}
+
 void Crawler::inner(TilePoint n_, TilePoint tile) {
     beginStep(angle - turn * 90, INNER * interval);
     direction = {-n_.x, -n_.y};
     goal = toCoord(tile.x, tile.y);
     time = _currentInterval;
-    if (stepsAtOnce(_currentInterval)) {
-        tween = angletween = nullptr;
-        setPosition(goal->x, goal->y);
-        turnAtOnce(_toAngle);
-        return;
-    }
+    if (madeAtOnce(true)) return;
     auto manager = tweens();
     auto self = lang::self(this);
     tween = manager->linearMotion(self, x, y, goal->x, goal->y, _currentInterval);
@@ -197,11 +201,7 @@ void Crawler::flat(TilePoint, TilePoint tile) {
     goal = toCoord(tile.x + direction.x, tile.y + direction.y);
     beginStep(angle, FLAT * interval);
     time = _currentInterval;
-    if (stepsAtOnce(_currentInterval)) {
-        tween = nullptr;
-        setPosition(goal->x, goal->y);
-        return;
-    }
+    if (madeAtOnce(false)) return;
     tween = tweens()->linearMotion(lang::self(this), x, y, goal->x, goal->y, _currentInterval);
 }
 
@@ -211,12 +211,7 @@ void Crawler::outer(TilePoint n_, TilePoint tile) {
     beginStep(angle + turn * 90, OUTER * interval);
     direction = n_;
     time = _currentInterval;
-    if (stepsAtOnce(_currentInterval)) {
-        tween = angletween = nullptr;
-        setPosition(goal->x, goal->y);
-        turnAtOnce(_toAngle);
-        return;
-    }
+    if (madeAtOnce(true)) return;
     auto manager = tweens();
     auto self = lang::self(this);
     tween = manager->quadMotion(self, x, y, control.x, control.y, goal->x, goal->y, _currentInterval);
