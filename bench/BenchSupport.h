@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the benchmarks: the calling thread's CPU clock and a
-// 960x540 window with an OpenGL context.
+// Helpers shared by the benchmarks: the calling thread's CPU clock, a
+// 960x540 window with an OpenGL context, and for the actor benchmarks a
+// level-sized wall grid, its floor tiles and their frame counts.
 
 #include "platform/app/Window.h"
 #include "platform/app/WindowAttributes.h"
@@ -11,7 +12,12 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
+
+class WallGrid;
+struct TilePoint;
 
 namespace bench {
 
@@ -44,5 +50,31 @@ inline std::shared_ptr<platform::Window> openGLWindow(const char* title, int wid
     }
     return nullptr;
 }
+
+// The actor benchmarks' level: a wall grid the size of the game's, stepped
+// at a fixed 1/60 s. They warm up (so that every actor is in its cycle of
+// steps), then keep the best of several measured runs; a debug build runs
+// only a few frames.
+constexpr int GRID_COLUMNS = 196;
+constexpr int GRID_ROWS = 208;
+constexpr double ACTOR_STEP = 1.0 / 60.0;
+#ifdef NDEBUG
+constexpr int ACTOR_WARMUP_FRAMES = 120;
+constexpr int ACTOR_MEASURED_FRAMES = 300;
+constexpr int ACTOR_RUNS = 5;
+#else
+constexpr int ACTOR_WARMUP_FRAMES = 20;
+constexpr int ACTOR_MEASURED_FRAMES = 5;
+constexpr int ACTOR_RUNS = 1;
+#endif
+
+// A GRID_COLUMNS x GRID_ROWS grid with a solid border, and inside it
+// rectangles of wall scattered at random over open space: islands and
+// pillars of every size to crawl round (in BenchSupport.cpp, built into the
+// actor benchmarks).
+std::shared_ptr<WallGrid> scatteredWallGrid(std::mt19937& random);
+// Every empty tile inside the border with a wall below it (a place on a
+// floor), shuffled.
+std::vector<TilePoint> shuffledFloorTiles(const WallGrid& grid, std::mt19937& random);
 
 }  // namespace bench

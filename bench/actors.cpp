@@ -30,36 +30,7 @@
 
 namespace {
 
-constexpr int COLUMNS = 196;
-constexpr int ROWS = 208;
 constexpr int CRAWLERS = 2000;
-constexpr double STEP = 1.0 / 60.0;
-
-#ifdef NDEBUG
-constexpr int WARMUP_FRAMES = 120;
-constexpr int MEASURED_FRAMES = 300;
-constexpr int RUNS = 5;
-#else
-constexpr int WARMUP_FRAMES = 20;
-constexpr int MEASURED_FRAMES = 5;
-constexpr int RUNS = 1;
-#endif
-
-// A solid border, and inside it rectangles of wall scattered at random
-// over open space: islands and pillars of every size to crawl round.
-std::shared_ptr<WallGrid> makeGrid(std::mt19937& random) {
-    auto grid = std::make_shared<WallGrid>(COLUMNS, ROWS, 0);
-    for (int x = 0; x < COLUMNS; ++x)
-        for (int y = 0; y < ROWS; ++y)
-            if (x == 0 || y == 0 || x == COLUMNS - 1 || y == ROWS - 1) grid->set(x, y, WallGrid::WALL);
-    std::uniform_int_distribution<int> column(2, COLUMNS - 12), row(2, ROWS - 12), size(1, 9);
-    for (int i = 0; i < 700; ++i) {
-        const int x0 = column(random), y0 = row(random), w = size(random), h = size(random);
-        for (int x = x0; x < x0 + w; ++x)
-            for (int y = y0; y < y0 + h; ++y) grid->set(x, y, WallGrid::WALL);
-    }
-    return grid;
-}
 
 }  // namespace
 
@@ -69,13 +40,8 @@ int main() {
     lang::StaticInit::run();
 
     std::mt19937 random(20260233);
-    auto grid = makeGrid(random);
-    // Every empty tile with a wall below it is a place on a floor.
-    std::vector<TilePoint> floors;
-    for (int x = 1; x < COLUMNS - 1; ++x)
-        for (int y = 1; y < ROWS - 1; ++y)
-            if (!grid->isWall(x, y) && grid->isWall(x, y + 1)) floors.push_back({x, y});
-    std::shuffle(floors.begin(), floors.end(), random);
+    auto grid = bench::scatteredWallGrid(random);
+    const std::vector<TilePoint> floors = bench::shuffledFloorTiles(*grid, random);
     if (floors.size() < static_cast<std::size_t>(CRAWLERS)) {
         std::fprintf(stderr, "actor_bench: only %zu floor tiles\n", floors.size());
         return 1;
@@ -94,24 +60,25 @@ int main() {
     double tweenSeconds = 0;
     auto frame = [&] {
         const double start = bench::threadCpuSeconds();
-        tweens->update(STEP);
+        tweens->update(bench::ACTOR_STEP);
         tweenSeconds += bench::threadCpuSeconds() - start;
-        crawlers->update(STEP);
+        crawlers->update(bench::ACTOR_STEP);
     };
-    for (int i = 0; i < WARMUP_FRAMES; ++i) frame();
+    for (int i = 0; i < bench::ACTOR_WARMUP_FRAMES; ++i) frame();
 
     double bestCpu = 1e300, bestTweens = 1e300;
     std::size_t tweensAlive = 0;
-    for (int run = 0; run < RUNS; ++run) {
+    for (int run = 0; run < bench::ACTOR_RUNS; ++run) {
         tweenSeconds = 0;
         const double cpuStart = bench::threadCpuSeconds();
-        for (int i = 0; i < MEASURED_FRAMES; ++i) frame();
-        const double cpu = (bench::threadCpuSeconds() - cpuStart) * 1000 / MEASURED_FRAMES;
-        if (cpu < bestCpu) bestTweens = tweenSeconds * 1000 / MEASURED_FRAMES;
+        for (int i = 0; i < bench::ACTOR_MEASURED_FRAMES; ++i) frame();
+        const double cpu = (bench::threadCpuSeconds() - cpuStart) * 1000 / bench::ACTOR_MEASURED_FRAMES;
+        if (cpu < bestCpu) bestTweens = tweenSeconds * 1000 / bench::ACTOR_MEASURED_FRAMES;
         bestCpu = std::min(bestCpu, cpu);
         tweensAlive = tweens->_tweens->size();
     }
-    std::printf("crawlers: %d on a %dx%d grid, %zu tweens running\n", CRAWLERS, COLUMNS, ROWS, tweensAlive);
+    std::printf("crawlers: %d on a %dx%d grid, %zu tweens running\n", CRAWLERS, bench::GRID_COLUMNS, bench::GRID_ROWS,
+                tweensAlive);
     std::printf("CPU time per frame at %d crawlers: %.3f ms (tween manager %.3f ms, crawlers %.3f ms)\n", CRAWLERS,
                 bestCpu, bestTweens, bestCpu - bestTweens);
 

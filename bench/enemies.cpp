@@ -45,37 +45,8 @@
 
 namespace {
 
-constexpr int COLUMNS = 196;
-constexpr int ROWS = 208;
 constexpr int PER_KIND = 500;
 constexpr int SHOTS = 200;
-constexpr double STEP = 1.0 / 60.0;
-
-#ifdef NDEBUG
-constexpr int WARMUP_FRAMES = 120;
-constexpr int MEASURED_FRAMES = 300;
-constexpr int RUNS = 5;
-#else
-constexpr int WARMUP_FRAMES = 20;
-constexpr int MEASURED_FRAMES = 5;
-constexpr int RUNS = 1;
-#endif
-
-// A solid border and scattered rectangles of wall, as in the crawler
-// benchmark.
-std::shared_ptr<WallGrid> makeGrid(std::mt19937& random) {
-    auto grid = std::make_shared<WallGrid>(COLUMNS, ROWS, 0);
-    for (int x = 0; x < COLUMNS; ++x)
-        for (int y = 0; y < ROWS; ++y)
-            if (x == 0 || y == 0 || x == COLUMNS - 1 || y == ROWS - 1) grid->set(x, y, WallGrid::WALL);
-    std::uniform_int_distribution<int> column(2, COLUMNS - 12), row(2, ROWS - 12), size(1, 9);
-    for (int i = 0; i < 700; ++i) {
-        const int x0 = column(random), y0 = row(random), w = size(random), h = size(random);
-        for (int x = x0; x < x0 + w; ++x)
-            for (int y = y0; y < y0 + h; ++y) grid->set(x, y, WallGrid::WALL);
-    }
-    return grid;
-}
 
 // The 12-frame 8 x 8 sheet every animated enemy shows.
 std::shared_ptr<PxGraphic> sheet() { return PxGraphic::fromRectangle(96, 8, PxColor(0xFF808080u), false, "bench-sheet"); }
@@ -98,24 +69,20 @@ int main() {
     lang::StaticInit::run();
 
     std::mt19937 random(20260234);
-    auto grid = makeGrid(random);
-    std::vector<TilePoint> floors;
-    for (int x = 1; x < COLUMNS - 1; ++x)
-        for (int y = 1; y < ROWS - 1; ++y)
-            if (!grid->isWall(x, y) && grid->isWall(x, y + 1)) floors.push_back({x, y});
-    std::shuffle(floors.begin(), floors.end(), random);
+    auto grid = bench::scatteredWallGrid(random);
+    const std::vector<TilePoint> floors = bench::shuffledFloorTiles(*grid, random);
     if (floors.size() < static_cast<std::size_t>(PER_KIND)) {
         std::fprintf(stderr, "enemy_bench: only %zu floor tiles\n", floors.size());
         return 1;
     }
-    std::uniform_real_distribution<double> anyX(0, COLUMNS * 8.0), anyY(0, ROWS * 8.0), heading(0, 360),
-        interval(1, 3);
+    std::uniform_real_distribution<double> anyX(0, bench::GRID_COLUMNS * 8.0), anyY(0, bench::GRID_ROWS * 8.0),
+        heading(0, 360), interval(1, 3);
 
     auto enemyTweens = lang::make<PxTweenManager>();
     PxTween::globalManager = lang::make<PxTweenManager>();
     // The player: an 8 x 8 frame with a 6 x 6 hit box in the middle of the
     // level.
-    auto player = lang::make<Mobile>(COLUMNS * 4.0, ROWS * 4.0);
+    auto player = lang::make<Mobile>(bench::GRID_COLUMNS * 4.0, bench::GRID_ROWS * 4.0);
     player->makeGraphic(8, 8);
     player->setHitBox();
 
@@ -197,12 +164,12 @@ int main() {
     std::int64_t hits = 0;
     auto frame = [&] {
         double start = bench::threadCpuSeconds();
-        enemyTweens->update(STEP);
-        PxTween::globalManager->update(STEP);
+        enemyTweens->update(bench::ACTOR_STEP);
+        PxTween::globalManager->update(bench::ACTOR_STEP);
         tweenSeconds += bench::threadCpuSeconds() - start;
         for (auto& kind : kinds) {
             start = bench::threadCpuSeconds();
-            kind.group->update(STEP);
+            kind.group->update(bench::ACTOR_STEP);
             kind.seconds += bench::threadCpuSeconds() - start;
         }
         start = bench::threadCpuSeconds();
@@ -211,21 +178,22 @@ int main() {
                 if (member && member->exists && std::static_pointer_cast<Mobile>(member)->overlaps(player)) ++hits;
         hitSeconds += bench::threadCpuSeconds() - start;
     };
-    for (int i = 0; i < WARMUP_FRAMES; ++i) frame();
+    for (int i = 0; i < bench::ACTOR_WARMUP_FRAMES; ++i) frame();
 
     double bestCpu = 1e300, bestTweens = 0, bestHits = 0;
     std::vector<double> bestKinds(kinds.size());
-    for (int run = 0; run < RUNS; ++run) {
+    for (int run = 0; run < bench::ACTOR_RUNS; ++run) {
         tweenSeconds = hitSeconds = 0;
         for (auto& kind : kinds) kind.seconds = 0;
         const double cpuStart = bench::threadCpuSeconds();
-        for (int i = 0; i < MEASURED_FRAMES; ++i) frame();
-        const double cpu = (bench::threadCpuSeconds() - cpuStart) * 1000 / MEASURED_FRAMES;
+        for (int i = 0; i < bench::ACTOR_MEASURED_FRAMES; ++i) frame();
+        const double cpu = (bench::threadCpuSeconds() - cpuStart) * 1000 / bench::ACTOR_MEASURED_FRAMES;
         if (cpu < bestCpu) {
             bestCpu = cpu;
-            bestTweens = tweenSeconds * 1000 / MEASURED_FRAMES;
-            bestHits = hitSeconds * 1000 / MEASURED_FRAMES;
-            for (std::size_t k = 0; k < kinds.size(); ++k) bestKinds[k] = kinds[k].seconds * 1000 / MEASURED_FRAMES;
+            bestTweens = tweenSeconds * 1000 / bench::ACTOR_MEASURED_FRAMES;
+            bestHits = hitSeconds * 1000 / bench::ACTOR_MEASURED_FRAMES;
+            for (std::size_t k = 0; k < kinds.size(); ++k)
+                bestKinds[k] = kinds[k].seconds * 1000 / bench::ACTOR_MEASURED_FRAMES;
         }
     }
     std::size_t alive = 0;

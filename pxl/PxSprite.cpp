@@ -439,7 +439,9 @@ std::shared_ptr<platform::BitmapData> PxSprite::updateFramePixels() {
     return framePixels;
 }
 
-void PxSprite::draw() {
+void PxSprite::draw() { drawOnCameras(true); }
+
+void PxSprite::drawOnCameras(bool offsetMoves) {
     // A destroyed sprite has released its points and draws nothing.
     if (!offset || !origin || !scale || !_point) return;
     checkEmptyFrame();
@@ -456,7 +458,7 @@ void PxSprite::draw() {
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
         writeScreenPosition(_point, camera.get());
-        _point.set(_point.x() - offset.x(), _point.y() - offset.y());
+        if (offsetMoves) _point.set(_point.x() - offset.x(), _point.y() - offset.y());
         if (isSimpleRender(camera))
             drawSimple(camera);
         else

@@ -208,6 +208,10 @@ public:
 protected:
     PxSprite() = default;
     void init(double x = 0, double y = 0, const lang::Dynamic& simpleGraphic = lang::Dynamic());
+    // The draw's work: with `offsetMoves` the frame is drawn moved up and
+    // left by `offset`, as `draw` does; without it, at (x, y) whatever the
+    // offset.
+    void drawOnCameras(bool offsetMoves);
 
 private:
     // checkEmptyFrame's loading step, out of line.

@@ -166,23 +166,31 @@ void Crawler::step() {
         outer(n, tile);
 }
 
-void Crawler::inner(TilePoint n_, TilePoint tile) {
+void Crawler::beginStep(double toAngle, double seconds) {
     _fromDirectionX = direction.x;
     _fromDirectionY = direction.y;
-    direction = {-n_.x, -n_.y};
-    goal = toCoord(tile.x, tile.y);
-    _fromAngle = angle;
-    _toAngle = angle - turn * 90;
-    _currentInterval = INNER * interval + time;
     _fromX = x;
     _fromY = y;
+    _fromAngle = angle;
+    _toAngle = toAngle;
+    _currentInterval = seconds + time;
+}
+
+bool Crawler::madeAtOnce(bool turns) {
+    if (!stepsAtOnce(_currentInterval)) return false;
+    tween = nullptr;
+    if (turns) angletween = nullptr;
+    setPosition(goal->x, goal->y);
+    if (turns) turnAtOnce(_toAngle);
+    return true;
+}
+
+void Crawler::inner(TilePoint n_, TilePoint tile) {
+    beginStep(angle - turn * 90, INNER * interval);
+    direction = {-n_.x, -n_.y};
+    goal = toCoord(tile.x, tile.y);
     time = _currentInterval;
-    if (stepsAtOnce(_currentInterval)) {
-        tween = angletween = nullptr;
-        setPosition(goal->x, goal->y);
-        turnAtOnce(_toAngle);
-        return;
-    }
+    if (madeAtOnce(true)) return;
     auto manager = tweens();
     auto self = lang::self(this);
     tween = manager->linearMotion(self, x, y, goal->x, goal->y, _currentInterval);
@@ -191,39 +199,19 @@ void Crawler::inner(TilePoint n_, TilePoint tile) {
 
 void Crawler::flat(TilePoint, TilePoint tile) {
     goal = toCoord(tile.x + direction.x, tile.y + direction.y);
-    _fromAngle = _toAngle = angle;
-    _currentInterval = FLAT * interval + time;
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
-    _fromX = x;
-    _fromY = y;
+    beginStep(angle, FLAT * interval);
     time = _currentInterval;
-    if (stepsAtOnce(_currentInterval)) {
-        tween = nullptr;
-        setPosition(goal->x, goal->y);
-        return;
-    }
+    if (madeAtOnce(false)) return;
     tween = tweens()->linearMotion(lang::self(this), x, y, goal->x, goal->y, _currentInterval);
 }
 
 void Crawler::outer(TilePoint n_, TilePoint tile) {
     goal = toCoord(tile.x + direction.x + n_.x, tile.y + direction.y + n_.y);
     const PixelPoint control = toCoord(tile.x + direction.x, tile.y + direction.y);
-    _fromAngle = angle;
-    _toAngle = angle + turn * 90;
-    _currentInterval = OUTER * interval + time;
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
+    beginStep(angle + turn * 90, OUTER * interval);
     direction = n_;
-    _fromX = x;
-    _fromY = y;
     time = _currentInterval;
-    if (stepsAtOnce(_currentInterval)) {
-        tween = angletween = nullptr;
-        setPosition(goal->x, goal->y);
-        turnAtOnce(_toAngle);
-        return;
-    }
+    if (madeAtOnce(true)) return;
     auto manager = tweens();
     auto self = lang::self(this);
     tween = manager->quadMotion(self, x, y, control.x, control.y, goal->x, goal->y, _currentInterval);
@@ -311,15 +299,9 @@ void Crawler::fade_indicator(double alpha_) {
 void Crawler::jump(TilePoint, TilePoint) {
     dust(nullptr);
     if (PxG::sound) PxG::sound->play(lang::Dynamic(std::string(JUMP_SOUND)));
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
+    beginStep(angle - turn * 180, FLAT * interval);
     _fromTurn = turn;
-    _fromX = x;
-    _fromY = y;
-    _fromAngle = angle;
     _fromFlipX = _flipX;
-    _toAngle = angle - turn * 180;
-    _currentInterval = FLAT * interval + time;
     const bool atOnce = stepsAtOnce(_currentInterval);
     if (atOnce) {
         tween = angletween = nullptr;
@@ -355,13 +337,7 @@ void Crawler::jump(TilePoint, TilePoint) {
 void Crawler::gravity_jump(TilePoint, TilePoint) {
     dust(nullptr);
     if (PxG::sound) PxG::sound->play(lang::Dynamic(std::string(JUMP_SOUND)));
-    _fromDirectionX = direction.x;
-    _fromDirectionY = direction.y;
-    _fromX = x;
-    _fromY = y;
-    _fromAngle = angle;
-    _toAngle = angle + 720;
-    _currentInterval = 0.75 + time;
+    beginStep(angle + 720, 0.75);
     auto manager = tweens();
     auto self = lang::self(this);
     std::weak_ptr<Crawler> weak = self;

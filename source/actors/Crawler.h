@@ -222,6 +222,16 @@ private:
     // Runs the completions of a jump made at once: the landing, then the
     // dust of the finished rotation.
     void completeAtOnce();
+    // The start of every step and jump: notes where it starts from (the
+    // direction along the surface, the position and the angle), the angle
+    // it ends on, and its duration: `seconds` plus `time`, the overshoot
+    // (0 or less) of the step that ended.
+    void beginStep(double toAngle, double seconds);
+    // A step whose duration is made at once (see stepsAtOnce) is carried
+    // out now, without tweens: the crawler is put on the goal and, for a
+    // step that `turns`, on the end angle (a flat step keeps the last
+    // rotation tween). Returns whether it was.
+    bool madeAtOnce(bool turns);
     // Finishes the last step's tweens that still run: the crawler is put on
     // the step's goal and end angle, and a jump lands.
     void finishLateStep();

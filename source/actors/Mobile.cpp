@@ -5,7 +5,6 @@
 #include "pxl/PxG.h"
 #include "pxl/PxType.h"
 #include "pxl/effects/particles/PxTypedEmitter.h"
-#include "pxl/graphics/frames/PxFrame.h"
 #include "pxl/group/PxGroup.h"
 #include "pxl/math/PxPoint.h"
 #include "source/Constants.h"
@@ -74,25 +73,7 @@ void Mobile::update(double elapsed) {
     if (halo) halo->setPosition(x - Constants::TILESIZE, y - Constants::TILESIZE);
 }
 
-void Mobile::draw() {
-    // A destroyed sprite has released its points and draws nothing.
-    if (!offset || !origin || !scale || !_point) return;
-    checkEmptyFrame();
-    if (alpha == 0 || !_frame || _frame->type == PxFrame::EMPTY) return;
-    if (dirty) calcFrame(useFramePixels);
-    for (std::size_t i = 0;; ++i) {
-        const auto& cams = _cameras ? _cameras : PxCamera::defaultCameras;
-        if (!cams || i >= cams->size()) break;
-        const auto& camera = (*cams)[i];
-        if (!camera || !camera->visible || !camera->exists) continue;
-        if (!isOnScreen(camera)) continue;
-        writeScreenPosition(_point, camera.get());
-        if (isSimpleRender(camera))
-            drawSimple(camera);
-        else
-            drawComplex(camera);
-    }
-}
+void Mobile::draw() { drawOnCameras(false); }
 
 void Mobile::kill() {
     if (halo) halo->kill();

@@ -291,6 +291,16 @@ TEST(CrawlerCorners, TurnsUpWallsAndRoundEdgesInBothSenses) {
     }
 }
 
+TEST_F(ActorTest, EachStepNotesTheDirectionItStartsIn) {
+    // Right along the floor into the wall: the inner corner starts going
+    // right, the step after it going up the wall.
+    auto crawler = h->crawler(1, 0, gridFromText({"..#..", "#####"}));
+    h->step();
+    EXPECT_EQ((TilePoint{crawler->_fromDirectionX, crawler->_fromDirectionY}), (TilePoint{1, 0}));
+    h->runUntil(0.1875 + FRAME);
+    EXPECT_EQ((TilePoint{crawler->_fromDirectionX, crawler->_fromDirectionY}), (TilePoint{0, -1}));
+}
+
 TEST_F(ActorTest, InnerCornerTurnsOnTheSpotWhileTheAngleTweenRuns) {
     auto crawler = h->crawler(1, 0, gridFromText({"..#..", "#####"}));
     h->step();

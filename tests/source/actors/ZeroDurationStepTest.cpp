@@ -210,3 +210,23 @@ TEST_F(ActorTest, WithoutATweenManagerEverythingHappensAtOnce) {
     EXPECT_EQ(player->tween, nullptr);
     EXPECT_EQ(player->angletween, nullptr);
 }
+
+TEST_F(ActorTest, AStepMadeAtOnceLeavesNoTweenButAFlatOneKeepsTheLastRotation) {
+    // Into the wall at (2, 1) by an inner corner with its tweens; then, the
+    // manager gone, up the wall by a flat step and over its top by an outer
+    // corner, both made at once.
+    auto crawler = h->crawler(1, 1, gridFromText({"..#.", "..#.", "####"}));
+    h->step();
+    ASSERT_NE(crawler->tween, nullptr);
+    const auto rotation = crawler->angletween;
+    ASSERT_NE(rotation, nullptr);
+    crawler->TWEENS.reset();
+    h->runUntil(0.1875 + ActorHarness::STEP);
+    EXPECT_EQ((PixelPoint{crawler->x, crawler->y}), (PixelPoint{8, 0}));
+    EXPECT_EQ(crawler->tween, nullptr);
+    EXPECT_EQ(crawler->angletween, rotation);
+    h->runUntil(0.1875 + 0.25 + ActorHarness::STEP);
+    EXPECT_EQ((PixelPoint{crawler->x, crawler->y}), (PixelPoint{16, -8}));
+    EXPECT_EQ(crawler->tween, nullptr);
+    EXPECT_EQ(crawler->angletween, nullptr);
+}

@@ -33,6 +33,24 @@ std::vector<std::pair<int, int>> cellsOf(const CrawlWorld& world, const int* cel
     return out;
 }
 
+// The state `target` stands on `expected`'s tile with its quarter and sense.
+void expectAt(const CrawlWorld& world, int target, const Where& expected) {
+    const Where to = whereOf(world, target);
+    EXPECT_EQ(to.x, expected.x);
+    EXPECT_EQ(to.y, expected.y);
+    EXPECT_EQ(to.quarter, expected.quarter);
+    EXPECT_EQ(to.sense, expected.sense);
+}
+
+// The moves into `out` of a player wearing `boots` from `from` in the
+// world's first state; how many there are.
+int movesFrom(const CrawlWorld& world, const CrawlRules& rules, std::uint8_t boots, const Where& from,
+              std::array<CrawlRules::Move, 2>& out, bool probe = false) {
+    auto v = world.initial();
+    v.boots = boots;
+    return rules.moves(v, world.state(from.x, from.y, from.quarter, from.sense), out, probe);
+}
+
 }  // namespace
 
 TEST(CrawlRules, StepsGoFlatRoundInnerAndOuterCornersInEitherSense) {
@@ -68,11 +86,7 @@ TEST(CrawlRules, StepsGoFlatRoundInnerAndOuterCornersInEitherSense) {
         ASSERT_EQ(rules.moves(world.initial(), world.state(c.from.x, c.from.y, c.from.quarter, c.from.sense), out), 1);
         const auto& m = out[0];
         EXPECT_EQ(m.kind, c.kind);
-        const Where to = whereOf(world, m.target);
-        EXPECT_EQ(to.x, c.to.x);
-        EXPECT_EQ(to.y, c.to.y);
-        EXPECT_EQ(to.quarter, c.to.quarter);
-        EXPECT_EQ(to.sense, c.to.sense);
+        expectAt(world, m.target, c.to);
         EXPECT_DOUBLE_EQ(m.seconds, c.seconds);
         EXPECT_EQ(cellsOf(world, m.explored.data(), m.exploredCount), c.explored);
         EXPECT_FALSE(m.death);
@@ -84,13 +98,20 @@ TEST(CrawlRules, SpeedyBootsShortenEveryStep) {
     const auto level = LevelFixture::make({"#####", "#...#", "#####"});
     CrawlWorld world(level);
     CrawlRules rules(world);
-    auto v = world.initial();
-    v.boots = CrawlWorld::SPEEDY;
+    struct Case {
+        const char* label;
+        Where from;
+        double seconds;
+    } cases[] = {
+        {"a flat step", {1, 1, 0, 1}, 0.2},
+        {"an inner corner", {3, 1, 0, 1}, 0.15},
+    };
     std::array<CrawlRules::Move, 2> out;
-    rules.moves(v, world.state(1, 1, 0, 1), out);
-    EXPECT_DOUBLE_EQ(out[0].seconds, 0.2);
-    rules.moves(v, world.state(3, 1, 0, 1), out);
-    EXPECT_DOUBLE_EQ(out[0].seconds, 0.15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        movesFrom(world, rules, CrawlWorld::SPEEDY, c.from, out);
+        EXPECT_DOUBLE_EQ(out[0].seconds, c.seconds);
+    }
 }
 
 TEST(CrawlRules, JumpsLandBeforeTheFirstWallInRangeUpsideDownWithTheOtherSense) {
@@ -142,9 +163,7 @@ TEST(CrawlRules, JumpsLandBeforeTheFirstWallInRangeUpsideDownWithTheOtherSense) 
     std::array<CrawlRules::Move, 2> out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto v = world.initial();
-        v.boots = c.boots;
-        const int count = rules.moves(v, world.state(c.from.x, c.from.y, c.from.quarter, c.from.sense), out);
+        const int count = movesFrom(world, rules, c.boots, c.from, out);
         if (c.kind == Kind::FLAT) {
             EXPECT_EQ(count, 1);
             continue;
@@ -152,11 +171,7 @@ TEST(CrawlRules, JumpsLandBeforeTheFirstWallInRangeUpsideDownWithTheOtherSense) 
         ASSERT_EQ(count, 2);
         const auto& m = out[1];
         EXPECT_EQ(m.kind, c.kind);
-        const Where to = whereOf(world, m.target);
-        EXPECT_EQ(to.x, c.to.x);
-        EXPECT_EQ(to.y, c.to.y);
-        EXPECT_EQ(to.quarter, c.to.quarter);
-        EXPECT_EQ(to.sense, c.to.sense);
+        expectAt(world, m.target, c.to);
         EXPECT_EQ(cellsOf(world, m.explored.data(), m.exploredCount), c.explored);
         EXPECT_EQ(m.sweptCount, c.swept);
         EXPECT_DOUBLE_EQ(m.seconds, c.kind == Kind::HOP ? 0.75 : 0.25);
@@ -167,15 +182,9 @@ TEST(CrawlRules, AWallRightAboveTurnsThePlayerOverInPlace) {
     const auto level = LevelFixture::make({"#####", "#...#", "#####"});
     CrawlWorld world(level);
     CrawlRules rules(world);
-    auto v = world.initial();
-    v.boots = CrawlWorld::JUMPY;
     std::array<CrawlRules::Move, 2> out;
-    ASSERT_EQ(rules.moves(v, world.state(2, 1, 0, 1), out), 2);
-    const Where to = whereOf(world, out[1].target);
-    EXPECT_EQ(to.x, 2);
-    EXPECT_EQ(to.y, 1);
-    EXPECT_EQ(to.quarter, 2);
-    EXPECT_EQ(to.sense, -1);
+    ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY, {2, 1, 0, 1}, out), 2);
+    expectAt(world, out[1].target, {2, 1, 2, -1});
 }
 
 TEST(CrawlRules, TakingOffFromADamagedFloorSmashesItsWholeChain) {
@@ -235,10 +244,9 @@ TEST(CrawlRules, AHopSmashesNothingAndAJumpFromAWallSaysSo) {
     });
     CrawlWorld world(level);
     CrawlRules rules(world);
-    auto v = world.initial();
-    v.boots = CrawlWorld::JUMPY | CrawlWorld::SMASHY | CrawlWorld::GRAVITY;
     std::array<CrawlRules::Move, 2> out;
-    ASSERT_EQ(rules.moves(v, world.state(2, 5, 0, 1), out), 2);
+    ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY | CrawlWorld::SMASHY | CrawlWorld::GRAVITY, {2, 5, 0, 1}, out),
+              2);
     EXPECT_EQ(out[1].kind, Kind::HOP);
     EXPECT_EQ(out[1].smashed, -1);
     EXPECT_FALSE(out[1].changesWorld());
@@ -260,11 +268,9 @@ TEST(CrawlRules, LandingWithStompyBootsStompsOnlyTheSpikesBesideTheLandingTile) 
     std::array<CrawlRules::Move, 2> out;
     for (std::uint8_t boots : {std::uint8_t(CrawlWorld::JUMPY), std::uint8_t(CrawlWorld::JUMPY | CrawlWorld::STOMPY)}) {
         SCOPED_TRACE(boots);
-        auto v = world.initial();
-        v.boots = boots;
         // From the ceiling straight down onto (4, 3): the spikes beside it,
         // (3, 3) and (5, 3), go; (2, 3) two away and (3, 2) above stay.
-        ASSERT_EQ(rules.moves(v, world.state(4, 1, 2, 1), out), 2);
+        ASSERT_EQ(movesFrom(world, rules, boots, {4, 1, 2, 1}, out), 2);
         EXPECT_FALSE(out[1].death);
         EXPECT_EQ(whereOf(world, out[1].target).y, 3);
         std::vector<int> stomped(out[1].stomped.begin(), out[1].stomped.begin() + out[1].stompCount);
@@ -310,9 +316,7 @@ TEST(CrawlRules, SpikesKillUntilStompedAndTheStompPatternFollowsTheSurface) {
                                            {{'^', {"Enemy", "Spikes", {}}}});
     CrawlWorld wall(narrow);
     CrawlRules wallRules(wall);
-    auto w = wall.initial();
-    w.boots = CrawlWorld::JUMPY | CrawlWorld::STOMPY;
-    ASSERT_EQ(wallRules.moves(w, wall.state(2, 3, 1, 1), out), 2);
+    ASSERT_EQ(movesFrom(wall, wallRules, CrawlWorld::JUMPY | CrawlWorld::STOMPY, {2, 3, 1, 1}, out), 2);
     const Where landed = whereOf(wall, out[1].target);
     EXPECT_EQ(landed.x, 4);
     EXPECT_EQ(landed.quarter, 3);
@@ -331,9 +335,8 @@ TEST(CrawlRules, SpikesKillUntilStompedAndTheStompPatternFollowsTheSurface) {
                                          {{'^', {"Enemy", "Spikes", {}}}});
     CrawlWorld open(tall);
     CrawlRules hop(open);
-    auto h = open.initial();
-    h.boots = CrawlWorld::JUMPY | CrawlWorld::GRAVITY | CrawlWorld::STOMPY;
-    ASSERT_EQ(hop.moves(h, open.state(4, 5, 0, -1), out), 2);
+    ASSERT_EQ(movesFrom(open, hop, CrawlWorld::JUMPY | CrawlWorld::GRAVITY | CrawlWorld::STOMPY, {4, 5, 0, -1}, out),
+              2);
     EXPECT_EQ(out[1].kind, Kind::HOP);
     ASSERT_EQ(out[1].stompCount, 1);
     EXPECT_EQ(out[1].stomped[0], open.spikeOf[open.cell(3, 5)]);
@@ -409,11 +412,9 @@ TEST(CrawlRules, AJumpAimStopsAtACrateWithoutPushingIt) {
                                           {{'C', {"PushMe", "Normal", {}}}});
     CrawlWorld world(level);
     CrawlRules rules(world);
-    auto v = world.initial();
-    v.boots = CrawlWorld::JUMPY | CrawlWorld::PUSHY;
     std::array<CrawlRules::Move, 2> out;
     // Hanging under the ceiling above the crate, jumping down.
-    ASSERT_EQ(rules.moves(v, world.state(3, 1, 2, 1), out), 2);
+    ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY | CrawlWorld::PUSHY, {3, 1, 2, 1}, out), 2);
     EXPECT_EQ(whereOf(world, out[1].target).y, 2);
     EXPECT_EQ(out[1].pushCount, 0);
     EXPECT_EQ(out[1].exploredCount, 0);
@@ -452,9 +453,7 @@ TEST(CrawlRules, HazardsGatesAndEnemyReachKillUnlessTheGateIsSatisfied) {
     std::array<CrawlRules::Move, 2> out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto v = world.initial();
-        v.boots = c.boots;
-        rules.moves(v, world.state(c.x - 1, 3, 0, 1), out);
+        movesFrom(world, rules, c.boots, {c.x - 1, 3, 0, 1}, out);
         ASSERT_EQ(out[0].kind, Kind::FLAT);
         EXPECT_EQ(out[0].death, c.death);
     }
@@ -509,13 +508,11 @@ TEST(CrawlRules, AProbeMarksAJumpThatOnlyACrateMakesPossible) {
     CrawlRules rules(world);
     ASSERT_TRUE(world.crateZone[world.cell(3, 4)]);
     ASSERT_FALSE(world.crateZone[world.cell(1, 2)]);
-    auto v = world.initial();
-    v.boots = CrawlWorld::JUMPY;
     std::array<CrawlRules::Move, 2> out;
-    ASSERT_EQ(rules.moves(v, world.state(3, 1, 2, 1), out, true), 1);
+    ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY, {3, 1, 2, 1}, out, true), 1);
     EXPECT_TRUE(out[0].dependent);
     // High on the left wall, the step and the jump look at no cell the
     // crate can reach.
-    ASSERT_EQ(rules.moves(v, world.state(1, 1, 1, -1), out, true), 1);
+    ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY, {1, 1, 1, -1}, out, true), 1);
     EXPECT_FALSE(out[0].dependent);
 }

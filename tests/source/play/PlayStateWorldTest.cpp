@@ -81,6 +81,11 @@ protected:
         frames(1);
         return play;
     }
+    // A new game: the state made without a load argument, with the menus'
+    // stand-ins wired.
+    std::shared_ptr<playtest::TestPlayState> newGame() {
+        return start(Dynamic(), [this](playtest::TestPlayState& s) { wire(s); });
+    }
     void wire(playtest::TestPlayState& s) {
         s.optionsMenu = [this](const std::optional<std::string>& page) {
             pages.push_back(page.value_or("default"));
@@ -94,6 +99,30 @@ protected:
             win = lang::make<worldtest::StubWin>(slot);
             return win;
         };
+    }
+    // Slot 1's record as its file holds it now, checked.
+    Dynamic savedRecord(const PlayState& play) {
+        return SaveRecordCheck::read("player_data_1", storedOnDisk("player_data_1"), play.levelFacts());
+    }
+    // A save at a new checkpoint where the player stands, made now.
+    static void saveAtACheckpoint(PlayState& play) {
+        play.saving = 0;
+        play.doSave(play.spawnCheckpoint(play.player->x, play.player->y, 0), true);
+    }
+    // A red w x h enemy at (x, y) whose hit box is its whole frame.
+    static std::shared_ptr<Mobile> addEnemy(PlayState& play, double x, double y, std::int32_t w, std::int32_t h) {
+        auto enemy = lang::make<Mobile>(x, y);
+        enemy->makeGraphic(w, h, PxColor(0xFFFF0000u));
+        enemy->setHitBox(w, h);
+        play.enemies->add(enemy);
+        return enemy;
+    }
+    // An enemy filling the region: the player meets it wherever it walks;
+    // and the player standing still: no step renews the invulnerability.
+    static void meetAnEnemyFillingTheRegion(PlayState& play) {
+        addEnemy(play, 0.0, 0.0, 256, 128);
+        play.player->set_allowCollisions(PxObject::NONE);
+        play.player->invulnerable_duration = 0;
     }
     static bool holds(const PlayState::Group& g, const std::shared_ptr<PxBasic>& member) {
         return std::find(g.members->begin(), g.members->end(), member) != g.members->end();
@@ -131,11 +160,11 @@ TEST_F(PlayStateWorld, TwoCheckpointsWithinThreeSecondsSaveOnce) {
     play->player->x += 8;
     play->spawnCheckpoint(play->player->x, play->player->y, 90);
     play->checkCheckpoints();
-    auto saved = SaveRecordCheck::read("player_data_1", storedOnDisk("player_data_1"), play->levelFacts());
+    auto saved = savedRecord(*play);
     EXPECT_EQ(saved.field("angle").asFloat(), 0);
     play->saving = 0;
     play->checkCheckpoints();
-    saved = SaveRecordCheck::read("player_data_1", storedOnDisk("player_data_1"), play->levelFacts());
+    saved = savedRecord(*play);
     EXPECT_EQ(saved.field("angle").asFloat(), 90);
 }
 
@@ -197,7 +226,7 @@ TEST_F(PlayStateWorld, TheExitIsLockedWithoutTheKeyAndEndsTheGameWithIt) {
     ASSERT_TRUE(win);
     EXPECT_EQ(win->argument, "player_data_1");
     EXPECT_EQ(game->_requestedState, win);
-    auto saved = SaveRecordCheck::read("player_data_1", storedOnDisk("player_data_1"), play->levelFacts());
+    auto saved = savedRecord(*play);
     EXPECT_EQ(saved.field("won"), Dynamic(true));
     game->_requestedState = nullptr;
 }
@@ -245,7 +274,7 @@ TEST_F(PlayStateWorld, PickupsGiveTheirAbilityPageAndCheckpoint) {
         EXPECT_EQ(checkpoint->x, x);
         EXPECT_EQ(checkpoint->y, y);
         EXPECT_EQ(play->item_locations->get(500).field("type"), Dynamic("Checkpoint"));
-        auto saved = SaveRecordCheck::read("player_data_1", storedOnDisk("player_data_1"), play->levelFacts());
+        auto saved = savedRecord(*play);
         EXPECT_EQ(saved.field("x").asFloat(), x);
         if (c.inSongs) {
             EXPECT_EQ(play->player->songs.back(), "ghost");
@@ -283,10 +312,7 @@ TEST_F(PlayStateWorld, AMapPickupMapsItsArea) {
 
 TEST_F(PlayStateWorld, ShieldAndInvulnerabilityComeBeforeDeath) {
     auto play = playing();
-    auto enemy = lang::make<Mobile>(play->player->x, play->player->y);
-    enemy->makeGraphic(8, 8, PxColor(0xFFFF0000u));
-    enemy->setHitBox(8, 8);
-    play->enemies->add(enemy);
+    addEnemy(*play, play->player->x, play->player->y, 8, 8);
     struct Case {
         const char* label;
         double invulnerable;
@@ -311,22 +337,14 @@ TEST_F(PlayStateWorld, ShieldAndInvulnerabilityComeBeforeDeath) {
 TEST_F(PlayStateWorld, DeathRestoresTheLastSave) {
     auto play = playing();
     auto tilemap = std::dynamic_pointer_cast<PxTilemap>(play->all_walls->members->at(0));
-    play->saving = 0;
-    play->doSave(play->spawnCheckpoint(play->player->x, play->player->y, 0), true);
+    saveAtACheckpoint(*play);
     const double savedX = play->player->x, savedY = play->player->y;
     play->clock = 100;
     // Broken and moved after the save.
     play->breakWalls(8, 0, tilemap);
     ASSERT_EQ(play->solids->cell(1, 0), 0);
     play->player->x += 40;
-    // An enemy filling the region: the player meets it wherever it walks.
-    auto enemy = lang::make<Mobile>(0.0, 0.0);
-    enemy->makeGraphic(256, 128, PxColor(0xFFFF0000u));
-    enemy->setHitBox(256, 128);
-    play->enemies->add(enemy);
-    // Standing still: no step renews the invulnerability.
-    play->player->set_allowCollisions(PxObject::NONE);
-    play->player->invulnerable_duration = 0;
+    meetAnEnemyFillingTheRegion(*play);
     framesUntil([&] { return !play->player->alive; }, 30);
     ASSERT_FALSE(play->player->alive);
     EXPECT_EQ(play->clock, 0);
@@ -342,19 +360,12 @@ TEST_F(PlayStateWorld, DeathRestoresTheLastSave) {
 }
 
 TEST_F(PlayStateWorld, ADeathBeforeAnyCheckpointRestoresTheStart) {
-    auto play = start(Dynamic(), [this](playtest::TestPlayState& s) { wire(s); });
+    auto play = newGame();
     play->endIntro();
     frames(1);
     // The quiet record of a new game: the map's start tile (4, 13).
     const double x = 4 * 8, y = 13 * 8;
-    // An enemy filling the region: the player meets it wherever it walks.
-    auto enemy = lang::make<Mobile>(0.0, 0.0);
-    enemy->makeGraphic(256, 128, PxColor(0xFFFF0000u));
-    enemy->setHitBox(256, 128);
-    play->enemies->add(enemy);
-    // Standing still: no step renews the invulnerability.
-    play->player->set_allowCollisions(PxObject::NONE);
-    play->player->invulnerable_duration = 0;
+    meetAnEnemyFillingTheRegion(*play);
     framesUntil([&] { return !play->player->alive; }, 30);
     ASSERT_FALSE(play->player->alive);
     framesUntil([&] { return play->player->alive; }, 120);
@@ -423,17 +434,11 @@ TEST_F(PlayStateObjects, APushedBlockComesBackAtItsSavedPlace) {
 
 TEST_F(PlayStateObjects, APushedBlockIsBackAtItsSavedPlaceAfterADeath) {
     auto play = playing();
-    play->saving = 0;
-    play->doSave(play->spawnCheckpoint(play->player->x, play->player->y, 0), true);
+    saveAtACheckpoint(*play);
     auto moved = of<Pushme>(*play->pushable);
     ASSERT_EQ(moved.size(), 1u);
     moved[0]->x = 208;
-    auto enemy = lang::make<Mobile>(0.0, 0.0);
-    enemy->makeGraphic(256, 128, PxColor(0xFFFF0000u));
-    enemy->setHitBox(256, 128);
-    play->enemies->add(enemy);
-    play->player->set_allowCollisions(PxObject::NONE);
-    play->player->invulnerable_duration = 0;
+    meetAnEnemyFillingTheRegion(*play);
     framesUntil([&] { return !play->player->alive; }, 30);
     ASSERT_FALSE(play->player->alive);
     framesUntil([&] { return play->player->alive; }, 120);
@@ -444,7 +449,7 @@ TEST_F(PlayStateObjects, APushedBlockIsBackAtItsSavedPlaceAfterADeath) {
 }
 
 TEST_F(PlayStateObjects, TakenItemsAndSmashedBlocksStayGoneInANewGame) {
-    auto play = start(Dynamic(), [this](playtest::TestPlayState& s) { wire(s); });
+    auto play = newGame();
     ASSERT_FALSE(play->load);
     play->player->items.push_back("SpeedyBoots");
     play->player->smashed.push_back(Dynamic::object({{"x", 200}, {"y", 112}, {"id", 13}}));
@@ -457,7 +462,7 @@ TEST_F(PlayStateObjects, TakenItemsAndSmashedBlocksStayGoneInANewGame) {
 }
 
 TEST_F(PlayStateObjects, ReEnteringTheStartRegionKeepsTheNewGamesPlayerWhereItIs) {
-    auto play = start(Dynamic(), [this](playtest::TestPlayState& s) { wire(s); });
+    auto play = newGame();
     EXPECT_EQ(play->player->x, 48);
     EXPECT_TRUE(play->cutscene);
     framesUntil([&] { return !play->cutscene; }, 60);
@@ -472,7 +477,7 @@ TEST_F(PlayStateObjects, ReEnteringTheStartRegionKeepsTheNewGamesPlayerWhereItIs
 }
 
 TEST_F(PlayStateObjects, TheOpeningFallLandsAfterAQuarterTurnOfASecond) {
-    auto play = start(Dynamic(), [this](playtest::TestPlayState& s) { wire(s); });
+    auto play = newGame();
     ASSERT_FALSE(play->speech_bubble->members->empty());
     auto figure = std::dynamic_pointer_cast<PxSprite>(play->speech_bubble->members->back());
     ASSERT_TRUE(figure);
