@@ -1,6 +1,8 @@
 // The end screen: its ten lines from a slot's record (through the shared
 // record check), their timing, the screen frozen under the question, and
 // the way back to the title.
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/math/PxRandom.h"
 #include "pxl/text/PxText.h"
 #include "source/states/ConfirmState.h"
 #include "source/states/MenuState.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -91,6 +95,7 @@ TEST_F(WinTest, TheLinesRiseOneASecondExploredFirst) {
     steps(15);  // 2.13 s
     ASSERT_EQ(win->shown.size(), 1u);
     EXPECT_EQ(win->shown[0]->text, "33% explored.");
+    EXPECT_LT(win->shown[0]->alpha, 0.5) << "fading in";
     steps(60);
     EXPECT_EQ(win->shown.size(), 2u);
     EXPECT_EQ(win->shown[1]->text, "66% mapped.");
@@ -156,6 +161,39 @@ TEST_F(WinTest, FrozenUnderTheQuestionThenBackToTheTitle) {
     EXPECT_EQ(game->_state, win) << "not before the sound ends";
     for (int i = 0; i < 120 && game->_state == win; ++i) step();
     EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(game->_state));
+}
+
+TEST_F(WinTest, NotesPopUpBesideTheCreatureAndFade) {
+    writeSlot("player_data_1", text(record()));
+    PxG::random->set_currentSeed(7);
+    auto win = start(lang::make<WinState>(std::string("player_data_1")));
+    std::vector<std::shared_ptr<PxSprite>> seen;
+    for (int i = 0; i < 600; ++i) {  // about 10 s
+        for (const auto& member : *win->members) {
+            auto sprite = std::dynamic_pointer_cast<PxSprite>(member);
+            if (!sprite || !sprite->exists || sprite == win->p || sprite == win->frame) continue;
+            if (!sprite->graphic || sprite->graphic->key != std::optional<std::string>("assets/images/notes.png"))
+                continue;
+            if (std::find(seen.begin(), seen.end(), sprite) != seen.end()) continue;
+            seen.push_back(sprite);
+            SCOPED_TRACE(seen.size());
+            // Made this update beside the creature, which has moved on by at
+            // most one update since.
+            EXPECT_GE(sprite->x, win->p->x + 8 - 1);
+            EXPECT_LE(sprite->x, win->p->x + 32);
+            EXPECT_GE(sprite->y, win->p->y - 16);
+            EXPECT_LE(sprite->y, win->p->y - 8);
+        }
+        step();
+    }
+    // One every 0.25 to 1 s.
+    EXPECT_GE(seen.size(), 10u);
+    EXPECT_LE(seen.size(), 41u);
+    steps(60);
+    for (const auto& note : seen) {
+        EXPECT_FALSE(note->exists) << "faded and killed";
+        EXPECT_EQ(std::find(win->members->begin(), win->members->end(), note), win->members->end());
+    }
 }
 
 TEST_F(WinTest, OtherButtonsOnlySound) {
