@@ -135,6 +135,9 @@ pixels = [screen[wx + (x + i) * scale + scale // 2, wy + (y + j) * scale + scale
 print(hashlib.sha1(repr(pixels).encode()).hexdigest())
 EOF
 }
+# Waits until a question popup is on show (its text masked: the questions
+# differ), so a key meant for it is not pressed before it opens.
+question() { golden game/popups/confirm.png --see-through=000000 10,44,220,14 64,64,12,20; }
 # The record text a slot's save file holds (its "player" text, decoded).
 record_of() {
   /usr/bin/python3 - "$1" <<'EOF'
@@ -153,7 +156,7 @@ dialog_window() { xdotool search --onlyvisible --class zenity | head -n1; }
 # dialog) or its location field (ctrl+L, the open dialog), then Return.
 answer_dialog() {
   local dialog=""
-  for _ in $(seq 80); do
+  for _ in $(seq 160); do
     dialog=$(dialog_window)
     [ -n "$dialog" ] && break
     sleep 0.25
@@ -180,6 +183,7 @@ sleep 0.5
 # Export slot 1 through the save dialog.
 exported="$files/slot one export.txt"
 click 76 86          # export "1"
+question             # "Download save data?"
 key Return           # the question's cursor starts on "confirm"
 answer_dialog save "$exported"
 until_true test -s "$exported" || fail "the export wrote no file"
@@ -188,10 +192,11 @@ until_true test -s "$exported" || fail "the export wrote no file"
 # Import it into slot 3 through the open dialog.
 [ -e "$store/player_data_3.sol" ] && fail "slot 3 is not empty to begin with"
 click 210 86         # import "3"
-key Return           # "Upload a save file...?": confirm
+question             # "Upload a save file...?"
+key Return
 answer_dialog open "$exported"
-sleep 0.5
-key Return           # "The existing save will be erased.  Continue?": confirm
+question             # "The existing save will be erased.  Continue?"
+key Return
 slot3_holds_it() { [ "$(record_of "$store/player_data_3.sol")" = "$(cat "$exported")" ]; }
 until_true slot3_holds_it || fail "slot 3 does not hold the imported record"
 
