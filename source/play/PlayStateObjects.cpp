@@ -14,6 +14,7 @@
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/addons/editors/tiled/TiledObjectLayer.h"
 #include "pxl/addons/editors/tiled/TiledPropertySet.h"
+#include "pxl/addons/editors/tiled/TiledXml.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/math/PxRandom.h"
