@@ -1,4 +1,5 @@
 #include "source/states/GoalState.h"
+#include "source/states/MusicNote.h"
 
 #include "lang/ClassInfo.h"
 #include "platform/app/Log.h"
@@ -92,24 +93,7 @@ void GoalState::update(double elapsed) {
 
 void GoalState::notes() {
     if (note_cooldown > 0 || !player) return;
-    auto note = lang::make<PxSprite>(player->x + PxG::random->int_(8, 32), player->y + PxG::random->int_(-16, -8));
-    note->loadGraphic(lang::Dynamic("assets/images/notes.png"), true, 8, 8);
-    if (const auto& animation = note->get_animation()) {
-        animation->add("main", {PxG::random->int_(0, 3)}, 1, false);
-        animation->play(std::string("main"));
-    }
-    add(note);
-    note_cooldown = PxG::random->int_(1, 4) * 0.25;
-    std::weak_ptr<GoalState> weak = std::static_pointer_cast<GoalState>(lang::self(this));
-    std::weak_ptr<PxSprite> weakNote = note;
-    PxTween::tween(lang::Dynamic(note), lang::Dynamic::object({{"alpha", 0}}), 0.5,
-                   goal_state::onComplete([weak, weakNote](std::shared_ptr<PxTween>) {
-                       auto self = weak.lock();
-                       auto n = weakNote.lock();
-                       if (!self || !n) return;
-                       self->remove(n);
-                       n->kill();
-                   }));
+    note_cooldown = MusicNote::spawn(std::static_pointer_cast<PxTypedGroup<PxBasic>>(lang::self(this)), player->x, player->y);
 }
 
 void GoalState::lookDown() {

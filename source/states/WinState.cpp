@@ -1,4 +1,5 @@
 #include "source/states/WinState.h"
+#include "source/states/MusicNote.h"
 
 #include "lang/ClassInfo.h"
 #include "platform/app/Log.h"
@@ -212,24 +213,7 @@ void WinState::do_notes(double elapsed) {
         return;
     }
     if (!p) return;
-    auto note = lang::make<PxSprite>(p->x + PxG::random->int_(8, 32), p->y + PxG::random->int_(-16, -8));
-    note->loadGraphic(lang::Dynamic("assets/images/notes.png"), true, 8, 8);
-    if (const auto& animation = note->get_animation()) {
-        animation->add("main", {PxG::random->int_(0, 3)}, 1, false);
-        animation->play(std::string("main"));
-    }
-    add(note);
-    note_cooldown = PxG::random->int_(1, 4) * 0.25;
-    std::weak_ptr<WinState> weak = std::static_pointer_cast<WinState>(lang::self(this));
-    std::weak_ptr<PxSprite> weakNote = note;
-    PxTween::tween(lang::Dynamic(note), lang::Dynamic::object({{"alpha", 0}}), 0.5,
-                   lang::Dynamic::object({{"onComplete", PxTween::callback([weak, weakNote](std::shared_ptr<PxTween>) {
-                                               auto self = weak.lock();
-                                               auto n = weakNote.lock();
-                                               if (!self || !n) return;
-                                               self->remove(n);
-                                               n->kill();
-                                           })}}));
+    note_cooldown = MusicNote::spawn(std::static_pointer_cast<PxTypedGroup<PxBasic>>(lang::self(this)), p->x, p->y);
 }
 
 void WinState::getEvent(const std::string& name, const std::shared_ptr<lang::Object>&, const lang::Dynamic&,
