@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool
+  # The install test checks the desktop entry with desktop-file-validate.
+  desktop-file-utils
   python3
   # Run-time: the save export and import dialogs, and opening web pages.
   zenity xdg-utils

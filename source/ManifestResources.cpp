@@ -4,6 +4,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/BuiltinResources.h"
+#include "platform/assets/DataFolder.h"
 #include "platform/text/Font.h"
 
 std::string ManifestResources::rootPath;
@@ -29,8 +30,11 @@ std::shared_ptr<lang::Bytes> builtinBytes(const std::string& id) {
 void ManifestResources::init(const lang::Dynamic& config) {
     preloadLibraries.clear();
     preloadLibraryNames.clear();
+    // The data folder found from where the program is, never the working
+    // directory, so the game runs from any folder; a root given relative is
+    // taken in the data folder too.
     bool given = config.isObject() && config.hasField("rootPath") && !config.field("rootPath").isNull();
-    rootPath = given ? config.field("rootPath").toString() : "./";
+    rootPath = given ? platform::DataFolder::resolve(config.field("rootPath").toString()) : platform::DataFolder::path();
 
     std::string picory = rootPath + "assets/fonts/Picory.ttf";
     std::string littleLeague = rootPath + "assets/fonts/LittleLeague.ttf";

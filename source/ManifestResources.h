@@ -10,8 +10,8 @@ namespace platform {
 class AssetLibrary;
 }
 
-// The asset root, the game's registered fonts and the asset library to
-// preload ("default", described by "manifest/default.json").
+// The asset root (the data folder), the game's registered fonts and the
+// asset library to preload ("default", described by "manifest/default.json").
 class ManifestResources {
 public:
     static std::string rootPath;
@@ -22,7 +22,8 @@ public:
     static constexpr const char* FONT_DEFAULT_RESOURCE = "pxl/fonts/pxl_small.ttf";
     static constexpr const char* FONT_DEBUGGER_RESOURCE = "pxl/fonts/pxl_debug.ttf";
 
-    // `config` may be null or a record whose "rootPath" replaces "./".
+    // `config` may be null or a record whose "rootPath" replaces the data
+    // folder (platform::DataFolder, where a relative root is taken).
     // Registers the four fonts (throws when one cannot be read) and names
     // the manifest of library "default".
     static void init(const lang::Dynamic& config);

@@ -1,5 +1,7 @@
 #include "tests/TestSupport.h"
 
+#include "platform/assets/DataFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -22,10 +24,7 @@ TempDirs& tempDirs() {
 
 }  // namespace
 
-std::string dataPath(const std::string& relative) {
-    const char* root = std::getenv("QB_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/" + relative;
-}
+std::string dataPath(const std::string& relative) { return platform::DataFolder::resolve("tests/data/" + relative); }
 
 bool glRequired() {
     const char* v = std::getenv("QB_REQUIRE_GL");
@@ -33,8 +32,8 @@ bool glRequired() {
 }
 
 std::string sourceDir() {
-    const char* root = std::getenv("QB_SOURCE_DIR");
-    return root ? root : ".";
+    const std::string& folder = platform::DataFolder::path();
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name) {

@@ -8,7 +8,8 @@ namespace testsupport {
 
 // Path of a fixture under tests/data/ (`relative` like "lang/x.txt").
 std::string dataPath(const std::string& relative);
-// The project's source root.
+// The project's source root, without a final "/": the data folder of the
+// build tree's programs (platform::DataFolder), wherever the test runs.
 std::string sourceDir();
 // A fresh empty directory under the system temp dir, removed at exit.
 std::string tempDir(const std::string& prefix);

@@ -2,8 +2,9 @@
 """Draws every picture of the game into the checkout (or --out ROOT):
 assets/images/ (player sheets, indicator, creatures and items, icons,
 tutorials, zone patterns, the tileset, the decor pictures, the map
-silhouette), assets/data/ (map.png, goal_bg.png, goal_fg.png, end.png) and
-assets/gfx/ui/ (title card, mirror, cursors, input hints, button skin).
+silhouette), assets/data/ (map.png, goal_bg.png, goal_fg.png, end.png),
+assets/gfx/ui/ (title card, mirror, cursors, input hints, button skin) and
+desktop/icons/ (the desktop icon at each installed size).
 
 The drawing lives in the `tools/art/` package, one module per kind of
 picture; every run writes the same bytes.
@@ -16,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pngout  # noqa: E402
-from art import actors, canvas, creature, decor, level, screens, tiles  # noqa: E402
+from art import actors, canvas, creature, decor, icon, level, screens, tiles  # noqa: E402
 
 
 def pictures():
@@ -56,6 +57,8 @@ def pictures():
         for action in ("jump", "cancel"):
             out.append((ui + device + "_" + action + ".png", lambda d=device, a=action: screens.input_hint(d, a)))
     out.append((ui + "buttons/button_secondary.png", screens.button_secondary))
+    for size in icon.SIZES:
+        out.append(("desktop/icons/%dx%d.png" % (size, size), lambda s=size: icon.icon(s)))
     return out
 
 

@@ -1,6 +1,7 @@
 #include "platform/assets/AssetManifest.h"
 
 #include "lang/Exception.h"
+#include "platform/assets/DataFolder.h"
 #include "platform/assets/FileInput.h"
 
 #include <nlohmann/json.hpp>
@@ -200,7 +201,8 @@ std::string AssetManifest::resolvePath(const std::string& root, const std::strin
 }
 
 AssetManifest AssetManifest::fromFile(const std::string& path) {
-    return parse(FileInput::read(path, MAX_FILE_SIZE, "an asset manifest"), path);
+    const std::string file = DataFolder::resolve(path);
+    return parse(FileInput::read(file, MAX_FILE_SIZE, "an asset manifest"), file);
 }
 
 AssetManifest AssetManifest::parse(const std::string& text, const std::string& path) {

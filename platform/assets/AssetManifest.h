@@ -45,7 +45,8 @@ public:
     std::string gameFolder;
     std::vector<AssetEntry> assets;
 
-    // Reads and parses a manifest file. Throws lang::DataError naming the
+    // Reads and parses a manifest file (a relative path is found in the
+    // data folder, DataFolder). Throws lang::DataError naming the
     // file (and the entry) when it is missing, unreadable, not a regular
     // file, larger than MAX_FILE_SIZE, empty, not JSON, or its content has
     // the wrong shape: a root path leading outside the game folder, a path

@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/assets/DataFolder.h"
 #include "platform/events/Event.h"
 #include "platform/app/Log.h"
 #include "platform/audio/SoundChannel.h"
@@ -32,7 +33,8 @@ std::shared_ptr<Sound> Sound::streamStatic(std::span<const std::uint8_t> bytes, 
 }
 
 std::shared_ptr<Sound> Sound::streamFile(const std::string& path) {
-    return lang::make<Sound>(SoundData::stream([path] { return SoundDecoder::openFile(path); }));
+    return lang::make<Sound>(
+        SoundData::stream([file = DataFolder::resolve(path)] { return SoundDecoder::openFile(file); }));
 }
 
 void Sound::load(const std::string& url) {

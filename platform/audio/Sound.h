@@ -30,7 +30,8 @@ public:
     // Throws lang::DataError naming `name` when it is not such a file.
     static std::shared_ptr<Sound> fromBytes(std::span<const std::uint8_t> bytes, const std::string& name);
     // A streamed sound over encoded bytes, or over bytes in static storage
-    // (built-in resources), or over a file that each play opens anew.
+    // (built-in resources), or over a file that each play opens anew (a
+    // relative path is found in the data folder, DataFolder).
     // The data is checked once here (lang::DataError).
     static std::shared_ptr<Sound> streamBytes(std::shared_ptr<const lang::Bytes> bytes, const std::string& name);
     static std::shared_ptr<Sound> streamStatic(std::span<const std::uint8_t> bytes, const std::string& name);

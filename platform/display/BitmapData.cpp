@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/assets/DataFolder.h"
 #include "platform/assets/FileInput.h"
 #include "platform/display/PixelBudget.h"
 #include "platform/software/SoftwareRenderer.h"
@@ -543,8 +544,9 @@ std::shared_ptr<BitmapData> BitmapData::fromPNG(std::span<const std::uint8_t> by
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
-    std::string bytes = FileInput::read(path, MAX_FILE_SIZE, "an image file");
-    return fromPNG({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path);
+    const std::string file = DataFolder::resolve(path);
+    std::string bytes = FileInput::read(file, MAX_FILE_SIZE, "an image file");
+    return fromPNG({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, file);
 }
 
 std::vector<std::uint8_t> BitmapData::encodePNG() const {

@@ -143,7 +143,8 @@ public:
     // a large image costs little. An interlaced image's passes are then put
     // in place in one sweep into a second buffer.
     static std::shared_ptr<BitmapData> fromPNG(std::span<const std::uint8_t> bytes, const std::string& name);
-    // Reads and decodes a PNG file; a missing or unreadable file, one that is
+    // Reads and decodes a PNG file (a relative path is found in the data
+    // folder, DataFolder); a missing or unreadable file, one that is
     // not a regular file or is larger than MAX_FILE_SIZE is a
     // lang::DataError too.
     static std::shared_ptr<BitmapData> loadPNG(const std::string& path);

@@ -1,12 +1,10 @@
 #include "platform/storage/Storage.h"
 
 #include "platform/app/Log.h"
+#include "platform/system/UserFolders.h"
 
 #include <cstdlib>
 #include <optional>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -27,23 +25,11 @@ bool safeComponent(const std::string& s) {
     return !s.empty() && s != "." && s != ".." && s.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return "";
-}
-
 std::string baseDirectory() {
     if (!storageState().root.empty()) return storageState().root;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return xdg;
-    std::string home = homeDirectory();
+    std::string home = UserFolders::home();
     return home.empty() ? "" : home + "/.local/share";
 }
 

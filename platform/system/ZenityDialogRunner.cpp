@@ -1,6 +1,7 @@
 #include "platform/system/ZenityDialogRunner.h"
 
 #include "platform/system/ChildProcess.h"
+#include "platform/system/UserFolders.h"
 
 #include <memory>
 
@@ -52,11 +53,17 @@ private:
 
 std::vector<std::string> ZenityDialogRunner::arguments(Kind kind, const std::string& proposedName) const {
     std::vector<std::string> argv{_program, "--file-selection"};
+    // The dialog opens in the user's documents folder (else the home
+    // folder), whatever the program's working directory is.
+    std::string folder = UserFolders::forFiles();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
     if (kind == Kind::SAVE) {
         argv.push_back("--save");
         argv.push_back("--confirm-overwrite");
         // One argument whatever the name holds (blanks, colons, quotes).
-        if (!proposedName.empty()) argv.push_back("--filename=" + proposedName);
+        if (!folder.empty() || !proposedName.empty()) argv.push_back("--filename=" + folder + proposedName);
+    } else if (!folder.empty()) {
+        argv.push_back("--filename=" + folder);
     }
     return argv;
 }

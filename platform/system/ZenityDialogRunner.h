@@ -10,7 +10,7 @@ namespace platform {
 // File dialogs through the zenity program, started with an argument vector
 // (never through a shell) and polled without blocking. zenity prints the
 // chosen path and exits 0; it exits 1 when cancelled. A system without
-// zenity gives UNAVAILABLE.
+// zenity gives UNAVAILABLE. Both dialogs open in UserFolders::forFiles.
 class ZenityDialogRunner : public FileDialogRunner {
 public:
     // The program, "zenity" unless a test names another.

@@ -2,6 +2,7 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
+#include "platform/assets/DataFolder.h"
 #include "platform/assets/FileInput.h"
 #include "platform/text/GlyphCache.h"
 
@@ -85,9 +86,10 @@ std::shared_ptr<Font> Font::fromBytes(std::shared_ptr<lang::Bytes> bytes, const 
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {
-    auto bytes = FileInput::readBytesIfPresent(path, MAX_FILE_SIZE, "a font file");
+    const std::string file = DataFolder::resolve(path);
+    auto bytes = FileInput::readBytesIfPresent(file, MAX_FILE_SIZE, "a font file");
     if (!bytes) return nullptr;
-    return fromBytes(std::move(bytes), path);
+    return fromBytes(std::move(bytes), file);
 }
 
 std::shared_ptr<Font> Font::registerFont(const std::shared_ptr<Font>& font) {
@@ -110,7 +112,7 @@ std::shared_ptr<Font> Font::registerFont(std::shared_ptr<lang::Bytes> bytes, con
 
 std::shared_ptr<Font> Font::registerFont(const std::string& path) {
     auto font = fromFile(path);
-    if (!font) throw lang::Exception("fonts: cannot read the font file \"" + path + "\"");
+    if (!font) throw lang::Exception("fonts: cannot read the font file \"" + DataFolder::resolve(path) + "\"");
     return registerFont(font);
 }
 

@@ -32,7 +32,8 @@ public:
     // The most bytes a font file may hold.
     static constexpr std::size_t MAX_FILE_SIZE = std::size_t(64) << 20;
 
-    // Reads a font file; null when nothing exists at the path; throws
+    // Reads a font file (a relative path is found in the data folder,
+    // DataFolder); null when nothing exists at the path; throws
     // lang::DataError when it cannot be read, is not a regular file, is
     // larger than MAX_FILE_SIZE or is not a font.
     static std::shared_ptr<Font> fromFile(const std::string& path);

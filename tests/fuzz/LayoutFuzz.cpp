@@ -8,6 +8,7 @@
 #include "lang/Exception.h"
 #include "lang/StaticInit.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/DataFolder.h"
 #include "pxl/PxG.h"
 #include "pxl/PxStaticInit.h"
 #include "pxl/addons/ui/layout/PxUI.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lang::StaticInit::run();
     PxG::width = 240;
     PxG::height = 135;
-    platform::Assets::registerLibrary("default", uitest::layoutLibrary(std::string(QB_SOURCE_DIR) + "/tests/data/ui"));
+    platform::Assets::registerLibrary("default", uitest::layoutLibrary(platform::DataFolder::resolve("tests/data/ui")));
     return 0;
 }
 

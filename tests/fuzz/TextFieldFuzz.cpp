@@ -52,11 +52,10 @@ platform::TextFormat formatFrom(Reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Found in the data folder (the source tree), from any working folder.
     static const bool fontsRegistered = [] {
-        const char* root = std::getenv("QB_SOURCE_DIR");
-        const std::string base = root ? std::string(root) + "/" : std::string();
-        platform::Font::registerFont(base + "pxl/embedded/fonts/pxl_small.ttf");
-        platform::Font::registerFont(base + "assets/fonts/Picory.ttf");
+        platform::Font::registerFont("pxl/embedded/fonts/pxl_small.ttf");
+        platform::Font::registerFont("assets/fonts/Picory.ttf");
         return true;
     }();
     (void)fontsRegistered;

@@ -3,6 +3,7 @@
 #include "lang/Exception.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/DataFolder.h"
 #include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
 #include "tests/TestSupport.h"
@@ -58,18 +59,41 @@ TEST_F(ManifestResourcesTest, AnAlreadyLoadedLibraryIsPreloadedAsIs) {
     EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
 }
 
-TEST_F(ManifestResourcesTest, WithoutConfigTheRootIsTheWorkingDirectory) {
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(testsupport::tempDir("manifest-root"));
-    std::string error;
-    try {
-        ManifestResources::init(lang::Dynamic());
-    } catch (const lang::Exception& e) {
-        error = e.what();
+// The game runs from any folder: its root is the data folder found from
+// where the program is (for this test program, the source tree), and a root
+// given relative is taken there too, never in the working directory.
+TEST_F(ManifestResourcesTest, TheRootIsTheDataFolderWhateverTheWorkingDirectory) {
+    const std::string folder = platform::DataFolder::path();
+    struct Case {
+        const char* label;
+        lang::Dynamic config;
+        std::string root;
+    } cases[] = {
+        {"no config", lang::Dynamic(), folder},
+        {"a relative root", lang::Dynamic::object({{"rootPath", "./"}}), folder + "./"},
+    };
+    const auto previous = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Assets::unloadLibraries();
+        platform::Font::clearRegistry();
+        std::filesystem::current_path(testsupport::tempDir("manifest-root"));
+        std::string error;
+        std::shared_ptr<platform::AssetLibrary> library;
+        try {
+            ManifestResources::init(c.config);
+            library = Assets::loadLibrary("default");
+        } catch (const lang::Exception& e) {
+            error = e.what();
+        }
+        std::filesystem::current_path(previous);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(ManifestResources::rootPath, c.root);
+        EXPECT_EQ(platform::Font::enumerateFonts().size(), 4u);
+        EXPECT_EQ(Assets::libraryPaths()["default"], c.root + "manifest/default.json");
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(Assets::getPath("assets/fonts/Picory.ttf"), folder + "assets/fonts/Picory.ttf");
     }
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(ManifestResources::rootPath, "./");
-    EXPECT_NE(error.find("./assets/fonts/Picory.ttf"), std::string::npos) << error;
 }
 
 TEST_F(ManifestResourcesTest, TheGameManifestResolvesItsAssets) {

@@ -176,15 +176,27 @@ protected:
     std::string dir;
 };
 
-TEST_F(ZenityRunnerTest, ArgumentVectorsKeepTheNameWhole) {
+// Both dialogs open in the user's folder (UserFoldersTest tells which),
+// never in the program's working directory.
+TEST_F(ZenityRunnerTest, ArgumentVectorsKeepTheNameWholeInTheUsersFolder) {
+    const std::string home = testsupport::tempDir("zenity-home");
+    testsupport::ScopedEnv homeEnv("HOME", home.c_str());
+    testsupport::ScopedEnv configEnv("XDG_CONFIG_HOME", testsupport::tempDir("zenity-config").c_str());
     auto r = run("echo '/home/u/my save.txt'\n", FileDialogRunner::Kind::SAVE,
                  "quillbramble_2025-03-07 18:04:09.txt");
     EXPECT_EQ(r.status, FileDialogRunner::Status::CHOSEN);
     EXPECT_EQ(r.path, "/home/u/my save.txt");
-    EXPECT_EQ(systemtest::readFile(dir + "/args"),
-              "--file-selection\n--save\n--confirm-overwrite\n--filename=quillbramble_2025-03-07 18:04:09.txt\n");
+    EXPECT_EQ(systemtest::readFile(dir + "/args"), "--file-selection\n--save\n--confirm-overwrite\n--filename=" +
+                                                      home + "/quillbramble_2025-03-07 18:04:09.txt\n");
     r = run("echo /tmp/a\n", FileDialogRunner::Kind::OPEN, "");
     EXPECT_EQ(r.status, FileDialogRunner::Status::CHOSEN);
+    EXPECT_EQ(systemtest::readFile(dir + "/args"), "--file-selection\n--filename=" + home + "/\n");
+
+    // No folder known: the dialog's own choice, and the name alone.
+    testsupport::ScopedEnv noHome("HOME", (home + "/gone").c_str());
+    run("exit 1\n", FileDialogRunner::Kind::SAVE, "a.txt");
+    EXPECT_EQ(systemtest::readFile(dir + "/args"), "--file-selection\n--save\n--confirm-overwrite\n--filename=a.txt\n");
+    run("exit 1\n", FileDialogRunner::Kind::OPEN, "");
     EXPECT_EQ(systemtest::readFile(dir + "/args"), "--file-selection\n");
 }
 

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The game runs from any folder and installs like a Linux game, in a real
+# window on the test command's display (any screen size):
+#   runs_from_anywhere.sh built <program>
+#     the build tree's program, started in an empty folder, reaches the
+#     title, reading the source tree's data;
+#   runs_from_anywhere.sh installed <build dir> <cmake>
+#     `cmake --install` into a fresh prefix whose name holds a blank: the
+#     installed tree holds the program, the manifest and exactly the files
+#     it lists, the desktop entry (accepted by desktop-file-validate, its
+#     Exec the installed program, its icon installed), the icon and the
+#     fonts' licences, and nothing else; the installed program, started
+#     from /, reads only its installed data folder and reaches the title.
+# The title is reached when its slot reads are logged (a fresh user data
+# folder has no save) and the game then runs on with no asset missing; a
+# SIGTERM then ends it with status 0 (no leak reported in a sanitizer build).
+set -u
+mode=$1
+target=$2
+cmake=${3:-cmake}
+here=$(cd "$(dirname "$0")" && pwd)
+source_tree=$(cd "$here/../.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
+    echo "no display, but the test command promises one"
+    exit 1
+  fi
+  echo "no display: skipped"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && tail -n 30 "$work/game.log"
+  exit 1
+}
+
+# Starts `program` in `folder` with a fresh user data folder and waits for
+# the title; the log is $work/game.log.
+reaches_title() {
+  local program=$1 folder=$2
+  mkdir -p "$work/data"
+  (cd "$folder" && exec env XDG_DATA_HOME="$work/data" "$program" -v) >"$work/game.log" 2>&1 &
+  pid=$!
+  local wid
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window"
+  for _ in $(seq 240); do
+    grep -q 'No save data found: ' "$work/game.log" && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before the title"
+    sleep 0.25
+  done
+  grep -q 'No save data found: ' "$work/game.log" || fail "the title was not reached"
+  # The title runs on for a while.
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "the game ended at the title"
+  kill -TERM "$pid"
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "the game exited with status $status"
+  grep -q "render context opengl" "$work/game.log" || fail "the game drew without OpenGL"
+  # An asset the title asks for and cannot have is logged by the library
+  # or the sound front end.
+  grep -E "^assets: |^sound: there is no |plays nothing|^Error" "$work/game.log" |
+    grep -v "^assets: the data folder is " && fail "the title missed data"
+  grep -q "ERROR: LeakSanitizer" "$work/game.log" && fail "leaks reported at exit"
+  return 0
+}
+
+# The data folder the program logged.
+data_folder() { sed -n 's/^assets: the data folder is \(.*\) (the program is in .*)$/\1/p' "$work/game.log"; }
+
+case "$mode" in
+built)
+  mkdir -p "$work/elsewhere"
+  reaches_title "$target" "$work/elsewhere"
+  [ "$(realpath "$(data_folder)")" = "$(realpath "$source_tree")" ] ||
+    fail "the data folder is \"$(data_folder)\", not the source tree"
+  ;;
+installed)
+  prefix="$work/a prefix"
+  "$cmake" --install "$target" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+    cat "$work/install.log"
+    fail "the install step failed"
+  }
+  # What the tree must hold, from the manifest itself.
+  /usr/bin/python3 - "$source_tree" >"$work/expected" <<'EOF' || fail "the manifest does not read"
+import json, os, sys
+root = sys.argv[1]
+manifest = json.load(open(os.path.join(root, "manifest/default.json")))
+library = os.path.normpath(os.path.join(root, "manifest", manifest.get("rootPath", "")))
+files = {"bin/quillbramble", "share/quillbramble/manifest/default.json",
+         "share/applications/quillbramble.desktop"}
+for entry in manifest["assets"]:
+    for path in ([entry["path"]] if entry.get("path") else []) + entry.get("pathGroup", []):
+        files.add("share/quillbramble/" + os.path.relpath(os.path.join(library, path), root))
+for size in (16, 32, 48, 64, 128, 256):
+    files.add("share/icons/hicolor/%dx%d/apps/quillbramble.png" % (size, size))
+for licence in ("assets/fonts/LICENSE.txt", "pxl/embedded/fonts/LICENSE.txt"):
+    files.add("share/doc/quillbramble/" + licence)
+print("\n".join(sorted(files)))
+EOF
+  (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed"
+  LC_ALL=C sort -o "$work/expected" "$work/expected"
+  diff "$work/expected" "$work/installed" || fail "the installed tree differs from the expected files (< expected, > installed)"
+  while read -r f; do
+    case "$f" in share/quillbramble/*)
+      cmp -s "$source_tree/${f#share/quillbramble/}" "$prefix/$f" || fail "$f differs from the source tree's" ;;
+    esac
+  done <"$work/expected"
+
+  entry="$prefix/share/applications/quillbramble.desktop"
+  command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is not installed (scripts/install-deps.sh installs it)"
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  program=$(/usr/bin/python3 -c 'import shlex, sys; print(shlex.split(sys.argv[1])[0])' "$exec_line")
+  [ "$program" = "$prefix/bin/quillbramble" ] || fail "the entry runs \"$program\", not the installed program"
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  [ -f "$prefix/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "the entry's icon \"$icon\" is not installed"
+
+  reaches_title "$prefix/bin/quillbramble" /
+  [ "$(realpath "$(data_folder)")" = "$(realpath "$prefix/share/quillbramble")" ] ||
+    fail "the data folder is \"$(data_folder)\", not the installed one"
+  # Nothing was written into the installed tree (saves go to the user's
+  # data folder).
+  (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) | diff -q - "$work/installed" >/dev/null ||
+    fail "the game wrote into its installed tree"
+  [ -n "$(find "$work/data" -name '*.sol' | head -n1)" ] || fail "the game wrote no save into the user's data folder"
+  ;;
+*)
+  fail "unknown mode $mode"
+  ;;
+esac
+echo "runs from anywhere ($mode): passed"
+exit 0
