@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and runs it from the project root (its assets and manifest
-# are found under the working directory). Extra arguments go to the game,
-# for example --window-width=1280 --window-height=720.
+# Builds the game and runs it (it finds its assets and manifest in the
+# project wherever it runs). Extra arguments go to the game, for example
+# --window-width=1280 --window-height=720.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
