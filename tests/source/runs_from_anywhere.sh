@@ -43,8 +43,13 @@ reaches_title() {
   mkdir -p "$work/data"
   (cd "$folder" && exec env XDG_DATA_HOME="$work/data" "$program" -v) >"$work/game.log" 2>&1 &
   pid=$!
-  local wid
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+  local wid=
+  for _ in $(seq 240); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before it showed its window"
+    sleep 0.25
+  done
   [ -n "$wid" ] || fail "no window"
   for _ in $(seq 240); do
     grep -q 'No save data found: ' "$work/game.log" && break

@@ -64,8 +64,9 @@ TEST(DataFolder, IsFoundFromWhereTheProgramIs) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(DataFolder::locate(c.program, installed, t.root + "/build", t.root + "/source"), c.expected);
     }
-    // Without a build tree (not known) a program outside an install reads
-    // no source tree.
+    // Without a build tree known, no folder is taken for one, not even the
+    // working folder the program runs in.
+    InFolder inBuild(t.root + "/build");
     EXPECT_EQ(DataFolder::locate(t.root + "/build/tests/platform", installed, "", t.root + "/source"),
               t.root + "/build/tests/share/quillbramble/");
 }
