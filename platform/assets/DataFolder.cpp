@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 // QB_INSTALLED_DATA (the data folder relative to an installed program's
