@@ -38,6 +38,19 @@ const std::map<std::string, std::string> Constants::short_description = {
     {"archive", "Archive"}, {"gallery", "Gallery"},     {"tribunal", "Tribunal"},
 };
 
+std::string Constants::itemName(const std::string& name) {
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    std::string words;
+    words.reserve(name.size() + 4);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && upper(name[i]) && lower(name[i - 1])) words.push_back(' ');
+        words.push_back(name[i]);
+    }
+    if (!words.empty() && lower(words[0])) words[0] = static_cast<char>(words[0] - 'a' + 'A');
+    return words;
+}
+
 double Constants::distance(double x1, double y1, double x2, double y2) {
     const double dx = x1 - x2, dy = y1 - y2;
     return std::sqrt(dx * dx + dy * dy);
