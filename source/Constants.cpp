@@ -10,6 +10,7 @@
 #include "pxl/tweens/misc/VarTween.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -39,15 +40,16 @@ const std::map<std::string, std::string> Constants::short_description = {
 };
 
 std::string Constants::itemName(const std::string& name) {
-    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    std::string words;
-    words.reserve(name.size() + 4);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (i > 0 && upper(name[i]) && lower(name[i - 1])) words.push_back(' ');
+    // The program keeps the "C" locale: these test and change ASCII letters
+    // only.
+    auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+    if (name.empty()) return name;
+    std::string words(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (upper(name[i]) && lower(name[i - 1])) words.push_back(' ');
         words.push_back(name[i]);
     }
-    if (!words.empty() && lower(words[0])) words[0] = static_cast<char>(words[0] - 'a' + 'A');
     return words;
 }
 

@@ -126,6 +126,17 @@ TEST_F(TopButtonsTest, OnlyWhatLiesUnderAButtonCounts) {
     ASSERT_EQ(one.size(), 1u) << hiddenList(one);
     EXPECT_NE(one.front().message.find("at game height 135 "), std::string::npos) << one.front().text();
     EXPECT_TRUE(MapValidator::checkTopButtons(level, {Rect{229, 3, 1, 1}}).empty());
+
+    // A room shorter than the view shows at the screen's bottom: the Record
+    // Vaults (20 rows) seen with their top at the screen's top only up to
+    // 160 rows. Their compass then shows at (84, 44) at the right limit.
+    bool named = false;
+    for (const auto& v : MapValidator::checkTopButtons(maptest::read(*committed), {Rect{84, 44, 1, 1}}))
+        if (v.objectId == 203) {
+            named = true;
+            EXPECT_NE(v.message.find("at game heights 111 to 160 "), std::string::npos) << v.text();
+        }
+    EXPECT_TRUE(named);
 }
 
 TEST(PlayButtons, ReadsPlacesAndSizesFromTheElementOrItsDefinition) {
