@@ -630,7 +630,6 @@ std::vector<MapValidator::Violation> MapValidator::checkTopButtons(const LevelMo
                                                                    const std::vector<ScreenRect>& buttons) {
     std::vector<Violation> out;
     for (const auto& region : level.regions) {
-        if (region.width <= 0 || region.height <= 0) continue;
         std::vector<Watched> watched;
         for (const auto& o : level.objects)
             if ((o.type == "Item" || o.type == "Music" || o.type == "Checkpoint") &&
