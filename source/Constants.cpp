@@ -10,6 +10,7 @@
 #include "pxl/tweens/misc/VarTween.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -37,6 +38,20 @@ const std::map<std::string, std::string> Constants::short_description = {
     {"dungeon", "Dungeon"}, {"courtyard", "Courtyard"}, {"entryway", "Entryway"},
     {"archive", "Archive"}, {"gallery", "Gallery"},     {"tribunal", "Tribunal"},
 };
+
+std::string Constants::itemName(const std::string& name) {
+    // The program keeps the "C" locale: these test and change ASCII letters
+    // only.
+    auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+    if (name.empty()) return name;
+    std::string words(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (upper(name[i]) && lower(name[i - 1])) words.push_back(' ');
+        words.push_back(name[i]);
+    }
+    return words;
+}
 
 double Constants::distance(double x1, double y1, double x2, double y2) {
     const double dx = x1 - x2, dy = y1 - y2;

@@ -38,6 +38,14 @@ public:
     // Zone name -> the zone's title.
     static const std::map<std::string, std::string> short_description;
 
+    // What a player reads for an item or tutorial topic name: the name's
+    // words split where a lower-case letter meets a capital and the first
+    // letter capitalised ("dungeonMap" -> "Dungeon Map", "SuperJumpyBoots"
+    // -> "Super Jumpy Boots", "map" -> "Map"); names already written in
+    // words stay as they are ("How To Stop"). ASCII letters only are
+    // changed.
+    static std::string itemName(const std::string& name);
+
     // Euclidean distance between (x1, y1) and (x2, y2).
     static double distance(double x1, double y1, double x2, double y2);
     // Direction from the first point to the second, in radians:

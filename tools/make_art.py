@@ -3,8 +3,9 @@
 assets/images/ (player sheets, indicator, creatures and items, icons,
 tutorials, zone patterns, the tileset, the decor pictures, the map
 silhouette), assets/data/ (map.png, goal_bg.png, goal_fg.png, end.png),
-assets/gfx/ui/ (title card, mirror, cursors, input hints, button skin) and
-desktop/icons/ (the desktop icon at each installed size).
+assets/gfx/ui/ (title card, mirror, cursors, input hints, button skins, the
+pause screen's item icons) and desktop/icons/ (the desktop icon at each
+installed size).
 
 The drawing lives in the `tools/art/` package, one module per kind of
 picture; every run writes the same bytes.
@@ -57,6 +58,10 @@ def pictures():
         for action in ("jump", "cancel"):
             out.append((ui + device + "_" + action + ".png", lambda d=device, a=action: screens.input_hint(d, a)))
     out.append((ui + "buttons/button_secondary.png", screens.button_secondary))
+    for on, name in ((True, "button_on"), (False, "button_off")):
+        out.append((ui + "buttons/" + name + ".png", lambda o=on: screens.button_switch(o)))
+    for name, picture in screens.item_icons():
+        out.append((ui + "items/" + name + ".png", lambda p=picture: p))
     for size in icon.SIZES:
         out.append(("desktop/icons/%dx%d.png" % (size, size), lambda s=size: icon.icon(s)))
     return out

@@ -1,5 +1,6 @@
 // Item pickups: the world freezes and darkens, the item flies to the centre
-// of the screen, grows, opens and shrinks under its name; then the menu
+// of the screen, grows, opens and shrinks under its name (in words:
+// "dungeonMap" shows as "Dungeon Map"); then the menu
 // page or the tutorial of the item opens and the player waits under
 // "Ready.". A checkpoint stands where the item lay and progress is saved at
 // once.
@@ -18,6 +19,7 @@
 #include "pxl/tweens/PxEase.h"
 #include "pxl/tweens/PxTween.h"
 #include "pxl/tweens/PxTweenManager.h"
+#include "source/Constants.h"
 #include "source/actors/Item.h"
 #include "source/actors/Player.h"
 
@@ -157,8 +159,9 @@ void PlayState::checkItems() {
             auto self = weak.lock();
             auto shown = weakItem.lock();
             if (!self || !shown) return;
-            auto caption = lang::make<PxText>(0.0, PxG::height / 2.0 + 10, static_cast<double>(PxG::width),
-                                              contains(name, "Music") ? std::string("New Song Unlocked!") : name);
+            const std::string words =
+                contains(name, "Music") ? std::string("New Song Unlocked!") : Constants::itemName(name);
+            auto caption = lang::make<PxText>(0.0, PxG::height / 2.0 + 10, static_cast<double>(PxG::width), words);
             caption->set_alignment(std::string("center"));
             caption->setFormat(std::string(TITLE_FONT), 16, PxColor(0xFFFFFFFFu), caption->get_alignment());
             caption->scrollFactor->set(0, 0);

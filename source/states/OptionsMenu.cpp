@@ -7,6 +7,7 @@
 #include "pxl/PxSprite.h"
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/controls/PxUISprite.h"
+#include "pxl/addons/ui/controls/PxUITypedButton.h"
 #include "pxl/addons/ui/layout/Anchor.h"
 #include "pxl/addons/ui/layout/PxUI.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
@@ -157,7 +158,9 @@ void OptionsMenu::create() {
     for (std::size_t i = 0; i < optionsmenu::ITEM_BUTTONS && i < Constants::boots.size(); ++i) {
         const std::string& item = Constants::boots[i];
         if (owns(item)) continue;
-        auto button = requiredWidget<PxUIButton>(_ui, LAYOUT, optionsmenu::buttonName(item), "PxUIButton");
+        // A text or a picture button: the layout picks what an item's
+        // button shows.
+        auto button = requiredWidget<PxUITypedButton>(_ui, LAYOUT, optionsmenu::buttonName(item), "PxUITypedButton");
         button->set_active(false);
         button->set_alpha(0.2);
     }
@@ -485,7 +488,7 @@ void OptionsMenu::getEvent(const std::string& name, const std::shared_ptr<lang::
         if (options && options->isBound() && !options->flush())
             platform::Log::warn("menus: the options could not be written; they stay in memory");
     } else if (name == "over_button" || name == "down_button") {
-        if (named && owns(id) && boot_name) boot_name->set_text(shortName(id));
+        if (named && owns(id) && boot_name) boot_name->set_text(shortName(Constants::itemName(id)));
         if (name == "over_button" && hover_sound && !hover_sound->get_playing()) hover_sound->play();
     } else if (name == "out_button") {
         if (named && owns(id) && boot_name) boot_name->set_text("");

@@ -105,7 +105,8 @@ public:
     // "N: name" for the track `song` in `songs` (N from 1; 0 when absent).
     static std::string trackText(const std::vector<std::string>& songs, const std::string& song);
     // What an item button's name shows: the first 15 characters, then
-    // "..." when there were more.
+    // "..." when there were more. The screen passes it the item's name in
+    // words (Constants::itemName).
     static std::string shortName(const std::string& name);
 
     // Moves the marker after the picture moved and re-applies the clipping.

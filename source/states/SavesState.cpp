@@ -181,7 +181,11 @@ void SavesState::loadSaveSlot(const std::string& slot) {
 
     if (content.state == SlotRecords::State::RECORD) {
         const lang::Dynamic& record = content.record;
-        setLabel(SlotRecords::areaName(record.field("level")));
+        // The area as the player reads it ("Dungeon"); an area the game does
+        // not know shows as the record names it.
+        const std::string area = SlotRecords::areaName(record.field("level"));
+        const auto title = Constants::short_description.find(area);
+        setLabel(title == Constants::short_description.end() ? area : title->second);
         if (button) {
             auto time = lang::make<PxText>(button->x - 4, button->y, button->get_width(),
                                            SlotRecords::playTime(record.field("clock")));

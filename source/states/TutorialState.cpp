@@ -99,7 +99,7 @@ void TutorialState::create() {
     cancel->addKey(tutorial_state::KEY_ESCAPE, tutorial_state::JUST_RELEASED);
     cancel->addGamepad(tutorial_state::PAD_BACK, tutorial_state::JUST_RELEASED);
 
-    requiredWidget<PxUIText>(_ui, LAYOUT, ITEM_NAME, "PxUIText")->set_text(item);
+    requiredWidget<PxUIText>(_ui, LAYOUT, ITEM_NAME, "PxUIText")->set_text(Constants::itemName(item));
 
     const std::int32_t index = topicIndex();
 

@@ -17,7 +17,7 @@ class PxUIText;
 // caption and, for three topics, the picture of the key or pad button to
 // use. Topics are the names of Constants::boots; the position of the name
 // there indexes the four tables. The layout "tutorial" shows the topic in
-// its PxUIText "item_name" (required) and closes on its button "close";
+// words (Constants::itemName) in its PxUIText "item_name" (required) and closes on its button "close";
 // Escape or the pad's BACK, released, close it too. A click is taken only
 // from a button at full opacity.
 class TutorialState : public DorivodozoPopup {

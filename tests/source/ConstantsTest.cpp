@@ -60,6 +60,30 @@ TEST(Constants, HoldTheGamesValues) {
     EXPECT_EQ(Constants::short_description, zones);
 }
 
+TEST(Constants, ItemNamesReadAsWords) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"dungeonMap", "Dungeon Map"},
+        {"tribunalCompass", "Tribunal Compass"},
+        {"JumpyBoots", "Jumpy Boots"},
+        {"SuperJumpyBoots", "Super Jumpy Boots"},
+        {"How To Change Direction (Part 1)", "How To Change Direction (Part 1)"},
+        {"Front Door Key", "Front Door Key"},
+        {"map", "Map"},
+        {"compass", "Compass"},
+        // Capitals in a row and digits are no word breaks.
+        {"NPCBoots", "NPCBoots"},
+        {"area2Map", "Area2Map"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Constants::itemName(c.name), c.shown);
+    }
+}
+
 TEST(Constants, DistanceAngleAndClamp) {
     EXPECT_EQ(Constants::distance(0, 0, 3, 4), 5);
     EXPECT_EQ(Constants::distance(3, 4, 0, 0), 5);

@@ -216,7 +216,7 @@ sleep 1
 options_masks=(--tolerance=24 11,21,104,91 196,36,20,20 0,0,240,2 0,0,4,135 236,0,4,135 0,133,240,2)
 key Escape
 golden options/revealed.png "${options_masks[@]}"
-click 134 62         # "ju": JumpyBoots, owned
+click 134 62         # the JumpyBoots button (owned)
 # The tutorial over it: the picture (animated) and the cursor masked.
 golden game/popups/tutorial.png --see-through=000000 88,43,64,48 110,106,20,20
 click 120 114        # "close"

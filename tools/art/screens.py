@@ -387,3 +387,69 @@ def button_secondary():
     C.rect(img, 2, 22, 20, 1, P.UI_DARK)
     C.rect(img, 22, 2, 1, 20, P.UI_DARK)
     return img
+
+
+# The switches' skins: 24 x 10, nine-slice 8, 1, 16, 9 (left cap with the
+# lamp, a middle that stretches across, a right cap; the button is 10 high,
+# so nothing stretches up or down). "on" is the toggled skin.
+LAMP = {True: (C.rgb("#2E8A4E"), C.rgb("#5FE08A"), C.rgb("#D2FADF")),
+        False: (K, C.rgb("#262834"), C.rgb("#3A3C4C"))}
+
+
+def button_switch(on):
+    """24 x 10 plate with a round lamp in its left cap: lit green when the
+    switch is on, dark when it is off."""
+    img = C.new(24, 10)
+    C.rect(img, 1, 1, 22, 8, P.UI_MID)
+    C.rect(img, 1, 0, 22, 1, K)
+    C.rect(img, 1, 9, 22, 1, K)
+    C.rect(img, 0, 1, 1, 8, K)
+    C.rect(img, 23, 1, 1, 8, K)
+    C.rect(img, 2, 1, 20, 1, P.UI_LIGHT)
+    C.rect(img, 1, 2, 1, 6, P.UI_LIGHT)
+    C.rect(img, 2, 8, 20, 1, P.UI_DARK)
+    C.rect(img, 22, 2, 1, 6, P.UI_DARK)
+    rim, lamp, shine = LAMP[on]
+    C.grid(img, 3, 3, [".rr.", "rlsr", "rllr", ".rr."], dict(r=rim, l=lamp, s=shine))
+    return img
+
+
+# The pause screen's item buttons: one 12 x 12 icon per item, named after
+# the file it is written to (assets/gfx/ui/items/<name>.png). The boots in
+# the collectibles' magenta and gold with the mark of their ability; the
+# notes as a slip of paper with a gold fold and the sign of their topic.
+NOTE_SIGNS = {
+    "note_stop": ["o.o", "o.o", "o.o", "o.o", "o.o"],
+    "note_cancel": ["o...o", ".o.o.", "..o..", ".o.o.", "o...o"],
+    "note_helpful_info": [".o.", "...", "oo.", ".o.", "ooo"],
+    "note_pushable_types": ["ooooo", "o.o.o", "oo.oo", "o.o.o", "ooooo"],
+    # Two opposite arrows, with the part's number in dots under them.
+    "note_direction_1": ["...o.", "ooooo", "...o.", ".o...", "ooooo", ".o...", ".....", "..o.."],
+    "note_direction_2": ["...o.", "ooooo", "...o.", ".o...", "ooooo", ".o...", ".....", ".o.o."],
+    "note_direction_3": ["...o.", "ooooo", "...o.", ".o...", "ooooo", ".o...", ".....", "o.o.o"],
+}
+
+
+def item_icons():
+    """(file name, picture) of every item button's icon, boots first, then
+    the notes, in the order of the game's list."""
+    out = [(kind.lower().replace("superjumpy", "super_jumpy") + "_boots", boot_icon(kind)) for kind in BOOTS]
+    for name, sign in NOTE_SIGNS.items():
+        f = C.new(12, 12)
+        C.grid(f, 1, 0, [
+            "ooooooo...",
+            "oppppppo..",
+            "oppppppgo.",
+            "opppppppgo",
+            "oppppppppo",
+            "oppppppppo",
+            "oppppppppo",
+            "oppppppppo",
+            "oppppppppo",
+            "oppppppppo",
+            "oppppppppo",
+            "oooooooooo",
+        ], dict(o=K, p=C.rgb("#E8DCC0"), g=P.GOLD))
+        C.grid(f, 6 - len(sign[0]) // 2, 6 - (len(sign) + 1) // 2, sign, dict(o=P.UI_DARK))
+        out.append((name, f))
+    return out

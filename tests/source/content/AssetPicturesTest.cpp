@@ -96,6 +96,16 @@ std::vector<PictureCase> pictureTable() {
         for (const char* action : {"jump", "cancel"})
             t.push_back({ui + device + "_" + action + ".png", 0, 0, 1, 0, 0, 14, 9});
     t.push_back({ui + "buttons/button_secondary.png", 0, 0, 1, 24, 24});
+    // The switches' skins (off, and on: the toggled one), drawn for a
+    // button 10 high.
+    for (const char* skin : {"button_off", "button_on"})
+        t.push_back({ui + "buttons/" + skin + ".png", 0, 0, 1, 24, 10});
+    // The pause screen's item buttons' pictures.
+    for (const char* icon : {"jumpy_boots", "smashy_boots", "pushy_boots", "stompy_boots", "gravity_boots",
+                             "speedy_boots", "super_jumpy_boots", "sturdy_boots", "note_stop", "note_direction_1",
+                             "note_cancel", "note_direction_2", "note_helpful_info", "note_direction_3",
+                             "note_pushable_types"})
+        t.push_back({ui + "items/" + icon + ".png", 0, 0, 1, 12, 12});
     return t;
 }
 

@@ -564,3 +564,123 @@ std::string MapValidator::Violation::text() const {
 }
 
 std::vector<MapValidator::Violation> MapValidator::check(const LevelModel& level) { return Checker(level).run(); }
+
+namespace {
+
+// The camera's scroll at one limit of a room [low, high) for a view of
+// `size` pixels: as the camera clamps it, the upper bound wins when the room
+// is smaller than the view.
+int lowLimit(int low, int high, int size) { return std::min(low, high - size); }
+int highLimit(int high, int size) { return high - size; }
+
+// What lies under the buttons in one room: tiles with what names them.
+struct Watched {
+    int x, y;
+    const LevelModel::Object* object;  // null for a ledge
+    int island;                        // the ledge's island, -1 for an object
+};
+
+// The islands of a region: free-standing masses of drawn solid tiles (eight
+// neighbours), none touching the region's outermost tiles; their WALLS
+// tiles, the faces the player lands on, are the ledges.
+std::vector<Watched> ledges(const LevelModel& level, const LevelModel::Object& region) {
+    const int rx = region.x / RULE_TILE, ry = region.y / RULE_TILE;
+    const int rw = region.width / RULE_TILE, rh = region.height / RULE_TILE;
+    auto solid = [&](int x, int y) {
+        return level.inside(x, y) && TilesetTable::isSolid(level.drawnGid(x, y) & ~LevelModel::FLIP_BITS);
+    };
+    std::vector<char> seen(static_cast<std::size_t>(std::max(rw, 0)) * std::max(rh, 0), 0);
+    std::vector<Watched> out;
+    int islands = 0;
+    for (int y = ry; y < ry + rh; ++y)
+        for (int x = rx; x < rx + rw; ++x) {
+            if (!solid(x, y) || seen[(y - ry) * rw + (x - rx)]) continue;
+            std::vector<std::pair<int, int>> mass, stack{{x, y}};
+            seen[(y - ry) * rw + (x - rx)] = 1;
+            bool free = true;
+            while (!stack.empty()) {
+                auto [cx, cy] = stack.back();
+                stack.pop_back();
+                mass.push_back({cx, cy});
+                if (cx == rx || cy == ry || cx == rx + rw - 1 || cy == ry + rh - 1) free = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < rx || ny < ry || nx >= rx + rw || ny >= ry + rh || !solid(nx, ny) ||
+                            seen[(ny - ry) * rw + (nx - rx)])
+                            continue;
+                        seen[(ny - ry) * rw + (nx - rx)] = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            if (!free) continue;
+            // Reading order, so that an island is named by its top-left ledge.
+            std::sort(mass.begin(), mass.end(),
+                      [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+            for (auto [mx, my] : mass)
+                if (level.isWall(mx, my)) out.push_back({mx, my, nullptr, islands});
+            ++islands;
+        }
+    return out;
+}
+
+}  // namespace
+
+std::vector<MapValidator::Violation> MapValidator::checkTopButtons(const LevelModel& level,
+                                                                   const std::vector<ScreenRect>& buttons) {
+    std::vector<Violation> out;
+    for (const auto& region : level.regions) {
+        std::vector<Watched> watched;
+        for (const auto& o : level.objects)
+            if ((o.type == "Item" || o.type == "Music" || o.type == "Checkpoint") &&
+                level.regionAt(o.tileX(), o.tileY()) == &region)
+                watched.push_back({o.tileX(), o.tileY(), &o, -1});
+        for (const auto& ledge : ledges(level, region)) watched.push_back(ledge);
+
+        const int left = region.x, top = region.y, right = region.x + region.width, bottom = region.y + region.height;
+        std::set<int> reportedIslands;
+        for (const auto& w : watched) {
+            if (!w.object && reportedIslands.count(w.island)) continue;
+            // The game heights at which a resting camera shows the tile's
+            // centre under a button, and the first such view.
+            std::vector<int> heights;
+            std::string first;
+            for (int h = MIN_VIEW_HEIGHT; h <= MAX_VIEW_HEIGHT; ++h) {
+                bool hidden = false;
+                for (int sx : {lowLimit(left, right, VIEW_WIDTH), highLimit(right, VIEW_WIDTH)})
+                    for (int sy : {lowLimit(top, bottom, h), highLimit(bottom, h)})
+                        for (const auto& b : buttons) {
+                            const int cx = w.x * RULE_TILE + RULE_TILE / 2 - sx;
+                            const int cy = w.y * RULE_TILE + RULE_TILE / 2 - sy;
+                            if (hidden || cx < b.x || cy < b.y || cx >= b.x + b.width || cy >= b.y + b.height) continue;
+                            hidden = true;
+                            if (first.empty())
+                                first = "the button at (" + std::to_string(b.x) + ", " + std::to_string(b.y) +
+                                        ") with the camera at the room's " +
+                                        (sy == highLimit(bottom, h) ? "bottom" : "top") + " " +
+                                        (sx == highLimit(right, VIEW_WIDTH) ? "right" : "left") + " limit";
+                        }
+                if (hidden) heights.push_back(h);
+            }
+            if (heights.empty()) continue;
+            const std::string when = "at game height" + std::string(heights.size() > 1 ? "s " : " ") +
+                                     std::to_string(heights.front()) +
+                                     (heights.size() > 1 ? " to " + std::to_string(heights.back()) : "");
+            Violation v;
+            v.rule = TOP_BUTTONS;
+            v.x = w.x;
+            v.y = w.y;
+            if (w.object) {
+                if (w.object->id) v.objectId = *w.object->id;
+                v.message = w.object->type + " \"" + w.object->name + "\" lies under " + first + " " + when + " (" +
+                            w.object->place + ")";
+            } else {
+                reportedIslands.insert(w.island);
+                v.message = "a ledge of an island in " + region.text("room", region.name) + " lies under " + first +
+                            " " + when;
+            }
+            out.push_back(std::move(v));
+        }
+    }
+    return out;
+}

@@ -60,6 +60,30 @@ public:
     static constexpr const char* FRAMES = "frames within their sheets";
     static constexpr const char* SPRITES = "sprite pictures";
     static constexpr const char* SAFETY = "off enemy reach";
+    static constexpr const char* TOP_BUTTONS = "clear of the top buttons";
 
     static std::vector<Violation> check(const LevelModel& level);
+
+    // A rectangle of the game's screen, in game pixels.
+    struct ScreenRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // The game's screen: 240 pixels wide, 111 to 180 high by the screen's
+    // shape.
+    static constexpr int VIEW_WIDTH = 240;
+    static constexpr int MIN_VIEW_HEIGHT = 111;
+    static constexpr int MAX_VIEW_HEIGHT = 180;
+
+    // What the player must see never lies under the play state's buttons
+    // (`buttons`, fixed on the screen): with the camera resting at each of
+    // its room's four limits (scrolled as far as the room's bounds let it
+    // both ways, as it stays while the player moves about that corner of
+    // the room) at every game height, no item, song or checkpoint, and no
+    // ledge of an island (a free-standing wall mass, reached only by a
+    // jump), has its tile's centre under a button. An object is reported
+    // by its id and tile, an island by its first hidden ledge tile.
+    static std::vector<Violation> checkTopButtons(const LevelModel& level, const std::vector<ScreenRect>& buttons);
 };

@@ -84,7 +84,9 @@ void PlayTest::SetUp() {
     const auto game = platform::AssetManifest::fromFile(gameManifest);
     const auto fixture = platform::AssetManifest::fromFile(fixtureManifest);
     const std::vector<std::string> fixtureIds{PlayState::MAP, "assets/data/map.png"};
-    const std::vector<std::string> gameIds{"assets/xml/playstate.xml", "assets/gfx/ui/buttons/button_secondary.png"};
+    const std::vector<std::string> gameIds{"assets/xml/playstate.xml", "assets/gfx/ui/buttons/button_secondary.png",
+                                           "assets/gfx/ui/buttons/button_on.png",
+                                           "assets/gfx/ui/buttons/button_off.png"};
     auto mixed = gameArt ? game : fixture;
     mixed.libraryRoot = game.libraryRoot;
     mixed.gameFolder = game.gameFolder;

@@ -1,10 +1,11 @@
-// A continued game's first frame drawn headless in blit mode against a
-// committed picture (PlayStateGLGoldenTest.cpp draws it through OpenGL): the zone background, the level picture's blocks, the
-// region's walls, the player with "Ready.", the direction label and the
+// A continued game's first frame, and its music and sound switches, drawn
+// headless in blit mode against committed pictures (PlayStateGLGoldenTest.cpp
+// draws the first through OpenGL): the zone background, the level picture's
+// blocks, the region's walls, the player with "Ready.", the direction label and the
 // layout's buttons, on the placeholders of tests/data/play/.
 //
-// QB_UPDATE_GOLDEN=1 rewrites tests/data/play/continued.png; look at it
-// before committing it.
+// QB_UPDATE_GOLDEN=1 rewrites tests/data/play/continued.png and
+// switches.png; look at them before committing them.
 
 #include "tests/source/play/PlayHarness.h"
 
@@ -48,6 +49,40 @@ TEST_F(PlayStateGolden, AContinuedGamesFirstFrameInBlitMode) {
     EXPECT_EQ(PxG::camera->scroll->y, -7);
     EXPECT_EQ(picture->getPixel32(3, 60), 0xFF8C8C96u) << rendertest::hex(picture->getPixel32(3, 60));
     EXPECT_EQ(picture->getPixel32(3, 3), 0xFF32325Au) << rendertest::hex(picture->getPixel32(3, 3));
+}
+
+// The music and sound switches at the top right show whether each is on:
+// the lamp in the switch lit when on, dark when off, also after a switch
+// by its key.
+TEST_F(PlayStateGolden, TheSwitchesShowWhetherMusicAndSoundAreOn) {
+    blitgolden::BlitScene scene(240, 135, 0xFF000000u);
+    writeOptions(lang::Dynamic::object({{"music", false}, {"sound", true}}));
+    writeSlot("player_data_1", record(48, 112, 0, -1));
+    auto play = start(true);
+    frames(1);
+    auto picture = [&] {
+        PxG::cameras->lock();
+        play->draw();
+        PxG::cameras->unlock();
+        return PxG::camera->buffer->clone();
+    };
+    auto shot = picture();
+    blitgolden::expectMatchesGolden(*shot, "play/switches.png");
+
+    // Independent of the reference: a lamp pixel of each switch (the
+    // layout's switches at (146, 1) and (178, 1), the lamp 4 pixels in).
+    constexpr std::uint32_t LIT = 0xFF5FE08Au, DARK = 0xFF262834u;
+    auto lamps = [&](const std::shared_ptr<platform::BitmapData>& p) {
+        return std::pair{p->getPixel32(150, 6), p->getPixel32(182, 6)};
+    };
+    EXPECT_EQ(lamps(shot), std::pair(DARK, LIT)) << rendertest::hex(lamps(shot).first) << " "
+                                                 << rendertest::hex(lamps(shot).second);
+    play->toggleMusic();
+    play->toggleSound();
+    frames(1);
+    shot = picture();
+    EXPECT_EQ(lamps(shot), std::pair(LIT, DARK)) << rendertest::hex(lamps(shot).first) << " "
+                                                 << rendertest::hex(lamps(shot).second);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 // drawn headless in blit mode against committed pictures: the first frame
 // (the player hidden, its figure starting the fall 64 pixels up), a speech
 // bubble on each side of its speaker, and an item's pickup at its third
-// stage (the item opened, its name under it, the world darkened).
+// stage (the item opened, its name under it in words, the world darkened).
 //
 // QB_UPDATE_GOLDEN=1 rewrites tests/data/play/new_game.png,
-// bubble_<side>.png and pickup.png; look at them before committing them.
+// bubble_<side>.png, pickup.png and pickup_named.png; look at them before
+// committing them.
 
 #include "tests/source/play/PlayHarness.h"
 
@@ -143,6 +144,26 @@ TEST_F(PlayStatePictures, APickupAtItsThirdStage) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->scale->x, 4);
     EXPECT_EQ(shown->x, 240 / 2.0 - 8);
+}
+
+TEST_F(PlayStatePictures, APickupsCaptionNamesTheItemInWords) {
+    blitgolden::BlitScene scene(240, 135, 0xFF000000u);
+    // The replay level with its key renamed to an area's map.
+    useLevel("map_item.tmx");
+    auto play = landed();
+    play->endIntro();
+    ASSERT_LT(framesUntil([&] { return play->controls_locked; }), 600);
+    std::shared_ptr<PxText> caption;
+    framesUntil([&] {
+        for (const auto& m : *play->speech_bubble->members)
+            if (auto t = std::dynamic_pointer_cast<PxText>(m)) caption = t;
+        return caption != nullptr;
+    }, 120);
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text, "Dungeon Map") << "the name in words, not the level's id";
+    frames(44);
+    auto shot = picture();
+    blitgolden::expectMatchesGolden(*shot, "play/pickup_named.png");
 }
 
 }  // namespace

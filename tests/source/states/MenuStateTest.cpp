@@ -1,11 +1,13 @@
 // The title menu in a running game with the real layout and assets: where
 // the cursor starts for each kind of current slot, the traces of an empty
-// slot, the options it writes (and does not flush), the switches, the
-// title animation, the web pages, quitting and the way into the game.
+// slot, the options it writes (and does not flush), the switches and
+// what they show, the title animation, the web pages, quitting and the way into the game.
 
 #include "tests/source/states/MenuHarness.h"
 
+#include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
+#include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/PxAssets.h"
 #include <filesystem>
 #include "pxl/addons/ui/controls/PxUIButton.h"
@@ -17,6 +19,7 @@
 #include "source/states/GoalState.h"
 #include "source/states/HatState.h"
 #include "source/states/SavesState.h"
+#include "tests/pxl/BlitGolden.h"
 
 namespace {
 
@@ -173,6 +176,45 @@ TEST_F(MenuStateTest, MusicAndSoundSwitchesFlushAtOnce) {
     EXPECT_EQ(option("sound"), lang::Dynamic(true)) << "F2 turns sound on";
     EXPECT_DOUBLE_EQ(PxG::sound->defaultSoundGroup->volume, 0.55);
     EXPECT_TRUE(menu->sound_button->toggled);
+}
+
+// The switches show whether music and sound are on: the lamp in a switch
+// lit when on, dark when off, from the options at set-up and after a
+// switch by its key. Drawn headless in blit mode against a committed
+// picture (QB_UPDATE_GOLDEN=1 rewrites it; look at it before committing).
+TEST_F(MenuStateTest, TheSwitchesShowWhetherMusicAndSoundAreOn) {
+    blitgolden::BlitScene scene(240, 135, 0xFF000000u);
+    auto options = lang::make<PxSave>();
+    ASSERT_TRUE(options->bind(MenuState::OPTIONS));
+    options->data.setField("music", true);
+    options->data.setField("sound", false);
+    ASSERT_TRUE(options->flush());
+    options->destroy();
+    auto menu = title();
+    steps(90);
+    auto picture = [&] {
+        PxG::cameras->lock();
+        game->_state->draw();
+        PxG::cameras->unlock();
+        return PxG::camera->buffer->clone();
+    };
+    auto shot = picture();
+    blitgolden::expectMatchesGolden(*shot, "game/title_switches.png");
+
+    // Independent of the reference: a lamp pixel of each switch (the
+    // layout's switches at (160, 4) and (200, 4), the lamp 4 pixels in).
+    constexpr std::uint32_t LIT = 0xFF5FE08Au, DARK = 0xFF262834u;
+    auto lamps = [](const std::shared_ptr<platform::BitmapData>& p) {
+        return std::pair{p->getPixel32(164, 9), p->getPixel32(204, 9)};
+    };
+    EXPECT_EQ(lamps(shot), std::pair(LIT, DARK));
+    for (int key : {77, 113}) {  // M, F2
+        keyDown(key, 0);
+        step();
+        keyUp(key, 0);
+        step();
+    }
+    EXPECT_EQ(lamps(picture()), std::pair(DARK, LIT));
 }
 
 TEST_F(MenuStateTest, ButtonsOpenTheirScreensAndPages) {

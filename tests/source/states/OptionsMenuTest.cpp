@@ -16,11 +16,13 @@
 #include "pxl/PxSubState.h"
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/controls/PxUISprite.h"
+#include "pxl/addons/ui/controls/PxUISpriteButton.h"
 #include "pxl/addons/ui/layout/PxUI.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
 #include "pxl/addons/ui/text/PxUIText.h"
 #include "pxl/animation/PxAnimationController.h"
 #include "pxl/animation/PxAnimation.h"
+#include "pxl/graphics/PxGraphic.h"
 #include "pxl/input/keyboard/PxKey.h"
 #include "pxl/input/touch/PxTouch.h"
 #include "pxl/input/touch/PxTouchManager.h"
@@ -30,6 +32,7 @@
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/tweens/PxTweenManager.h"
+#include "source/Constants.h"
 #include "source/actors/Player.h"
 #include "source/actors/WallGrid.h"
 #include "source/states/ConfirmState.h"
@@ -42,6 +45,8 @@
 #include "platform/input/GameInputDevice.h"
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,7 +162,7 @@ TEST_F(OptionsMenuTest, ExploredShareIsFlooredToTenthsAndSafeAtNoWalls) {
     EXPECT_EQ(textOf(open(), "explored"), "0%");
 }
 
-TEST_F(OptionsMenuTest, ItemNamesShowShortenedForOwnedItemsOnly) {
+TEST_F(OptionsMenuTest, ItemNamesShowInWordsShortenedForOwnedItemsOnly) {
     continueGame(48, 112, {"JumpyBoots", "How To Change Direction (Part 1)"});
     auto screen = open();
     screen->getEvent("over_button", nullptr, Dynamic(), params("How To Change Direction (Part 1)"));
@@ -165,20 +170,20 @@ TEST_F(OptionsMenuTest, ItemNamesShowShortenedForOwnedItemsOnly) {
     screen->getEvent("out_button", nullptr, Dynamic(), params("SmashyBoots"));
     EXPECT_EQ(screen->boot_name->text, "How To Change D...");
     screen->getEvent("down_button", nullptr, Dynamic(), params("JumpyBoots"));
-    EXPECT_EQ(screen->boot_name->text, "JumpyBoots");
+    EXPECT_EQ(screen->boot_name->text, "Jumpy Boots") << "the name in words";
     screen->getEvent("over_button", nullptr, Dynamic(), params("SmashyBoots"));
-    EXPECT_EQ(screen->boot_name->text, "JumpyBoots");
+    EXPECT_EQ(screen->boot_name->text, "Jumpy Boots");
     screen->getEvent("over_button", nullptr, Dynamic(), nullptr);
     screen->getEvent("out_button", nullptr, Dynamic(), params("JumpyBoots"));
     EXPECT_EQ(screen->boot_name->text, "");
 
     // Not owned: greyed and inactive; owned: as the layout made it, and a
     // click opens its tutorial over the screen.
-    auto smashy = widget<PxUIButton>(screen, "button_smashyboots");
+    auto smashy = widget<PxUISpriteButton>(screen, "button_smashyboots");
     ASSERT_TRUE(smashy);
     EXPECT_FALSE(smashy->active);
     EXPECT_DOUBLE_EQ(smashy->alpha, 0.2);
-    auto part1 = widget<PxUIButton>(screen, "button_howtochangedirection(part1)");
+    auto part1 = widget<PxUISpriteButton>(screen, "button_howtochangedirection(part1)");
     ASSERT_TRUE(part1);
     EXPECT_TRUE(part1->active);
     EXPECT_DOUBLE_EQ(part1->alpha, 1);
@@ -188,6 +193,25 @@ TEST_F(OptionsMenuTest, ItemNamesShowShortenedForOwnedItemsOnly) {
     frames(1);
     EXPECT_EQ(topics, std::vector<std::string>{"How To Change Direction (Part 1)"});
     EXPECT_TRUE(std::dynamic_pointer_cast<ProbeTutorial>(screen->subState));
+}
+
+TEST_F(OptionsMenuTest, EachItemsButtonShowsItsOwnPicture) {
+    continueGame();
+    auto screen = open();
+    std::set<std::string> pictures;
+    for (std::size_t i = 0; i < 15; ++i) {
+        const std::string& item = Constants::boots[i];
+        SCOPED_TRACE(item);
+        std::string name = "button_";
+        for (char c : item)
+            if (c != ' ') name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        auto button = widget<PxUISpriteButton>(screen, name);
+        ASSERT_TRUE(button) << "a picture button";
+        ASSERT_TRUE(button->label && button->label->graphic && button->label->graphic->key);
+        EXPECT_TRUE(button->label->graphic->key->starts_with("assets/gfx/ui/items/")) << *button->label->graphic->key;
+        pictures.insert(*button->label->graphic->key);
+    }
+    EXPECT_EQ(pictures.size(), 15u) << "no two items share a picture";
 }
 
 TEST_F(OptionsMenuTest, PulsesAndFirstTimeTutorialsFollowTheArgument) {
@@ -652,8 +676,9 @@ TEST_F(OptionsMenuTest, TheNextTrackSwitchesMusicOnAndBothButtonsFollow) {
     EXPECT_TRUE(PxG::sound->music->get_playing());
 }
 
-// Golden pictures: the screen on the fixture level, as it opens and once
-// the new walls and icons are revealed.
+// Golden pictures: the screen on the fixture level, as it opens, once
+// the new walls and icons are revealed (the item buttons showing their
+// pictures, the items not owned greyed), and with an item's name shown.
 TEST_F(OptionsMenuTest, GoldenPictures) {
     blitgolden::BlitScene scene(240, 135, 0xFF000000u);
     auto play = continueGame(200, 64, {"JumpyBoots", "SmashyBoots", "Helpful Info"});
@@ -694,6 +719,12 @@ TEST_F(OptionsMenuTest, GoldenPictures) {
     frames(30);
     EXPECT_TRUE(screen->new_blocks.empty());
     blitgolden::expectMatchesGolden(*draw(), "options/revealed.png");
+    // The pointer over an owned item's button: its name, in words, under
+    // the buttons.
+    screen->getEvent("over_button", nullptr, Dynamic(), params("SmashyBoots"));
+    frames(1);
+    ASSERT_EQ(screen->boot_name->text, "Smashy Boots");
+    blitgolden::expectMatchesGolden(*draw(), "options/item_named.png");
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
     for (bool load : {false, true}) {
         SCOPED_TRACE(load ? "continue" : "new game");
         auto saves = openSlots(load);
-        EXPECT_EQ(label(*saves, "1"), "dungeon");
+        EXPECT_EQ(label(*saves, "1"), "Dungeon");
         EXPECT_EQ(label(*saves, "2"), "Save Slot 2 ( empty )");
-        EXPECT_EQ(label(*saves, "3"), "archive");
+        EXPECT_EQ(label(*saves, "3"), "Archive");
         ASSERT_TRUE(saves->clocks.count("1") && saves->clocks.count("3"));
         EXPECT_EQ(saves->clocks["1"]->text, "01:02:05");
         EXPECT_EQ(saves->clocks["3"]->text, "100:00:00");
@@ -258,7 +258,7 @@ TEST_F(SavesStateTest, ExportThenImportGivesIdenticalText) {
     EXPECT_TRUE(saves->members->end() == std::find(saves->members->begin(), saves->members->end(), oldTime));
     EXPECT_EQ(import(saves, "3", exported), SavesState::LOADED);
     EXPECT_EQ(slotValue("player_data_3"), lang::Dynamic(stored));
-    EXPECT_EQ(label(*saves, "3"), "gallery") << "the slot is filled again";
+    EXPECT_EQ(label(*saves, "3"), "Gallery") << "the slot is filled again";
     EXPECT_EQ(firstParam(*saves, "save_slot_3"), "3");
     EXPECT_FALSE(saves->uploading_save_id);
 }
@@ -303,7 +303,7 @@ TEST_F(SavesStateTest, HostileFilesAreRefusedAndTheSlotKeptByteForByte) {
         EXPECT_EQ(message.rfind(c.expectedStart, 0), 0u) << message;
         EXPECT_EQ(readFile(fileOf("player_data_2")), before);
         EXPECT_EQ(slotValue("player_data_2"), lang::Dynamic(text(record())));
-        EXPECT_EQ(label(*saves, "2"), "dungeon");
+        EXPECT_EQ(label(*saves, "2"), "Dungeon");
     }
 }
 

@@ -56,6 +56,8 @@ protected:
 
 struct Topic {
     const char* name;
+    // The heading the player reads.
+    const char* shown;
     std::vector<std::int32_t> frames;
     const char* caption;
     std::optional<std::string> icon;
@@ -63,24 +65,26 @@ struct Topic {
 };
 
 const std::vector<Topic> TOPICS = {
-    {"JumpyBoots", {0, 1}, "Release     to jump up to 3 spaces", "jump", 88},
-    {"SmashyBoots", {2, 3}, "DAMAGED blocks can be SMASHED", std::nullopt, 0},
-    {"PushyBoots", {4, 5, 6, 7}, "blocks can be PUSHED to close GAPS", std::nullopt, 0},
-    {"StompyBoots", {8, 9}, "SPIKES can be knocked off", std::nullopt, 0},
-    {"GravityBoots", {10, 11}, "jump IN PLACE", std::nullopt, 0},
-    {"SpeedyBoots", {12}, "VERY FAST", std::nullopt, 0},
-    {"SuperJumpyBoots", {13}, "JUMP FURTHER", std::nullopt, 0},
-    {"SturdyBoots", {14, 15}, "will protect you ONCE", std::nullopt, 0},
-    {"How To Stop", {16}, "Hold     to stop at the next space", "jump", 76},
-    {"How To Change Direction (Part 1)", {17, 18, 19}, "Use an ODD number of jumps", std::nullopt, 0},
-    {"How To Cancel", {20, 21}, "Press     to cancel your jump", "cancel", 88},
-    {"How To Change Direction (Part 2)", {22}, "Jump back to the same place", std::nullopt, 0},
-    {"Helpful Info", {23}, "find the MAP and tutorials", std::nullopt, 0},
-    {"How To Change Direction (Part 3)", {24, 25, 26, 27, 28}, "different paths mean different directions",
+    {"JumpyBoots", "Jumpy Boots", {0, 1}, "Release     to jump up to 3 spaces", "jump", 88},
+    {"SmashyBoots", "Smashy Boots", {2, 3}, "DAMAGED blocks can be SMASHED", std::nullopt, 0},
+    {"PushyBoots", "Pushy Boots", {4, 5, 6, 7}, "blocks can be PUSHED to close GAPS", std::nullopt, 0},
+    {"StompyBoots", "Stompy Boots", {8, 9}, "SPIKES can be knocked off", std::nullopt, 0},
+    {"GravityBoots", "Gravity Boots", {10, 11}, "jump IN PLACE", std::nullopt, 0},
+    {"SpeedyBoots", "Speedy Boots", {12}, "VERY FAST", std::nullopt, 0},
+    {"SuperJumpyBoots", "Super Jumpy Boots", {13}, "JUMP FURTHER", std::nullopt, 0},
+    {"SturdyBoots", "Sturdy Boots", {14, 15}, "will protect you ONCE", std::nullopt, 0},
+    {"How To Stop", "How To Stop", {16}, "Hold     to stop at the next space", "jump", 76},
+    {"How To Change Direction (Part 1)", "How To Change Direction (Part 1)", {17, 18, 19},
+     "Use an ODD number of jumps", std::nullopt, 0},
+    {"How To Cancel", "How To Cancel", {20, 21}, "Press     to cancel your jump", "cancel", 88},
+    {"How To Change Direction (Part 2)", "How To Change Direction (Part 2)", {22}, "Jump back to the same place",
      std::nullopt, 0},
-    {"Pushable Types", {29}, "these blocks stop at CORNERS", std::nullopt, 0},
-    {"map", {30}, "maps fill in nearby unexplored places ", std::nullopt, 0},
-    {"compass", {31}, "a compass shows nearby useful items", std::nullopt, 0},
+    {"Helpful Info", "Helpful Info", {23}, "find the MAP and tutorials", std::nullopt, 0},
+    {"How To Change Direction (Part 3)", "How To Change Direction (Part 3)", {24, 25, 26, 27, 28},
+     "different paths mean different directions", std::nullopt, 0},
+    {"Pushable Types", "Pushable Types", {29}, "these blocks stop at CORNERS", std::nullopt, 0},
+    {"map", "Map", {30}, "maps fill in nearby unexplored places ", std::nullopt, 0},
+    {"compass", "Compass", {31}, "a compass shows nearby useful items", std::nullopt, 0},
 };
 
 TEST_F(TutorialTest, EveryTopicHasItsFramesCaptionAndInputPicture) {
@@ -90,7 +94,7 @@ TEST_F(TutorialTest, EveryTopicHasItsFramesCaptionAndInputPicture) {
         for (const auto& topic : TOPICS) {
             SCOPED_TRACE(std::string(topic.name) + (withPad ? " (pad)" : " (keyboard)"));
             auto tutorial = show(topic.name, withPad);
-            EXPECT_EQ(textOf(tutorial->_ui, TutorialState::ITEM_NAME), topic.name);
+            EXPECT_EQ(textOf(tutorial->_ui, TutorialState::ITEM_NAME), topic.shown);
             ASSERT_TRUE(tutorial->picture);
             EXPECT_EQ(playedFrames(*tutorial->picture), topic.frames);
             EXPECT_DOUBLE_EQ(tutorial->picture->x, 88);
