@@ -14,7 +14,8 @@ PACKAGES=(
   xvfb xauth xdotool
   # The install test checks the desktop entry with desktop-file-validate.
   desktop-file-utils
-  python3
+  # The window tests compare screen captures with python3-pil.
+  python3 python3-pil
   # Run-time: the save export and import dialogs, and opening web pages.
   zenity xdg-utils
 )
