@@ -7,6 +7,7 @@
 
 #include "pxl/PxCamera.h"
 #include "pxl/system/PxAssets.h"
+#include <cstdlib>
 #include <filesystem>
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
@@ -230,10 +231,17 @@ TEST_F(MenuStateTest, PlaygameFadesIntoTheIntroOrThePlayState) {
     EXPECT_FALSE(PxG::sound->music->get_playing()) << "music stops before the play state";
 }
 
+// "quit" ends the process on the spot: an exit that ran the exit handlers
+// would write the title's unflushed defaults, as the program's exit path
+// writes every bound save (the handler stands in for it here).
 TEST_F(MenuStateTest, QuitEndsAtOnceWithoutWritingUnflushedOptions) {
     auto menu = title();
-    EXPECT_EXIT(menu->getEvent("click_button", nullptr, lang::Dynamic(), params("quit")),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { platform::SharedObject::flushAllOnExit(); });
+            menu->getEvent("click_button", nullptr, lang::Dynamic(), params("quit"));
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(exists(fileOf(MenuState::OPTIONS)));
 }
 

@@ -30,6 +30,7 @@
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/system/sound/PxSound.h"
 #include "pxl/tweens/PxTweenManager.h"
+#include "source/Constants.h"
 #include "source/actors/Player.h"
 #include "source/actors/WallGrid.h"
 #include "source/states/ConfirmState.h"
@@ -400,10 +401,14 @@ TEST_F(OptionsMenuTest, FiveNewIconsAppearOneByOneSoundingAfterTheSecondAndFifth
     std::size_t shown = 5 - screen->new_icons.size();
     if (sounds > 0) soundedAt.push_back(shown);
     std::vector<std::size_t> counts{shown};
+    std::vector<int> shownAt{0};  // the frame of each new count
     for (int i = 0; i < 30 && !screen->new_icons.empty(); ++i) {
         frames(1);
         shown = 5 - screen->new_icons.size();
-        if (shown != counts.back()) counts.push_back(shown);
+        if (shown != counts.back()) {
+            counts.push_back(shown);
+            shownAt.push_back(i + 1);
+        }
         const int now = playing("assets/sounds/new_icon.wav");
         if (now > sounds) soundedAt.push_back(shown);
         sounds = now;
@@ -411,6 +416,10 @@ TEST_F(OptionsMenuTest, FiveNewIconsAppearOneByOneSoundingAfterTheSecondAndFifth
     EXPECT_EQ(counts.back(), 5u);
     // One at a time: no count skipped.
     for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_EQ(counts[i], counts[i - 1] + 1);
+    // 0.04 s apart: the timer is counted down on the frames after an icon
+    // and the next icon comes on the frame after it ran out, four 60 Hz
+    // steps later.
+    for (std::size_t i = 1; i < shownAt.size(); ++i) EXPECT_EQ(shownAt[i] - shownAt[i - 1], 4) << i;
     EXPECT_EQ(soundedAt, (std::vector<std::size_t>{2, 5}));
     for (const auto& [id, record] : play->item_locations->entries()) EXPECT_EQ(record.field("newmapped"), Dynamic(false));
 }
@@ -530,6 +539,31 @@ TEST_F(OptionsMenuTest, DraggingRightMovesThePictureLeft) {
     EXPECT_EQ(screen->map->x, x0 - 15);
 }
 
+// A press outside the map window starts no drag: the picture stays and the
+// drag hint keeps its look.
+TEST_F(OptionsMenuTest, APressOutsideTheMapWindowDragsNothing) {
+    continueGame(300, 64);
+    auto screen = open();
+    const double x0 = screen->map->x, y0 = screen->map->y;
+    // border_black is (9, 19, 108 x 95): (150, 60) lies right of it, on the
+    // panel.
+    mouse("mouseMove", 4 * 150, 4 * 60);
+    frames(1);
+    mouse("mouseDown", 4 * 150, 4 * 60);
+    frames(1);
+    EXPECT_FALSE(screen->map_moving);
+    mouse("mouseMove", 4 * 120, 4 * 50);
+    frames(1);
+    mouse("mouseMove", 4 * 100, 4 * 40);
+    frames(30);
+    EXPECT_EQ(screen->map->x, x0);
+    EXPECT_EQ(screen->map->y, y0);
+    EXPECT_DOUBLE_EQ(screen->draggable->alpha, 0.25) << "the hint does not fade";
+    mouse("mouseUp", 4 * 100, 4 * 40);
+    frames(1);
+    EXPECT_TRUE(isOpen(screen));
+}
+
 TEST_F(OptionsMenuTest, TheLeftStickPansThePictureAgainstItsDirectionWithinItsLimits) {
     continueGame(300, 64);
     auto screen = open();
@@ -584,6 +618,31 @@ TEST_F(OptionsMenuTest, TheExitPanRunsOncePerGame) {
     const double start = screen->map->x;
     frames(40);
     EXPECT_EQ(screen->map->x, start);
+}
+
+// The pan's turning point: x at the exit's y constant from the window's
+// left edge, held where the picture (216 wide there) still fills the
+// window; y the window's middle at the exit's height, unlimited.
+TEST_F(OptionsMenuTest, TheExitPanTurnsAtItsLimitedTarget) {
+    auto play = continueGame();
+    play->player->showed_map = true;
+    auto screen = open("map");
+    const double targetX = screen->MAPX + screen->MAPWIDTH - 216;
+    const double targetY = screen->MAPHEIGHT * 0.5 + screen->MAPY - Constants::EXIT_Y - 6;
+    ASSERT_GT(targetX, screen->MAPX - Constants::EXIT_Y) << "the limit applies in this window";
+    double lowestX = screen->map->x, lowestY = screen->map->y;
+    int framesAtTheTarget = 0;
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        lowestX = std::min(lowestX, screen->map->x);
+        lowestY = std::min(lowestY, screen->map->y);
+        if (screen->map->x == targetX && screen->map->y == targetY) ++framesAtTheTarget;
+    }
+    EXPECT_DOUBLE_EQ(lowestX, targetX);
+    EXPECT_DOUBLE_EQ(lowestY, targetY);
+    // It rests there for the quarter second's loop delay.
+    EXPECT_GE(framesAtTheTarget, 14);
+    EXPECT_LE(framesAtTheTarget, 17);
 }
 
 // The music player.
