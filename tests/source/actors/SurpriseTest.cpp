@@ -238,6 +238,8 @@ TEST(Surprise, FadesOutliveTheBombSafely) {
             }
             bomb.reset();
         }
+        if (!c.clearGlobal && !c.keepWarning)
+            EXPECT_TRUE(warning.expired()) << "the running fades hold the warning weakly";
         const double alphaThen = warning.expired() ? -1 : warning.lock()->alpha;
         world.runUntil(world.seconds() + 2);
         if (c.clearGlobal) {
@@ -250,7 +252,7 @@ TEST(Surprise, FadesOutliveTheBombSafely) {
             ASSERT_FALSE(warning.expired());
             EXPECT_EQ(warning.lock()->alpha, 0) << "the fade ran to its end on the held sprite";
         } else {
-            EXPECT_TRUE(warning.expired()) << "the fades hold the warning weakly";
+            EXPECT_TRUE(warning.expired());
         }
         EXPECT_TRUE(PxTween::globalManager->_tweens->empty() || c.clearGlobal) << "the fades have ended";
     }

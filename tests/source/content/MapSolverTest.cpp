@@ -327,8 +327,10 @@ TEST(MapSolver, LevelsWithEveryItemInReachSolveWithACompleteRoute) {
 }
 
 // The route smashes a damaged chain only by taking off from a floor, as the
-// game's smash does: a song sealed in a chain that only a ceiling or a
-// wall touches stays off the route, one under a damaged floor is reached.
+// game's smash does: a song sealed against the right wall in a chain that
+// only a ceiling or a wall touches stays off the route (a jump down from
+// the chain's underside would open it), one under a damaged floor is
+// reached.
 TEST(MapSolver, TheRouteSmashesOnlyFromAFloor) {
     struct Case {
         const char* label;
@@ -339,9 +341,9 @@ TEST(MapSolver, TheRouteSmashesOnlyFromAFloor) {
         {"a chain touched by a ceiling and a wall only",
          LevelFixture::make({
              "###########",
-             "#......%%%#",
-             "#......%m%#",
-             "#......%%%#",
+             "#.......%%#",
+             "#.......%m#",
+             "#.......%%#",
              "#.........#",
              "#.PkJS..x.#",
              "###########",

@@ -231,14 +231,17 @@ TEST_F(MenuStateTest, PlaygameFadesIntoTheIntroOrThePlayState) {
     EXPECT_FALSE(PxG::sound->music->get_playing()) << "music stops before the play state";
 }
 
-// "quit" ends the process on the spot: an exit that ran the exit handlers
-// would write the title's unflushed defaults, as the program's exit path
-// writes every bound save (the handler stands in for it here).
+// "quit" ends the process on the spot with status 0: no exit handler runs
+// (the program's exit path would write the title's unflushed defaults with
+// every bound save). A handler registered first would change the status.
 TEST_F(MenuStateTest, QuitEndsAtOnceWithoutWritingUnflushedOptions) {
     auto menu = title();
     EXPECT_EXIT(
         {
-            std::atexit([] { platform::SharedObject::flushAllOnExit(); });
+            std::atexit([] {
+                platform::SharedObject::flushAllOnExit();
+                std::_Exit(3);
+            });
             menu->getEvent("click_button", nullptr, lang::Dynamic(), params("quit"));
         },
         ::testing::ExitedWithCode(0), "");

@@ -749,10 +749,47 @@ TEST_F(OptionsMenuTest, GoldenPictures) {
         return PxG::camera->buffer->clone();
     };
     EXPECT_FALSE(screen->new_blocks.empty());
-    blitgolden::expectMatchesGolden(*draw(), "options/opened.png");
+    auto opened = draw();
+    blitgolden::expectMatchesGolden(*opened, "options/opened.png");
     frames(30);
     EXPECT_TRUE(screen->new_blocks.empty());
-    blitgolden::expectMatchesGolden(*draw(), "options/revealed.png");
+    auto revealed = draw();
+    blitgolden::expectMatchesGolden(*revealed, "options/revealed.png");
+    // Independent of the references: tile (i, j) is the picture's pixel
+    // (i + 4, j + 8); inside the window an explored wall shows white on both
+    // pictures, and a newly mapped tile is drawn over between them.
+    const int x0 = static_cast<int>(screen->map->x), y0 = static_cast<int>(screen->map->y);
+    // (The drag hint and the player's marker are drawn over the map.)
+    auto under = [](const PxSprite& s, int x, int y) {
+        return x >= s.x && x < s.x + s.get_width() && y >= s.y && y < s.y + s.get_height();
+    };
+    auto inWindow = [&](int x, int y) {
+        return x >= screen->MAPX && x < screen->MAPX + screen->MAPWIDTH && y >= screen->MAPY &&
+               y < screen->MAPY + screen->MAPHEIGHT && !under(*screen->draggable, x, y) &&
+               !under(*screen->current, x, y);
+    };
+    int explored = 0;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int x = x0 + i + 4, y = y0 + j + 8;
+            if (!inWindow(x, y)) continue;
+            const auto cell = play->solids->cell(i, j);
+            if (cell == WallGrid::EXPLORED) {
+                ++explored;
+                EXPECT_EQ(opened->getPixel32(x, y), 0xFFFFFFFFu) << i << "," << j;
+                EXPECT_EQ(revealed->getPixel32(x, y), 0xFFFFFFFFu) << i << "," << j;
+            }
+        }
+    EXPECT_GT(explored, 20);
+    int changed = 0;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int x = x0 + i + 4, y = y0 + j + 8;
+            if (inWindow(x, y) && play->solids->cell(i, j) == WallGrid::REVEALED && (i + 2 * j) % 5 == 0 &&
+                opened->getPixel32(x, y) != revealed->getPixel32(x, y))
+                ++changed;
+        }
+    EXPECT_GT(changed, 0) << "the newly mapped tiles appear after the screen opened";
 }
 
 }  // namespace

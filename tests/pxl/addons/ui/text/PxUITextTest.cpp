@@ -132,6 +132,21 @@ TEST_F(PxUITextTest, ABoxTooLowForAnySizeKeepsTheSizeAndStopsAtOne) {
     t->destroy();
 }
 
+// A blank text measures nothing at any size: its picture cannot reach a
+// taller box, so the resize tries no size at all (stepping through a
+// thousand of them, each drawn, was what made a layout of blank texts slow).
+TEST_F(PxUITextTest, ABlankTextTriesNoSize) {
+    for (const char* blank : {"", " "}) {
+        SCOPED_TRACE(std::string("\"") + blank + "\"");
+        auto t = text(blank, 8);
+        t->resize(200, 12);
+        EXPECT_EQ(t->get_size(), 8);
+        EXPECT_EQ(t->sizeChanges, 0);
+        EXPECT_EQ(t->width, 200);
+        t->destroy();
+    }
+}
+
 TEST_F(PxUITextTest, TheMinimumHeightIsTheLeastTarget) {
     auto t = text("Hello", 8);
     t->minimumHeight = 30;

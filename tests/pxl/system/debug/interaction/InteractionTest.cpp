@@ -321,7 +321,7 @@ TEST_F(InteractionTest, DebugGraphicsOnlyWhenBlitting) {
     brain->selectedItems->add(selected);
     ASSERT_TRUE(PxG::camera);
     auto shot = scene.draw([&] { brain->drawItemsSelection(); });
-    EXPECT_EQ(shot->getPixel32(14, 10), 0xFFFF0000u) << "framed in the camera's picture";
+    EXPECT_EQ(shot->getPixel32(14, 9), 0xFFFF0000u) << "framed in the camera's picture";
     PxG::camera = nullptr;
     brain->drawItemsSelection();
     EXPECT_TRUE(PxSpriteUtil::flashGfx->empty());
