@@ -23,7 +23,12 @@ play-state tests (tests/data/play/).
                (240, 96, 8 x 16), a collectable marker, and two
                checkpoints at y -12 (16 pixels above the region's top,
                which lies half a tile inside its rectangle: built) and
-               y -13 (17 pixels: not built); in the second region the
+               y -13 (17 pixels: not built), and the same pairs 16 and 17
+               pixels past its right (x 268, 269) and bottom (y 140, 141)
+               edges, further from the start than the checkpoint at 160 (a
+               continued game is put on the nearest checkpoint), and two
+               "Left" items 16 and 17 pixels past its left edge (x -12,
+               -13); in the second region the
                "Front Door Key" item (300, 112).
   spawns.tmx   level.tmx with the creatures and scenery of the start region
                (ids from 20): two orbiters (one tuned, one on defaults), a
@@ -126,6 +131,12 @@ OBJECTS = [
     (17, "Checkpoint", "", 100, -12, 0, 0, {}),
     (18, "Checkpoint", "", 100, -13, 0, 0, {}),
     (19, "Item", "Front Door Key", 300, 112, 0, 0, {}),
+    (20, "Item", "Left", -12, 10, 0, 0, {}),
+    (21, "Item", "Left", -13, 10, 0, 0, {}),
+    (22, "Checkpoint", "", 268, 60, 0, 0, {}),
+    (23, "Checkpoint", "", 269, 60, 0, 0, {}),
+    (24, "Checkpoint", "", 180, 140, 0, 0, {}),
+    (25, "Checkpoint", "", 180, 141, 0, 0, {}),
 ]
 
 

@@ -480,6 +480,12 @@ void RenderList::drawGraphics(const Graphics& g, const State& s) {
             if (len <= 0) continue;
             double w = std::max(1.0, line.thickness.value_or(0) * scale) * 0.5;
             double nx = -dy / len * w, ny = dx / len * w;
+            // Each end reaches half the width past its point, as a line's
+            // round caps and joints do: where two segments meet (a
+            // rectangle's corner) the outside of the corner is covered too.
+            const double ex = dx / len * w, ey = dy / len * w;
+            a = {a.x - ex, a.y - ey};
+            b = {b.x + ex, b.y + ey};
             Batch& bt = solidBatch(premultipliedColor(line.color, line.alpha, s.colorTransform, s.alpha));
             Point q[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
             for (int k : {0, 1, 2, 0, 2, 3}) push(bt, q[k]);

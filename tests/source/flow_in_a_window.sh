@@ -40,10 +40,12 @@ if ! command -v zenity >/dev/null; then
   echo "FAILED: zenity is not installed (scripts/install-deps.sh installs it)"
   exit 1
 fi
+source "$here/window_screen.sh"
 data=$(mktemp -d)
 logs=$(mktemp -d)
 files=$(mktemp -d)
-trap 'rm -rf "$data" "$logs" "$files"' EXIT
+trap 'rm -rf "$data" "$logs" "$files"; window_screen_stop' EXIT
+window_screen_start || exit 1
 cp -r "$fixture/." "$data/"
 store=$data/q3lun/quillbramble
 scale=4
@@ -74,7 +76,7 @@ launch() {
 # The game's window takes the keyboard again (asked until it has it: the
 # game pauses while it has no focus, and with the focus left to the pointer
 # moving the pointer out of the picture would take it away); the pointer
-# goes out of the picture (the far corner of the 1280 x 720 screen).
+# goes out of the picture (the screen's far corner).
 focus_game() {
   for _ in $(seq 40); do
     xdotool windowfocus --sync "$wid" 2>/dev/null
@@ -82,7 +84,7 @@ focus_game() {
     sleep 0.25
   done
   [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || fail "the game's window does not take the focus"
-  xdotool mousemove 1279 719
+  pointer_away
 }
 # A left click at game pixel (x, y), then the pointer out of the picture.
 click() {
@@ -92,7 +94,7 @@ click() {
   sleep 0.1
   xdotool mouseup 1
   sleep 0.2
-  xdotool mousemove 1279 719
+  pointer_away
   sleep 0.3
 }
 # A key of the game held for a few frames (a press and release within one

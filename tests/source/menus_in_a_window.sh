@@ -19,9 +19,11 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "no display: skipped"
   exit 77
 fi
+source "$here/window_screen.sh"
 data=$(mktemp -d)
 logs=$(mktemp -d)
-trap 'rm -rf "$data" "$logs"' EXIT
+trap 'rm -rf "$data" "$logs"; window_screen_stop' EXIT
+window_screen_start || exit 1
 scale=4
 fail() {
   echo "FAILED: $*"
@@ -41,9 +43,9 @@ launch() {
   wx=$X
   wy=$Y
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  # Out of the picture (the far corner of the 1280 x 720 screen): the
-  # pointer is drawn into the screen.
-  xdotool mousemove 1279 719
+  # Out of the picture (the screen's far corner): the pointer is drawn
+  # into the screen.
+  pointer_away
 }
 # A left click at game pixel (x, y), then the pointer out of the picture.
 click() {
@@ -53,7 +55,7 @@ click() {
   sleep 0.1
   xdotool mouseup 1
   sleep 0.2
-  xdotool mousemove 1279 719
+  pointer_away
   sleep 0.3
 }
 key() {

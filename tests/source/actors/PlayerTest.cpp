@@ -329,6 +329,8 @@ TEST_F(ActorTest, PlayerMidpointIsTheCentreOfItsTile) {
 
 // Probe points: walking 8 ahead (and 5 into the surface), jumping 4 ahead
 // (5 along the direction and 6 towards the wall jumped to), paused none.
+// A jump leaves its surface straight out (direction -n), so only a jump
+// off a wall puts the surface's x into the point.
 TEST_F(ActorTest, ProbePointsLieAheadByTheStateOfThePlayer) {
     struct Case {
         const char* label;
@@ -336,19 +338,24 @@ TEST_F(ActorTest, ProbePointsLieAheadByTheStateOfThePlayer) {
         double angle;
         const char* state;
         PixelPoint mid, down;
+        bool straightOut;  // jumping: direction set as a jump sets it
     } cases[] = {
-        {"walking right on a floor", 1, 0, "walk", {28, 20}, {28, 25}},
-        {"walking left on a floor", -1, 0, "walk", {12, 20}, {12, 25}},
-        {"walking up a right-hand wall", 1, -90, "walk", {20, 12}, {25, 12}},
-        {"paused", 1, 0, "paused", {20, 20}, {20, 20}},
-        {"jumping off a floor", 1, 0, "jump", {24, 20}, {25, 14}},
-        {"jumping off a ceiling, anticlockwise", -1, 180, "jump", {24, 20}, {25, 26}},
+        {"walking right on a floor", 1, 0, "walk", {28, 20}, {28, 25}, false},
+        {"walking left on a floor", -1, 0, "walk", {12, 20}, {12, 25}, false},
+        {"walking up a right-hand wall", 1, -90, "walk", {20, 12}, {25, 12}, false},
+        {"paused", 1, 0, "paused", {20, 20}, {20, 20}, false},
+        {"jumping off a floor", 1, 0, "jump", {24, 20}, {25, 14}, false},
+        {"jumping off a ceiling, anticlockwise", -1, 180, "jump", {24, 20}, {25, 26}, false},
+        {"jumping off a right-hand wall", 1, -90, "jump", {20, 16}, {9, 20}, true},
+        {"jumping off a right-hand wall, anticlockwise", -1, -90, "jump", {20, 24}, {9, 20}, true},
+        {"jumping off a left-hand wall", 1, 90, "jump", {20, 24}, {31, 20}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ActorHarness world;
         auto player = world.player(2, 2, corridor(), c.angle, c.turn);
         player->n = Crawler::surfaceVector(c.angle);
+        if (c.straightOut) player->direction = {-player->n.x, -player->n.y};
         if (std::string(c.state) == "paused") player->pausing = true;
         if (std::string(c.state) == "jump") player->sprite->get_animation()->play("jump_clockwise");
         auto mid = player->getForwardMidPoint();

@@ -238,8 +238,22 @@ TEST(Surprise, FadesOutliveTheBombSafely) {
             }
             bomb.reset();
         }
+        if (!c.clearGlobal && !c.keepWarning)
+            EXPECT_TRUE(warning.expired()) << "the running fades hold the warning weakly";
+        const double alphaThen = warning.expired() ? -1 : warning.lock()->alpha;
         world.runUntil(world.seconds() + 2);
-        if (auto w = warning.lock()) EXPECT_LE(w->alpha, 1);
+        if (c.clearGlobal) {
+            // Nothing fades it any more: it keeps the look it had.
+            ASSERT_FALSE(warning.expired());
+            EXPECT_GT(alphaThen, 0);
+            EXPECT_LT(alphaThen, 1);
+            EXPECT_EQ(warning.lock()->alpha, alphaThen);
+        } else if (c.keepWarning) {
+            ASSERT_FALSE(warning.expired());
+            EXPECT_EQ(warning.lock()->alpha, 0) << "the fade ran to its end on the held sprite";
+        } else {
+            EXPECT_TRUE(warning.expired());
+        }
         EXPECT_TRUE(PxTween::globalManager->_tweens->empty() || c.clearGlobal) << "the fades have ended";
     }
 }

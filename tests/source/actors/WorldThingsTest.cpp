@@ -52,22 +52,17 @@ TEST(Block, MaterialPicksTheBreakingSound) {
     }
 }
 
-// Items are known by name alone; two of one name are two sprites, told
-// apart on the map by their ids.
-TEST(Item, NamedSpritesOnTheMap) {
-    auto first = lang::make<Item>("MusicCaves", 8, 16);
-    auto second = lang::make<Item>("MusicCaves", 40, 16);
-    first->ID = 3;
-    second->ID = 4;
-    EXPECT_EQ(first->name, "MusicCaves");
-    EXPECT_EQ(second->name, "MusicCaves");
-    EXPECT_NE(first, second);
-    EXPECT_NE(first->ID, second->ID);
-    EXPECT_EQ(first->x, 8);
-    EXPECT_EQ(second->x, 40);
-    EXPECT_EQ(first->y, 16);
-    std::shared_ptr<Mappable> marker = first;
-    EXPECT_TRUE(marker);
+// An item is a map sprite known by its name, with no picture until its
+// loader gives it one. (Two of one name are two pickups with their own
+// markers: PlayStateWorld.TwoItemsOfOneNameArePickedUpOneByOne.)
+TEST(Item, ANamedMapSpriteWithNoPictureYet) {
+    auto item = lang::make<Item>("MusicCaves", 8, 16);
+    EXPECT_EQ(item->name, "MusicCaves");
+    EXPECT_EQ(item->x, 8);
+    EXPECT_EQ(item->y, 16);
+    EXPECT_EQ(item->graphic, nullptr);
+    EXPECT_TRUE(Item::staticClass().isSubclassOf(Mappable::staticClass()));
+    EXPECT_EQ(lang::make<Item>()->name, "");
 }
 
 // A map sprite with or without a picture.

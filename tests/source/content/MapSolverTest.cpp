@@ -325,3 +325,50 @@ TEST(MapSolver, LevelsWithEveryItemInReachSolveWithACompleteRoute) {
             EXPECT_NE(report.routeText().find(c.inRoute), std::string::npos) << report.routeText();
     }
 }
+
+// The route smashes a damaged chain only by taking off from a floor, as the
+// game's smash does: a song sealed against the right wall in a chain that
+// only a ceiling or a wall touches stays off the route (a jump down from
+// the chain's underside would open it), one under a damaged floor is
+// reached.
+TEST(MapSolver, TheRouteSmashesOnlyFromAFloor) {
+    struct Case {
+        const char* label;
+        LevelModel level;
+        bool complete;
+    };
+    const std::vector<Case> cases = {
+        {"a chain touched by a ceiling and a wall only",
+         LevelFixture::make({
+             "###########",
+             "#.......%%#",
+             "#.......%m#",
+             "#.......%%#",
+             "#.........#",
+             "#.PkJS..x.#",
+             "###########",
+         },
+                            COMMON),
+         false},
+        {"a chain under a floor",
+         LevelFixture::make({
+             "#########",
+             "#.......#",
+             "#.......#",
+             "#.PkJ.Sx#",
+             "###%%####",
+             "###m#####",
+             "#########",
+         },
+                            COMMON),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapSolver solver(c.level);
+        const auto report = solver.solve();
+        const std::string text = report.routeText();
+        EXPECT_EQ(report.routeComplete, c.complete) << text;
+        EXPECT_EQ(text.find("smashed the floor") != std::string::npos, c.complete) << text;
+    }
+}

@@ -117,6 +117,21 @@ TEST_F(MapValidatorTest, EachBrokenRuleIsReportedWithItsObjectAndTile) {
          1, 74, 151},
         {"a crate kind the game does not use", [](MapText& m) { m.setAttribute(202, "name", "OneWay"); },
          MapValidator::KNOWN_TYPES, 202, 36, 137},
+        {"a breakable block on an undamaged tile", [](MapText& m) { m.setCell("Breakable", 66, 73, 352); },
+         MapValidator::BREAKABLE, 114374, 66, 73},
+        {"two notes of one name", [](MapText& m) { m.copyObject(4, 9002, 664, 1208); }, MapValidator::UNIQUE_NAMES,
+         9002, 83, 151},
+        {"WALLS shown in the editor",
+         [](MapText& m) {
+             m.replace("name=\"WALLS\" width=\"196\" height=\"208\" visible=\"0\"",
+                       "name=\"WALLS\" width=\"196\" height=\"208\"");
+         },
+         MapValidator::LAYERS, -1, -1, -1},
+        {"the tileset's first id moved", [](MapText& m) { m.replace("firstgid=\"1\"", "firstgid=\"2\""); },
+         MapValidator::TILESET, -1, -1, -1},
+        {"another tileset picture",
+         [](MapText& m) { m.replace("source=\"../images/tileset3.png\"", "source=\"../images/tileset2.png\""); },
+         MapValidator::TILESET, -1, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -300,6 +300,24 @@ TEST_F(PlayStateWorld, PickupsGiveTheirAbilityPageAndCheckpoint) {
     EXPECT_EQ(walk->frameRate, 20);
 }
 
+// Items are known by name, but two of one name are two sprites with their
+// own markers: taking one turns only its marker into a checkpoint and
+// leaves the other where it lies.
+TEST_F(PlayStateWorld, TwoItemsOfOneNameArePickedUpOneByOne) {
+    auto play = playing();
+    auto taken = itemAtPlayer("cavesMap", 500);
+    auto other = itemAtPlayer("cavesMap", 501);
+    other->x += 64;  // further along the floor, not touched yet
+    frames(2);
+    ASSERT_TRUE(play->controls_locked);
+    EXPECT_EQ(play->item_locations->get(500).field("type"), Dynamic("Checkpoint"));
+    EXPECT_EQ(play->item_locations->get(501).field("type"), Dynamic("Item"));
+    EXPECT_FALSE(holds(*play->items, taken));
+    EXPECT_TRUE(holds(*play->items, other));
+    EXPECT_TRUE(other->exists);
+    EXPECT_EQ(std::count(play->player->items.begin(), play->player->items.end(), "cavesMap"), 1);
+}
+
 TEST_F(PlayStateWorld, AMapPickupMapsItsArea) {
     auto play = playing();
     const std::int32_t x = 5, y = 5;  // a ceiling... wall of the start region
@@ -398,14 +416,31 @@ protected:
 
 TEST_F(PlayStateObjects, ARegionBuildsItsObjectsWithinSixteenPixels) {
     auto play = playing();
-    const auto places = checkpointPlaces(*play);
-    EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>(160, 112)), places.end());
-    EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>(100, -12)), places.end());
-    EXPECT_EQ(std::find(places.begin(), places.end(), std::pair<double, double>(100, -13)), places.end());
+    auto places = checkpointPlaces(*play);
+    for (const auto& item : of<Item>(*play->items)) places.emplace_back(item->x, item->y);
+    // The start region is (4, 4) to (252, 124): an object's corner 16
+    // pixels past an edge is built, 17 pixels past is not.
+    struct Case {
+        const char* label;
+        double x, y;
+        bool built;
+    } cases[] = {
+        {"inside", 160, 112, true},
+        {"16 above the top", 100, -12, true},     {"17 above the top", 100, -13, false},
+        {"16 left of the left", -12, 10, true},   {"17 left of the left", -13, 10, false},
+        {"16 right of the right", 268, 60, true}, {"17 right of the right", 269, 60, false},
+        {"16 below the bottom", 180, 140, true},  {"17 below the bottom", 180, 141, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(std::find(places.begin(), places.end(), std::pair<double, double>(c.x, c.y)) != places.end(),
+                  c.built);
+    }
     auto items = of<Item>(*play->items);
-    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->name, "SpeedyBoots");
     EXPECT_EQ(items[0]->ID, 11);
+    EXPECT_EQ(items[1]->name, "Left");
     auto blocks = of<Block>(*play->blocks);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0]->x, 200);
@@ -454,7 +489,7 @@ TEST_F(PlayStateObjects, TakenItemsAndSmashedBlocksStayGoneInANewGame) {
     play->player->items.push_back("SpeedyBoots");
     play->player->smashed.push_back(Dynamic::object({{"x", 200}, {"y", 112}, {"id", 13}}));
     play->loadBoundaryRegion(play->current_boundary);
-    EXPECT_TRUE(of<Item>(*play->front).empty());
+    for (const auto& item : of<Item>(*play->front)) EXPECT_NE(item->name, "SpeedyBoots");
     EXPECT_TRUE(of<Block>(*play->blocks).empty());
     const auto places = checkpointPlaces(*play);
     EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>(96, 112)), places.end());

@@ -18,20 +18,7 @@ namespace {
 
 using menutest::MenuTest;
 
-class GoalStateTest : public MenuTest {
-protected:
-    // Members that are notes (8 x 8 sprites of the notes sheet).
-    static int notesOn(const GoalState& goal) {
-        int n = 0;
-        for (const auto& member : *goal.members) {
-            auto sprite = std::dynamic_pointer_cast<PxSprite>(member);
-            if (sprite && sprite != goal.player && sprite->graphic && sprite->graphic->assetsKey &&
-                *sprite->graphic->assetsKey == "assets/images/notes.png" && sprite->exists)
-                ++n;
-        }
-        return n;
-    }
-};
+class GoalStateTest : public MenuTest {};
 
 TEST_F(GoalStateTest, SwitchesToANewGameAfterTheScene) {
     auto goal = start(lang::make<GoalState>());
@@ -39,29 +26,25 @@ TEST_F(GoalStateTest, SwitchesToANewGameAfterTheScene) {
     const double stepLength = 1.0 / 60;
     int stepsTaken = 0;
     bool sawBubble = false;
-    double noteGapMin = 10;
-    int lastNoteStep = -1;
-    int notesBefore = 0;
+    menutest::NoteLog notes;
     while (started.empty() && stepsTaken < 600) {
         step();
         ++stepsTaken;
         if (game->_state != goal) break;
         if (!goal->speech_bubble->members->empty()) sawBubble = true;
-        int notes = notesOn(*goal);
-        if (notes > notesBefore) {
-            if (lastNoteStep >= 0) noteGapMin = std::min(noteGapMin, (stepsTaken - lastNoteStep) * stepLength);
-            lastNoteStep = stepsTaken;
-            EXPECT_LE(goal->player->x, 168.0) << "no note after the walk";
-        }
-        notesBefore = notes;
-        EXPECT_LE(notes, 3) << "notes fade out and leave";
+        const std::size_t before = notes.notes.size();
+        notes.look(*goal, stepsTaken);
+        if (notes.notes.size() > before) EXPECT_LE(goal->player->x, 168.0) << "no note after the walk";
     }
     ASSERT_EQ(started.size(), 1u);
     EXPECT_FALSE(started[0]->load) << "a new game";
     const double seconds = stepsTaken * stepLength;
     EXPECT_NEAR(seconds, 6.38, 0.05);
     EXPECT_TRUE(sawBubble);
-    EXPECT_GE(noteGapMin, 0.25 - 1e-9);
+    // The walk's 4 s hold at least four notes, one to four quarter seconds
+    // apart, each gone half a second after it came.
+    EXPECT_GE(notes.notes.size(), 4u);
+    notes.expectPacedAndFaded();
 }
 
 TEST_F(GoalStateTest, WalksWithTheChosenSheetInsideTheCameraBounds) {

@@ -64,7 +64,9 @@ TEST_F(HatStateTest, StepsThroughTheLooksAndStoresEachAtOnce) {
         EXPECT_EQ(hats->character_index, c.index);
         hats->getEvent("click_button", nullptr, lang::Dynamic(), params(c.press));
         EXPECT_EQ(hats->character_index, c.after);
-        EXPECT_EQ(option("player_sprite"), lang::Dynamic(std::string(c.sheet))) << "flushed at once";
+        EXPECT_EQ(option("player_sprite"), lang::Dynamic(std::string(c.sheet)));
+        EXPECT_EQ(onDisk(MenuState::OPTIONS, "player_sprite"), lang::Dynamic(std::string(c.sheet)))
+            << "flushed at once";
         const std::string expected = std::string("assets/images/") + c.sheet;
         EXPECT_EQ(sheetOf(*hats->player), expected);
         EXPECT_EQ(sheetOf(*hats->player2), expected);

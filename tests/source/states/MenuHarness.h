@@ -1,6 +1,8 @@
 #pragma once
 
+#include "lang/Exception.h"
 #include "lang/Serializer.h"
+#include "lang/Unserializer.h"
 #include "platform/app/Log.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/AssetManifest.h"
@@ -13,7 +15,9 @@
 #include "platform/system/UrlOpener.h"
 #include "platform/text/Font.h"
 #include "pxl/PxG.h"
+#include "pxl/PxSprite.h"
 #include "pxl/PxState.h"
+#include "pxl/graphics/PxGraphic.h"
 #include "pxl/util/PxSave.h"
 #include "source/play/SaveRecordCheck.h"
 #include "source/states/MenuState.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -51,6 +56,55 @@ protected:
 // on the emulated output, a fresh save directory, a stand-in file dialog, a
 // stand-in play state and URL opener, the log captured, and a small level
 // (40 x 30 tiles, one region over all of it) to check records against.
+// The musical notes of a scene (the sprites of "assets/images/notes.png"),
+// followed step by step: the step each was first seen on and the step it
+// was first seen gone (out of the members or no longer existing).
+struct NoteLog {
+    struct Note {
+        std::shared_ptr<PxSprite> sprite;
+        int made;
+        int gone = -1;
+    };
+    std::vector<Note> notes;
+
+    void look(const PxTypedGroup<PxBasic>& scene, int step) {
+        std::vector<std::shared_ptr<PxSprite>> now;
+        for (const auto& member : *scene.members) {
+            auto sprite = std::dynamic_pointer_cast<PxSprite>(member);
+            if (sprite && sprite->exists && sprite->graphic && sprite->graphic->assetsKey &&
+                *sprite->graphic->assetsKey == "assets/images/notes.png")
+                now.push_back(sprite);
+        }
+        for (auto& note : notes)
+            if (note.gone < 0 && std::find(now.begin(), now.end(), note.sprite) == now.end()) note.gone = step;
+        for (const auto& sprite : now) {
+            bool known = false;
+            for (const auto& note : notes) known = known || note.sprite == sprite;
+            if (!known) notes.push_back({sprite, step});
+        }
+    }
+
+    // Each gap between two notes is 1 to 4 quarter seconds (15 steps each,
+    // plus the step on which the count-down is seen to have run out),
+    // more than one length occurs, and each note leaves half a second
+    // after it came.
+    void expectPacedAndFaded() const {
+        std::vector<int> quarters;
+        for (std::size_t i = 1; i < notes.size(); ++i) {
+            const int gap = notes[i].made - notes[i - 1].made;
+            const int k = (gap + 7) / 15;
+            EXPECT_TRUE(k >= 1 && k <= 4 && gap >= 15 * k && gap <= 15 * k + 2) << "note " << i << ": gap " << gap;
+            if (std::find(quarters.begin(), quarters.end(), k) == quarters.end()) quarters.push_back(k);
+        }
+        EXPECT_GE(quarters.size(), 2u) << "the gaps are drawn at random";
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            if (notes[i].gone >= 0) {
+                const int life = notes[i].gone - notes[i].made;
+                EXPECT_TRUE(life >= 29 && life <= 32) << "note " << i << " lived " << life << " steps";
+            }
+    }
+};
+
 class MenuTest : public inputtest::InputTest {
 protected:
     void SetUp() override {
@@ -162,6 +216,19 @@ protected:
         return v;
     }
     lang::Dynamic option(const char* field) { return slotValue(MenuState::OPTIONS, field); }
+    // A save's field as its file on disk holds it now (not the record the
+    // bindings share in memory); a missing or unreadable file gives a text
+    // saying so.
+    lang::Dynamic onDisk(const std::string& name, const char* field) {
+        const std::string path = fileOf(name);
+        if (!exists(path)) return lang::Dynamic("<no file>");
+        try {
+            lang::Unserializer reader(readFile(path));
+            return reader.unserialize().field(field);
+        } catch (const lang::Exception& e) {
+            return lang::Dynamic(std::string("<unreadable: ") + e.what() + ">");
+        }
+    }
     std::string fileOf(const std::string& name) { return saveDir + name + ".sol"; }
     static bool exists(const std::string& path) {
         struct stat st {};

@@ -9,6 +9,7 @@
 #include "pxl/PxCamera.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
 #include "pxl/system/PxAssets.h"
+#include <cstdlib>
 #include <filesystem>
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
@@ -272,10 +273,20 @@ TEST_F(MenuStateTest, PlaygameFadesIntoTheIntroOrThePlayState) {
     EXPECT_FALSE(PxG::sound->music->get_playing()) << "music stops before the play state";
 }
 
+// "quit" ends the process on the spot with status 0: no exit handler runs
+// (the program's exit path would write the title's unflushed defaults with
+// every bound save). A handler registered first would change the status.
 TEST_F(MenuStateTest, QuitEndsAtOnceWithoutWritingUnflushedOptions) {
     auto menu = title();
-    EXPECT_EXIT(menu->getEvent("click_button", nullptr, lang::Dynamic(), params("quit")),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                platform::SharedObject::flushAllOnExit();
+                std::_Exit(3);
+            });
+            menu->getEvent("click_button", nullptr, lang::Dynamic(), params("quit"));
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(exists(fileOf(MenuState::OPTIONS)));
 }
 

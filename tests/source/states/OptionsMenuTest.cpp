@@ -424,10 +424,14 @@ TEST_F(OptionsMenuTest, FiveNewIconsAppearOneByOneSoundingAfterTheSecondAndFifth
     std::size_t shown = 5 - screen->new_icons.size();
     if (sounds > 0) soundedAt.push_back(shown);
     std::vector<std::size_t> counts{shown};
+    std::vector<int> shownAt{0};  // the frame of each new count
     for (int i = 0; i < 30 && !screen->new_icons.empty(); ++i) {
         frames(1);
         shown = 5 - screen->new_icons.size();
-        if (shown != counts.back()) counts.push_back(shown);
+        if (shown != counts.back()) {
+            counts.push_back(shown);
+            shownAt.push_back(i + 1);
+        }
         const int now = playing("assets/sounds/new_icon.wav");
         if (now > sounds) soundedAt.push_back(shown);
         sounds = now;
@@ -435,6 +439,10 @@ TEST_F(OptionsMenuTest, FiveNewIconsAppearOneByOneSoundingAfterTheSecondAndFifth
     EXPECT_EQ(counts.back(), 5u);
     // One at a time: no count skipped.
     for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_EQ(counts[i], counts[i - 1] + 1);
+    // 0.04 s apart: the timer is counted down on the frames after an icon
+    // and the next icon comes on the frame after it ran out, four 60 Hz
+    // steps later.
+    for (std::size_t i = 1; i < shownAt.size(); ++i) EXPECT_EQ(shownAt[i] - shownAt[i - 1], 4) << i;
     EXPECT_EQ(soundedAt, (std::vector<std::size_t>{2, 5}));
     for (const auto& [id, record] : play->item_locations->entries()) EXPECT_EQ(record.field("newmapped"), Dynamic(false));
 }
@@ -554,6 +562,31 @@ TEST_F(OptionsMenuTest, DraggingRightMovesThePictureLeft) {
     EXPECT_EQ(screen->map->x, x0 - 15);
 }
 
+// A press outside the map window starts no drag: the picture stays and the
+// drag hint keeps its look.
+TEST_F(OptionsMenuTest, APressOutsideTheMapWindowDragsNothing) {
+    continueGame(300, 64);
+    auto screen = open();
+    const double x0 = screen->map->x, y0 = screen->map->y;
+    // border_black is (9, 19, 108 x 95): (150, 60) lies right of it, on the
+    // panel.
+    mouse("mouseMove", 4 * 150, 4 * 60);
+    frames(1);
+    mouse("mouseDown", 4 * 150, 4 * 60);
+    frames(1);
+    EXPECT_FALSE(screen->map_moving);
+    mouse("mouseMove", 4 * 120, 4 * 50);
+    frames(1);
+    mouse("mouseMove", 4 * 100, 4 * 40);
+    frames(30);
+    EXPECT_EQ(screen->map->x, x0);
+    EXPECT_EQ(screen->map->y, y0);
+    EXPECT_DOUBLE_EQ(screen->draggable->alpha, 0.25) << "the hint does not fade";
+    mouse("mouseUp", 4 * 100, 4 * 40);
+    frames(1);
+    EXPECT_TRUE(isOpen(screen));
+}
+
 TEST_F(OptionsMenuTest, TheLeftStickPansThePictureAgainstItsDirectionWithinItsLimits) {
     continueGame(300, 64);
     auto screen = open();
@@ -608,6 +641,31 @@ TEST_F(OptionsMenuTest, TheExitPanRunsOncePerGame) {
     const double start = screen->map->x;
     frames(40);
     EXPECT_EQ(screen->map->x, start);
+}
+
+// The pan's turning point: x at the exit's y constant from the window's
+// left edge, held where the picture (216 wide there) still fills the
+// window; y the window's middle at the exit's height, unlimited.
+TEST_F(OptionsMenuTest, TheExitPanTurnsAtItsLimitedTarget) {
+    auto play = continueGame();
+    play->player->showed_map = true;
+    auto screen = open("map");
+    const double targetX = screen->MAPX + screen->MAPWIDTH - 216;
+    const double targetY = screen->MAPHEIGHT * 0.5 + screen->MAPY - Constants::EXIT_Y - 6;
+    ASSERT_GT(targetX, screen->MAPX - Constants::EXIT_Y) << "the limit applies in this window";
+    double lowestX = screen->map->x, lowestY = screen->map->y;
+    int framesAtTheTarget = 0;
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        lowestX = std::min(lowestX, screen->map->x);
+        lowestY = std::min(lowestY, screen->map->y);
+        if (screen->map->x == targetX && screen->map->y == targetY) ++framesAtTheTarget;
+    }
+    EXPECT_DOUBLE_EQ(lowestX, targetX);
+    EXPECT_DOUBLE_EQ(lowestY, targetY);
+    // It rests there for the quarter second's loop delay.
+    EXPECT_GE(framesAtTheTarget, 14);
+    EXPECT_LE(framesAtTheTarget, 17);
 }
 
 // The music player.
@@ -715,10 +773,47 @@ TEST_F(OptionsMenuTest, GoldenPictures) {
         return PxG::camera->buffer->clone();
     };
     EXPECT_FALSE(screen->new_blocks.empty());
-    blitgolden::expectMatchesGolden(*draw(), "options/opened.png");
+    auto opened = draw();
+    blitgolden::expectMatchesGolden(*opened, "options/opened.png");
     frames(30);
     EXPECT_TRUE(screen->new_blocks.empty());
-    blitgolden::expectMatchesGolden(*draw(), "options/revealed.png");
+    auto revealed = draw();
+    blitgolden::expectMatchesGolden(*revealed, "options/revealed.png");
+    // Independent of the references: tile (i, j) is the picture's pixel
+    // (i + 4, j + 8); inside the window an explored wall shows white on both
+    // pictures, and a newly mapped tile is drawn over between them.
+    const int x0 = static_cast<int>(screen->map->x), y0 = static_cast<int>(screen->map->y);
+    // (The drag hint and the player's marker are drawn over the map.)
+    auto under = [](const PxSprite& s, int x, int y) {
+        return x >= s.x && x < s.x + s.get_width() && y >= s.y && y < s.y + s.get_height();
+    };
+    auto inWindow = [&](int x, int y) {
+        return x >= screen->MAPX && x < screen->MAPX + screen->MAPWIDTH && y >= screen->MAPY &&
+               y < screen->MAPY + screen->MAPHEIGHT && !under(*screen->draggable, x, y) &&
+               !under(*screen->current, x, y);
+    };
+    int explored = 0;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int x = x0 + i + 4, y = y0 + j + 8;
+            if (!inWindow(x, y)) continue;
+            const auto cell = play->solids->cell(i, j);
+            if (cell == WallGrid::EXPLORED) {
+                ++explored;
+                EXPECT_EQ(opened->getPixel32(x, y), 0xFFFFFFFFu) << i << "," << j;
+                EXPECT_EQ(revealed->getPixel32(x, y), 0xFFFFFFFFu) << i << "," << j;
+            }
+        }
+    EXPECT_GT(explored, 20);
+    int changed = 0;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int x = x0 + i + 4, y = y0 + j + 8;
+            if (inWindow(x, y) && play->solids->cell(i, j) == WallGrid::REVEALED && (i + 2 * j) % 5 == 0 &&
+                opened->getPixel32(x, y) != revealed->getPixel32(x, y))
+                ++changed;
+        }
+    EXPECT_GT(changed, 0) << "the newly mapped tiles appear after the screen opened";
     // The pointer over an owned item's button: its name, in words, under
     // the buttons.
     screen->getEvent("over_button", nullptr, Dynamic(), params("SmashyBoots"));

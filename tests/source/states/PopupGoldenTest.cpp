@@ -11,12 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace menutest;
 
 class PopupGolden : public PopupTest {
 protected:
+    // The middle of the span of `colour`'s pixels in rows y0..y1, or -1.
+    static double middleOf(const platform::BitmapData& picture, std::uint32_t colour, int y0, int y1) {
+        int lo = picture.width(), hi = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.getPixel32(x, y) == colour) lo = std::min(lo, x), hi = std::max(hi, x);
+        return hi < 0 ? -1 : (lo + hi) * 0.5;
+    }
     std::shared_ptr<platform::BitmapData> picture() {
         PxG::cameras->lock();
         game->_state->draw();
@@ -30,7 +41,14 @@ TEST_F(PopupGolden, TheQuestion) {
     auto host = start(lang::make<HostState>());
     open(host, lang::make<ConfirmState>(std::string("Return to main menu?"), lang::Func<void()>()));
     steps(3);
-    blitgolden::expectMatchesGolden(*picture(), "game/popups/confirm.png");
+    auto shot = picture();
+    blitgolden::expectMatchesGolden(*shot, "game/popups/confirm.png");
+    // Independent of the reference: the question's white text stands in
+    // the middle of the panel (the panel: what is not the black ground on
+    // a row between the text and the buttons).
+    const double panel = middleOf(*shot, 0xFF1A1020u, 60, 60);
+    ASSERT_GT(panel, 0);
+    EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 45, 60), panel, 1.0);
 }
 
 TEST_F(PopupGolden, ATutorial) {
@@ -38,7 +56,11 @@ TEST_F(PopupGolden, ATutorial) {
     auto host = start(lang::make<HostState>());
     open(host, lang::make<TutorialState>(std::string("JumpyBoots")));
     steps(3);
-    blitgolden::expectMatchesGolden(*picture(), "game/popups/tutorial.png");
+    auto shot = picture();
+    blitgolden::expectMatchesGolden(*shot, "game/popups/tutorial.png");
+    // Independent of the reference: the topic's name stands in the middle
+    // of the screen above the picture.
+    EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 25, 38), 120, 1.0);
 }
 
 TEST_F(PopupGolden, TheEndScreenWithItsTenLines) {
@@ -57,7 +79,22 @@ TEST_F(PopupGolden, TheEndScreenWithItsTenLines) {
     ASSERT_EQ(win->messages.back(), "57% explored.") << "the record passed the check";
     steps(60 * 18);
     ASSERT_TRUE(win->messages.empty());
-    blitgolden::expectMatchesGolden(*picture(), "game/popups/win.png");
+    auto shot = picture();
+    blitgolden::expectMatchesGolden(*shot, "game/popups/win.png");
+    // Independent of the reference: the white lines below the title, read
+    // as the first row of each run of rows holding text in the left
+    // column: eight lines 8 rows apart, an empty line, the last line.
+    std::vector<int> tops;
+    bool inLine = false;
+    for (int y = 28; y < 112; ++y) {
+        bool text = false;
+        for (int x = 4; x < 100 && !text; ++x) text = shot->getPixel32(x, y) == 0xFFFFFFFFu;
+        if (text && !inLine) tops.push_back(y);
+        inLine = text;
+    }
+    ASSERT_EQ(tops.size(), 9u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(tops[i], tops[0] + 8 * i);
+    EXPECT_EQ(tops[8], tops[0] + 8 * 9);
 }
 
 }  // namespace

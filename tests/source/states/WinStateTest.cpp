@@ -2,6 +2,7 @@
 // record check), their timing, the screen frozen under the question, and
 // the way back to the title.
 #include "pxl/graphics/PxGraphic.h"
+#include "pxl/addons/ui/layout/PxUI.h"
 #include "pxl/math/PxRandom.h"
 #include "pxl/text/PxText.h"
 #include "source/states/ConfirmState.h"
@@ -167,16 +168,13 @@ TEST_F(WinTest, NotesPopUpBesideTheCreatureAndFade) {
     writeSlot("player_data_1", text(record()));
     PxG::random->set_currentSeed(7);
     auto win = start(lang::make<WinState>(std::string("player_data_1")));
-    std::vector<std::shared_ptr<PxSprite>> seen;
+    menutest::NoteLog notes;
     for (int i = 0; i < 600; ++i) {  // about 10 s
-        for (const auto& member : *win->members) {
-            auto sprite = std::dynamic_pointer_cast<PxSprite>(member);
-            if (!sprite || !sprite->exists || sprite == win->p || sprite == win->frame) continue;
-            if (!sprite->graphic || sprite->graphic->key != std::optional<std::string>("assets/images/notes.png"))
-                continue;
-            if (std::find(seen.begin(), seen.end(), sprite) != seen.end()) continue;
-            seen.push_back(sprite);
-            SCOPED_TRACE(seen.size());
+        const std::size_t before = notes.notes.size();
+        notes.look(*win, i);
+        for (std::size_t n = before; n < notes.notes.size(); ++n) {
+            const auto& sprite = notes.notes[n].sprite;
+            SCOPED_TRACE(n);
             // Made this update beside the creature, which has moved on by at
             // most one update since.
             EXPECT_GE(sprite->x, win->p->x + 8 - 1);
@@ -186,14 +184,32 @@ TEST_F(WinTest, NotesPopUpBesideTheCreatureAndFade) {
         }
         step();
     }
-    // One every 0.25 to 1 s.
-    EXPECT_GE(seen.size(), 10u);
-    EXPECT_LE(seen.size(), 41u);
+    // From the first update on, one every 0.25 to 1 s: 10 s hold at least
+    // ten.
+    ASSERT_FALSE(notes.notes.empty());
+    EXPECT_EQ(notes.notes[0].made, 0);
+    EXPECT_GE(notes.notes.size(), 10u);
+    notes.expectPacedAndFaded();
     steps(60);
-    for (const auto& note : seen) {
-        EXPECT_FALSE(note->exists) << "faded and killed";
-        EXPECT_EQ(std::find(win->members->begin(), win->members->end(), note), win->members->end());
+    for (const auto& note : notes.notes) {
+        EXPECT_FALSE(note.sprite->exists) << "faded and killed";
+        EXPECT_EQ(std::find(win->members->begin(), win->members->end(), note.sprite), win->members->end());
     }
+}
+
+TEST_F(WinTest, TheMenuButtonFadesInAfterTwoSeconds) {
+    writeSlot("player_data_1", text(record()));
+    auto win = start(lang::make<WinState>(std::string("player_data_1")));
+    auto button = std::dynamic_pointer_cast<PxSprite>(win->_ui->getAsset("mainmenu"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->alpha, 0);
+    steps(115);  // about 1.9 s
+    EXPECT_EQ(button->alpha, 0) << "still waiting";
+    steps(30);  // about 2.4 s
+    EXPECT_GT(button->alpha, 0.2);
+    EXPECT_LT(button->alpha, 0.6) << "fading in over a second";
+    steps(45);  // about 3.2 s
+    EXPECT_EQ(button->alpha, 1);
 }
 
 TEST_F(WinTest, OtherButtonsOnlySound) {

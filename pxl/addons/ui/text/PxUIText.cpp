@@ -34,7 +34,11 @@ void PxUIText::resize(double w, double h) {
     const std::int32_t startSize = get_size();
     const std::int32_t startLines = textField ? textField->numLines() : 1;
     const double gap = get_height() - pictureHeight();
-    if (textField && direction * gap > 0) {
+    // A text that measures 0 high (no font to draw it with) does so at
+    // every size: its picture keeps its height, so no size fits it and
+    // stepping through them all would only draw it again and again. It
+    // keeps its size, as the steps would end.
+    if (textField && direction * gap > 0 && textField->textHeight() > 0) {
         for (std::int32_t step = 1;; ++step) {
             // Sizes below 1 draw nothing: a text that has not fitted by then
             // never will.

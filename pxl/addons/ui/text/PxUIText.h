@@ -28,7 +28,8 @@ public:
     // one below a size that would wrap onto another line), shrinking at the
     // first size whose picture fits. A text that cannot be made to fit
     // before the size would drop below 1 (or within MAX_FIT_STEPS) keeps
-    // its size. The height then follows the picture when its size changed.
+    // its size, as does a text that measures 0 high, whose picture no size
+    // changes. The height then follows the picture when its size changed.
     void resize(double width, double height) override;
 
 protected:

@@ -19,6 +19,8 @@
 #include "tests/pxl/BlitGolden.h"
 #include "tests/pxl/system/debug/interaction/InteractionEnv.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr std::uint32_t GROUND = 0xFF305070;
@@ -36,10 +38,38 @@ class DebuggerGoldenTest : public debugtest::InteractionTest {};
 
 }  // namespace
 
+// Within a channel's rounding.
+::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected) {
+    for (int shift : {0, 8, 16, 24}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 1)
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(DebuggerGoldenTest, AWindowWithIconHandleAndCloseButton) {
     auto window = lang::make<Watch>("Watch", lang::make<GraphicInteractive>(0, 0), 120, 60, true, nullptr, true);
     window->reposition(5, 5);
-    blitgolden::expectMatchesGolden(*picture(*window, 130, 72), golden("window"));
+    auto shot = picture(*window, 130, 72);
+    blitgolden::expectMatchesGolden(*shot, golden("window"));
+    // Independent of the reference: the one-pixel parts stretched to the
+    // window's size, by their colours over the ground. The title bar
+    // (0xBB000000) spans the width, 15 rows; the body (0xDD5F5F5F) below
+    // it down to row H - 1; the strip (opaque black) rows H and H + 1.
+    const std::uint32_t bar = 0xFF0D151Eu;   // 0x305070 x (1 - 0xBB / 255)
+    const std::uint32_t body = 0xFF595D61u;  // 0x5F5F5F x 0xDD / 255 + 0x305070 x (1 - 0xDD / 255)
+    for (int x : {5, 5 + 100, 5 + 119}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(near(shot->getPixel32(x, 5), bar));
+        EXPECT_TRUE(near(shot->getPixel32(x, 5 + 14), bar));
+        EXPECT_TRUE(near(shot->getPixel32(x, 5 + 15), body));
+        EXPECT_TRUE(near(shot->getPixel32(x, 5 + 40), body));
+        EXPECT_EQ(shot->getPixel32(x, 5 + 60), 0xFF000000u);
+        EXPECT_EQ(shot->getPixel32(x, 5 + 61), 0xFF000000u);
+        EXPECT_EQ(shot->getPixel32(x, 5 + 62), GROUND);
+    }
+    EXPECT_EQ(shot->getPixel32(5 + 120, 5 + 20), GROUND) << "nothing right of the window";
 }
 
 TEST_F(DebuggerGoldenTest, ATooltip) {
@@ -99,6 +129,22 @@ TEST_F(DebuggerGoldenTest, SelectionFrames) {
     for (int y = 0; y < 80; ++y)
         if (shot->getPixel32(25, y) == 0xFFFF0000u) ++red;
     EXPECT_EQ(red, 2) << "top and bottom edge, one pixel each";
+    // Each frame is closed: the lines along its edges fall on the pixel row
+    // and column before each edge, and meet at all four corners.
+    struct Frame {
+        int x, y, w, h;  // on screen
+        std::uint32_t color;
+    } frames[] = {
+        {20 - 10, 15 - 5, 30, 20, 0xFFFF0000u},
+        {70 - 10, 40 - 5, 12, 30, 0xFFFF0000u},
+        {60 - 10, 10 - 5, 40, 20, 0xFFBB0000u},  // the selection being made
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(testing::Message() << "frame at " << f.x << "," << f.y);
+        for (int x : {f.x - 1, f.x + f.w - 1})
+            for (int y : {f.y - 1, f.y + f.h - 1}) EXPECT_EQ(shot->getPixel32(x, y), f.color) << x << "," << y;
+        EXPECT_EQ(shot->getPixel32(f.x, f.y), 0xFF202020u) << "inside: only the outline is drawn";
+    }
     EXPECT_TRUE(PxSpriteUtil::flashGfx->empty()) << "the shared canvas is left empty";
 }
 

@@ -262,6 +262,21 @@ TEST_F(WindowTest, ResizingByTheHandleKeepsTheGrabbedPointUnderThePointer) {
     EXPECT_FALSE(window->_overHandle);
 }
 
+// Dragged far left of and above its window, the grip is taken to be on the
+// window's left and top edges: the size stops at the minimum (a negative
+// size would count by its absolute value and grow the window again).
+TEST_F(WindowTest, TheGripDraggedLeftOfAndAboveItsWindowStopsAtTheMinimum) {
+    auto window = place(lang::make<Window>("W", nullptr, 100, 60), 200, 150);
+    move(297, 208);  // (W - 3, H - 2) on the handle
+    press(297, 208);
+    ASSERT_TRUE(window->_resizing);
+    move(20, 10);  // (-180, -140) in the window
+    EXPECT_EQ(window->_width, 50);
+    EXPECT_EQ(window->_height, 30);
+    EXPECT_EQ(window->x(), 200) << "a resize does not move the window";
+    release(20, 10);
+}
+
 TEST_F(WindowTest, GrabbingRaisesTheWindowOnlyWhenAlwaysOnTop) {
     struct Case {
         const char* label;
@@ -396,15 +411,37 @@ TEST_F(WindowTest, DestroyKeepsTheIconAsAChild) {
     EXPECT_EQ(window->children(), left);
 }
 
+// Grabbed by the title bar or by the handle, with its flag set: once the
+// parent is hidden a move clears both flags and neither moves nor resizes.
 TEST_F(WindowTest, AHiddenParentStopsHoverDragAndResize) {
-    auto window = place(lang::make<Window>("W", nullptr, 100, 60), 50, 50);
-    move(80, 55);
-    press(80, 55);
-    container->setVisible(false);
-    move(150, 150);
-    EXPECT_EQ(window->x(), 50);
-    EXPECT_FALSE(window->_overHeader);
-    EXPECT_FALSE(window->_overHandle);
+    struct Case {
+        const char* label;
+        double x, y;  // the grab, on the stage
+        bool header;
+    } cases[] = {
+        {"dragging by the title bar", 80, 55, true},
+        {"resizing by the handle", 147, 108, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        container->setVisible(true);
+        auto window = place(lang::make<Window>("W", nullptr, 100, 60), 50, 50);
+        move(c.x, c.y);
+        press(c.x, c.y);
+        ASSERT_EQ(window->_overHeader, c.header);
+        ASSERT_EQ(window->_overHandle, !c.header);
+        container->setVisible(false);
+        move(c.x + 40, c.y + 30);
+        EXPECT_EQ(window->x(), 50);
+        EXPECT_EQ(window->y(), 50);
+        EXPECT_EQ(window->_width, 100);
+        EXPECT_EQ(window->_height, 60);
+        EXPECT_FALSE(window->_overHeader);
+        EXPECT_FALSE(window->_overHandle);
+        release(c.x + 40, c.y + 30);
+        window->destroy();
+        container->removeChild(window);
+    }
 }
 
 // After destroy nothing reaches the window: neither a drag under way, nor

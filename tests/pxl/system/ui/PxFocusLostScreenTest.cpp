@@ -7,6 +7,7 @@
 #include "pxl/system/scaleModes/BaseScaleMode.h"
 #include "tests/pxl/system/ui/OverlayTestSupport.h"
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -121,5 +122,17 @@ TEST_F(PxFocusLostScreenTest, LooksAsCommitted) {
     stage->addChild(screen);
     screen->draw();
     screen->setVisible(true);
-    overlaytest::expectGolden(*overlaytest::picture(*screen, 960, 540, 0xFF2E6FB0), "focus_lost");
+    auto picture = overlaytest::picture(*screen, 960, 540, 0xFF2E6FB0);
+    overlaytest::expectGolden(*picture, "focus_lost");
+    // Independent of the reference: the play sign's colour (read at the
+    // window's middle) fills a box centred on the window.
+    const std::uint32_t sign = picture->getPixel32(480, 270);
+    int x0 = 960, x1 = -1, y0 = 540, y1 = -1;
+    for (int y = 0; y < 540; y += 1)
+        for (int x = 200; x < 760; ++x)
+            if (picture->getPixel32(x, y) == sign) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GE(x1, 0);
+    EXPECT_NEAR((x0 + x1) * 0.5, 480, 1.0);
+    EXPECT_NEAR((y0 + y1) * 0.5, 270, 1.0);
+    EXPECT_GT(x1 - x0, 100);
 }

@@ -14,6 +14,7 @@
 #include "tests/pxl/system/ui/OverlayTestSupport.h"
 
 #include <filesystem>
+#include <vector>
 
 static_assert(!std::is_copy_constructible_v<PxSoundTray>);
 
@@ -194,6 +195,19 @@ TEST_F(PxSoundTrayTest, LooksAsCommitted) {
     PxG::sound->set_volume(0.7);
     shown->show(true);
     shown->setX(0);
-    overlaytest::expectGolden(*overlaytest::picture(*shown, 160, 92, 0xFF406080), "sound_tray");
+    auto picture = overlaytest::picture(*shown, 160, 92, 0xFF406080);
+    overlaytest::expectGolden(*picture, "sound_tray");
+    // Independent of the reference: at volume 0.7, along the row every bar
+    // reaches, seven bars in white and then three dimmed ones.
+    std::vector<std::uint32_t> bars;
+    std::uint32_t last = 0;
+    for (int x = 0; x < 160; ++x) {
+        const std::uint32_t p = picture->getPixel32(x, 28);
+        if ((p == 0xFFFFFFFFu || p == 0xFF9098A0u) && p != last) bars.push_back(p);
+        last = p;
+    }
+    const std::vector<std::uint32_t> expected = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                                 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF9098A0u, 0xFF9098A0u, 0xFF9098A0u};
+    EXPECT_EQ(bars, expected);
     platform::Font::clearRegistry();
 }

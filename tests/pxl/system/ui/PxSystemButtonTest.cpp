@@ -113,9 +113,13 @@ TEST_F(PxSystemButtonTest, AClickIsAPressAndALaterReleaseOnTheButton) {
 
 TEST_F(PxSystemButtonTest, ADisabledButtonNotesPressesOnly) {
     button = makeButton(true);
-    button->enabled = false;
     move(OVER_X, OVER_Y);
-    EXPECT_EQ(button->alpha(), 1.0) << "no hover look";
+    ASSERT_NEAR(button->alpha(), 0.8, 1e-9);
+    button->enabled = false;
+    move(AWAY_X, AWAY_Y);
+    EXPECT_NEAR(button->alpha(), 0.8, 1e-9) << "leaving changes no look";
+    move(OVER_X, OVER_Y);
+    EXPECT_NEAR(button->alpha(), 0.8, 1e-9) << "nor does coming back";
     press(OVER_X, OVER_Y);
     release(OVER_X, OVER_Y);
     EXPECT_TRUE(handled.empty());

@@ -1,5 +1,6 @@
 #include "pxl/addons/ui/controls/PxUI9SliceSprite.h"
 
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "pxl/PxG.h"
 #include "pxl/graphics/PxGraphic.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -347,5 +349,39 @@ TEST_F(PxUI9SliceSpriteTest, BuiltInPanelsMatchTheirPicture) {
         for (auto& p : panels) p->draw();
     });
     blitgolden::expectMatchesGolden(*picture, "ui/widgets/nine_slices.png");
+    // Independent of the reference: the corners are never stretched, so each
+    // untinted panel's four corner cells are its image's, pixel for pixel,
+    // wherever the image is opaque.
+    struct Panel {
+        const char* id;
+        int x, y, w, h;
+        std::array<int, 4> slices;
+    } untinted[] = {
+        {"pxl/pxl-ui/img/chrome.png", 100, 4, 60, 40, {4, 4, 7, 7}},
+        {"pxl/pxl-ui/img/chrome_light.png", 166, 4, 70, 40, {4, 4, 7, 7}},
+        {"pxl/pxl-ui/img/tab_back.png", 4, 66, 80, 20, {6, 6, 11, 11}},
+        {"pxl/pxl-ui/img/chrome_flat.png", 146, 66, 90, 60, {4, 4, 7, 7}},
+    };
+    int compared = 0;
+    for (const auto& p : untinted) {
+        SCOPED_TRACE(testing::Message() << p.id << " at " << p.x << "," << p.y);
+        auto image = platform::Assets::getImage(p.id);
+        ASSERT_TRUE(image);
+        const int iw = image->width(), ih = image->height();
+        const int right = iw - p.slices[2], bottom = ih - p.slices[3];
+        for (int sy = 0; sy < ih; ++sy)
+            for (int sx = 0; sx < iw; ++sx) {
+                const bool left = sx < p.slices[0], top = sy < p.slices[1];
+                const bool r = sx >= p.slices[2], b = sy >= p.slices[3];
+                if (!((left || r) && (top || b))) continue;
+                const std::uint32_t source = image->getPixel32(sx, sy);
+                if (source >> 24 != 0xFF) continue;
+                const int dx = r ? p.w - right + (sx - p.slices[2]) : sx;
+                const int dy = b ? p.h - bottom + (sy - p.slices[3]) : sy;
+                ++compared;
+                EXPECT_EQ(picture->getPixel32(p.x + dx, p.y + dy), source) << sx << "," << sy;
+            }
+    }
+    EXPECT_GT(compared, 40);
     for (auto& p : panels) p->destroy();
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,5 +67,18 @@ TEST_F(PxInputTextGoldenTest, FieldsMatchTheirPicture) {
         for (auto& f : fields) f->draw();
     });
     blitgolden::expectMatchesGolden(*picture, "ui/widgets/text_inputs.png");
+    // Independent of the reference: the centred text with its caret stands
+    // in the middle of its box (124 + 110 / 2), and the empty field's caret
+    // stands at the text's start, inside the 2-pixel gutter, full height.
+    int lo = 240, hi = -1;
+    for (int y = 8; y < 19; ++y)
+        for (int x = 126; x < 233; ++x)
+            if (picture->getPixel32(x, y) == 0xFF000000u) lo = std::min(lo, x), hi = std::max(hi, x);
+    ASSERT_GE(hi, 0);
+    EXPECT_NEAR((lo + hi) * 0.5, 124 + 110 * 0.5, 1.0);
+    for (int y = 68; y < 78; ++y) {
+        EXPECT_EQ(picture->getPixel32(6 + 2, y), 0xFF000000u) << y;
+        EXPECT_NE(picture->getPixel32(6 + 1, y), 0xFF000000u) << y;
+    }
     for (auto& f : fields) f->destroy();
 }

@@ -1,6 +1,7 @@
 #include "pxl/addons/ui/text/PxUIText.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextField.h"
 #include "pxl/graphics/PxGraphic.h"
 #include "tests/pxl/addons/ui/WidgetTestEnv.h"
@@ -130,6 +131,23 @@ TEST_F(PxUITextTest, ABoxTooLowForAnySizeKeepsTheSizeAndStopsAtOne) {
     EXPECT_GE(t->smallest, 1) << "no size below 1 is tried";
     EXPECT_LE(t->sizeChanges, 8);
     t->destroy();
+}
+
+// A text that measures nothing (here: no font registered to draw it with,
+// as in a bare layout reader) keeps its picture's height at every size, so
+// the resize tries no size at all: stepping through a thousand of them,
+// each drawn, was what made such a layout slow to load.
+TEST_F(PxUITextTest, ATextThatMeasuresNothingTriesNoSize) {
+    const auto fonts = platform::Font::enumerateFonts();
+    platform::Font::clearRegistry();
+    auto t = text("Hello", 8);
+    ASSERT_EQ(t->textField->textHeight(), 0);
+    t->resize(200, 12);
+    EXPECT_EQ(t->get_size(), 8);
+    EXPECT_EQ(t->sizeChanges, 0);
+    EXPECT_EQ(t->width, 200);
+    t->destroy();
+    for (const auto& font : fonts) platform::Font::registerFont(font);
 }
 
 TEST_F(PxUITextTest, TheMinimumHeightIsTheLeastTarget) {

@@ -346,6 +346,18 @@ TEST_F(PxUITooltipTest, TooltipsMatchTheirPicture) {
         for (auto& t : {plain, above, right, bare}) t->draw();
     });
     blitgolden::expectMatchesGolden(*picture, "ui/widgets/tooltips.png");
+    // Independent of the reference: each tooltip is placed beside its
+    // target, so every target square is still seen (but for its outer two
+    // pixels, which an arrow's tip may reach).
+    for (const auto& target : squares) {
+        SCOPED_TRACE(testing::Message() << "target at " << target->x << "," << target->y);
+        int covered = 0;
+        for (int y = 2; y < 14; ++y)
+            for (int x = 2; x < 14; ++x)
+                if (picture->getPixel32(static_cast<int>(target->x) + x, static_cast<int>(target->y) + y) != 0xFF80C040u)
+                    ++covered;
+        EXPECT_EQ(covered, 0);
+    }
     for (auto& s : squares) s->destroy();
     bare->_arrowBkg->destroy();
 }

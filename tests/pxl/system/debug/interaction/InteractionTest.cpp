@@ -15,6 +15,7 @@
 #include "pxl/system/ui/PxSystemButton.h"
 #include "pxl/util/PxSignal0.h"
 #include "pxl/util/PxSpriteUtil.h"
+#include "tests/pxl/BlitGolden.h"
 #include "tests/pxl/system/debug/interaction/InteractionEnv.h"
 
 #include <vector>
@@ -272,22 +273,34 @@ TEST_F(InteractionTest, NotesThePointerOverTheOverlayWhileActive) {
     EXPECT_EQ(reachedStage, (std::vector<std::string>{"mouseOut", "mouseOver"}));
 }
 
+// Hiding the debugger gives the engine mouse back what it had when the
+// debugger was shown and hides the tools' cursor, whether the tool was
+// ended first or is still in use.
 TEST_F(InteractionTest, TheEngineMouseIsKeptAcrossTheDebuggersVisibility) {
-    PxG::mouse->set_visible(true);
-    PxG::mouse->set_useSystemCursor(false);
-    PxG::debugger->visible = true;
-    PxG::debugger->visibilityChanged->dispatch();
-    EXPECT_TRUE(brain->_wasMouseVisible);
-    EXPECT_FALSE(brain->_wasUsingSystemCursor);
-    brain->setActiveTool(tool("Pointer"));
-    EXPECT_FALSE(PxG::mouse->visible);
-    brain->setActiveTool(tool("Pointer"));  // ended: the system cursor is in use
-    ASSERT_TRUE(PxG::mouse->useSystemCursor);
-    PxG::debugger->visible = false;
-    PxG::debugger->visibilityChanged->dispatch();
-    EXPECT_TRUE(PxG::mouse->visible);
-    EXPECT_FALSE(PxG::mouse->useSystemCursor);
-    EXPECT_FALSE(brain->_customCursor->visible());
+    for (bool endedFirst : {true, false}) {
+        SCOPED_TRACE(endedFirst ? "the tool ended first" : "the tool still in use");
+        PxG::mouse->set_visible(true);
+        PxG::mouse->set_useSystemCursor(false);
+        PxG::debugger->visible = true;
+        PxG::debugger->visibilityChanged->dispatch();
+        EXPECT_TRUE(brain->_wasMouseVisible);
+        EXPECT_FALSE(brain->_wasUsingSystemCursor);
+        brain->setActiveTool(tool("Pointer"));
+        EXPECT_FALSE(PxG::mouse->visible);
+        if (endedFirst) {
+            brain->setActiveTool(tool("Pointer"));  // ended: the system cursor is in use
+            ASSERT_TRUE(PxG::mouse->useSystemCursor);
+        } else {
+            ASSERT_TRUE(brain->_customCursor->visible());
+            ASSERT_TRUE(brain->_customCursor->getChildByName("Pointer")->visible());
+        }
+        PxG::debugger->visible = false;
+        PxG::debugger->visibilityChanged->dispatch();
+        EXPECT_TRUE(PxG::mouse->visible);
+        EXPECT_FALSE(PxG::mouse->useSystemCursor);
+        EXPECT_FALSE(brain->_customCursor->visible()) << "the tools' cursor is not left on show";
+        brain->setActiveTool(nullptr);
+    }
 }
 
 TEST_F(InteractionTest, DebugGraphicsOnlyWhenBlitting) {
@@ -300,9 +313,16 @@ TEST_F(InteractionTest, DebugGraphicsOnlyWhenBlitting) {
     auto gfx = brain->getDebugGraphics();
     EXPECT_EQ(gfx, PxSpriteUtil::flashGfx);
     EXPECT_TRUE(gfx->empty()) << "cleared";
-    // Without a camera there is nothing to frame the selection in.
+    // A selected object on screen is framed; without a camera there is
+    // nothing to frame it in.
+    blitgolden::BlitScene scene(120, 80, 0xFF202020);
+    auto selected = lang::make<PxSprite>(10, 10);
+    selected->makeGraphic(8, 8, PxColor(0xFF406080u));
+    brain->selectedItems->add(selected);
+    ASSERT_TRUE(PxG::camera);
+    auto shot = scene.draw([&] { brain->drawItemsSelection(); });
+    EXPECT_EQ(shot->getPixel32(14, 9), 0xFFFF0000u) << "framed in the camera's picture";
     PxG::camera = nullptr;
-    brain->selectedItems->add(lang::make<PxSprite>(10, 10));
     brain->drawItemsSelection();
     EXPECT_TRUE(PxSpriteUtil::flashGfx->empty());
 }
@@ -357,10 +377,19 @@ TEST_F(InteractionTest, DestroyLetsGoOfEverything) {
     EXPECT_TRUE(static_cast<bool>(selected->scrollFactor)) << "not destroyed";
     EXPECT_EQ(selection->members, nullptr) << "the group itself is destroyed";
 
+    // Presses and keys reach it no more (its key table is gone with the
+    // rest, so only the pointer flags can show a listener left behind).
     keyDown(16);
     click(at.x, at.y);
-    EXPECT_FALSE(brain->keyPressed(16));
+    EXPECT_EQ(brain->activeTool, nullptr) << "the Mover's button is dead";
+    ASSERT_FALSE(brain->pointerJustPressed);
+    ASSERT_FALSE(brain->pointerJustReleased);
+    press(400, 300);  // on the game, outside the debugger
+    EXPECT_FALSE(brain->pointerJustPressed);
     EXPECT_FALSE(brain->pointerPressed);
+    release(400, 300);
+    EXPECT_FALSE(brain->pointerJustReleased);
+    keyUp(16);
     brain->destroy();  // again: nothing more
     brain->postDraw();
     brain->setActiveTool(nullptr);

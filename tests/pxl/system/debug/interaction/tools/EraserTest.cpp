@@ -125,17 +125,37 @@ TEST_F(EraserTest, WithoutACurrentStateOnlyKills) {
     EXPECT_TRUE(holds(*state, a));
 }
 
+// The state holds a free slot and a destroyed group (no member list) in
+// front of the groups that hold `c`: the search passes both and still
+// empties c's slot; a destroyed group in the selection is passed over as
+// any group is, and erasing a destroyed or missing group does nothing.
 TEST_F(EraserTest, RemoveFromMemorySkipsFreeSlotsAndGroupsWithoutMembers) {
     auto eraser = std::static_pointer_cast<Eraser>(tool("Eraser"));
-    state->remove(outer);
     auto dead = lang::make<Group>();
     dead->destroy();
-    state->add(dead);
-    eraser->removeFromMemory(a, state);
-    EXPECT_FALSE(holds(*state, a));
+    auto filler = lang::make<PxSprite>();
+    state->remove(outer);  // [a, free]
+    state->add(filler);    // [a, filler]
+    state->add(dead);      // [a, filler, dead]
+    state->add(outer);     // [a, filler, dead, outer]
+    state->remove(filler);  // [a, free, dead, outer]
+    ASSERT_EQ(state->length, 4);
+    ASSERT_EQ((*state->members)[1], nullptr);
+
+    auto selection = lang::make<Group>();
+    selection->add(dead);
+    selection->add(c);
+    eraser->findAndDelete(selection, true);
+    EXPECT_FALSE(c->alive);
+    EXPECT_FALSE(holds(*inner, c)) << "found behind the free slot and the destroyed group";
     EXPECT_TRUE(holds(*state, dead));
+    EXPECT_TRUE(holds(*state, a));
+    EXPECT_TRUE(holds(*inner, b));
+
     eraser->removeFromMemory(a, nullptr);
     eraser->findAndDelete(dead, true);
     eraser->findAndDelete(nullptr);
-    EXPECT_TRUE(b->alive) << "nothing to erase in a destroyed group";
+    EXPECT_TRUE(a->alive);
+    EXPECT_TRUE(b->alive);
+    EXPECT_TRUE(holds(*state, a));
 }

@@ -27,8 +27,12 @@ TEST(Tool, BeforeInitItIsAnUnknownToolWithoutWindow) {
     EXPECT_EQ(tool->cursor, nullptr);
     EXPECT_EQ(tool->cursorInUse, "");
     EXPECT_FALSE(tool->isActive());
-    tool->onButtonClicked();  // no window: nothing happens
-    tool->setCursor(lang::make<GraphicCursorCross>(0, 0));
+    tool->onButtonClicked();  // no window to activate it in
+    EXPECT_FALSE(tool->isActive());
+    // The cursor is kept, with no window to register it with.
+    auto cursor = lang::make<GraphicCursorCross>(0, 0);
+    tool->setCursor(cursor);
+    EXPECT_EQ(tool->cursor, cursor);
     tool->destroy();
 }
 
