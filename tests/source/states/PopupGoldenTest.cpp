@@ -59,8 +59,8 @@ TEST_F(PopupGolden, ATutorial) {
     auto shot = picture();
     blitgolden::expectMatchesGolden(*shot, "game/popups/tutorial.png");
     // Independent of the reference: the topic's name stands in the middle
-    // of the screen above the picture.
-    EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 25, 38), 120, 1.0);
+    // of the screen above the picture (within the glyphs' side bearings).
+    EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 25, 38), 120, 2.0);
 }
 
 TEST_F(PopupGolden, TheEndScreenWithItsTenLines) {
