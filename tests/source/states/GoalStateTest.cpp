@@ -27,6 +27,8 @@ TEST_F(GoalStateTest, SwitchesToANewGameAfterTheScene) {
     int stepsTaken = 0;
     bool sawBubble = false;
     menutest::NoteLog notes;
+    // The walk's first note may come with the state's first steps.
+    notes.look(*goal, 0);
     while (started.empty() && stepsTaken < 600) {
         step();
         ++stepsTaken;
