@@ -84,8 +84,8 @@ std::shared_ptr<Font> Font::fromBytes(std::shared_ptr<lang::Bytes> bytes, const 
     return font;
 }
 
-std::shared_ptr<Font> Font::fromFile(const std::string& path) {
-    auto bytes = FileInput::readBytesIfPresent(path, MAX_FILE_SIZE, "a font file");
+std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string& within) {
+    auto bytes = FileInput::readBytesIfPresent(path, MAX_FILE_SIZE, "a font file", within);
     if (!bytes) return nullptr;
     return fromBytes(std::move(bytes), path);
 }
