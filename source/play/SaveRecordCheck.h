@@ -86,10 +86,11 @@ public:
     // and no `stomped`. The counts `total_solids` and `explored` are at most
     // the map's tiles, `clock` from 0 to MAX_CLOCK.
     static void check(const std::string& slot, const lang::Dynamic& record, const Level& level);
-    // Brings a checked old record (one with `broken`) to the current form,
-    // in place: `smashed` takes `broken`'s entries, `stomped` starts empty,
-    // the first "StompyBoots" and the first "SmashyBoots" of `items` swap
-    // names (moved to the end, "SmashyBoots" first) and `broken` goes.
+    // Brings an old record (one with `broken`) to the current form, in
+    // place: `smashed` takes `broken`'s entries, `stomped` starts empty, the
+    // first "StompyBoots" and the first "SmashyBoots" of `items` (when it is
+    // a list) swap names (moved to the end, "SmashyBoots" first) and
+    // `broken` goes.
     // False, changing nothing, for a record in the current form. Every
     // reader of records uses it, so that all see one form; writing the
     // upgraded record back is the caller's choice.

@@ -397,6 +397,11 @@ TEST(SaveRecordCheck, AnOldRecordIsUpgradedToTheCurrentForm) {
         EXPECT_EQ(lang::Serializer::run(record.field("items")), lang::Serializer::run(texts(c.upgradedItems)));
         EXPECT_EQ(outcome(record), "accepted") << "the upgraded record passes in its new form";
     }
+    // Without a list of items there are no boots to swap.
+    Dynamic noItems = Dynamic::object({{"broken", Dynamic::array({point(8, 16)})}});
+    EXPECT_TRUE(SaveRecordCheck::upgrade(noItems));
+    EXPECT_EQ(lang::Serializer::run(noItems), "oy7:smashedaoy1:xi8y1:yi16ghy7:stompedahg");
+
     Dynamic current = goodRecord();
     const std::string before = lang::Serializer::run(current);
     EXPECT_FALSE(SaveRecordCheck::upgrade(current));

@@ -156,7 +156,10 @@ TEST_F(SavesStateTest, CursorStartsOnTheCurrentSlotsOwnButtonWhateverMarkersShow
         {"slot 1 won, no current slot", {"1"}, {"2"}, nullptr, "save_slot_1"},
         {"slot 3 current and empty, none won", {}, {"1"}, "player_data_3", "save_slot_3"},
         {"no current slot, nothing saved", {}, {}, nullptr, "save_slot_1"},
+        // Without a slot of that number, the list position: 0 for a number
+        // that does not read, else the number (a marker counts).
         {"an unreadable current slot number: list position 0", {"1"}, {}, "player_data_x", "button_back"},
+        {"a fifth slot recorded: list position 5", {"1"}, {}, "player_data_5", "download_1"},
     };
     for (const Case& c : cases) {
         for (bool load : {true, false}) {
@@ -506,8 +509,10 @@ TEST_F(SavesStateTest, EveryOverwriteOfAnUnreadableSlotKeepsItsFileUnderAFreeNam
         std::filesystem::remove(file + ".bad.2");
         std::filesystem::create_symlink(outside, file + ".bad.2");
 
+        log.clear();
         auto saves = openSlots(c.import);
         ASSERT_EQ(label(*saves, "2"), "Save Slot 2 ( unreadable )");
+        EXPECT_EQ(logCount("player_data_2"), 1) << "the screen's read";
         if (c.import) {
             EXPECT_EQ(import(saves, "2", writeFile("in.txt", incoming)), SavesState::LOADED);
             EXPECT_EQ(slotValue("player_data_2"), lang::Dynamic(incoming));
@@ -519,6 +524,8 @@ TEST_F(SavesStateTest, EveryOverwriteOfAnUnreadableSlotKeepsItsFileUnderAFreeNam
             EXPECT_FALSE(exists(file)) << "the new game starts the slot afresh";
         }
         EXPECT_EQ(readFile(file + ".bad.3"), original);
+        EXPECT_EQ(logCount("menus: save slot player_data_2 is unreadable"), 1);
+        EXPECT_EQ(logCount("player_data_2"), 2) << "the screen's read and the set-aside, one line each";
         EXPECT_EQ(readFile(file + ".bad"), "set aside before");
         EXPECT_TRUE(std::filesystem::is_symlink(file + ".bad.2"));
         EXPECT_EQ(std::filesystem::read_symlink(file + ".bad.2"), outside);
