@@ -23,7 +23,8 @@ public:
     static constexpr const char* FONT_DEBUGGER_RESOURCE = "pxl/fonts/pxl_debug.ttf";
 
     // `config` may be null or a record whose "rootPath" replaces "./".
-    // Registers the four fonts (throws when one cannot be read) and names
-    // the manifest of library "default".
+    // Registers the four fonts (throws when one cannot be read or, links
+    // followed, lies outside the root) and names the manifest of library
+    // "default".
     static void init(const lang::Dynamic& config);
 };

@@ -1,14 +1,14 @@
 #include "source/play/SaveRecordCheck.h"
 
 #include "lang/Exception.h"
-#include "lang/Std.h"
 #include "lang/SerialLimits.h"
+#include "lang/Std.h"
 #include "lang/Unserializer.h"
 #include "platform/app/Log.h"
+#include "platform/storage/SharedObject.h"
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/addons/editors/tiled/TiledObjectLayer.h"
-#include "platform/storage/SharedObject.h"
 #include "pxl/addons/editors/tiled/TiledXml.h"
 #include "source/Constants.h"
 
@@ -75,14 +75,12 @@ public:
         return value.asFloat();
     }
 
-    // A whole number from `min` to `max` (at most the largest 32-bit
-    // integer).
-    std::int32_t whole(const std::string& place, const lang::Dynamic& value, std::int32_t min,
-                       std::int64_t max = std::numeric_limits<std::int32_t>::max()) const {
-        const std::string allowed = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    // A whole number from `min` to the largest 32-bit integer.
+    std::int32_t whole(const std::string& place, const lang::Dynamic& value, std::int32_t min) const {
+        const std::string allowed = "a whole number from " + std::to_string(min) + " to 2147483647";
         if (!value.isNumber()) fail(place, value, allowed);
         const double v = value.asFloat();
-        if (!std::isfinite(v) || v != std::floor(v) || v < min || v > static_cast<double>(max))
+        if (!std::isfinite(v) || v != std::floor(v) || v < min || v > std::numeric_limits<std::int32_t>::max())
             fail(place, value, allowed);
         return static_cast<std::int32_t>(v);
     }
