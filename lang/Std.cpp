@@ -151,6 +151,12 @@ std::string Std::charSubstr(std::string_view text, std::size_t start, std::size_
     return std::string(text.substr(from, to - from));
 }
 
+std::string Std::shorten(std::string_view text, std::size_t maxChars) {
+    const std::size_t end = byteOffset(text, maxChars);
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "...";
+}
+
 std::int32_t Std::charCodeAt(std::string_view text, std::size_t index) {
     std::size_t pos = byteOffset(text, index);
     if (pos >= text.size()) return -1;

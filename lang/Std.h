@@ -35,6 +35,10 @@ public:
     // The characters [start, start + length) (clamped to the text).
     static std::string charSubstr(std::string_view text, std::size_t start,
                                   std::size_t length = std::string_view::npos);
+    // The text for a message: as it is when it has at most `maxChars`
+    // characters, else its first `maxChars` characters followed by "...", so
+    // that a huge name or value from a file gives a readable line.
+    static std::string shorten(std::string_view text, std::size_t maxChars = 40);
     // The code point of the character at `index`; -1 when out of range.
     static std::int32_t charCodeAt(std::string_view text, std::size_t index);
     static std::string fromCharCode(std::int32_t codePoint);

@@ -19,10 +19,10 @@ namespace {
 class RefusingResolver : public Unserializer::Resolver {
 public:
     const ClassInfo* resolveClass(const std::string& name) const override {
-        throw Exception("Class " + name + " refused: this text may hold plain data only");
+        throw Exception("Class " + Std::shorten(name) + " refused: this text may hold plain data only");
     }
     const EnumInfo* resolveEnum(const std::string& name) const override {
-        throw Exception("Enum " + name + " refused: this text may hold plain data only");
+        throw Exception("Enum " + Std::shorten(name) + " refused: this text may hold plain data only");
     }
 };
 
@@ -113,7 +113,10 @@ SerialBudget::Held Unserializer::closeContainer(const Open& o) {
 }
 
 std::int32_t Unserializer::readDigits() {
-    std::uint32_t k = 0;
+    // Counted in 64 bits and refused once past the 32-bit range: a number
+    // the writer cannot have written never wraps into another one.
+    constexpr std::int64_t LIMIT = std::int64_t(1) << 31;
+    std::int64_t k = 0;
     bool negative = false;
     std::size_t start = _pos;
     while (!atEnd(_pos)) {
@@ -125,11 +128,12 @@ std::int32_t Unserializer::readDigits() {
             continue;
         }
         if (!isDigit(c)) break;
-        k = k * 10u + static_cast<std::uint32_t>(c - '0');
+        k = k * 10 + static_cast<std::int64_t>(c - '0');
+        if (k > LIMIT || (k == LIMIT && !negative))
+            fail("Integer out of range at position " + std::to_string(start) + ": allowed -2147483648 to 2147483647");
         ++_pos;
     }
-    if (negative) k = 0u - k;
-    return static_cast<std::int32_t>(k);
+    return static_cast<std::int32_t>(negative ? -k : k);
 }
 
 double Unserializer::readFloat() {
@@ -272,9 +276,9 @@ Dynamic Unserializer::unserialize() {
         case 'C': {
             std::string name = readName();
             const ClassInfo* cls = _resolver->resolveClass(name);
-            if (!cls) fail("Class not found " + name);
+            if (!cls) fail("Class not found " + Std::shorten(name));
             auto obj = cls->create();
-            if (!obj) fail("Class " + name + " cannot be created empty");
+            if (!obj) fail("Class " + Std::shorten(name) + " cannot be created empty");
             Dynamic v(obj);
             Open m = openContainer(v, true);
             if (code == 'c') {
@@ -291,7 +295,7 @@ Dynamic Unserializer::unserialize() {
         case 'j': {
             std::string name = readName();
             const EnumInfo* type = _resolver->resolveEnum(name);
-            if (!type) fail("Enum not found " + name);
+            if (!type) fail("Enum not found " + Std::shorten(name));
             Open m = openContainer(Dynamic(), false);
             std::string constructor;
             if (code == 'w') {
@@ -300,7 +304,7 @@ Dynamic Unserializer::unserialize() {
                 ++_pos;
                 std::int32_t index = readDigits();
                 if (index < 0 || static_cast<std::size_t>(index) >= type->constructors().size())
-                    fail("Unknown enum index " + name + "@" + std::to_string(index));
+                    fail("Unknown enum index " + Std::shorten(name) + "@" + std::to_string(index));
                 constructor = type->constructors()[static_cast<std::size_t>(index)];
             }
             Dynamic e = unserializeEnum(*type, constructor);
@@ -311,13 +315,13 @@ Dynamic Unserializer::unserialize() {
         case 'A': {
             std::string name = readName();
             const ClassInfo* cls = _resolver->resolveClass(name);
-            if (!cls) fail("Class not found " + name);
+            if (!cls) fail("Class not found " + Std::shorten(name));
             return Dynamic(cls);
         }
         case 'B': {
             std::string name = readName();
             const EnumInfo* type = _resolver->resolveEnum(name);
-            if (!type) fail("Enum not found " + name);
+            if (!type) fail("Enum not found " + Std::shorten(name));
             return Dynamic(type);
         }
         case 'b': {

@@ -13,8 +13,10 @@ std::vector<std::string> ManifestResources::preloadLibraryNames;
 
 namespace {
 
-std::shared_ptr<lang::Bytes> fileBytes(const std::string& path) {
-    auto font = platform::Font::fromFile(path);
+// The game's own font at `path`, read only when it lies, links followed,
+// inside the game folder `root` (as every asset the manifest names).
+std::shared_ptr<lang::Bytes> fileBytes(const std::string& path, const std::string& root) {
+    auto font = platform::Font::fromFile(path, root);
     if (!font) throw lang::Exception("fonts: cannot read the font file \"" + path + "\"");
     return font->data();
 }
@@ -38,8 +40,8 @@ void ManifestResources::init(const lang::Dynamic& config) {
 
     std::string picory = rootPath + "assets/fonts/Picory.ttf";
     std::string littleLeague = rootPath + "assets/fonts/LittleLeague.ttf";
-    platform::Font::registerFont("Pennrook - Picory Regular", fileBytes(picory), picory);
-    platform::Font::registerFont("Pennrook - Little League Regular", fileBytes(littleLeague), littleLeague);
+    platform::Font::registerFont("Pennrook - Picory Regular", fileBytes(picory, rootPath), picory);
+    platform::Font::registerFont("Pennrook - Little League Regular", fileBytes(littleLeague, rootPath), littleLeague);
     platform::Font::registerFont(builtinBytes(FONT_DEFAULT_RESOURCE), FONT_DEFAULT_RESOURCE);
     platform::Font::registerFont(builtinBytes(FONT_DEBUGGER_RESOURCE), FONT_DEBUGGER_RESOURCE);
 

@@ -24,7 +24,8 @@ public:
 
     // `config` may be null or a record whose "rootPath" replaces the data
     // folder (platform::DataFolder, where a relative root is taken).
-    // Registers the four fonts (throws when one cannot be read) and names
-    // the manifest of library "default".
+    // Registers the four fonts (throws when one cannot be read or, links
+    // followed, lies outside the root) and names the manifest of library
+    // "default".
     static void init(const lang::Dynamic& config);
 };

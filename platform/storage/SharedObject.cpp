@@ -4,6 +4,7 @@
 #include "lang/Unserializer.h"
 #include "platform/assets/FileInput.h"
 #include "platform/app/Log.h"
+#include "platform/storage/FileOutput.h"
 #include "platform/storage/Storage.h"
 
 #include <algorithm>
@@ -103,54 +104,6 @@ bool hasFields(const lang::Dynamic& data) {
     if (data.isObject()) return data.asObject()->size() > 0;
     if (data.isInstance()) return !data.asInstance()->classInfo().storedFields().empty();
     return false;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces `path` with `text` atomically: temporary file, fsync, rename,
-// then fsync of the directory so the rename itself is durable. The error
-// text is empty on success.
-//
-// The temporary file is always a new file, readable by the user alone: a
-// stale one (left by a write that was cut off) is removed first, and the
-// file is created exclusively without following a link, so nothing planted
-// at its name (a symbolic link above all) is written through or reused.
-std::string writeAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
-        return std::string("cannot remove the stale ") + tmp + ": " + std::strerror(errno);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return std::string("cannot create ") + tmp + ": " + std::strerror(errno);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return std::strerror(err);
-    }
-    std::string dir = directoryPart(path);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return "";
 }
 
 std::string describe(const lang::Dynamic& v) {
@@ -268,7 +221,12 @@ int SharedObject::flush() {
                   "; the data stays in memory and is written again at the next flush or at exit");
         return 1;
     }
-    std::string error = writeAtomically(path, text);
+    // A new temporary file readable by the user alone, synced, then
+    // renamed over the save.
+    FileOutput::Options output;
+    output.mode = 0600;
+    output.temporary = path + ".tmp";
+    std::string error = FileOutput::replace(path, text, output);
     if (!error.empty()) {
         Log::warn("save: cannot write " + path + ": " + error +
                   "; the data stays in memory and is written again at the next flush or at exit");

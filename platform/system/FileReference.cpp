@@ -4,10 +4,8 @@
 #include "lang/Exception.h"
 #include "platform/assets/FileInput.h"
 #include "platform/events/Event.h"
+#include "platform/storage/FileOutput.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -22,15 +20,16 @@ std::vector<std::shared_ptr<FileReference>>& activeReferences() {
     return list;
 }
 
-// Writes `text` to `path`, replacing what was there. The reason on failure.
+// Writes `text` to the chosen `path` as save files are written: a new
+// temporary file renamed over a regular file or nothing, the file at the
+// path never opened (a FIFO there cannot hold the game up). The reason on
+// failure, naming the path.
 std::string writeFile(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return path + ": " + std::strerror(errno);
-    std::size_t written = text.empty() ? 0 : std::fwrite(text.data(), 1, text.size(), f);
-    int err = written == text.size() ? 0 : errno;
-    if (std::fclose(f) != 0 && err == 0) err = errno ? errno : EIO;
-    if (written != text.size() || err != 0) return path + ": " + std::strerror(err ? err : EIO);
-    return "";
+    FileOutput::Options output;
+    output.mode = 0666;
+    output.regularOnly = true;
+    const std::string failure = FileOutput::replace(path, text, output);
+    return failure.empty() ? "" : path + ": " + failure;
 }
 
 }  // namespace

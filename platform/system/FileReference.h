@@ -11,7 +11,10 @@
 namespace platform {
 
 // A file the user picks in the system's dialogs. `save` offers a save
-// dialog and writes the given text to the chosen file; `browse` offers an
+// dialog and writes the given text to the chosen file as save files are
+// written (FileOutput: a new temporary file renamed over it, so the file
+// at the path is never opened; a link, FIFO, device or folder there is
+// refused); `browse` offers an
 // open dialog and dispatches "select" once a file is chosen; `load` then
 // reads that file into `data` and dispatches "complete". A dialog closed
 // without a choice dispatches "cancel". Whatever goes wrong (no dialog

@@ -85,9 +85,10 @@ std::shared_ptr<Font> Font::fromBytes(std::shared_ptr<lang::Bytes> bytes, const 
     return font;
 }
 
-std::shared_ptr<Font> Font::fromFile(const std::string& path) {
+std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string& within) {
     const std::string file = DataFolder::resolve(path);
-    auto bytes = FileInput::readBytesIfPresent(file, MAX_FILE_SIZE, "a font file");
+    auto bytes = FileInput::readBytesIfPresent(file, MAX_FILE_SIZE, "a font file",
+                                               within.empty() ? within : DataFolder::resolve(within));
     if (!bytes) return nullptr;
     return fromBytes(std::move(bytes), file);
 }

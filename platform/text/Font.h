@@ -35,8 +35,10 @@ public:
     // Reads a font file (a relative path is found in the data folder,
     // DataFolder); null when nothing exists at the path; throws
     // lang::DataError when it cannot be read, is not a regular file, is
-    // larger than MAX_FILE_SIZE or is not a font.
-    static std::shared_ptr<Font> fromFile(const std::string& path);
+    // larger than MAX_FILE_SIZE or is not a font, and, with a folder given
+    // as `within` (a relative one also found in the data folder), when the
+    // file, links followed, lies outside that folder.
+    static std::shared_ptr<Font> fromFile(const std::string& path, const std::string& within = "");
 
     // Registers a font under its name (replacing a font of the same name)
     // and returns it.

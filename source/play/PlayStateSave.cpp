@@ -111,24 +111,9 @@ void PlayState::loadSaveData() {
     if (record.isNull())
         throw lang::DataError(save_slot, SaveRecordCheck::RECORD_FIELD, "found nothing, allowed a saved game");
     save_data = record;
-    if (save_data.field("broken").isNull()) return;
+    if (!SaveRecordCheck::upgrade(save_data)) return;
 
     platform::Log::info("updating save data for compatability");
-    auto fields = save_data.asObject();
-    fields->set("smashed", save_data.field("broken"));
-    fields->set("stomped", lang::Dynamic::array());
-    auto& items = *save_data.field("items").asArray();
-    std::vector<lang::Dynamic> moved;
-    auto takeFirst = [&](const char* name) {
-        auto found = std::find(items.begin(), items.end(), lang::Dynamic(name));
-        if (found == items.end()) return false;
-        items.erase(found);
-        return true;
-    };
-    if (takeFirst("StompyBoots")) moved.emplace_back("SmashyBoots");
-    if (takeFirst("SmashyBoots")) moved.emplace_back("StompyBoots");
-    for (auto& name : moved) items.push_back(name);
-    fields->remove("broken");
     save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, lang::Serializer::run(save_data));
     (void)save->flush();
 }

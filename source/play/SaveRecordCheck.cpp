@@ -1,9 +1,11 @@
 #include "source/play/SaveRecordCheck.h"
 
 #include "lang/Exception.h"
+#include "lang/SerialLimits.h"
 #include "lang/Std.h"
 #include "lang/Unserializer.h"
 #include "platform/app/Log.h"
+#include "platform/storage/SharedObject.h"
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/addons/editors/tiled/TiledObjectLayer.h"
@@ -26,6 +28,16 @@ namespace record_check {
 
 constexpr double TILE = Constants::TILESIZE;
 
+using Level = SaveRecordCheck::Level;
+// The wall grid of the largest level (the outer list, a list a column, a
+// value a tile) leaves at least a quarter of the values a save may hold to
+// the rest of the record, and its text (at most 11 characters a tile) takes
+// at most half a save file.
+static_assert(static_cast<std::size_t>(1 + Level::MAX_SIDE + Level::MAX_CELLS) <=
+              lang::SerialLimits{}.maxValues - lang::SerialLimits{}.maxValues / 4);
+static_assert(static_cast<std::size_t>(11 * Level::MAX_CELLS + 2 * Level::MAX_SIDE) <=
+              platform::SharedObject::MAX_FILE_SIZE / 2);
+
 // A short description of a value for an error text: its kind and, for
 // plain values, the value itself (texts cut to 40 characters).
 std::string describeValue(const lang::Dynamic& value) {
@@ -35,11 +47,7 @@ std::string describeValue(const lang::Dynamic& value) {
         case T::Bool: return value.asBool() ? "true" : "false";
         case T::Int: return std::to_string(value.asInt());
         case T::Float: return lang::Std::floatToString(value.asFloat());
-        case T::String: {
-            const std::string& text = value.asString();
-            if (lang::Std::charLength(text) <= 40) return "the text \"" + text + "\"";
-            return "the text \"" + lang::Std::charSubstr(text, 0, 40) + "...\"";
-        }
+        case T::String: return "the text \"" + lang::Std::shorten(value.asString()) + "\"";
         case T::Array: return "an array of " + std::to_string(value.asArray()->size()) + " values";
         case T::Object: return "a record";
         case T::StringMap: return "a map with text keys";
@@ -75,6 +83,17 @@ public:
         if (!std::isfinite(v) || v != std::floor(v) || v < min || v > std::numeric_limits<std::int32_t>::max())
             fail(place, value, allowed);
         return static_cast<std::int32_t>(v);
+    }
+
+    // A count of the map's tiles: 0 to as many as the map has.
+    void tileCount(const std::string& place, const lang::Dynamic& value) const {
+        const std::int64_t cells = _level.cells();
+        if (!value.isNumber()) fail(place, value, "a whole number from 0 to " + std::to_string(cells));
+        const double v = value.asFloat();
+        if (!std::isfinite(v) || v != std::floor(v) || v < 0 || v > static_cast<double>(cells))
+            fail(place, value,
+                 "a whole number from 0 to " + std::to_string(cells) + ", the tiles of the " +
+                     std::to_string(_level.columns) + " x " + std::to_string(_level.rows) + " tile map");
     }
 
     void text(const std::string& place, const lang::Dynamic& value) const {
@@ -154,10 +173,12 @@ public:
         if (value.isNull()) return;
         if (value.type() != lang::Dynamic::Type::StringMap) fail(place, value, "a map with text keys or nothing");
         for (const auto& [key, entry] : value.asStringMap()->entries()) {
-            const std::string at = place + "[\"" + key + "\"]";
+            // A key from the file is cut in messages, like every text.
+            const std::string shown = lang::Std::shorten(key);
+            const std::string at = place + "[\"" + shown + "\"]";
             const auto id = lang::Std::parseInt(key);
             if (!id || std::to_string(*id) != key)
-                throw lang::DataError(_slot, at, "found the key \"" + key + "\", allowed an object id in decimal");
+                throw lang::DataError(_slot, at, "found the key \"" + shown + "\", allowed an object id in decimal");
             if (!entry.isObject()) fail(at, entry, "a record with x, y, angle and turn");
             position(at, entry, false);
             angle(at + ".angle", entry.field("angle"));
@@ -187,9 +208,14 @@ public:
             positions(place("stomped"), field("stomped"), false);
         }
         pushable(place("pushable"), field("pushable"));
-        if (!field("clock").isNull()) number(place("clock"), field("clock"));
-        if (!field("total_solids").isNull()) whole(place("total_solids"), field("total_solids"), 0);
-        if (!field("explored").isNull()) whole(place("explored"), field("explored"), 0);
+        if (!field("clock").isNull()) {
+            const double clock = number(place("clock"), field("clock"));
+            if (clock < 0 || clock > SaveRecordCheck::MAX_CLOCK)
+                fail(place("clock"), field("clock"),
+                     "a play time from 0 to " + lang::Std::floatToString(SaveRecordCheck::MAX_CLOCK) + " seconds");
+        }
+        if (!field("total_solids").isNull()) tileCount(place("total_solids"), field("total_solids"));
+        if (!field("explored").isNull()) tileCount(place("explored"), field("explored"));
         for (const char* flag : {"escaped_dungeon", "showed_exit", "showed_map", "showed_compass", "won"})
             optionalFlag(place(flag), field(flag));
     }
@@ -228,9 +254,15 @@ SaveRecordCheck::Level SaveRecordCheck::Level::fromMap(const TiledMap& map) {
     Level level;
     level.columns = map.width;
     level.rows = map.height;
+    const std::string file = map._xml ? map._xml->file : "the level";
+    if (level.columns < 1 || level.rows < 1 || level.columns > MAX_SIDE || level.rows > MAX_SIDE ||
+        level.cells() > MAX_CELLS)
+        throw lang::DataError(file, "map",
+                              "found " + std::to_string(level.columns) + " x " + std::to_string(level.rows) +
+                                  " tiles, allowed 1 to " + std::to_string(MAX_SIDE) + " tiles a side and at most " +
+                                  std::to_string(MAX_CELLS) + " in all (a save holds the whole wall grid)");
     auto layer = std::dynamic_pointer_cast<TiledObjectLayer>(map.getLayer("Boundaries"));
     if (!layer) {
-        const std::string file = map._xml ? map._xml->file : "the level";
         throw lang::DataError(file, "layer \"Boundaries\"",
                               map.getLayer("Boundaries") ? "found a tile layer, allowed an object layer"
                                                          : "found no such layer, allowed an object layer");
@@ -247,6 +279,10 @@ SaveRecordCheck::Level SaveRecordCheck::Level::read(const std::string& mapId) {
 bool SaveRecordCheck::Level::onMap(double px, double py) const {
     const double column = std::floor(px / record_check::TILE), row = std::floor(py / record_check::TILE);
     return column >= 0 && column < columns && row >= 0 && row < rows;
+}
+
+std::int64_t SaveRecordCheck::Level::cells() const {
+    return static_cast<std::int64_t>(std::max(columns, 0)) * std::max(rows, 0);
 }
 
 bool SaveRecordCheck::Level::inRegion(double px, double py) const {
@@ -272,6 +308,31 @@ lang::Dynamic SaveRecordCheck::read(const std::string& slot, const lang::Dynamic
 
 void SaveRecordCheck::check(const std::string& slot, const lang::Dynamic& record, const Level& level) {
     record_check::RecordChecker(slot, level).record(record);
+}
+
+bool SaveRecordCheck::upgrade(const lang::Dynamic& record) {
+    if (!record.isObject() || record.field("broken").isNull()) return false;
+    auto fields = record.asObject();
+    fields->set("smashed", record.field("broken"));
+    fields->set("stomped", lang::Dynamic::array());
+    const lang::Dynamic list = record.field("items");
+    if (!list.isArray()) {
+        fields->remove("broken");
+        return true;
+    }
+    auto& items = *list.asArray();
+    std::vector<lang::Dynamic> moved;
+    auto takeFirst = [&](const char* name) {
+        auto found = std::find(items.begin(), items.end(), lang::Dynamic(name));
+        if (found == items.end()) return false;
+        items.erase(found);
+        return true;
+    };
+    if (takeFirst("StompyBoots")) moved.emplace_back("SmashyBoots");
+    if (takeFirst("SmashyBoots")) moved.emplace_back("StompyBoots");
+    for (auto& name : moved) items.push_back(name);
+    fields->remove("broken");
+    return true;
 }
 
 std::string SaveRecordCheck::saveSlot(const lang::Dynamic& options) { return record_check::allowedOption(options, "save_slot", SLOTS); }

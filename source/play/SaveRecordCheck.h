@@ -35,11 +35,20 @@ public:
         bool holdsTile(std::int32_t column, std::int32_t row) const;
     };
     struct Level {
+        // The largest level the game plays: every save holds its whole wall
+        // grid (one value a tile, one list a column), which must stay well
+        // inside what a save may hold (lang::SerialLimits), and the play
+        // state's grids grow with it.
+        static constexpr std::int32_t MAX_SIDE = 2048;
+        static constexpr std::int64_t MAX_CELLS = std::int64_t(1) << 19;
+
         std::int32_t columns = 0;
         std::int32_t rows = 0;
         std::vector<Region> regions;
-        // The map's size and its "Boundaries" layer (lang::DataError naming
-        // the map when that layer is missing or not an object layer).
+        // The map's size and its "Boundaries" layer. lang::DataError naming
+        // the map when that layer is missing or not an object layer, or when
+        // the map is not 1 to MAX_SIDE tiles a side and at most MAX_CELLS
+        // tiles in all.
         static Level fromMap(const TiledMap& map);
         // The same, read from the level file of that asset id.
         static Level read(const std::string& mapId);
@@ -47,7 +56,15 @@ public:
         bool onMap(double x, double y) const;
         // A pixel position's tile lies in some region.
         bool inRegion(double x, double y) const;
+        // Tiles of the map (columns x rows, 0 for a size below 0).
+        std::int64_t cells() const;
     };
+
+    // The longest play time a record may hold, in seconds (about 31 years):
+    // the play state saves its clock as a 32-bit whole number, and a game
+    // continued from this one can run for decades more before it leaves
+    // that range.
+    static constexpr double MAX_CLOCK = 1e9;
 
     static constexpr const char* RECORD_FIELD = "player";
     static constexpr const char* SLOT_PREFIX = "player_data_";
@@ -66,8 +83,18 @@ public:
     static lang::Dynamic read(const std::string& slot, const lang::Dynamic& stored, const Level& level);
     // Checks a decoded record against the level. An old record (one with
     // `broken`) is checked in its old form: `broken` in place of `smashed`,
-    // and no `stomped`.
+    // and no `stomped`. The counts `total_solids` and `explored` are at most
+    // the map's tiles, `clock` from 0 to MAX_CLOCK.
     static void check(const std::string& slot, const lang::Dynamic& record, const Level& level);
+    // Brings an old record (one with `broken`) to the current form, in
+    // place: `smashed` takes `broken`'s entries, `stomped` starts empty, the
+    // first "StompyBoots" and the first "SmashyBoots" of `items` (when it is
+    // a list) swap names (moved to the end, "SmashyBoots" first) and
+    // `broken` goes.
+    // False, changing nothing, for a record in the current form. Every
+    // reader of records uses it, so that all see one form; writing the
+    // upgraded record back is the caller's choice.
+    static bool upgrade(const lang::Dynamic& record);
 
     // The current slot: the options' `save_slot` when it is one of SLOTS,
     // else DEFAULT_SLOT (a value that is present but not allowed is logged).

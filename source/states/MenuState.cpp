@@ -173,17 +173,12 @@ void MenuState::readCurrentSlot(const std::string& slot) {
             save_data = content.record;
             return;
         }
-        if (content.state == SlotRecords::State::UNREADABLE && !content.unbindable) {
-            // Read but refused: asking again reads the same record.
+        if (content.state == SlotRecords::State::UNREADABLE) {
+            // A file that cannot be bound or a refused record: asking again
+            // reads the same file, so it is read (and logged) once.
             return;
         }
-        if (content.unbindable) {
-            platform::Log::trace("MenuState.cpp", __LINE__,
-                                 "Save data connection failure., " + std::to_string(attempt));
-        } else {
-            platform::Log::trace("MenuState.cpp", __LINE__,
-                                 "No save data found: , " + slot + ", " + slot + ", null");
-        }
+        platform::Log::trace("MenuState.cpp", __LINE__, "No save data found: , " + slot + ", " + slot + ", null");
         if (attempt < SLOT_TRIES) platform::Sys::sleep(0.1);
     }
 }

@@ -31,7 +31,8 @@ public:
     static constexpr const char* STORE_PAGE = "https://quillbramble.example.org/";
     static constexpr const char* MOBILE_STORE_PAGE = "https://quillbramble.example.org/mobile";
     static constexpr const char* MORE_GAMES_PAGE = "https://quillbramble.example.org/games";
-    // How many times the current slot is read before the title gives up.
+    // How many times an empty current slot is read before the title gives up
+    // (an unreadable one is read once).
     static constexpr int SLOT_TRIES = 5;
 
     // Makes the play state for a game (true: continue the current slot).

@@ -3,7 +3,6 @@
 #include "lang/ClassInfo.h"
 #include "lang/Exception.h"
 #include "lang/Std.h"
-#include "lang/Unserializer.h"
 #include "platform/app/Log.h"
 #include "platform/events/Event.h"
 #include "platform/system/FileReference.h"
@@ -27,47 +26,12 @@
 #include "source/states/MenuState.h"
 #include "source/states/WinState.h"
 
+#include <algorithm>
 #include <cmath>
 
 LANG_DEFINE_CLASS(SavesState, "SavesState", nullptr)
 
 namespace saves_state {
-
-// Valid UTF-8: no stray continuation bytes, no overlong forms, no
-// surrogates, nothing above U+10FFFF.
-bool validUtf8(const std::string& text) {
-    std::size_t i = 0, n = text.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len;
-        char32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
 
 std::string slotName(const std::string& slot) { return std::string(SaveRecordCheck::SLOT_PREFIX) + slot; }
 
@@ -136,7 +100,7 @@ void SavesState::create() {
         cursor->setDefaultKeys(0x10010100);
         cursor->anchor = lang::make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP);
         cursor->loadGraphic(lang::Dynamic("assets/gfx/ui/cursor_bright.png"), true, 4, 11);
-        cursor->findVisibleLocation(active_save, true, true);
+        placeCursor();
     }
 
     file = lang::make<platform::FileReference>();
@@ -196,8 +160,6 @@ void SavesState::loadSaveSlot(const std::string& slot) {
             button->set_skipButtonUpdate(false);
         }
         setFirstParam(slot);
-        if (button && cursor && lang::Std::parseInt(slot).value_or(-1) == active_save)
-            cursor->jumpToXY(button->x + button->get_width() * 0.5, button->y);
         const lang::Dynamic won = record.field("won");
         if (!(won.isBool() && won.asBool())) hideMarker(slot);
     } else {
@@ -226,6 +188,24 @@ void SavesState::loadSaveSlot(const std::string& slot) {
         button->loadGraphicSlice9(assets, static_cast<std::int32_t>(std::floor(button->get_width() + 0.5)),
                                   static_cast<std::int32_t>(std::floor(button->get_height() + 0.5)), slices);
     }
+}
+
+void SavesState::placeCursor() {
+    // The layout's order puts a finished game's marker between the slots,
+    // so a list position names the current slot only while no marker
+    // shows: the slot's own button is looked up instead.
+    const auto current = _ui && active_save >= 1 && active_save <= 3
+                             ? _ui->getAsset("save_slot_" + std::to_string(active_save))
+                             : nullptr;
+    if (current && cursor->_widgets) {
+        const auto& widgets = *cursor->_widgets;
+        const auto found = std::find(widgets.begin(), widgets.end(), current);
+        if (found != widgets.end() && current->get_visible()) {
+            cursor->set_location(static_cast<std::int32_t>(found - widgets.begin()));
+            return;
+        }
+    }
+    cursor->findVisibleLocation(active_save, true, true);
 }
 
 void SavesState::update(double elapsed) {
@@ -268,8 +248,12 @@ void SavesState::getEvent(const std::string& name, const std::shared_ptr<lang::O
         ask(OVERWRITE_QUESTION, [weak, id] {
             auto self = weak.lock();
             if (!self) return;
-            if (self->slot_states[id] == SlotRecords::State::UNREADABLE)
-                SlotRecords::setAside(saves_state::slotName(id));
+            // An unreadable slot's file is kept aside first; one that cannot
+            // be is not overwritten.
+            if (!SlotRecords::setAsideIfUnreadable(saves_state::slotName(id))) {
+                self->showMessage(KEPT);
+                return;
+            }
             self->select_save(id);
         });
     } else if (id == "confirm") {
@@ -360,22 +344,14 @@ void SavesState::processSaveFileComplete(platform::Event& event) {
 std::string SavesState::processSaveFileString(const std::string& text) {
     if (!uploading_save_id) return "";
     const std::string saveName = *uploading_save_id;
-    if (!saves_state::validUtf8(text)) return CORRUPTED;
     // The decoder's own error propagates.
-    const lang::Dynamic record = lang::Unserializer::run(text);
-    try {
-        SaveRecordCheck::check(saveName, record, SlotRecords::level());
-    } catch (const lang::DataError& e) {
-        platform::Log::warn(std::string("menus: an imported save file is refused (") + e.what() + ")");
-        return CORRUPTED;
-    }
+    if (SlotRecords::imported(saveName, text).isNull()) return CORRUPTED;
 
+    // The slot's own file, when unreadable, is kept aside before it is
+    // replaced.
+    if (!SlotRecords::setAsideIfUnreadable(saveName)) return KEPT_IMPORT;
     auto save = lang::make<PxSave>();
-    if (!save->bind(saveName)) {
-        // The slot's own file is unreadable: kept aside, then replaced.
-        SlotRecords::setAside(saveName);
-        if (!save->bind(saveName)) return "Could not load save file: the slot cannot be written.";
-    }
+    if (!save->bind(saveName)) return "Could not load save file: the slot cannot be written.";
     const lang::Dynamic old = save->data.field(SaveRecordCheck::RECORD_FIELD);
     save->data.setField(SaveRecordCheck::RECORD_FIELD, text);
     bool written = false;

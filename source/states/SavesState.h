@@ -34,6 +34,9 @@ public:
     static constexpr const char* DOWNLOAD_QUESTION = "Download save data?";
     static constexpr const char* UPLOAD_QUESTION = "Upload a save file from the demo?";
     static constexpr const char* ERASE_QUESTION = "The existing save will be erased.  Continue?";
+    // An unreadable slot whose file cannot be kept aside is not overwritten.
+    static constexpr const char* KEPT = "Could not start a new game: the old save could not be kept aside.";
+    static constexpr const char* KEPT_IMPORT = "Could not load save file: the old save could not be kept aside.";
 
     bool load = false;
     std::shared_ptr<PxSave> options;
@@ -83,6 +86,9 @@ protected:
 
 private:
     void ask(const std::string& question, lang::Func<void()> onConfirm);
+    // Selects the current slot's own button (`active_save`); without one,
+    // list position `active_save`.
+    void placeCursor();
     void hideMarker(const std::string& slot);
     void exportEnded(platform::Event& event);
     std::shared_ptr<MenuState> title() const;

@@ -2,6 +2,7 @@
 
 #include "lang/Exception.h"
 #include "lang/Object.h"
+#include "lang/Unserializer.h"
 #include "platform/app/Log.h"
 #include "platform/storage/SharedObject.h"
 #include "pxl/util/PxSave.h"
@@ -16,6 +17,75 @@ namespace slot_records {
 std::optional<SaveRecordCheck::Level>& cachedLevel() {
     static std::optional<SaveRecordCheck::Level> level;
     return level;
+}
+
+// Valid UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool validUtf8(const std::string& text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len;
+        char32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+// The slot's content, its unreadable state logged only when `log` is set.
+SlotRecords::Slot readSlot(const std::string& slot, bool log) {
+    using State = SlotRecords::State;
+    SlotRecords::Slot result;
+    auto save = lang::make<PxSave>();
+    if (!save->bind(slot)) {
+        result.state = State::UNREADABLE;
+        result.unbindable = true;
+        result.reason = save->bindError;
+        if (log)
+            platform::Log::warn("menus: save slot " + slot + " cannot be read (" + save->bindError +
+                                "); it is shown as unreadable and kept as it is");
+        return result;
+    }
+    lang::Dynamic stored = save->data.field(SaveRecordCheck::RECORD_FIELD);
+    save->destroy();
+    if (stored.isNull()) return result;
+    try {
+        result.record = SaveRecordCheck::read(slot, stored, SlotRecords::level());
+        SaveRecordCheck::upgrade(result.record);
+        result.text = stored.asString();
+        result.state = State::RECORD;
+    } catch (const lang::Exception& e) {
+        result.state = State::UNREADABLE;
+        result.record = lang::Dynamic();
+        result.reason = e.what();
+        if (log)
+            platform::Log::warn("menus: save slot " + slot + " holds a record that is refused (" + result.reason +
+                                "); it is shown as unreadable and kept as it is");
+    }
+    return result;
 }
 
 // A whole non-negative number in decimal, left-padded to two digits (any
@@ -47,51 +117,41 @@ const SaveRecordCheck::Level& SlotRecords::level() {
 
 void SlotRecords::setLevel(std::optional<SaveRecordCheck::Level> level) { slot_records::cachedLevel() = std::move(level); }
 
-SlotRecords::Slot SlotRecords::read(const std::string& slot) {
-    Slot result;
-    auto save = lang::make<PxSave>();
-    if (!save->bind(slot)) {
-        result.state = State::UNREADABLE;
-        result.unbindable = true;
-        result.reason = save->bindError;
-        platform::Log::warn("menus: save slot " + slot + " cannot be read (" + save->bindError +
-                            "); it is shown as unreadable and kept as it is");
-        return result;
-    }
-    lang::Dynamic stored = save->data.field(SaveRecordCheck::RECORD_FIELD);
-    save->destroy();
-    if (stored.isNull()) return result;
-    try {
-        result.record = SaveRecordCheck::read(slot, stored, level());
-        result.text = stored.asString();
-        result.state = State::RECORD;
-    } catch (const lang::Exception& e) {
-        result.state = State::UNREADABLE;
-        result.record = lang::Dynamic();
-        result.reason = e.what();
-        platform::Log::warn("menus: save slot " + slot + " holds a record that is refused (" + result.reason +
-                            "); it is shown as unreadable and kept as it is");
-    }
-    return result;
-}
+SlotRecords::Slot SlotRecords::read(const std::string& slot) { return slot_records::readSlot(slot, true); }
 
-bool SlotRecords::setAside(const std::string& slot) {
-    auto save = lang::make<PxSave>();
-    if (!save->bind(slot)) {
-        bool moved = save->erase();
-        if (moved) platform::Log::warn("menus: save slot " + slot + " was moved aside to its \".bad\" file");
-        return moved;
-    }
-    save->destroy();
-    const std::string file = platform::SharedObject::getPath("", slot);
+bool SlotRecords::setAsideIfUnreadable(const std::string& slot) {
+    const Slot content = slot_records::readSlot(slot, false);
+    if (content.state != State::UNREADABLE) return true;
+    // A refused record that is only in memory (its file gone meanwhile)
+    // leaves nothing on disk to keep.
     std::error_code error;
-    std::filesystem::copy_file(file, file + ".bad", std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        platform::Log::warn("menus: save slot " + slot + " could not be copied aside (" + error.message() + ")");
+    if (!std::filesystem::exists(std::filesystem::symlink_status(platform::SharedObject::getPath("", slot), error)))
+        return true;
+    std::string movedTo;
+    if (!platform::SharedObject::setAside(slot, std::nullopt, &movedTo)) {
+        platform::Log::warn("menus: save slot " + slot + " is unreadable (" + content.reason +
+                            ") and could not be set aside; it is not overwritten");
         return false;
     }
-    platform::Log::warn("menus: save slot " + slot + " was copied aside to " + file + ".bad");
+    platform::Log::warn("menus: save slot " + slot + " is unreadable (" + content.reason + "); its file was kept as " +
+                        movedTo + " before it is overwritten");
     return true;
+}
+
+lang::Dynamic SlotRecords::imported(const std::string& slot, const std::string& text) {
+    if (!slot_records::validUtf8(text)) {
+        platform::Log::warn("menus: an imported save file is refused (its text is not UTF-8)");
+        return lang::Dynamic();
+    }
+    // The decoder's own error propagates.
+    lang::Dynamic record = lang::Unserializer::run(text);
+    try {
+        SaveRecordCheck::check(slot, record, level());
+    } catch (const lang::DataError& e) {
+        platform::Log::warn(std::string("menus: an imported save file is refused (") + e.what() + ")");
+        return lang::Dynamic();
+    }
+    return record;
 }
 
 std::string SlotRecords::playTime(const lang::Dynamic& clock) {

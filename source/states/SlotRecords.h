@@ -10,7 +10,8 @@
 // record check: a slot is empty, holds a record that passed the check, or
 // is unreadable (its file cannot be bound, its text does not decode, or the
 // record fails the check). The level the records are checked against is read
-// once from the level file; tests give their own.
+// once from the level file; tests give their own. An unreadable slot is
+// never lost: before anything overwrites it, its file is set aside.
 class SlotRecords {
 public:
     SlotRecords() = delete;
@@ -20,7 +21,8 @@ public:
     enum class State { EMPTY, RECORD, UNREADABLE };
     struct Slot {
         State state = State::EMPTY;
-        // The checked record (RECORD only).
+        // The checked record (RECORD only), in the current form (an old
+        // record upgraded in memory, the slot unchanged).
         lang::Dynamic record;
         // The stored `player` text (RECORD only).
         std::string text;
@@ -32,10 +34,21 @@ public:
 
     // The slot's content; an unreadable slot is logged once with its reason.
     static Slot read(const std::string& slot);
-    // Moves an unreadable slot's file aside to "<file>.bad" before it is
-    // overwritten: an unbindable file through PxSave::erase, a readable file
-    // with a refused record by a copy. True when something was kept aside.
-    static bool setAside(const std::string& slot);
+    // To be called before a slot is overwritten (a new game in it, an
+    // import): when the slot is unreadable now, its file is moved aside
+    // through the save files' numbered set-aside ("<file>.bad", else the
+    // first free "<file>.bad.N"; never over an earlier one, never through a
+    // link), whether it cannot be bound or holds a record the check refuses.
+    // True when the slot may be overwritten: it is empty or readable, or its
+    // file is kept aside now. False, with a log line, when the file could not
+    // be moved: the caller then leaves the slot alone.
+    static bool setAsideIfUnreadable(const std::string& slot);
+
+    // The record of an imported file's text for `slot`: the decoded record
+    // when the text is UTF-8 and the record passes the check; null when it
+    // is refused (not UTF-8, or refused by the check, which is logged). A
+    // text that does not decode raises the decoder's lang::Exception.
+    static lang::Dynamic imported(const std::string& slot, const std::string& text);
 
     // The play time of a record's `clock` (seconds): hours, minutes and
     // seconds, each at least two digits, joined by ":". Not a finite

@@ -1,10 +1,14 @@
-// Feeds decoded values to the check an imported save file goes through
-// (the decoder itself has its own target): every value must be accepted or
-// refused with a lang::DataError, never crash, hang or leak. A record that
+// Feeds arbitrary text to the import of a save file as the game runs it
+// (SlotRecords::imported: the UTF-8 check, the decoder with the game's own
+// bounds, the shared record check) against the largest level the game
+// plays, so that the costliest records (a whole wall grid of the largest
+// map) are reached: every text must be accepted or refused (null, or the
+// decoder's lang::Exception), never crash, hang or leak. A record that
 // passes must give the slot screen what it reads (its area and play time),
 // and the slot reader's verdict on the same text must agree.
 #include "lang/Exception.h"
-#include "lang/Unserializer.h"
+#include "platform/app/Log.h"
+#include "platform/system/FileReference.h"
 #include "source/play/SaveRecordCheck.h"
 #include "source/states/SlotRecords.h"
 
@@ -12,16 +16,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 namespace {
 
-const SaveRecordCheck::Level& level() {
-    static const SaveRecordCheck::Level fixed = [] {
-        SaveRecordCheck::Level l;
-        l.columns = 40;
-        l.rows = 30;
-        l.regions.push_back({0, 0, 160, 120});
+using Level = SaveRecordCheck::Level;
+
+// The largest map the game takes: MAX_SIDE columns and as many rows as
+// MAX_CELLS allows, with a region over all of it and a small one.
+const Level& largestLevel() {
+    static const Level fixed = [] {
+        Level l;
+        l.columns = Level::MAX_SIDE;
+        l.rows = static_cast<std::int32_t>(Level::MAX_CELLS / Level::MAX_SIDE);
+        l.regions.push_back({0, 0, l.columns * 8, l.rows * 8});
         l.regions.push_back({160, 120, 160, 120});
         return l;
     }();
@@ -31,38 +38,29 @@ const SaveRecordCheck::Level& level() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // What the import reads of a chosen file at most.
+    if (size > platform::FileReference::MAX_LOAD_BYTES) return 0;
+    static const bool once = [] {
+        platform::Log::setSink([](const std::string&) {});
+        SlotRecords::setLevel(largestLevel());
+        return true;
+    }();
+    (void)once;
     const std::string text(reinterpret_cast<const char*>(data), size);
     lang::Dynamic value;
     try {
-        lang::Unserializer reader{std::string_view(text)};
-        lang::Unserializer::Limits limits;
-        limits.maxValues = 1 << 16;
-        limits.maxStringBytes = 1 << 20;
-        limits.maxObjectMapEntries = 1024;
-        reader.setLimits(limits);
-        value = reader.unserialize();
+        value = SlotRecords::imported("player_data_1", text);
     } catch (const lang::Exception&) {
         return 0;
     }
-    bool accepted = true;
+    if (value.isNull()) return 0;
+    if (!value.isObject()) std::abort();
+    (void)SlotRecords::areaName(value.field("level"));
+    if (SlotRecords::playTime(value.field("clock")).size() < 8) std::abort();
     try {
-        SaveRecordCheck::check("player_data_1", value, level());
+        (void)SaveRecordCheck::read("player_data_1", lang::Dynamic(text), largestLevel());
     } catch (const lang::DataError&) {
-        accepted = false;
+        std::abort();
     }
-    if (accepted) {
-        if (!value.isObject()) std::abort();
-        (void)SlotRecords::areaName(value.field("level"));
-        if (SlotRecords::playTime(value.field("clock")).size() < 8) std::abort();
-    }
-    bool readAccepted = true;
-    try {
-        (void)SaveRecordCheck::read("player_data_1", lang::Dynamic(text), level());
-    } catch (const lang::DataError&) {
-        readAccepted = false;
-    }
-    // The reader has the default (larger) bounds: it accepts whatever the
-    // bounded reader above decoded and the check passed.
-    if (accepted && !readAccepted) std::abort();
     return 0;
 }

@@ -1,10 +1,13 @@
-// Feeds arbitrary text to the reader used for save files and imported saves.
-// Any text must end in a value or a lang::Exception: no crash, leak, hang or
-// unbounded allocation. A value read must print as text and write back to a
-// text that reads again (the writer applies the reader's bounds). The format
-// does not promise that the first rewrite gives the same text (a float that
-// 15 digits print as a whole number from -1 to 255 comes back an integer),
-// but from the second write on the text no longer changes.
+// Feeds arbitrary text to the reader used for save files and imported saves,
+// with the bounds the game reads them with (the reader's defaults): any text
+// must end in a value or a lang::Exception: no crash, leak, hang or
+// unbounded allocation. Runs of nulls ("u") and repeated strings ("R") let
+// a short input reach those bounds. A value read must print as text and
+// write back to a text that reads again (the writer applies the reader's
+// bounds). The format does not promise that the first rewrite gives the
+// same text (a float that 15 digits print as a whole number from -1 to 255
+// comes back an integer), but from the second write on the text no longer
+// changes.
 #include "lang/Exception.h"
 #include "lang/Serializer.h"
 #include "lang/Unserializer.h"
@@ -19,15 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     lang::Dynamic value;
     try {
-        lang::Unserializer reader(text);
-        // Smaller bounds than the defaults keep each run short; the code
-        // that enforces them is the same.
-        lang::Unserializer::Limits limits;
-        limits.maxValues = 1 << 16;
-        limits.maxStringBytes = 1 << 20;
-        limits.maxObjectMapEntries = 1024;
-        reader.setLimits(limits);
-        value = reader.unserialize();
+        value = lang::Unserializer::run(text);
     } catch (const lang::Exception&) {
         return 0;
     }

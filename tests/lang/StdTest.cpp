@@ -82,6 +82,28 @@ TEST(Std, StringsCountCharactersNotBytes) {
     EXPECT_EQ(Std::fromCharCode(0x1F600) + Std::fromCharCode(0xE9), "😀é");
 }
 
+TEST(Std, ShortenCutsLongTextsByCharacterForMessages) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::size_t maxChars;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"shorter", "abc", 5, "abc"},
+        {"exactly the length", "abcde", 5, "abcde"},
+        {"one more", "abcdef", 5, "abcde..."},
+        {"cut between whole characters", "aé€😀b", 3, "aé€..."},
+        {"a mebibyte", std::string(1 << 20, 'k'), 40, std::string(40, 'k') + "..."},
+        {"empty", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Std::shorten(c.text, c.maxChars), c.expected);
+    }
+    EXPECT_EQ(Std::shorten(std::string(41, 'x')), std::string(40, 'x') + "...") << "40 characters by default";
+}
+
 TEST(Std, CodePointsMatchTheCharacterCount) {
     struct Case {
         const char* label;

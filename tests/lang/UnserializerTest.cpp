@@ -101,7 +101,8 @@ TEST_F(UnserializerTest, ReadsScalarForms) {
     } cases[] = {
         {"negative int", "i-12", -12, Dynamic::Type::Int},
         {"int without digits", "i", 0, Dynamic::Type::Int},
-        {"int wraps to 32 bits", "i4294967297", 1, Dynamic::Type::Int},
+        {"largest int", "i2147483647", 2147483647, Dynamic::Type::Int},
+        {"smallest int", "i-2147483648", -2147483647 - 1, Dynamic::Type::Int},
         {"zero", "z", 0, Dynamic::Type::Int},
         {"whole float reads as int", "i90", 90, Dynamic::Type::Int},
         {"float", "d2.5", 2.5, Dynamic::Type::Float},
@@ -213,6 +214,19 @@ TEST_F(UnserializerTest, RaisesTheFormatErrors) {
         {"date malformed", "v2024-01-02T03:04:05", "Invalid date format 2024-01-02T03:04:05"},
         {"date out of range", "v1e80", "Invalid date format at position 5"},
         {"date not a number", "vx", "Invalid date format at position 1"},
+        // Numbers the writer cannot write are refused where they stand,
+        // never wrapped into another one.
+        {"int one past the range", "i2147483648",
+         "Integer out of range at position 1: allowed -2147483648 to 2147483647"},
+        {"int one below the range", "ai1i-2147483649h",
+         "Integer out of range at position 4: allowed -2147483648 to 2147483647"},
+        {"int of 10^23", "i100000000000000000000000",
+         "Integer out of range at position 1: allowed -2147483648 to 2147483647"},
+        {"int 2^32 + 1", "i4294967297", "Integer out of range at position 1: allowed -2147483648 to 2147483647"},
+        {"string length past the range", "y4294967299:abc",
+         "Integer out of range at position 1: allowed -2147483648 to 2147483647"},
+        {"null run past the range", "au4294967297h",
+         "Integer out of range at position 2: allowed -2147483648 to 2147483647"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -236,6 +250,8 @@ TEST_F(UnserializerTest, DefaultReaderRefusesTypesByName) {
         {"enum by index", "jy18:test.unserial.Mood:0:0",
          "Enum test.unserial.Mood refused: this text may hold plain data only"},
         {"enum type", "By18:test.unserial.Mood", "Enum test.unserial.Mood refused: this text may hold plain data only"},
+        {"a mebibyte name is cut", "cy1048576:" + std::string(1 << 20, 'N') + "g",
+         "Class " + std::string(40, 'N') + "... refused: this text may hold plain data only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

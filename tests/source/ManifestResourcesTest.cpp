@@ -96,6 +96,41 @@ TEST_F(ManifestResourcesTest, TheRootIsTheDataFolderWhateverTheWorkingDirectory)
     }
 }
 
+TEST_F(ManifestResourcesTest, TheTitleFontsAreReadOnlyFromInsideTheGameFolder) {
+    // As every asset: a font file whose links lead outside the game folder
+    // is not read, one whose links stay inside is.
+    namespace fs = std::filesystem;
+    const fs::path real = fs::absolute(fs::path(testsupport::sourceDir()) / "assets" / "fonts");
+    struct Case {
+        const char* label;
+        bool linkLeavesTheFolder;
+    };
+    for (const Case& c : {Case{"a link to a font outside", true}, Case{"a link to a font inside", false}}) {
+        SCOPED_TRACE(c.label);
+        platform::Font::clearRegistry();
+        const fs::path game = testsupport::tempDir("font-root");
+        fs::create_directories(game / "assets" / "fonts");
+        fs::create_directories(game / "shared");
+        fs::copy_file(real / "LittleLeague.ttf", game / "assets" / "fonts" / "LittleLeague.ttf");
+        fs::copy_file(real / "Picory.ttf", game / "shared" / "Picory.ttf");
+        const fs::path picory = game / "assets" / "fonts" / "Picory.ttf";
+        fs::create_symlink(c.linkLeavesTheFolder ? real / "Picory.ttf" : fs::path("../../shared/Picory.ttf"), picory);
+        const std::string root = game.string() + "/";
+        try {
+            ManifestResources::init(lang::Dynamic::object({{"rootPath", root}}));
+            EXPECT_FALSE(c.linkLeavesTheFolder) << "read through a link that leaves the game folder";
+            EXPECT_NE(platform::Font::find("Pennrook - Picory Regular"), nullptr);
+        } catch (const lang::DataError& e) {
+            EXPECT_TRUE(c.linkLeavesTheFolder) << e.what();
+            EXPECT_EQ(e.file(), root + "assets/fonts/Picory.ttf");
+            EXPECT_EQ(e.problem(), "leads to \"" + fs::canonical(real / "Picory.ttf").string() +
+                                       "\" once links are followed, outside the folder \"" +
+                                       fs::canonical(game).string() + "\" it must lie in");
+            EXPECT_TRUE(platform::Font::enumerateFonts().empty()) << "nothing registered";
+        }
+    }
+}
+
 TEST_F(ManifestResourcesTest, TheGameManifestResolvesItsAssets) {
     ManifestResources::init(projectRoot());
     auto library = Assets::loadLibrary("default");

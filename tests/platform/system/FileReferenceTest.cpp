@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,64 @@ TEST_F(FileReferenceTest, SaveWritesTheTextExactlyAtTheChosenPath) {
     pollFrames(1);
     EXPECT_EQ(events, std::vector<std::string>{"complete"});
     EXPECT_EQ(systemtest::readFile(dir + "/out.txt"), text);
+}
+
+TEST_F(FileReferenceTest, SaveReplacesOnlyARegularFileAndNeverOpensThePath) {
+    namespace fs = std::filesystem;
+    // A reader keeps the FIFO from blocking a writer: a save that opened the
+    // path would then write into it rather than hang the test.
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::ofstream(dir + "/target.txt") << "not the game's";
+    fs::create_symlink(dir + "/target.txt", dir + "/link.txt");
+    fs::create_symlink(dir + "/nowhere.txt", dir + "/dangling.txt");
+    fs::create_directories(dir + "/folder");
+    std::ofstream(dir + "/old.txt") << "an older export";
+    std::ofstream(dir + "/old.txt.tmp") << "a file of the user's";
+
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string error;  // empty: written
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", fifo, fifo + ": it is a FIFO, not a regular file; nothing was written"},
+        {"a link to a file", dir + "/link.txt",
+         dir + "/link.txt: it is a symbolic link, not a regular file; nothing was written"},
+        {"a link to nothing", dir + "/dangling.txt",
+         dir + "/dangling.txt: it is a symbolic link, not a regular file; nothing was written"},
+        {"a folder", dir + "/folder", dir + "/folder: it is a folder, not a regular file; nothing was written"},
+        {"a regular file", dir + "/old.txt", ""},
+        {"nothing yet", dir + "/new.txt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        events.clear();
+        runner->planned = {FakeDialogRunner::chosen(c.path)};
+        ASSERT_TRUE(file->save("oy1:xi5g", "n.txt"));
+        pollFrames(3);
+        EXPECT_EQ(events, std::vector<std::string>{c.error.empty() ? "complete" : "ioError"});
+        if (c.error.empty()) {
+            EXPECT_EQ(systemtest::readFile(c.path), "oy1:xi5g");
+        } else {
+            EXPECT_EQ(file->errorText, c.error);
+        }
+    }
+    char buffer[16];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "nothing went into the FIFO";
+    ::close(reader);
+    EXPECT_EQ(systemtest::readFile(dir + "/target.txt"), "not the game's");
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.txt"));
+    EXPECT_FALSE(fs::exists(dir + "/nowhere.txt")) << "no file made at a link's end";
+    EXPECT_EQ(systemtest::readFile(dir + "/old.txt.tmp"), "a file of the user's");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling.txt", "fifo", "folder", "link.txt", "new.txt", "old.txt",
+                                               "old.txt.tmp", "target.txt"}))
+        << "no temporary file is left";
 }
 
 TEST_F(FileReferenceTest, DialogOutcomesAndTheirEvents) {

@@ -1,11 +1,15 @@
 // The save record: a save at a checkpoint, the blocks it keeps, the text the
-// game writes and reads back, the upgrade of an old record, the restore
-// after a death, and the map marks of an area.
+// game writes and reads back, the upgrade of an old record, the largest
+// level's save, records at the bounds of their counts and play time, the
+// restore after a death, and the map marks of an area.
 
 #include "tests/source/play/PlayHarness.h"
 
 #include "lang/Serializer.h"
 #include "lang/Unserializer.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
 #include "pxl/group/PxTypedGroup.h"
@@ -15,6 +19,7 @@
 #include "source/actors/Player.h"
 #include "source/actors/Pushme.h"
 #include "source/actors/WallGrid.h"
+#include "source/play/SaveRecordCheck.h"
 #include "tests/TestSupport.h"
 
 #include <cstdlib>
@@ -47,6 +52,20 @@ std::string golden(const std::string& name, const std::string& text) {
 
 class PlayStateSave : public PlayTest {
 protected:
+    // Serves a level file written outside the game folder: the game's
+    // library confines its files to that folder, so its entries move to a
+    // library made in code, which reads any path.
+    void serveLevel(const std::string& path) {
+        auto open = lang::make<platform::AssetLibrary>();
+        for (const auto& id : library->list()) open->addEntry(*library->entry(id));
+        platform::AssetEntry entry;
+        entry.id = PlayState::MAP;
+        entry.type = platform::AssetType::TEXT;
+        entry.path = path;
+        open->addEntry(entry);
+        library = open;
+        platform::Assets::registerLibrary("default", library);
+    }
     std::shared_ptr<PxSprite> checkpoint(double x, double y, double angle) {
         auto sprite = lang::make<PxSprite>(x, y);
         sprite->set_angle(angle);
@@ -174,6 +193,148 @@ TEST_F(PlayStateSave, AnOldRecordIsUpgradedInTheSlot) {
         if (std::string(c.label) == "neither")
             EXPECT_EQ(storedOnDisk("player_data_1").asString(), golden("upgraded_record.txt", lang::Serializer::run(upgraded)));
         play->destroy();
+    }
+}
+
+// A level of `columns` x `rows` tiles written to a temporary file and
+// served as the level: walls round the edge and along row 15, one region
+// over all of it, the start at tile (4, 13).
+std::string writeLevel(std::int32_t columns, std::int32_t rows) {
+    std::string cells;
+    cells.reserve(static_cast<std::size_t>(columns) * rows * 2);
+    for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const bool wall = r == 0 || r == 15 || r == rows - 1 || c == 0 || c == columns - 1;
+            cells += wall ? "1," : "0,";
+        }
+        cells += "\n";
+    }
+    cells.erase(cells.size() - 2, 1);  // the last ","
+    const std::string size = "width=\"" + std::to_string(columns) + "\" height=\"" + std::to_string(rows) + "\"";
+    const std::string path = testsupport::tempDir("qb-level") + "/level.tmx";
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" " << size
+        << " tilewidth=\"8\" tileheight=\"8\">\n"
+        << " <properties><property name=\"player_x\" value=\"4\"/><property name=\"player_y\" value=\"13\"/>"
+        << "</properties>\n"
+        << " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\" columns=\"2\">"
+        << "<image source=\"tileset.png\" width=\"16\" height=\"8\"/></tileset>\n";
+    for (const char* layer : {"WALLS", "Breakable"})
+        out << " <layer name=\"" << layer << "\" " << size << "><data encoding=\"csv\">\n" << cells << "</data></layer>\n";
+    out << " <objectgroup name=\"Boundaries\"><object id=\"1\" name=\"caves\" x=\"0\" y=\"0\" width=\""
+        << columns * 8 << "\" height=\"" << rows * 8 << "\"/></objectgroup>\n"
+        << " <objectgroup name=\"Objects\"/>\n</map>\n";
+    return path;
+}
+
+TEST_F(PlayStateSave, TheLargestLevelTheGameTakesSavesItsWholeGridAndReadsItBack) {
+    using Level = SaveRecordCheck::Level;
+    // As wide as a level may be, with as many rows as the tile count allows:
+    // the most values a saved grid can hold.
+    const std::int32_t columns = Level::MAX_SIDE;
+    const auto rows = static_cast<std::int32_t>(Level::MAX_CELLS / Level::MAX_SIDE);
+    serveLevel(writeLevel(columns, rows));
+
+    // A new game saves the whole grid where it starts.
+    auto play = start();
+    ASSERT_EQ(game->_state, play);
+    EXPECT_EQ(play->solids->columns(), columns);
+    const Dynamic first = storedOnDisk("player_data_1");
+    ASSERT_TRUE(first.isString()) << first.toString();
+    const Dynamic written = SaveRecordCheck::read("player_data_1", first, play->levelFacts());
+    EXPECT_EQ(written.field("solids").asArray()->size(), static_cast<std::size_t>(columns));
+    EXPECT_EQ(written.field("solids").asArray()->back().asArray()->size(), static_cast<std::size_t>(rows));
+
+    // Continuing reads it back, and the next save writes it again.
+    play = start(true);
+    ASSERT_EQ(game->_state, play);
+    EXPECT_TRUE(play->load);
+    EXPECT_EQ(play->player->x, 32);
+    EXPECT_EQ(play->solids->columns(), columns);
+    EXPECT_EQ(play->solids->cell(columns - 1, rows - 1), WallGrid::WALL);
+    play->solids->set(columns - 2, rows - 2, WallGrid::EXPLORED);
+    play->doSave(checkpoint(48, 104, 0), true);
+    const Dynamic again = SaveRecordCheck::read("player_data_1", storedOnDisk("player_data_1"), play->levelFacts());
+    EXPECT_EQ(again.field("solids").asArray()->at(columns - 2).asArray()->at(rows - 2), Dynamic(WallGrid::EXPLORED));
+    EXPECT_EQ(again.field("total_solids").asInt(), written.field("total_solids").asInt());
+}
+
+TEST_F(PlayStateSave, ALevelPastTheLargestIsRefusedBeforeAnythingIsBuilt) {
+    using Level = SaveRecordCheck::Level;
+    struct Case {
+        const char* label;
+        std::int32_t columns, rows;
+    };
+    const std::vector<Case> cases = {
+        {"one row more than the tiles allow", Level::MAX_SIDE, static_cast<std::int32_t>(Level::MAX_CELLS / Level::MAX_SIDE) + 1},
+        {"a column more than a side may have", Level::MAX_SIDE + 1, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        serveLevel(writeLevel(c.columns, c.rows));
+        auto play = lang::make<playtest::TestPlayState>();
+        try {
+            play->create();
+            ADD_FAILURE() << "a level too large for its saves was played";
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.place(), "map");
+            EXPECT_EQ(e.problem().rfind("found " + std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                                            " tiles, allowed 1 to 2048 tiles a side and at most 524288 in all",
+                                        0),
+                      0u)
+                << e.problem();
+        }
+        play->destroy();
+        EXPECT_TRUE(storedOnDisk("player_data_1").isNull()) << "nothing saved";
+    }
+}
+
+TEST_F(PlayStateSave, RecordCountsAndPlayTimeAtTheirBoundsPlayAndSaveInRange) {
+    // The level's 168 x 272 tiles; a grid over all of them, so the map adds
+    // no wall to the count.
+    const std::int32_t cells = 168 * 272;
+    Dynamic saved = record();
+    auto columns = saved.field("solids").asArray();
+    for (auto& column : *columns) column.asArray()->resize(272, Dynamic(0));
+    while (columns->size() < 168) columns->push_back(Dynamic::array(lang::Array(272, Dynamic(0))));
+    saved.asObject()->set("total_solids", cells);
+    saved.asObject()->set("explored", cells);
+    saved.asObject()->set("clock", SaveRecordCheck::MAX_CLOCK);
+    writeSlot("player_data_1", saved);
+    auto play = start(true);
+    ASSERT_EQ(game->_state, play);
+    frames(60);
+    play->doSave(checkpoint(48, 112, 0), true);
+    const Dynamic again = stored(*play);
+    EXPECT_EQ(again.field("clock"), Dynamic(1000000001));
+    EXPECT_EQ(again.field("total_solids"), Dynamic(cells));
+    EXPECT_GE(again.field("explored").asFloat(), cells);
+
+    // Past a bound, the record is refused before anything is played.
+    struct Case {
+        const char* label;
+        const char* field;
+        Dynamic value;
+    };
+    const std::vector<Case> cases = {
+        {"a play time of 1e300", "clock", 1e300},
+        {"the largest 32-bit count of walls", "total_solids", 2147483647},
+        {"more explored than 32 bits hold", "explored", 4294967296.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Dynamic bad = record();
+        bad.asObject()->set(c.field, c.value);
+        writeSlot("player_data_2", bad);
+        writeOptions(Dynamic::object({{"save_slot", "player_data_2"}}));
+        auto refused = lang::make<playtest::TestPlayState>(true);
+        try {
+            refused->create();
+            ADD_FAILURE() << "continued";
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(e.place(), std::string("player.") + c.field);
+        }
+        refused->destroy();
     }
 }
 

@@ -178,12 +178,29 @@ TEST(SaveRecordCheck, NumbersAndPositionsOfThePlayer) {
          "player.total_solids: found -1, allowed a whole number from 0"},
         {"explored fractional", [](const Dynamic& r) { set(r, "explored", 2.5); },
          "player.explored: found 2.5, allowed a whole number"},
-        {"explored 0 and the largest count", [](const Dynamic& r) {
+        // Counts of the map's tiles and the play time are bounded by what
+        // the level and the clock can hold, so that adding to them later
+        // stays in range.
+        {"explored 0 and as many walls as the map has tiles", [](const Dynamic& r) {
              set(r, "explored", 0);
-             set(r, "total_solids", 2147483647.0);
+             set(r, "total_solids", 128);
          }, "accepted"},
+        {"explored every tile", [](const Dynamic& r) { set(r, "explored", 128); }, "accepted"},
+        {"more walls than the map has tiles", [](const Dynamic& r) { set(r, "total_solids", 129); },
+         "player.total_solids: found 129, allowed a whole number from 0 to 128, the tiles of the 16 x 8 tile map"},
+        {"the largest 32-bit count of walls", [](const Dynamic& r) { set(r, "total_solids", 2147483647.0); },
+         "player.total_solids: found 2147483647, allowed a whole number from 0 to 128"},
+        {"more explored than the map has tiles", [](const Dynamic& r) { set(r, "explored", 129); },
+         "player.explored: found 129, allowed a whole number from 0 to 128, the tiles of the 16 x 8 tile map"},
         {"explored past 32 bits", [](const Dynamic& r) { set(r, "explored", 4294967296.0); },
-         "player.explored: found "},
+         "player.explored: found 4294967296, allowed a whole number from 0 to 128"},
+        {"the longest play time", [](const Dynamic& r) { set(r, "clock", 1e9); }, "accepted"},
+        {"a play time past the longest", [](const Dynamic& r) { set(r, "clock", 1e9 + 1); },
+         "player.clock: found 1000000001, allowed a play time from 0 to 1000000000 seconds"},
+        {"a play time of 1e300", [](const Dynamic& r) { set(r, "clock", 1e300); },
+         "player.clock: found 1e+300, allowed a play time from 0 to 1000000000 seconds"},
+        {"a negative play time", [](const Dynamic& r) { set(r, "clock", -0.5); },
+         "player.clock: found -0.5, allowed a play time from 0"},
         {"counts and clock missing", [](const Dynamic& r) {
              for (const char* f : {"clock", "total_solids", "explored"}) r.asObject()->remove(f);
          }, "accepted"},
@@ -339,6 +356,56 @@ TEST(SaveRecordCheck, LongTextsAreCutInTheError) {
         return outcome(record);
     }();
     EXPECT_EQ(got, "player.x: found the text \"" + std::string(40, 'a') + "...\", allowed a finite number");
+
+    // A mebibyte key of the pushable map, in the place and in the problem.
+    Dynamic record = goodRecord();
+    auto map = std::make_shared<lang::StringMap>();
+    map->set(std::string(1 << 20, 'k'), Dynamic::object({{"x", 8}, {"y", 8}, {"angle", 0}, {"turn", 1}}));
+    set(record, "pushable", Dynamic(map));
+    const std::string cut = std::string(40, 'k') + "...";
+    EXPECT_EQ(outcome(record),
+              "player.pushable[\"" + cut + "\"]: found the key \"" + cut + "\", allowed an object id in decimal");
+}
+
+TEST(SaveRecordCheck, AnOldRecordIsUpgradedToTheCurrentForm) {
+    struct UpgradeCase {
+        const char* label;
+        std::vector<std::string> items;
+        std::vector<std::string> upgradedItems;
+    };
+    const std::vector<UpgradeCase> cases = {
+        {"stompy boots become smashy", {"JumpyBoots", "StompyBoots"}, {"JumpyBoots", "SmashyBoots"}},
+        {"smashy boots become stompy", {"SmashyBoots", "Map 1"}, {"Map 1", "StompyBoots"}},
+        {"both keep both names, moved to the end", {"StompyBoots", "Map 1", "SmashyBoots"},
+         {"Map 1", "SmashyBoots", "StompyBoots"}},
+        {"only the first of each", {"StompyBoots", "StompyBoots"}, {"StompyBoots", "SmashyBoots"}},
+        {"no boots", {"Map 1"}, {"Map 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Dynamic record = goodRecord();
+        record.asObject()->remove("smashed");
+        record.asObject()->remove("stomped");
+        set(record, "broken", Dynamic::array({point(8, 16)}));
+        set(record, "items", texts(c.items));
+        ASSERT_EQ(outcome(record), "accepted");
+        EXPECT_TRUE(SaveRecordCheck::upgrade(record));
+        EXPECT_TRUE(record.field("broken").isNull());
+        EXPECT_FALSE(record.asObject()->has("broken"));
+        EXPECT_EQ(lang::Serializer::run(record.field("smashed")), lang::Serializer::run(Dynamic::array({point(8, 16)})));
+        EXPECT_EQ(lang::Serializer::run(record.field("stomped")), "ah");
+        EXPECT_EQ(lang::Serializer::run(record.field("items")), lang::Serializer::run(texts(c.upgradedItems)));
+        EXPECT_EQ(outcome(record), "accepted") << "the upgraded record passes in its new form";
+    }
+    // Without a list of items there are no boots to swap.
+    Dynamic noItems = Dynamic::object({{"broken", Dynamic::array({point(8, 16)})}});
+    EXPECT_TRUE(SaveRecordCheck::upgrade(noItems));
+    EXPECT_EQ(lang::Serializer::run(noItems), "oy7:smashedaoy1:xi8y1:yi16ghy7:stompedahg");
+
+    Dynamic current = goodRecord();
+    const std::string before = lang::Serializer::run(current);
+    EXPECT_FALSE(SaveRecordCheck::upgrade(current));
+    EXPECT_EQ(lang::Serializer::run(current), before);
 }
 
 TEST(SaveRecordCheckLevel, ARegionHoldsTheTilesOfItsTileBox) {
@@ -393,6 +460,44 @@ TEST(SaveRecordCheckLevel, ReadFromTheMapsBoundaries) {
     EXPECT_EQ(level.regions[1].height, 80);
     EXPECT_EQ(level.regions[0].width, 64);
     EXPECT_EQ(level.regions[0].y, 16);
+
+    // The largest map a save can hold whole, and one tile more.
+    struct SizeCase {
+        const char* label;
+        std::string width, height;
+        bool accepted;
+    };
+    const std::vector<SizeCase> sizes = {
+        {"one tile", "1", "1", true},
+        {"the most tiles, the widest", "2048", "256", true},
+        {"the most tiles, the tallest", "256", "2048", true},
+        {"one row more than the most tiles", "2048", "257", false},
+        {"wider than 2048", "2049", "1", false},
+        {"a million columns of one row", "1048576", "1", false},
+        {"no columns", "0", "10", false},
+        {"a negative width", "-196", "208", false},
+        {"a negative height", "196", "-208", false},
+        {"both at the 32-bit limit", "2147483647", "2147483647", false},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.label);
+        pugi::xml_document document;
+        const std::string text = "<map width='" + c.width + "' height='" + c.height +
+                                 "' tilewidth='8' tileheight='8'><objectgroup name='Boundaries'/></map>";
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        auto map = lang::make<TiledMap>(static_cast<pugi::xml_node>(document));
+        try {
+            const auto level = SaveRecordCheck::Level::fromMap(*map);
+            EXPECT_TRUE(c.accepted);
+            EXPECT_EQ(level.cells(), std::stoll(c.width) * std::stoll(c.height));
+        } catch (const lang::DataError& e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            EXPECT_EQ(e.place(), "map");
+            EXPECT_EQ(e.problem(), "found " + c.width + " x " + c.height +
+                                       " tiles, allowed 1 to 2048 tiles a side and at most 524288 in all (a save "
+                                       "holds the whole wall grid)");
+        }
+    }
 
     std::string zeros = "0";
     for (int i = 1; i < 200; ++i) zeros += ",0";

@@ -93,6 +93,11 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
         {"slot option outside the slots", "../options_memory", "player_data_1",
          lang::Dynamic(text(record({{"items", items}}))), 4, "continue"},
     };
+    std::vector<std::int32_t> sleeps;
+    platform::Clock::setSleeper([&](std::int32_t ms) {
+        sleeps.push_back(ms);
+        now += ms;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         platform::SharedObject::forgetAll();
@@ -112,13 +117,19 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
             writeSlot(c.slot, c.stored);
         }
         const std::string before = readFile(fileOf(c.slot));
+        sleeps.clear();
         auto menu = title();
         ASSERT_TRUE(menu->cursor);
         EXPECT_EQ(menu->cursor->location, c.location);
         EXPECT_EQ(selectedId(*menu), c.selected);
         EXPECT_EQ(readFile(fileOf(c.slot)), before) << "reading never changes the slot";
-        // Only a file that cannot be bound is tried again, five times.
-        EXPECT_EQ(logCount("Save data connection failure."), c.stored.isNull() ? 5 : 0);
+        // A slot that holds something is read once: an unreadable one (here
+        // every case that starts on widget 3: a record without items fails
+        // the check too) is logged once, with no wait and no retry.
+        const bool unreadable = c.location == 3;
+        EXPECT_EQ(logCount("menus: save slot " + c.slot), unreadable ? 1 : 0);
+        EXPECT_TRUE(sleeps.empty());
+        EXPECT_EQ(logCount("Save data connection failure."), 0);
         EXPECT_EQ(logCount("No save data found: "), 0);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "tests/source/states/MenuHarness.h"
 
+#include "lang/Unserializer.h"
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/layout/PxUI.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
@@ -138,18 +139,69 @@ TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
     }
 }
 
-TEST_F(SavesStateTest, CursorStartsOnTheCurrentSlot) {
-    writeSlot("player_data_3", text(record()));
+TEST_F(SavesStateTest, CursorStartsOnTheCurrentSlotsOwnButtonWhateverMarkersShow) {
+    // A finished game's marker lies between the slot rows in the cursor's
+    // order, so a list position would land on a marker.
+    struct Case {
+        const char* label;
+        std::vector<const char*> won;   // slots holding a finished game
+        std::vector<const char*> used;  // slots holding a game in progress
+        const char* current;            // the options' save_slot; null: none
+        const char* selected;
+    };
+    const std::vector<Case> cases = {
+        {"slot 1 won, slot 2 current", {"1"}, {"2"}, "player_data_2", "save_slot_2"},
+        {"slot 1 won, slot 2 current and empty", {"1"}, {}, "player_data_2", "save_slot_2"},
+        {"slots 1 and 2 won, slot 3 current", {"1", "2"}, {"3"}, "player_data_3", "save_slot_3"},
+        {"slot 1 won, no current slot", {"1"}, {"2"}, nullptr, "save_slot_1"},
+        {"slot 3 current and empty, none won", {}, {"1"}, "player_data_3", "save_slot_3"},
+        {"no current slot, nothing saved", {}, {}, nullptr, "save_slot_1"},
+        // Without a slot of that number, the list position: 0 for a number
+        // that does not read, else the number (a marker counts).
+        {"an unreadable current slot number: list position 0", {"1"}, {}, "player_data_x", "button_back"},
+        {"a fifth slot recorded: list position 5", {"1"}, {}, "player_data_5", "download_1"},
+    };
+    for (const Case& c : cases) {
+        for (bool load : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (load ? ", continue" : ", new game"));
+            platform::SharedObject::forgetAll();
+            std::filesystem::remove_all(saveDir);
+            for (const char* slot : c.won) writeSlot(std::string("player_data_") + slot, text(record({{"won", true}})));
+            for (const char* slot : c.used) writeSlot(std::string("player_data_") + slot, text(record()));
+            if (c.current) {
+                auto options = lang::make<PxSave>();
+                ASSERT_TRUE(options->bind(MenuState::OPTIONS));
+                options->data.setField("save_slot", c.current);
+                ASSERT_TRUE(options->flush());
+                options->destroy();
+            }
+            auto saves = openSlots(load);
+            ASSERT_TRUE(saves->cursor && saves->cursor->location >= 0);
+            auto selected = (*saves->cursor->_widgets)[static_cast<std::size_t>(saves->cursor->location)];
+            EXPECT_EQ(std::dynamic_pointer_cast<PxUIButton>(selected), button(*saves, c.selected));
+            saves->close();
+            step();
+        }
+    }
+}
+
+TEST_F(SavesStateTest, ReturnContinuesTheCurrentSlotBesideAFinishedOne) {
+    writeSlot("player_data_1", text(record({{"won", true}})));
+    writeSlot("player_data_2", text(record({{"level", "gallery_2"}})));
     auto options = lang::make<PxSave>();
     ASSERT_TRUE(options->bind(MenuState::OPTIONS));
-    options->data.setField("save_slot", "player_data_3");
+    options->data.setField("save_slot", "player_data_2");
     ASSERT_TRUE(options->flush());
     options->destroy();
     auto saves = openSlots(true);
-    EXPECT_EQ(saves->active_save, 3);
-    ASSERT_TRUE(saves->cursor && saves->cursor->location >= 0);
-    auto selected = (*saves->cursor->_widgets)[static_cast<std::size_t>(saves->cursor->location)];
-    EXPECT_EQ(std::dynamic_pointer_cast<PxUIButton>(selected), button(*saves, "save_slot_3"));
+    keyDown(13, 13);
+    step();
+    keyUp(13, 13);
+    steps(12);
+    EXPECT_FALSE(std::dynamic_pointer_cast<WinState>(game->_state)) << "not slot 1's end screen";
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(started[0]->load);
+    EXPECT_EQ(option("save_slot"), lang::Dynamic("player_data_2"));
 }
 
 TEST_F(SavesStateTest, UnreadableSlotsAreShownKeptAndOverwrittenOnlyAfterTheQuestion) {
@@ -272,39 +324,65 @@ TEST_F(SavesStateTest, HostileFilesAreRefusedAndTheSlotKeptByteForByte) {
     std::string hugeGrid = "oy1:xi16y1:yi16y6:solidsa";
     for (int i = 0; i < 50; ++i) hugeGrid += "ai1h";
     hugeGrid += "hy5:clockd1g";
+    // A record that passes the decoder and the check, but whose level name
+    // holds a Latin-1 byte: refused for that alone.
+    std::string latin1 = text(record({{"level", "cafX"}}));
+    latin1.replace(latin1.find("cafX"), 4, "caf\xe9");
+    ASSERT_NO_THROW(SaveRecordCheck::check("player_data_2", lang::Unserializer::run(latin1), SlotRecords::level()));
     mkfifo((storage + "/fifo").c_str(), 0600);
     const std::string corrupted = SavesState::CORRUPTED;
     struct Case {
         const char* label;
         std::string path;
-        std::string expectedStart;
+        std::string expected;
     };
-    const std::string good = text(record());
+    const std::string big = writeFile("big.txt", std::string(4 * 1024 * 1024 + 1, ' '));
     std::vector<Case> cases = {
-        {"empty", writeFile("empty.txt", ""), ""},
-        {"not UTF-8", writeFile("latin1.txt", "oy5:levely4:caf\xe9g"), corrupted},
-        {"truncated", writeFile("cut.txt", good.substr(0, good.size() / 2)), ""},
-        {"deep nesting", writeFile("deep.txt", deep), ""},
+        // The decoder's own words.
+        {"empty", writeFile("empty.txt", ""), "Invalid char  at position 0"},
+        {"truncated", writeFile("cut.txt", "oy1:xi16y1:yi16y5:angle"), "Invalid char  at position 23"},
+        {"deep nesting", writeFile("deep.txt", deep), "Nesting deeper than 256 at position 257"},
+        {"a class instance", writeFile("class.txt", "cy9:MenuStatey5:titley1:xg"),
+         "Class MenuState refused: this text may hold plain data only"},
+        {"an integer past 32 bits", writeFile("int.txt", "oy1:xi100000000000000000000000g"),
+         "Integer out of range at position 6: allowed -2147483648 to 2147483647"},
+        // Decoded, then refused.
+        {"not UTF-8", writeFile("latin1.txt", latin1), corrupted},
         {"grid wider than the map", writeFile("grid.txt", hugeGrid), corrupted},
         {"NaN position", writeFile("nan.txt", text(record({{"x", lang::Dynamic(std::nan(""))}}))), corrupted},
-        {"a class instance", writeFile("class.txt", "cy8:MenuStatey5:titley1:xg"), ""},
         {"only x and clock", writeFile("xclock.txt", text(lang::Dynamic::object({{"x", 16}, {"clock", 5}}))),
          corrupted},
         {"a record of nothing", writeFile("null.txt", "n"), corrupted},
-        {"a FIFO", storage + "/fifo", "Could not load save file: "},
-        {"over 4 MiB", writeFile("big.txt", std::string(4 * 1024 * 1024 + 1, ' ')), "Could not load save file: "},
+        // Not read at all.
+        {"a FIFO", storage + "/fifo", "Could not load save file: " + storage + "/fifo: is not a regular file"},
+        {"over 4 MiB", big,
+         "Could not load save file: " + big + ": is larger than 4194304 bytes, the most a chosen file may hold"},
     };
     auto saves = openSlots(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string message = import(saves, "2", c.path);
-        EXPECT_NE(message, SavesState::LOADED);
-        EXPECT_NE(message, "<no message>");
-        EXPECT_EQ(message.rfind(c.expectedStart, 0), 0u) << message;
+        EXPECT_EQ(import(saves, "2", c.path), c.expected);
         EXPECT_EQ(readFile(fileOf("player_data_2")), before);
         EXPECT_EQ(slotValue("player_data_2"), lang::Dynamic(text(record())));
         EXPECT_EQ(label(*saves, "2"), "Dungeon");
     }
+}
+
+TEST_F(SavesStateTest, AMebibyteKeyInARefusedRecordMakesAReadableLogLine) {
+    auto pushable = std::make_shared<lang::StringMap>();
+    pushable->set(std::string(1 << 20, 'k'), lang::Dynamic::object({{"x", 8}, {"y", 8}, {"angle", 0}, {"turn", 1}}));
+    writeSlot("player_data_1", lang::Dynamic(text(record({{"pushable", lang::Dynamic(pushable)}}))));
+    auto saves = openSlots(true);
+    EXPECT_EQ(label(*saves, "1"), "Save Slot 1 ( unreadable )");
+    // Read once by the title (the current slot) and once by this screen.
+    ASSERT_EQ(logCount("menus: save slot player_data_1"), 2);
+    const std::string cut = std::string(40, 'k') + "...";
+    for (const auto& line : log)
+        if (line.find("player_data_1") != std::string::npos) {
+            EXPECT_NE(line.find("(player.pushable[\"" + cut + "\"]): found the key \"" + cut + "\""), std::string::npos)
+                << line.substr(0, 300);
+            EXPECT_LT(line.size(), 400u);
+        }
 }
 
 TEST_F(SavesStateTest, RecordsOfOlderFormsAndDefaultedFieldsAreAccepted) {
@@ -396,6 +474,90 @@ TEST_F(SavesStateTest, ImportKeepsOnlyAnUnreadableSlotsFileAside) {
     }
     EXPECT_FALSE(exists(fileOf("player_data_1") + ".bad")) << "a readable slot is simply replaced";
     EXPECT_EQ(readFile(fileOf("player_data_2") + ".bad"), "not a save at all");
+}
+
+TEST_F(SavesStateTest, EveryOverwriteOfAnUnreadableSlotKeepsItsFileUnderAFreeName) {
+    // A slot's file set aside earlier, a link planted at the next name and
+    // the file it leads to: all stay as they are, the slot's file takes the
+    // first free name.
+    struct Case {
+        const char* label;
+        bool import;          // else a new game after the question
+        std::string content;  // the slot file's bytes
+    };
+    const std::vector<Case> cases = {
+        {"new game over a file that cannot be read", false, "not a save at all"},
+        {"new game over a refused record", false, ""},
+        {"import over a file that cannot be read", true, "not a save at all"},
+        {"import over a refused record", true, ""},
+    };
+    const std::string incoming = text(record({{"clock", 42}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::SharedObject::forgetAll();
+        std::filesystem::remove_all(saveDir);
+        if (c.content.empty()) {
+            writeSlot("player_data_2", lang::Dynamic(text(record({{"x", -400}}))));
+        } else {
+            std::filesystem::create_directories(saveDir);
+            std::ofstream(fileOf("player_data_2"), std::ios::binary) << c.content;
+        }
+        const std::string original = readFile(fileOf("player_data_2"));
+        const std::string file = fileOf("player_data_2");
+        std::ofstream(file + ".bad", std::ios::binary) << "set aside before";
+        const std::string outside = writeFile("outside.txt", "not the game's");
+        std::filesystem::remove(file + ".bad.2");
+        std::filesystem::create_symlink(outside, file + ".bad.2");
+
+        log.clear();
+        auto saves = openSlots(c.import);
+        ASSERT_EQ(label(*saves, "2"), "Save Slot 2 ( unreadable )");
+        EXPECT_EQ(logCount("player_data_2"), 1) << "the screen's read";
+        if (c.import) {
+            EXPECT_EQ(import(saves, "2", writeFile("in.txt", incoming)), SavesState::LOADED);
+            EXPECT_EQ(slotValue("player_data_2"), lang::Dynamic(incoming));
+        } else {
+            saves->getEvent("click_button", button(*saves, "save_slot_2"), lang::Dynamic(), params("2"));
+            step();
+            confirm(saves);
+            EXPECT_EQ(option("save_slot"), lang::Dynamic("player_data_2"));
+            EXPECT_FALSE(exists(file)) << "the new game starts the slot afresh";
+        }
+        EXPECT_EQ(readFile(file + ".bad.3"), original);
+        EXPECT_EQ(logCount("menus: save slot player_data_2 is unreadable"), 1);
+        EXPECT_EQ(logCount("player_data_2"), 2) << "the screen's read and the set-aside, one line each";
+        EXPECT_EQ(readFile(file + ".bad"), "set aside before");
+        EXPECT_TRUE(std::filesystem::is_symlink(file + ".bad.2"));
+        EXPECT_EQ(std::filesystem::read_symlink(file + ".bad.2"), outside);
+        EXPECT_EQ(readFile(outside), "not the game's");
+        steps(12);
+    }
+}
+
+TEST_F(SavesStateTest, AnUnreadableSlotThatCannotBeSetAsideIsNotOverwritten) {
+    std::filesystem::create_directories(saveDir);
+    const std::string file = fileOf("player_data_2");
+    std::ofstream(file, std::ios::binary) << "not a save at all";
+    // Every name a set-aside may take is taken.
+    std::ofstream(file + ".bad", std::ios::binary) << "0";
+    for (int n = 2; n <= platform::SharedObject::MAX_SET_ASIDE; ++n)
+        std::ofstream(file + ".bad." + std::to_string(n), std::ios::binary) << n;
+
+    auto saves = openSlots(false);
+    saves->getEvent("click_button", button(*saves, "save_slot_2"), lang::Dynamic(), params("2"));
+    step();
+    confirm(saves);
+    steps(12);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(saves->subState, nullptr);
+    ASSERT_EQ(saves->messages.size(), 1u);
+    EXPECT_EQ(saves->messages[0]->text, SavesState::KEPT);
+    EXPECT_EQ(readFile(file), "not a save at all");
+    EXPECT_FALSE(option("save_slot").isString()) << "the slot is not chosen";
+
+    EXPECT_EQ(import(saves, "2", writeFile("in.txt", text(record()))), SavesState::KEPT_IMPORT);
+    EXPECT_EQ(readFile(file), "not a save at all");
+    EXPECT_EQ(readFile(file + ".bad"), "0");
 }
 
 TEST_F(SavesStateTest, AFailedImportWriteIsReportedAndMemoryKeepsTheOldRecord) {

@@ -125,6 +125,24 @@ TEST_F(WinTest, ARecordTheCheckRefusesShowsZeros) {
     EXPECT_GE(logCount("player_data_1"), 1);
 }
 
+TEST_F(WinTest, AnOldRecordsBrokenBlocksCountAsSmashed) {
+    // The old field of smashed blocks, read through the upgrade the play
+    // state applies; the end screen changes no save data.
+    const auto block = [](int x) { return lang::Dynamic::object({{"x", x}, {"y", 16}}); };
+    writeSlot("player_data_3", text(record({{"broken", list({block(8), block(16)})},
+                                            {"smashed", nullptr},
+                                            {"stomped", nullptr},
+                                            {"items", names({"StompyBoots", "Map 2"})}})));
+    const std::string before = readFile(fileOf("player_data_3"));
+    auto win = start(lang::make<WinState>(std::string("player_data_3")));
+    ASSERT_EQ(win->messages.size(), 10u);
+    EXPECT_EQ(win->messages[2], "2 damaged blocks smashed.");
+    EXPECT_EQ(win->messages[3], "0 spikes stomped.");
+    EXPECT_EQ(win->messages[4], "1/6 maps found.");
+    EXPECT_EQ(win->messages[7], "1/8 boots found.");
+    EXPECT_EQ(readFile(fileOf("player_data_3")), before);
+}
+
 TEST_F(WinTest, FrozenUnderTheQuestionThenBackToTheTitle) {
     writeSlot("player_data_1", text(record()));
     auto win = start(lang::make<WinState>(std::string("player_data_1")));
