@@ -33,12 +33,25 @@ TEST_F(PopupGolden, TheQuestion) {
     blitgolden::expectMatchesGolden(*picture(), "game/popups/confirm.png");
 }
 
-TEST_F(PopupGolden, ATutorial) {
-    blitgolden::BlitScene scene(240, 135, 0xFF000000u);
-    auto host = start(lang::make<HostState>());
-    open(host, lang::make<TutorialState>(std::string("JumpyBoots")));
-    steps(3);
-    blitgolden::expectMatchesGolden(*picture(), "game/popups/tutorial.png");
+// The tutorial on a 16:9 screen (game height 135), a 16:10 one (150) and a
+// 4:3 one (180): the picture in its frame, the caption under it, the button
+// and its cursor below.
+TEST_F(PopupGolden, ATutorialAtEachScreenShape) {
+    const std::pair<std::int32_t, const char*> shapes[] = {
+        {135, "game/popups/tutorial.png"},
+        {150, "game/popups/tutorial_150.png"},
+        {180, "game/popups/tutorial_180.png"},
+    };
+    for (const auto& [height, golden] : shapes) {
+        SCOPED_TRACE(golden);
+        blitgolden::BlitScene scene(240, height, 0xFF000000u);
+        auto host = start(lang::make<HostState>());
+        auto tutorial = open(host, lang::make<TutorialState>(std::string("JumpyBoots")));
+        steps(3);
+        blitgolden::expectMatchesGolden(*picture(), golden);
+        tutorial->close();
+        steps(2);
+    }
 }
 
 TEST_F(PopupGolden, TheEndScreenWithItsTenLines) {
