@@ -12,9 +12,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool
-  # The window tests: their screen pictures, and a window manager for the
-  # full-screen test.
-  python3-pil openbox
+  # The window tests: their screen pictures, window facts, and a window
+  # manager for the full-screen test.
+  python3-pil x11-utils openbox
   python3
   # Run-time: the save export and import dialogs, and opening web pages.
   zenity xdg-utils

@@ -26,10 +26,19 @@ fail() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
+# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
 until_true() {
   for _ in $(seq 80); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.25
+  done
+  return 1
+}
+# A few tries of a slower command, while the screen settles.
+tries() {
+  for _ in 1 2 3 4 5 6; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.5
   done
   return 1
 }
@@ -56,9 +65,22 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # The pointer at the screen's far corner: outside the window, then in the
 # full-screen picture's last pixels (masked).
 xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
-masks="15,88,16,16 216,$((game_h - 24)),24,24"
+# The walking character, the title's caret, and the corner under the
+# pointer; of the rest at most 1% may differ: the edges of things placed on
+# half pixels fall differently at another scale, while a picture drawn for
+# another window size differs nearly everywhere.
+masks="15,88,16,16 30,88,8,12 216,$((game_h - 24)),24,24 --at-most=$((240 * game_h / 100))"
 
-geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
+# The window's place and size (xwininfo: xdotool's place is off by the
+# frame under a window manager that reparents).
+geometry() {
+  local info
+  info=$(xwininfo -id "$wid") || return 1
+  X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  WIDTH=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+}
 is_at() { geometry && [ "$X $Y $WIDTH $HEIGHT" = "$1" ]; }
 picture() {
   geometry
@@ -77,17 +99,17 @@ picture windowed
 
 xdotool key --clearmodifiers f
 until_true is_at "0 0 $screen_w $screen_h" || fail "full screen: the window is at $X,$Y ${WIDTH}x${HEIGHT}"
-until_true same_picture windowed full || fail "full screen: $(same_picture windowed full)"
+tries same_picture windowed full || fail "full screen: $(same_picture windowed full)"
 grep -q "cannot" "$work/game.log" && fail "the window complained"
 
 xdotool key --clearmodifiers f
 until_true is_at "$windowed" || fail "back from full screen: the window is at $X,$Y ${WIDTH}x${HEIGHT}, not $windowed"
-until_true same_picture windowed back || fail "back from full screen: $(same_picture windowed back)"
+tries same_picture windowed back || fail "back from full screen: $(same_picture windowed back)"
 
 # And once more both ways.
 xdotool key --clearmodifiers f
 until_true is_at "0 0 $screen_w $screen_h" || fail "full screen again: the window is at $X,$Y ${WIDTH}x${HEIGHT}"
-until_true same_picture windowed full2 || fail "full screen again: $(same_picture windowed full2)"
+tries same_picture windowed full2 || fail "full screen again: $(same_picture windowed full2)"
 xdotool key --clearmodifiers f
 until_true is_at "$windowed" || fail "back again: the window is at $X,$Y ${WIDTH}x${HEIGHT}, not $windowed"
 

@@ -2,15 +2,17 @@
 
 Usage: game_picture.py grab <out.png> <window x> <window y> <width> <height>
                             <game height>
-       game_picture.py compare <a.png> <b.png> [mask ...]
+       game_picture.py compare <a.png> <b.png> [--at-most=N] [mask ...]
 
 grab: the game (240 x <game height> game pixels) is drawn scaled into the
 window as the game's scale mode places it: as large as fits with its own
 shape, centred, whole device pixels; one sample is taken at the centre of
 each game pixel (any scale from 3 up leaves it well inside the pixel).
 compare: the two pictures must be equal outside the masks ("x,y,w,h" in
-game pixels, over something that animates); the number of differing pixels
-and the first is printed otherwise, with exit status 1.
+game pixels, over something that animates), but for at most N pixels (the
+edges of things placed on half pixels fall differently at another scale);
+the number of differing pixels and the first is printed otherwise, with exit
+status 1.
 """
 import math
 import os
@@ -44,7 +46,7 @@ def grab(out, wx, wy, ww, wh, game_height):
     return 0
 
 
-def compare(a_path, b_path, masks):
+def compare(a_path, b_path, masks, at_most):
     a = Image.open(a_path).convert("RGB")
     b = Image.open(b_path).convert("RGB")
     if a.size != b.size:
@@ -57,8 +59,9 @@ def compare(a_path, b_path, masks):
 
     differing = [(x, y) for y in range(a.height) for x in range(a.width)
                  if not masked(x, y) and pa[x, y] != pb[x, y]]
-    if differing:
-        print("%d pixels of %s differ from %s, first at %s" % (len(differing), b_path, a_path, differing[0]))
+    if len(differing) > at_most:
+        print("%d pixels of %s differ from %s (at most %d may), first at %s"
+              % (len(differing), b_path, a_path, at_most, differing[0]))
         return 1
     return 0
 
@@ -68,8 +71,14 @@ def main():
         out = sys.argv[2]
         wx, wy, ww, wh, game_height = (int(v) for v in sys.argv[3:8])
         return grab(out, wx, wy, ww, wh, game_height)
-    masks = [tuple(int(v) for v in arg.split(",")) for arg in sys.argv[4:]]
-    return compare(sys.argv[2], sys.argv[3], masks)
+    at_most = 0
+    masks = []
+    for arg in sys.argv[4:]:
+        if arg.startswith("--at-most="):
+            at_most = int(arg.split("=", 1)[1])
+        else:
+            masks.append(tuple(int(v) for v in arg.split(",")))
+    return compare(sys.argv[2], sys.argv[3], masks, at_most)
 
 
 if __name__ == "__main__":
