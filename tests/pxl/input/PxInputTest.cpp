@@ -108,6 +108,7 @@ TEST(PxInput, ATapReleasedBeforeAnyUpdateIsSeenPressedThenReleased) {
         {"pRuu", -1},     // the next one the release
         {"pRuuu", 0},
         {"pRuuuu", 0},
+        {"pRuuupu", 2},   // a later press is fresh
         {"puR", -1},      // a press already seen: released at once
         {"puRu", -1},
         {"puRuu", 0},

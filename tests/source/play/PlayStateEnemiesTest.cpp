@@ -9,6 +9,7 @@
 #include "pxl/PxSprite.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/math/PxPoint.h"
 #include "source/actors/Crawler.h"
@@ -127,8 +128,13 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
             play->projectiles->clear();
             const auto dust = play->emitter_index;
             spawner->spawn(static_cast<std::int32_t>(i));
-            // Every volley puffs dust at the shooter, an empty one too.
+            // Every volley puffs dust on the shooter's centre, an empty one
+            // too.
             EXPECT_NE(play->emitter_index, dust);
+            const auto puff = std::dynamic_pointer_cast<PxTypedEmitter>(play->emitters->members->at(dust));
+            ASSERT_TRUE(puff);
+            EXPECT_EQ(puff->x, 44);
+            EXPECT_EQ(puff->y, 44);
             auto got = headings();
             std::sort(got.begin(), got.end());
             EXPECT_EQ(got, c.shots[i]) << "shot " << i;
