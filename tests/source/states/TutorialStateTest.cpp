@@ -136,6 +136,7 @@ TEST_F(TutorialTest, PictureCaptionFrameAndButtonKeepTogetherAtEveryGameHeight) 
         EXPECT_EQ(tutorial->picture->x + TutorialState::FRAME_WIDTH + 2, frame->get_x() + frame->get_width());
         EXPECT_EQ(tutorial->picture->y + TutorialState::FRAME_HEIGHT + 2, frame->get_y() + frame->get_height());
         EXPECT_EQ(tutorial->caption->y, frame->get_y() + frame->get_height());
+        EXPECT_EQ(tutorial->caption->x + tutorial->caption->get_width() / 2, 120) << "the caption centred";
         EXPECT_EQ(tutorial->icon->y, tutorial->caption->y);
         EXPECT_GE(name->get_y(), 0);
         EXPECT_LE(name->get_y() + name->get_height(), frame->get_y());
