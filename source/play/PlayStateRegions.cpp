@@ -226,7 +226,7 @@ void PlayState::loadFromTiledMap() {
     }
     // A new game's player stands on the start tile until the start region's
     // "Player" object places and turns it.
-    if (!load) player->setPosition(*startColumn * TILE, *startRow * TILE);
+    if (!load) player->setPosition(static_cast<double>(*startColumn) * TILE, static_cast<double>(*startRow) * TILE);
 
     sortRegionObjects(boundary_objects, startColumn, startRow);
     zone = "";
