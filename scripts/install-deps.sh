@@ -14,8 +14,10 @@ PACKAGES=(
   xvfb xauth xdotool
   # The install test checks the desktop entry with desktop-file-validate.
   desktop-file-utils
-  # The window tests compare screen captures with python3-pil.
-  python3 python3-pil
+  # The window tests: their screen pictures, window facts, and a window
+  # manager for the full-screen test.
+  python3-pil x11-utils openbox
+  python3
   # Run-time: the save export and import dialogs, and opening web pages.
   zenity xdg-utils
 )

@@ -182,12 +182,41 @@ bool Window::resizable() const {
 }
 
 bool Window::fullscreen() const {
-    return _native && _native->window && (SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!_native || !_native->window) return false;
+    return _coversDisplay || (SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void Window::setFullscreen(bool on) {
     if (!_native || !_native->window || on == fullscreen()) return;
-    if (SDL_SetWindowFullscreen(_native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    SDL_Window* window = _native->window;
+    if (!on && _coversDisplay) {
+        _coversDisplay = false;
+        SDL_SetWindowSize(window, _windowedWidth, _windowedHeight);
+        SDL_SetWindowPosition(window, _windowedX, _windowedY);
+        return;
+    }
+    // Only a window manager carries out the window system's full screen:
+    // without one the window keeps its size while SDL reports the display's.
+    // A managed window has a frame around it (its decorations).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool managed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                         (top > 0 || left > 0 || bottom > 0 || right > 0);
+    if (on && !managed) {
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+            Log::warn(std::string("window: cannot find the display to cover: ") + SDL_GetError() +
+                      "; the window stays as it is");
+            return;
+        }
+        SDL_GetWindowPosition(window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(window, &_windowedWidth, &_windowedHeight);
+        _coversDisplay = true;
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        SDL_RaiseWindow(window);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::warn(std::string("window: cannot change full screen: ") + SDL_GetError() + "; the window stays as it is");
 }
 

@@ -33,6 +33,11 @@ public:
     int width() const;
     int height() const;
     bool resizable() const;
+    // Full screen: the window system's own full screen where a window
+    // manager frames the window (it alone can make a window full screen);
+    // without one, the window itself is moved over its whole display and
+    // put back where and as large as it was afterwards. Either way the
+    // stage gets the window's real size.
     bool fullscreen() const;
     void setFullscreen(bool fullscreen);
     // The window system's id of this window (0 once closed).
@@ -60,6 +65,10 @@ private:
     WindowAttributes _attributes;
     std::shared_ptr<Stage> _stage;
     std::string _contextType;
+    // Set while the window covers its display by itself (no window
+    // manager): where it stood and its size before, to go back to.
+    bool _coversDisplay = false;
+    int _windowedX = 0, _windowedY = 0, _windowedWidth = 0, _windowedHeight = 0;
 };
 
 }  // namespace platform

@@ -30,7 +30,7 @@ std::shared_ptr<GameInputControl> GameInputDevice::getControlAt(int index) const
 }
 
 void GameInputDevice::setControlValue(int index, double value) {
-    if (auto control = getControlAt(index)) control->value = value;
+    if (auto control = getControlAt(index)) control->setValue(value);
 }
 
 }  // namespace platform

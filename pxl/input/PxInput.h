@@ -13,7 +13,9 @@
 // and `release` when they arrive; the owner calls `update` exactly once per
 // game step, which turns just pressed into pressed and just released into
 // released one full update after the change. A second update in the same
-// step ends the one-step states early.
+// step ends the one-step states early. Platform events release through
+// `releaseKeepingPress`, so that a tap released before any update saw its
+// press (a click or key tap within one frame) is not lost.
 class PxInput : public lang::Object, public IPxInput {
     LANG_CLASS(PxInput, lang::Object)
 
@@ -28,6 +30,11 @@ public:
 
     void press();
     void release();
+    // A release as a platform event gives it: when no update has seen the
+    // press yet, the input reads just pressed for the next step and just
+    // released in the one after; otherwise the same as `release`. A press
+    // before that update keeps it held.
+    void releaseKeepingPress();
     virtual void update();
     // Released at once, without a just-released step.
     void reset();
@@ -43,4 +50,9 @@ public:
 protected:
     PxInput() = default;
     void init(lang::Dynamic id = lang::Dynamic());
+
+private:
+    // A release that came before any update saw the press; applied by the
+    // update after the one that shows the press.
+    bool _releaseAfterStep = false;
 };

@@ -65,7 +65,7 @@ void PxKeyManager::onKey(platform::KeyboardEvent& event, bool down) {
     if (down)
         it->second->press();
     else
-        it->second->release();
+        it->second->releaseKeepingPress();
 }
 
 void PxKeyManager::handlePreventDefaultKeys(std::int32_t keyCode, platform::Event& event) {

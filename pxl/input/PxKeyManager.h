@@ -51,7 +51,9 @@ public:
     // The key code to use for an event; the event's keyCode here.
     virtual std::int32_t resolveKeyCode(const platform::KeyboardEvent& event);
     // Stage listeners: resolve the code, stop the event for a listed key,
-    // then (while enabled) press or release the code's input, if any.
+    // then (while enabled) press or release the code's input, if any (a key
+    // released before an update saw its press still reads just pressed for
+    // a step: PxInput::releaseKeepingPress).
     virtual void onKeyDown(platform::KeyboardEvent& event);
     virtual void onKeyUp(platform::KeyboardEvent& event);
     // Stops the event when the code's input is listed in preventDefaultKeys.

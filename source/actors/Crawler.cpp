@@ -296,6 +296,14 @@ void Crawler::fade_indicator(double alpha_) {
     indicator_fade = manager->tween(lang::Dynamic(indicator), lang::Dynamic::object({{"alpha", alpha_}}), 0.1);
 }
 
+void Crawler::hideIndicator() {
+    // A fade-in still under way (a stop released right after it was shown)
+    // would raise the indicator again during the flight.
+    if (indicator_fade) indicator_fade->cancel();
+    indicator_fade = nullptr;
+    if (indicator) indicator->set_alpha(0);
+}
+
 void Crawler::jump(TilePoint, TilePoint) {
     dust(nullptr);
     if (PxG::sound) PxG::sound->play(lang::Dynamic(std::string(JUMP_SOUND)));
@@ -321,7 +329,7 @@ void Crawler::jump(TilePoint, TilePoint) {
     }
     turn = -turn;
     _flipX = !_flipX;
-    if (indicator) indicator->set_alpha(0);
+    hideIndicator();
     if (sprite) {
         if (const auto& animation = sprite->get_animation()) animation->play(animationName("jump"));
     }
@@ -373,7 +381,7 @@ void Crawler::gravity_jump(TilePoint, TilePoint) {
     goal = PixelPoint{_fromX, _fromY};
     gravity = false;
     jumping = false;
-    if (indicator) indicator->set_alpha(0);
+    hideIndicator();
     time = _currentInterval;
     // A hop made at once is out and back on the spot.
     if (hopsAtOnce) _landAtOnce = true;

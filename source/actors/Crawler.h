@@ -232,6 +232,9 @@ private:
     // step that `turns`, on the end angle (a flat step keeps the last
     // rotation tween). Returns whether it was.
     bool madeAtOnce(bool turns);
+    // Takes off: the indicator is hidden at once and its fade, if any, is
+    // cancelled.
+    void hideIndicator();
     // Finishes the last step's tweens that still run: the crawler is put on
     // the step's goal and end angle, and a jump lands.
     void finishLateStep();

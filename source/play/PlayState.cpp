@@ -236,11 +236,8 @@ void PlayState::create() {
     loadSolidMap(map);
     loadFromTiledMap();
     // A death before the first checkpoint must find a record of this game:
-    // a new game is saved quietly where it starts.
-    if (!load) {
-        const auto [x, y] = _startSpot;
-        writeRecord(x, y, player->angle, true);
-    }
+    // a new game is saved quietly where its player stands, as it is turned.
+    if (!load) writeRecord(player->x, player->y, player->angle, true);
 
     add(bg_parallax);
     add(bg_images);

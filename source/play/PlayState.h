@@ -231,8 +231,10 @@ public:
     // Regions and the level file (PlayStateRegions.cpp).
     // Reads the start, keeps the "Breakable" tile ids, makes every region
     // with its tilemap (the start region first, then the others nearest to
-    // the start first) and enters the start region quietly. A start in no
-    // region raises lang::DataError naming the start tile.
+    // the start first) and enters the start region quietly. A new game's
+    // player is put on the start tile first (the region's "Player" object
+    // then places it). A start in no region raises lang::DataError naming
+    // the start tile.
     void loadFromTiledMap();
     // Merges the map's "WALLS" layer into `solids` and counts the walls it
     // adds in `total_solids`.
@@ -341,7 +343,9 @@ public:
     // A shooter whose shots are built by spawnEnemy from its template: a
     // spread of "count" shots "step" degrees apart, the odd ones turned by
     // half a step for "Alternate"; an "aimer" fires at the player within
-    // "range"; a "bomber" flies to and fro. A count of 0 fires nothing.
+    // "range"; a "bomber" flies to and fro. A count of 0 fires nothing but
+    // still puffs dust; a missing "interval" never fires; the base "angle"
+    // is read as a whole angle from 0 to 359 degrees.
     void spawnShooter(const EnemyObject& object, const std::shared_ptr<PxTilemap>& tilemap);
     // The walk animation's rate for a step interval: round(2 / interval),
     // 0 (no animation) for an interval of 0 or below or one that does not
@@ -442,9 +446,6 @@ private:
     std::int32_t _mapColumns = 0;
     std::int32_t _mapRows = 0;
     SaveRecordCheck::Level _level;
-    // Where a new game starts, in pixels: the map's start tile (set by
-    // loadFromTiledMap).
-    std::pair<double, double> _startSpot{0, 0};
     // The pointer's screen position at the last update.
     std::optional<std::pair<std::int32_t, std::int32_t>> _lastPointer;
 };

@@ -55,6 +55,12 @@ std::int32_t rounded(double v) { return lang::Std::toInt(std::floor(v + 0.5)); }
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
+// An angle in whole degrees as the same direction from 0 to 359.
+std::int32_t wholeTurnAngle(std::int32_t degrees) {
+    const std::int32_t r = degrees % 360;
+    return r < 0 ? r + 360 : r;
+}
+
 }  // namespace playstate_enemies
 
 std::int32_t PlayState::walkRate(double interval) {
@@ -195,11 +201,18 @@ void PlayState::spawnShooter(const EnemyObject& o, const std::shared_ptr<PxTilem
     shotTemplate->name = text(p, "spawnType").value_or("Projectile");
     shotTemplate->x = o.x;
     shotTemplate->y = o.y;
-    if (auto angle = text(p, "angle")) shotTemplate->properties["angle"] = *angle;
+    // The spread's base angle is kept as a whole angle of 0 to 359 degrees:
+    // the same directions as the level's value, and no sum of a base near
+    // the integer limit and the spread's steps can overflow.
+    if (auto angle = text(p, "angle")) {
+        const auto whole = lang::Std::parseInt(*angle);
+        shotTemplate->properties["angle"] = whole ? std::to_string(wholeTurnAngle(*whole)) : *angle;
+    }
     const std::string variant = text(p, "variant").value_or("");
     const std::int32_t count = integer(p, "count", 1, 0);
     const std::int32_t range = integer(p, "range", 0, 0);
-    const double interval = number(p, "interval", 0);
+    // A missing interval reads as not-a-number: such a shooter never fires.
+    const double interval = number(p, "interval", std::nan(""));
     auto weak = lang::weakSelf(this);
     auto spawnerRef = std::make_shared<std::weak_ptr<Spawner>>();
     const double ox = o.x, oy = o.y;
@@ -221,16 +234,19 @@ void PlayState::spawnShooter(const EnemyObject& o, const std::shared_ptr<PxTilem
             }
             return;
         }
-        // A count of 0 (or below) fires nothing: no step of 360 / 0.
-        if (count <= 0) return;
-        const std::int32_t step = rounded(360.0 / count);
-        const std::int32_t offset = variant == "Alternate" ? rounded((i % 2) * step * 0.5) : 0;
-        const std::int32_t base = lang::Std::parseInt(text(shotTemplate->properties, "angle").value_or("")).value_or(0);
-        for (std::int32_t k = 0; k < count; ++k) {
-            shotTemplate->properties["angle"] = std::to_string(base + offset + k * step);
-            self->spawnEnemy(*shotTemplate, tilemap);
+        // A count of 0 (or below) fires nothing (no step of 360 / 0) but
+        // still puffs its dust.
+        if (count > 0) {
+            const std::int32_t step = rounded(360.0 / count);
+            const std::int32_t offset = variant == "Alternate" ? rounded((i % 2) * step * 0.5) : 0;
+            const std::int32_t base =
+                lang::Std::parseInt(text(shotTemplate->properties, "angle").value_or("")).value_or(0);
+            for (std::int32_t k = 0; k < count; ++k) {
+                shotTemplate->properties["angle"] = std::to_string(base + offset + k * step);
+                self->spawnEnemy(*shotTemplate, tilemap);
+            }
+            shotTemplate->properties["angle"] = std::to_string(base);
         }
-        shotTemplate->properties["angle"] = std::to_string(base);
         self->dust(spawner->x + spawner->width / 2, spawner->y + spawner->height / 2);
     };
     auto spawner = lang::make<Spawner>(o.x, o.y, interval, fire);

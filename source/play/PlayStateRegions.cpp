@@ -224,7 +224,9 @@ void PlayState::loadFromTiledMap() {
         throw lang::DataError(file, "start tile (" + text(startColumn) + ", " + text(startRow) + ")",
                               "found a tile in no region, allowed a tile inside a rectangle of \"Boundaries\"");
     }
-    _startSpot = {*startColumn * playstate_regions::TILE, *startRow * playstate_regions::TILE};
+    // A new game's player stands on the start tile until the start region's
+    // "Player" object places and turns it.
+    if (!load) player->setPosition(static_cast<double>(*startColumn) * TILE, static_cast<double>(*startRow) * TILE);
 
     sortRegionObjects(boundary_objects, startColumn, startRow);
     zone = "";

@@ -18,6 +18,7 @@
 #include "source/states/RequiredWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 LANG_DEFINE_CLASS(TutorialState, "TutorialState", nullptr)
@@ -103,7 +104,11 @@ void TutorialState::create() {
 
     const std::int32_t index = topicIndex();
 
-    picture = lang::make<PxSprite>(PxG::width * 0.5 - FRAME_WIDTH / 2, PxG::height * 0.5 - FRAME_HEIGHT / 2);
+    // Picture and caption hang from the screen's middle line in whole
+    // pixels, as the layout's frame, title and button do, so that all keep
+    // together at every game height.
+    const double middle = std::floor(PxG::height * 0.5);
+    picture = lang::make<PxSprite>(PxG::width * 0.5 - FRAME_WIDTH / 2, middle - FRAME_HEIGHT / 2);
     picture->loadGraphic(lang::Dynamic(std::string(SHEET)), true, FRAME_WIDTH, FRAME_HEIGHT);
     if (const auto& animation = picture->get_animation()) {
         const auto list = frames();
@@ -115,7 +120,7 @@ void TutorialState::create() {
     picture->scrollFactor.set(0, 0);
     add(picture);
 
-    caption = lang::make<PxUIText>(PxG::width * 0.5 - 80, PxG::height * 0.5 + FRAME_HEIGHT / 2 + 2, 160,
+    caption = lang::make<PxUIText>(PxG::width * 0.5 - 80, middle + FRAME_HEIGHT / 2 + 2, 160,
                                    index >= 0 ? std::optional<std::string>(tutorials[index]) : std::nullopt);
     caption->setFormat(std::string(MenuState::FONT), 5, PxColor(0xFFFFFFFFu), std::string("center"));
     caption->scrollFactor.set(0, 0);

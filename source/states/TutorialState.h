@@ -40,7 +40,9 @@ public:
     std::shared_ptr<PxActionDigital> cancel;
 
     // Made by create: the looping picture, the caption and the input
-    // picture (null for a topic without one).
+    // picture (null for a topic without one). The picture is centred on the
+    // screen's middle line floor(height / 2), the caption right under it;
+    // the layout hangs its frame, title and button from the same line.
     std::shared_ptr<PxSprite> picture;
     std::shared_ptr<PxUIText> caption;
     std::shared_ptr<PxSprite> icon;

@@ -94,10 +94,16 @@ void PxGamepad::update() {
         if (isStickDirection(i)) continue;
         auto control = _device->getControlAt(i);
         double v = control ? control->value : 0;
+        const double farthest = control ? control->takeFarthest() : 0;
         Button button = getButton(i);
-        if (isAxisForAnalogStick(i)) handleAxisMove(i, v, button->value);
+        const bool stick = isAxisForAnalogStick(i);
+        if (stick) handleAxisMove(i, v, button->value);
         button->value = v;
-        if (std::fabs(v) < deadZone)
+        // A button pressed and let go since the last update still counts as
+        // down for this one: it reads just pressed now, just released next.
+        if (!stick && std::fabs(v) < deadZone && std::fabs(farthest) > deadZone)
+            button->press();
+        else if (std::fabs(v) < deadZone)
             button->release();
         else if (std::fabs(v) > deadZone)
             button->press();

@@ -82,7 +82,9 @@ public:
     // (XInput's for XINPUT and UNKNOWN).
     std::shared_ptr<PxGamepadMapping> createMappingForModel(PxGamepadModel value) const;
 
-    // Polls the device (nothing without one) and advances every button.
+    // Polls the device (nothing without one) and advances every button. A
+    // button (not a stick axis) pressed and let go between two polls reads
+    // just pressed for one update and just released in the next.
     void update();
     // Every button released at once (values kept); axis back to zeros.
     void reset();

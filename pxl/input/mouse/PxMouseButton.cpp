@@ -34,7 +34,7 @@ void PxMouseButton::onDown(platform::Event&) {
 
 void PxMouseButton::onUp(platform::Event&) {
     if (PxG::mouse && !PxG::mouse->enabled) return;
-    release();
+    releaseKeepingPress();
 }
 
 void PxMouseButton::update() {

@@ -32,7 +32,9 @@ public:
     static std::shared_ptr<PxMouseButton> getByID(std::int32_t id);
 
     // Stage listeners: press or release unless PxG::mouse is disabled (the
-    // current mouse's flag, not the owner's). The event is not read.
+    // current mouse's flag, not the owner's). The event is not read. A
+    // click within one frame still reads just pressed for a step
+    // (PxInput::releaseKeepingPress).
     void onDown(platform::Event& event);
     void onUp(platform::Event& event);
     // The input's update, then: a just-pressed button records PxG::mouse's

@@ -7,13 +7,15 @@
 
 namespace {
 
-// A new input after a script: 'p' press, 'r' release, 'u' update, 'x' reset.
+// A new input after a script: 'p' press, 'r' release, 'R' a platform
+// event's release (releaseKeepingPress), 'u' update, 'x' reset.
 std::shared_ptr<PxInput> after(const std::string& script) {
     auto input = lang::make<PxInput>(65);
     for (char op : script) {
         switch (op) {
             case 'p': input->press(); break;
             case 'r': input->release(); break;
+            case 'R': input->releaseKeepingPress(); break;
             case 'u': input->update(); break;
             case 'x': input->reset(); break;
         }
@@ -86,6 +88,44 @@ TEST(PxInput, EventsBetweenUpdates) {
         {"puuxu", 0},
         {"puurup", 2}, // pressed again after a step seen released
         {"prp", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(after(c.script)->current, c.status);
+    }
+}
+
+// A platform event's release of a press that no update has seen yet waits
+// a step: the tap reads just pressed, then just released, then released.
+TEST(PxInput, ATapReleasedBeforeAnyUpdateIsSeenPressedThenReleased) {
+    struct Case {
+        const char* script;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        {"pR", 2},        // nothing seen yet: still just pressed
+        {"pRu", 2},       // the first step sees the press
+        {"pRuu", -1},     // the next one the release
+        {"pRuuu", 0},
+        {"pRuuuu", 0},
+        {"pRuuupu", 2},   // a later press is fresh
+        {"puR", -1},      // a press already seen: released at once
+        {"puRu", -1},
+        {"puRuu", 0},
+        {"puuRu", -1},    // held, then let go
+        {"pRp", 2},       // down again before any step: held
+        {"pRpuuu", 1},
+        {"pRuRu", -1},    // a second release of the seen tap changes nothing
+        {"pRuRuu", 0},
+        {"pRRuu", -1},
+        {"pRx", 0},       // reset drops the tap
+        {"pRxuu", 0},
+        {"pRr", -1},      // a plain release does not wait
+        {"pRruu", 0},
+        {"pRrpu", 2},     // and a later press is fresh, not held
+        {"R", 0},         // nothing to keep
+        {"puuruupRu", 2},   // a later tap, after a hold and its release
+        {"puuruupRuu", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -60,6 +60,8 @@ TEST_F(PxTypedButtonTest, StatusMachineUnderTheMouse) {
          PxTypedButton::HIGHLIGHT, false},
         {"without swiping: released over it clicks at the next update", "opufuouru",
          {"down", "out", "over", "up"}, PxTypedButton::NORMAL, false},
+        {"a click within one step: down, then up at the next update", "opruuu", {"down", "up", "over"},
+         PxTypedButton::HIGHLIGHT},
         {"other mouse buttons do nothing", "oumu", {"over"}, PxTypedButton::HIGHLIGHT},
         {"mouse disabled: no highlight", "ou", {}, PxTypedButton::NORMAL, true, false},
     };

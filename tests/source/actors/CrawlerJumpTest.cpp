@@ -509,3 +509,36 @@ TEST(CrawlerJump, AReleaseFadesTheIndicatorOutUnlessAJumpIsAimed) {
         EXPECT_NEAR(player->indicator->alpha, c.alpha, 1e-9);
     }
 }
+
+// A stop released within the indicator's 0.1 s fade-in, just before a step
+// ends: the jump takes off while the fade still runs. Neither kind of jump
+// shows the indicator in flight; the fade is cancelled at take-off.
+TEST(CrawlerJump, AQuickJumpHidesTheIndicatorForTheWholeFlight) {
+    struct Case {
+        const char* label;
+        int ceilingRow;
+        std::vector<std::string> items;
+        const char* flying;
+    } cases[] = {
+        {"jump", 6, {"JumpyBoots"}, "jump_counterclockwise"},
+        {"gravity jump", -1, {"JumpyBoots", "GravityBoots"}, "spin_clockwise"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ActorHarness world;
+        auto player = playerInRoom(world, c.ceilingRow, c.items);
+        while (player->time > 2.5 * JUMP_FRAME) world.step();
+        player->pause();
+        world.step();
+        player->unpause();
+        ASSERT_TRUE(player->indicator_fade && player->indicator_fade->active) << "the fade-in still runs";
+        int flightFrames = 0;
+        for (int i = 0; i < 60 && flightFrames < 12; ++i) {
+            world.step();
+            if (currentAnimation(*player->sprite) != c.flying) continue;
+            ++flightFrames;
+            EXPECT_EQ(player->indicator->alpha, 0) << "flight frame " << flightFrames;
+        }
+        EXPECT_EQ(flightFrames, 12) << "the jump took off";
+    }
+}

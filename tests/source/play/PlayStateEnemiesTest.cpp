@@ -1,12 +1,15 @@
 // Enemy spawning: walk rates from step intervals (bad ones give no
 // animation), the cloud's range marks, the spread, alternate and aimed shots
-// of shooters, and a count of 0 that fires nothing.
+// of shooters (also from a base angle at the integer limits), a count of 0
+// that fires nothing but puffs dust, and a shooter without an interval that
+// never fires.
 
 #include "tests/source/play/PlayHarness.h"
 
 #include "pxl/PxSprite.h"
 #include "pxl/animation/PxAnimation.h"
 #include "pxl/animation/PxAnimationController.h"
+#include "pxl/effects/particles/PxTypedEmitter.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/math/PxPoint.h"
 #include "source/actors/Crawler.h"
@@ -107,6 +110,13 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
         {"count 0", {{"count", "0"}, {"angle", "0"}, {"interval", "1"}}, {{}}},
         {"count unparsable", {{"count", "many"}, {"angle", "0"}, {"interval", "1"}}, {{}}},
         {"count absent", {{"angle", "30"}, {"interval", "1"}}, {{30}}},
+        // The base angle is a whole turn's angle: 2147483647 is 127 degrees
+        // and -2147483648 is 232; the spread adds to it without overflow.
+        {"angle at the top of the integers", {{"count", "4"}, {"angle", "2147483647"}, {"interval", "1"}},
+         {{37, 127, 217, 307}}},
+        {"angle at the bottom of the integers, alternate",
+         {{"count", "4"}, {"variant", "Alternate"}, {"angle", "-2147483648"}, {"interval", "1"}},
+         {{52, 142, 232, 322}, {7, 97, 187, 277}}},
     };
     auto play = playing();
     for (const auto& c : cases) {
@@ -118,13 +128,32 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
             play->projectiles->clear();
             const auto dust = play->emitter_index;
             spawner->spawn(static_cast<std::int32_t>(i));
-            // A volley puffs dust at the shooter; no volley, no dust.
-            EXPECT_EQ(play->emitter_index != dust, !c.shots[i].empty());
+            // Every volley puffs dust on the shooter's centre, an empty one
+            // too.
+            EXPECT_NE(play->emitter_index, dust);
+            const auto puff = std::dynamic_pointer_cast<PxTypedEmitter>(play->emitters->members->at(dust));
+            ASSERT_TRUE(puff);
+            EXPECT_EQ(puff->x, 44);
+            EXPECT_EQ(puff->y, 44);
             auto got = headings();
             std::sort(got.begin(), got.end());
             EXPECT_EQ(got, c.shots[i]) << "shot " << i;
         }
     }
+}
+
+// A level shooter without "interval" reads it as not-a-number: it never
+// fires, and shows no warning, however long the region is on show.
+TEST_F(PlayStateEnemies, AShooterWithoutAnIntervalNeverFires) {
+    auto play = playing();
+    play->spawnEnemy(EnemyObject{"Spawner", 40, 40, {{"count", "4"}, {"angle", "0"}}}, nullptr);
+    auto spawner = of<Spawner>(*play->spawners).back();
+    EXPECT_TRUE(std::isnan(spawner->interval));
+    EXPECT_FALSE(spawner->get_animation()->getByName("ready"));
+    frames(300);
+    EXPECT_EQ(spawner->iterations, 0);
+    EXPECT_TRUE(headings().empty());
+    EXPECT_EQ(*spawner->get_animation()->get_name(), "idle");
 }
 
 TEST_F(PlayStateEnemies, AnAimerFiresAtThePlayerOnlyInRange) {

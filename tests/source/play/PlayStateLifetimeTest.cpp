@@ -20,7 +20,9 @@
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/text/PxText.h"
 #include "source/actors/Item.h"
+#include "source/actors/Mobile.h"
 #include "source/actors/Player.h"
+#include "source/actors/WallGrid.h"
 #include "source/states/DorivodozoState.h"
 
 #include <algorithm>
@@ -198,6 +200,52 @@ TEST_F(PlayStateLifetime, PicturesAndTextsDroppedByABubbleFinishTheirTweens) {
     EXPECT_FALSE(play->controls_locked);
     EXPECT_EQ(bubbleTexts(*play), std::vector<std::string>{"Ready."});
     for (const auto& dropped : presented) EXPECT_FALSE(holds(*play->speech_bubble, dropped));
+}
+
+// A session with a death: a save at the start region's checkpoint, an
+// enemy's touch, the fall and the restore of the save (a new wall grid from
+// the save and one from the grid cache), a step on, then back to the title.
+// Nothing of the play state may outlive it: the state, its wall grids, the
+// player with its sprite and indicator, and the region's enemies are freed
+// (in the sanitizer build a leak fails the test too).
+TEST_F(PlayStateLifetime, AfterADeathAndARestoreQuittingFreesTheStateItsGridsAndItsPlayer) {
+    auto play = playing();
+    play->saving = 0;
+    play->doSave(play->spawnCheckpoint(play->player->x, play->player->y, 0), true);
+    const std::weak_ptr<WallGrid> firstGrid = play->solids;
+    auto enemy = lang::make<Mobile>(0.0, 0.0);
+    enemy->makeGraphic(256, 128, PxColor(0xFFFF0000u));
+    enemy->setHitBox(256, 128);
+    play->enemies->add(enemy);
+    const std::weak_ptr<Mobile> weakEnemy = enemy;
+    enemy = nullptr;
+    play->player->set_allowCollisions(PxObject::NONE);
+    play->player->invulnerable_duration = 0;
+    for (int i = 0; i < 30 && play->player->alive; ++i) frames(1);
+    ASSERT_FALSE(play->player->alive);
+    for (int i = 0; i < 120 && !play->player->alive; ++i) frames(1);
+    ASSERT_TRUE(play->player->alive) << "restored";
+    play->endIntro();
+    frames(30);
+
+    const std::weak_ptr<PlayState> weakState = play;
+    const std::weak_ptr<WallGrid> grid = play->solids, cache = play->solids_cache;
+    const std::weak_ptr<Player> player = play->player;
+    const std::weak_ptr<PxSprite> sprite = play->player->sprite, indicator = play->player->indicator;
+    ASSERT_FALSE(grid.expired() || cache.expired() || sprite.expired() || indicator.expired());
+    game->_requestedState = lang::make<lifetimetest::LifetimeWin>(std::string("player_data_1"));
+    play = nullptr;
+    state = nullptr;
+    frames(3);
+    ASSERT_NE(game->_state, weakState.lock());
+    EXPECT_TRUE(weakState.expired()) << "the play state";
+    EXPECT_TRUE(firstGrid.expired()) << "the wall grid before the death";
+    EXPECT_TRUE(grid.expired()) << "the wall grid after the restore";
+    EXPECT_TRUE(cache.expired()) << "the wall grid cache";
+    EXPECT_TRUE(player.expired()) << "the player";
+    EXPECT_TRUE(sprite.expired()) << "the player's sprite";
+    EXPECT_TRUE(indicator.expired()) << "the player's indicator";
+    EXPECT_TRUE(weakEnemy.expired()) << "the enemy";
 }
 
 }  // namespace

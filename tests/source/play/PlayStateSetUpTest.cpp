@@ -110,7 +110,10 @@ TEST_F(PlayStateSetUp, ANewGameIsBuiltFromTheLevelAndSavedQuietlyWhereItStarts) 
     EXPECT_EQ(play->solids->cell(167, 7), WallGrid::WALL);
     EXPECT_EQ(play->total_solids, 64 * 2 + 14 * 2 + 32 + 8);
 
-    // A death before any checkpoint finds this record.
+    // A level without a "Player" object: the player stands on the start
+    // tile (4, 13), and a death before any checkpoint finds it there.
+    EXPECT_EQ(play->player->x, 32);
+    EXPECT_EQ(play->player->y, 104);
     const Dynamic saved = storedRecord(*play);
     EXPECT_EQ(saved.field("x").asFloat(), 32);
     EXPECT_EQ(saved.field("y").asFloat(), 104);
@@ -121,6 +124,23 @@ TEST_F(PlayStateSetUp, ANewGameIsBuiltFromTheLevelAndSavedQuietlyWhereItStarts) 
     EXPECT_NO_THROW(SaveRecordCheck::check("player_data_1", saved, play->levelFacts()));
     EXPECT_EQ(play->checkpoint_boundary, play->current_boundary);
     EXPECT_TRUE(texts(*play).empty()) << "quiet: no bubble";
+}
+
+// The level's "Player" object puts a new game's player on the ceiling at
+// (64, 8), upside down, away from the map's start tile (4, 13): the quiet
+// record takes place, angle and sense all from that one object.
+TEST_F(PlayStateSetUp, ANewGameIsSavedWhereItsPlayerObjectPutsIt) {
+    useLevel("turned_start.tmx");
+    auto play = start();
+    EXPECT_EQ(play->player->x, 64);
+    EXPECT_EQ(play->player->y, 8);
+    EXPECT_EQ(play->player->angle, 180);
+    const Dynamic saved = storedRecord(*play);
+    EXPECT_EQ(saved.field("x").asFloat(), 64);
+    EXPECT_EQ(saved.field("y").asFloat(), 8);
+    EXPECT_EQ(saved.field("angle").asFloat(), 180);
+    EXPECT_EQ(saved.field("turn").asFloat(), -1);
+    EXPECT_NO_THROW(SaveRecordCheck::check("player_data_1", saved, play->levelFacts()));
 }
 
 TEST_F(PlayStateSetUp, AContinuedGameRestoresTheRecord) {

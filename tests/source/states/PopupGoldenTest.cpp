@@ -51,16 +51,31 @@ TEST_F(PopupGolden, TheQuestion) {
     EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 45, 60), panel, 1.0);
 }
 
-TEST_F(PopupGolden, ATutorial) {
-    blitgolden::BlitScene scene(240, 135, 0xFF000000u);
-    auto host = start(lang::make<HostState>());
-    open(host, lang::make<TutorialState>(std::string("JumpyBoots")));
-    steps(3);
-    auto shot = picture();
-    blitgolden::expectMatchesGolden(*shot, "game/popups/tutorial.png");
-    // Independent of the reference: the topic's name stands in the middle
-    // of the screen above the picture (within the glyphs' side bearings).
-    EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 25, 38), 120, 2.0);
+// The tutorial on a 16:9 screen (game height 135), a 16:10 one (150) and a
+// 4:3 one (180): the picture in its frame, the caption under it, the button
+// and its cursor below.
+TEST_F(PopupGolden, ATutorialAtEachScreenShape) {
+    const std::pair<std::int32_t, const char*> shapes[] = {
+        {135, "game/popups/tutorial.png"},
+        {150, "game/popups/tutorial_150.png"},
+        {180, "game/popups/tutorial_180.png"},
+    };
+    for (const auto& [height, golden] : shapes) {
+        SCOPED_TRACE(golden);
+        blitgolden::BlitScene scene(240, height, 0xFF000000u);
+        auto host = start(lang::make<HostState>());
+        auto tutorial = open(host, lang::make<TutorialState>(std::string("JumpyBoots")));
+        steps(3);
+        auto shot = picture();
+        blitgolden::expectMatchesGolden(*shot, golden);
+        // Independent of the reference: the topic's name stands in the
+        // middle of the screen above the picture (within the glyphs' side
+        // bearings).
+        const int top = tutorial->picture ? static_cast<int>(tutorial->picture->y) : 0;
+        EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 0, top - 8), 120, 2.0);
+        tutorial->close();
+        steps(2);
+    }
 }
 
 TEST_F(PopupGolden, TheEndScreenWithItsTenLines) {

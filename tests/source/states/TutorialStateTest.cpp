@@ -7,10 +7,12 @@
 #include "pxl/graphics/PxGraphic.h"
 #include "source/Constants.h"
 #include "source/states/TutorialState.h"
+#include "tests/pxl/BlitGolden.h"
 #include "tests/source/states/PopupHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -98,7 +100,7 @@ TEST_F(TutorialTest, EveryTopicHasItsFramesCaptionAndInputPicture) {
             ASSERT_TRUE(tutorial->picture);
             EXPECT_EQ(playedFrames(*tutorial->picture), topic.frames);
             EXPECT_DOUBLE_EQ(tutorial->picture->x, 88);
-            EXPECT_DOUBLE_EQ(tutorial->picture->y, 43.5);
+            EXPECT_DOUBLE_EQ(tutorial->picture->y, 43);
             ASSERT_TRUE(tutorial->caption);
             EXPECT_EQ(tutorial->caption->text, topic.caption);
             if (topic.icon) {
@@ -113,6 +115,41 @@ TEST_F(TutorialTest, EveryTopicHasItsFramesCaptionAndInputPicture) {
             tutorial->close();
             step();
         }
+    }
+}
+
+// Every game height the game picks (Main::gameHeightFor: 111 to 180): the
+// frame sits on the screen's middle line with the picture 2 pixels inside
+// it on every side, the caption and its input picture right under the
+// frame, the topic's name above it and the button below the caption, all on
+// the screen, the cursor too.
+TEST_F(TutorialTest, PictureCaptionFrameAndButtonKeepTogetherAtEveryGameHeight) {
+    for (const std::int32_t height : {111, 120, 135, 150, 160, 167, 180}) {
+        SCOPED_TRACE("game height " + std::to_string(height));
+        blitgolden::BlitScene scene(240, height, 0xFF000000u);
+        auto tutorial = show("JumpyBoots");
+        const auto frame = tutorial->_ui->getAsset("picture_frame");
+        const auto name = tutorial->_ui->getAsset(TutorialState::ITEM_NAME);
+        const auto button = closeButton(*tutorial);
+        ASSERT_TRUE(frame && name && button && tutorial->picture && tutorial->caption && tutorial->icon);
+        const double middle = std::floor(height / 2.0);
+        EXPECT_EQ(frame->get_y(), middle - 26);
+        EXPECT_EQ(frame->get_x() + frame->get_width() / 2, 120);
+        EXPECT_EQ(tutorial->picture->x, frame->get_x() + 2);
+        EXPECT_EQ(tutorial->picture->y, frame->get_y() + 2);
+        EXPECT_EQ(tutorial->picture->x + TutorialState::FRAME_WIDTH + 2, frame->get_x() + frame->get_width());
+        EXPECT_EQ(tutorial->picture->y + TutorialState::FRAME_HEIGHT + 2, frame->get_y() + frame->get_height());
+        EXPECT_EQ(tutorial->caption->y, frame->get_y() + frame->get_height());
+        EXPECT_EQ(tutorial->caption->x + tutorial->caption->get_width() / 2, 120) << "the caption centred";
+        EXPECT_EQ(tutorial->icon->y, tutorial->caption->y);
+        EXPECT_GE(name->get_y(), 0);
+        EXPECT_LE(name->get_y() + name->get_height(), frame->get_y());
+        EXPECT_LE(tutorial->caption->y + tutorial->caption->get_height(), button->y);
+        EXPECT_LE(button->y + button->get_height(), height);
+        ASSERT_TRUE(tutorial->cursor);
+        EXPECT_LE(tutorial->cursor->y + tutorial->cursor->get_height(), height) << "the cursor under the button";
+        tutorial->close();
+        step();
     }
 }
 

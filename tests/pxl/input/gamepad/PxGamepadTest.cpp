@@ -100,6 +100,42 @@ TEST(PxGamepad, EveryControlIsAButtonOutsideTheDeadZone) {
     EXPECT_EQ(t.pad->buttons->size(), 21u);
 }
 
+// A button pressed and let go between two updates (both values reported
+// before the pad is read) is still seen: just pressed, then just released.
+TEST(PxGamepad, AButtonTappedBetweenTwoUpdatesIsSeenPressedThenReleased) {
+    struct Case {
+        const char* label;
+        int control;
+        std::int32_t code;
+        double value;
+    };
+    const Case cases[] = {
+        {"A", Device::BUTTON_A, Code::A, 1},
+        {"START", Device::BUTTON_START, Code::START, 1},
+        {"right trigger", Device::RIGHT_TRIGGER, Code::RIGHT_TRIGGER, 0.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto t = makePad(Model::XINPUT);
+        t.pad->update();
+        t.device->setControlValue(c.control, c.value);
+        t.device->setControlValue(c.control, 0);
+        std::string states;
+        for (int i = 0; i < 3; ++i) {
+            t.pad->update();
+            states += codeState(*t.pad, c.code);
+        }
+        EXPECT_EQ(states, "Jj-");
+        // A tap while held changes nothing: the button stays down.
+        t.device->setControlValue(c.control, c.value);
+        t.pad->update();
+        t.device->setControlValue(c.control, 0);
+        t.device->setControlValue(c.control, c.value);
+        t.pad->update();
+        EXPECT_EQ(codeState(*t.pad, c.code), 'P');
+    }
+}
+
 TEST(PxGamepad, DeadZonesPerAxisOrCircular) {
     struct Case {
         double x, y;

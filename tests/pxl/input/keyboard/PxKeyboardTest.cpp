@@ -78,6 +78,19 @@ TEST_F(PxKeyboardTest, EveryStatusLastsExactlyOneStep) {
     EXPECT_EQ(seen, expected);
 }
 
+// A key tapped within one frame: its down and up arrive before one step.
+TEST_F(PxKeyboardTest, AKeyTappedWithinOneStepIsSeenDownThenUp) {
+    std::vector<std::string> seen;
+    keyDown(PxKey::SPACE, ' ');
+    keyUp(PxKey::SPACE, ' ');
+    for (int i = 0; i < 3; ++i) {
+        step();
+        seen.push_back(statusOf(PxKey::SPACE));
+    }
+    const std::vector<std::string> expected = {"justPressed pressed ", "justReleased released ", "released "};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(PxKeyboardTest, KeyListsReadTheirStatus) {
     keyDown(PxKey::ESCAPE, 27);
     step();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using inputtest::InputTest;
@@ -51,17 +52,34 @@ TEST_F(PxMouseButtonTest, PressRecordsPositionAndReleaseRecordsASwipe) {
     EXPECT_DOUBLE_EQ(kept->startPosition->x, 10);
 }
 
-TEST_F(PxMouseButtonTest, ClickShorterThanAStepKeepsThePreviousPress) {
-    mouse(MouseEvent::MOUSE_DOWN, 401, 203);
-    mouse(MouseEvent::MOUSE_UP, 401, 203);
-    step();
-    EXPECT_TRUE(left()->get_justReleased());
-    ASSERT_EQ(swipes.size(), 1u);
-    // Never seen just pressed: the values of the first press ever.
-    EXPECT_DOUBLE_EQ(swipes[0]->startPosition->x, 0);
-    EXPECT_DOUBLE_EQ(swipes[0]->startPosition->y, 0);
-    EXPECT_EQ(swipes[0]->_startTimeInTicks, -1);
-    EXPECT_EQ(left()->justPressedTimeInTicks, -1);
+// A click whose press and release come in one frame (a tap on a touchpad,
+// a synthetic click) is seen just pressed for a step, then just released.
+TEST_F(PxMouseButtonTest, AClickWithinOneStepIsSeenPressedThenReleased) {
+    for (const auto& [down, up, button] :
+         {std::tuple{MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, PxMouseButton::LEFT},
+          std::tuple{MouseEvent::RIGHT_MOUSE_DOWN, MouseEvent::RIGHT_MOUSE_UP, PxMouseButton::RIGHT},
+          std::tuple{MouseEvent::MIDDLE_MOUSE_DOWN, MouseEvent::MIDDLE_MOUSE_UP, PxMouseButton::MIDDLE}}) {
+        SCOPED_TRACE(down);
+        const auto pressed = PxMouseButton::getByID(button);
+        mouse(down, 401, 203);
+        mouse(up, 401, 203);
+        step();
+        EXPECT_TRUE(pressed->get_justPressed());
+        EXPECT_TRUE(swipes.empty());
+        EXPECT_DOUBLE_EQ(pressed->justPressedPosition->x, 100);
+        EXPECT_EQ(pressed->justPressedTimeInTicks, game->ticks);
+        const auto pressTicks = game->ticks;
+        step();
+        EXPECT_TRUE(pressed->get_justReleased());
+        ASSERT_EQ(swipes.size(), 1u);
+        EXPECT_EQ(swipes[0]->ID, button);
+        EXPECT_DOUBLE_EQ(swipes[0]->startPosition->x, 100);
+        EXPECT_EQ(swipes[0]->_startTimeInTicks, pressTicks);
+        step();
+        EXPECT_TRUE(pressed->get_released());
+        EXPECT_FALSE(pressed->get_justReleased());
+        EXPECT_TRUE(swipes.empty());
+    }
 }
 
 TEST_F(PxMouseButtonTest, PressReleasePressBeforeAStepIsOneFreshPress) {

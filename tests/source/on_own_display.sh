@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# on_own_display.sh WIDTHxHEIGHT [--window-manager] -- COMMAND...
+# Runs COMMAND on an X server of its own (Xvfb, with GLX) whose screen is
+# WIDTH x HEIGHT, so that a window test sees the same screen whatever display
+# the test command has; with --window-manager a window manager (openbox)
+# runs on it first. The server and the window manager end with the command,
+# whose status is this script's.
+set -u
+size=$1
+shift
+manager=0
+if [ "${1:-}" = --window-manager ]; then
+  manager=1
+  shift
+fi
+[ "${1:-}" = -- ] && shift
+missing() {
+  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
+    echo "FAILED: $1 is not installed (scripts/install-deps.sh installs it)"
+    exit 1
+  fi
+  echo "$1 is not installed: skipped"
+  exit 77
+}
+command -v Xvfb >/dev/null || missing Xvfb
+[ "$manager" = 1 ] && ! command -v openbox >/dev/null && missing openbox
+
+fd_file=$(mktemp)
+Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$fd_file" >/dev/null 2>&1 &
+server=$!
+manager_pid=
+stop() {
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -f "$fd_file"
+}
+trap stop EXIT
+for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
+[ -s "$fd_file" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$fd_file" | tr -d '[:space:]')"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+
+if [ "$manager" = 1 ]; then
+  openbox >/dev/null 2>&1 &
+  manager_pid=$!
+  # Running once it answers for the desktops.
+  for _ in $(seq 100); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool get_desktop >/dev/null 2>&1 || { echo "FAILED: the window manager did not start"; exit 1; }
+fi
+
+"$@"
+status=$?
+exit "$status"
