@@ -81,6 +81,9 @@ public:
     static constexpr const char* KEYBOARD_JUMP_IMAGE = "assets/gfx/ui/keyboard_jump.png";
     static constexpr const char* WORLD_SAVE = "world_memory";
     static constexpr const char* OPTIONS_SAVE = "options_memory";
+    // The most shots a level shooter's volley holds (one a degree): a larger
+    // "count" fires this many, so that one level property cannot stall play.
+    static constexpr std::int32_t MAX_VOLLEY = 360;
 
     // Background block size in pixels, and block columns of the level
     // (ceil(map width in pixels / BLOCKWIDTH), set by create).

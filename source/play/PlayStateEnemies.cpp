@@ -27,6 +27,7 @@
 #include "source/actors/Spawner.h"
 #include "source/actors/Surprise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -209,7 +210,7 @@ void PlayState::spawnShooter(const EnemyObject& o, const std::shared_ptr<PxTilem
         shotTemplate->properties["angle"] = whole ? std::to_string(wholeTurnAngle(*whole)) : *angle;
     }
     const std::string variant = text(p, "variant").value_or("");
-    const std::int32_t count = integer(p, "count", 1, 0);
+    const std::int32_t count = std::min(integer(p, "count", 1, 0), MAX_VOLLEY);
     const std::int32_t range = integer(p, "range", 0, 0);
     // A missing interval reads as not-a-number: such a shooter never fires.
     const double interval = number(p, "interval", std::nan(""));

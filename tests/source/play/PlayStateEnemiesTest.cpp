@@ -103,6 +103,8 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
         EnemyObject::Properties properties;
         std::vector<std::vector<int>> shots;  // headings per shot
     };
+    std::vector<int> everyDegree(PlayState::MAX_VOLLEY);
+    for (int d = 0; d < PlayState::MAX_VOLLEY; ++d) everyDegree[d] = d;
     const std::vector<Case> cases{
         {"count 4 alternate", {{"count", "4"}, {"variant", "Alternate"}, {"angle", "0"}, {"interval", "1"}},
          {{0, 90, 180, 270}, {45, 135, 225, 315}, {0, 90, 180, 270}}},
@@ -110,6 +112,7 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
         {"count 0", {{"count", "0"}, {"angle", "0"}, {"interval", "1"}}, {{}}},
         {"count unparsable", {{"count", "many"}, {"angle", "0"}, {"interval", "1"}}, {{}}},
         {"count absent", {{"angle", "30"}, {"interval", "1"}}, {{30}}},
+        {"count past the largest volley", {{"count", "2147483647"}, {"angle", "0"}, {"interval", "1"}}, {everyDegree}},
         // The base angle is a whole turn's angle: 2147483647 is 127 degrees
         // and -2147483648 is 232; the spread adds to it without overflow.
         {"angle at the top of the integers", {{"count", "4"}, {"angle", "2147483647"}, {"interval", "1"}},
