@@ -12,6 +12,7 @@
 #include "platform/events/TouchEvent.h"
 #include "platform/app/Log.h"
 #include "platform/app/Preloader.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/display/Stage.h"
 #include "platform/app/Window.h"
 #include "platform/audio/SoundMixer.h"
@@ -324,7 +325,10 @@ void Application::frame() {
     ChildProcess::reapDetached();
     if (!window) return;
     window->stage()->broadcastEnterFrame();
-    if (_running) window->renderFrame();
+    if (!_running) return;
+    window->renderFrame();
+    StartupTimeline::mark("first frame");
+    StartupTimeline::frameDrawn();
 }
 
 bool Application::step() {

@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Std.h"
 #include "platform/app/Log.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/system/Sys.h"
 #include "platform/system/UrlOpener.h"
 #include "pxl/PxCamera.h"
@@ -55,6 +56,7 @@ std::string MenuState::titleAt(const std::string& text, double progress) {
 }
 
 void MenuState::create() {
+    platform::StartupTimeline::markAfterNextFrame("title");
     set_bgColor(Constants::CLOCKWISE);
     if (PxG::camera) PxG::camera->fade(0xFF000000u, 0.33, true);
 
