@@ -186,7 +186,10 @@ void MenuState::readCurrentSlot(const std::string& slot) {
             platform::Log::trace("MenuState.cpp", __LINE__,
                                  "No save data found: , " + slot + ", " + slot + ", null");
         }
-        if (attempt < SLOT_TRIES) platform::Sys::sleep(0.1);
+        // A slot that was bound but holds no record reads the same on every
+        // try (a save is read from its file once per run), so only a failed
+        // bind, whose file is read again, waits before the next try.
+        if (content.unbindable && attempt < SLOT_TRIES) platform::Sys::sleep(0.1);
     }
 }
 

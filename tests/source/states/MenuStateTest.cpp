@@ -43,7 +43,8 @@ TEST_F(MenuStateTest, FirstStartWithNoFiles) {
     });
     auto menu = title();
     EXPECT_EQ(logCount("No save data found: "), 5);
-    EXPECT_EQ(sleeps, (std::vector<std::int32_t>{100, 100, 100, 100}));
+    // The slot reads the same on every try: the title does not wait.
+    EXPECT_EQ(sleeps, std::vector<std::int32_t>{});
     EXPECT_TRUE(menu->save_data.isNull());
     ASSERT_TRUE(menu->cursor);
     EXPECT_EQ(menu->cursor->location, 3);
@@ -89,8 +90,14 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
         {"slot option outside the slots", "../options_memory", "player_data_1",
          lang::Dynamic(text(record({{"items", items}}))), 4, "continue"},
     };
+    std::vector<std::int32_t> sleeps;
+    platform::Clock::setSleeper([&](std::int32_t ms) {
+        sleeps.push_back(ms);
+        now += ms;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        sleeps.clear();
         platform::SharedObject::forgetAll();
         std::filesystem::remove_all(saveDir);
         log.clear();
@@ -113,8 +120,12 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
         EXPECT_EQ(menu->cursor->location, c.location);
         EXPECT_EQ(selectedId(*menu), c.selected);
         EXPECT_EQ(readFile(fileOf(c.slot)), before) << "reading never changes the slot";
-        // Only a file that cannot be bound is tried again, five times.
+        // Only a file that cannot be bound is tried again, five times, with
+        // a wait of 0.1 s before each new try: it is read again each time.
         EXPECT_EQ(logCount("Save data connection failure."), c.stored.isNull() ? 5 : 0);
+        const std::vector<std::int32_t> waits =
+            c.stored.isNull() ? std::vector<std::int32_t>{100, 100, 100, 100} : std::vector<std::int32_t>{};
+        EXPECT_EQ(sleeps, waits);
         EXPECT_EQ(logCount("No save data found: "), 0);
     }
 }
