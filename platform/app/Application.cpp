@@ -57,6 +57,9 @@ std::shared_ptr<Stage> Application::currentStage() {
 }
 
 std::shared_ptr<Window> Application::createWindow(const WindowAttributes& attributes) {
+    // The sound device is found meanwhile: its probing of the system's
+    // sound services overlaps the start of the window and its OpenGL driver.
+    SoundMixer::openInBackground();
     if (window) window->close();
     window = nullptr;
     _pointerOver.reset();
