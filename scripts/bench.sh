@@ -12,9 +12,13 @@
 # frame time of 2,000 crawlers walking a level-sized wall grid with their
 # tweens. The play benchmark prints the play state's set-up, region entry
 # and frame times on a full-size level beside the player crawling alone.
+# The region entry benchmark enters every region of the game's own level in
+# a real window and prints the slowest and median entry and the restore
+# after a death, beside the entry as it was before; the start-up script
+# runs the game and prints exec to its first title picture.
 # Installs what is missing first. Results also go to
 # build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv,
-# build-bench/actors.csv and build-bench/play.csv.
+# build-bench/actors.csv, build-bench/play.csv and build-bench/region_entry.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +32,8 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench \
+  region_entry_bench quillbramble
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
@@ -42,3 +47,7 @@ echo "== enemy benchmark"
 ./bench/enemy_bench
 echo "== play benchmark"
 ./bench/play_bench
+echo "== region entry benchmark"
+./bench/region_entry_bench
+echo "== start-up"
+python3 "$root/bench/startup_time.py" source/quillbramble

@@ -5,6 +5,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/BuiltinResources.h"
 #include "platform/assets/DataFolder.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/text/Font.h"
 
 std::string ManifestResources::rootPath;
@@ -44,6 +45,7 @@ void ManifestResources::init(const lang::Dynamic& config) {
     platform::Font::registerFont("Pennrook - Little League Regular", fileBytes(littleLeague, rootPath), littleLeague);
     platform::Font::registerFont(builtinBytes(FONT_DEFAULT_RESOURCE), FONT_DEFAULT_RESOURCE);
     platform::Font::registerFont(builtinBytes(FONT_DEBUGGER_RESOURCE), FONT_DEBUGGER_RESOURCE);
+    platform::StartupTimeline::mark("fonts");
 
     platform::Assets::libraryPaths()["default"] = rootPath + "manifest/default.json";
     if (auto library = platform::Assets::getLibrary("default"))

@@ -2,6 +2,7 @@
 #include "lang/StaticInit.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Log.h"
+#include "platform/app/StartupTimeline.h"
 #include "pxl/PxStaticInit.h"
 #include "source/ApplicationMain.h"
 #include "source/GameStaticInit.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     try {
         platform::CommandLine::setArguments(argc, argv);
         platform::Log::applyArguments(platform::CommandLine::arguments());
+        platform::StartupTimeline::mark("main");
         pxlRegisterStaticInit();
         gameRegisterStaticInit();
         lang::StaticInit::run();

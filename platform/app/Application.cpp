@@ -12,6 +12,7 @@
 #include "platform/events/TouchEvent.h"
 #include "platform/app/Log.h"
 #include "platform/app/Preloader.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/display/Stage.h"
 #include "platform/app/Window.h"
 #include "platform/audio/SoundMixer.h"
@@ -56,6 +57,9 @@ std::shared_ptr<Stage> Application::currentStage() {
 }
 
 std::shared_ptr<Window> Application::createWindow(const WindowAttributes& attributes) {
+    // The sound device is found meanwhile: its probing of the system's
+    // sound services overlaps the start of the window and its OpenGL driver.
+    SoundMixer::openInBackground();
     if (window) window->close();
     window = nullptr;
     _pointerOver.reset();
@@ -324,7 +328,10 @@ void Application::frame() {
     ChildProcess::reapDetached();
     if (!window) return;
     window->stage()->broadcastEnterFrame();
-    if (_running) window->renderFrame();
+    if (!_running) return;
+    window->renderFrame();
+    StartupTimeline::mark("first frame");
+    StartupTimeline::frameDrawn();
 }
 
 bool Application::step() {

@@ -4,6 +4,7 @@
 #include "lang/Exception.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
+#include "platform/app/StartupTimeline.h"
 
 #include <cstdint>
 
@@ -25,6 +26,7 @@ void Preloader::load() {
             if (!library) library = Assets::loadLibrary(name);
             libraries.push_back(library);
         }
+        StartupTimeline::mark("manifest");
         // Sizes add up saturating: they come from outside.
         auto add = [](std::int64_t a, std::int64_t b) { return b > INT64_MAX - a ? INT64_MAX : a + b; };
         std::int64_t total = 0;

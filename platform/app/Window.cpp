@@ -4,6 +4,7 @@
 #include "lang/Exception.h"
 #include "platform/input/GameControllers.h"
 #include "platform/app/Log.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/input/Mouse.h"
 #include "platform/display/Stage.h"
 #include "platform/app/WindowRenderer.h"
@@ -112,6 +113,7 @@ void Window::init(const WindowAttributes& attributes) {
         setGLAttributes(a.context, es);
         _native->window = SDL_CreateWindow(a.title.c_str(), x, y, width, height, flags | SDL_WINDOW_OPENGL);
         if (_native->window) {
+            StartupTimeline::mark("window");
             _native->gl = SDL_GL_CreateContext(_native->window);
             if (!_native->gl) {
                 Log::verbose(std::string("window: no OpenGL context (") + SDL_GetError() + "); drawing in software");
@@ -153,6 +155,7 @@ void Window::init(const WindowAttributes& attributes) {
     };
     WindowRenderer::attach(*this);
     Mouse::apply();
+    StartupTimeline::mark(_native->gl ? "GL ready" : "window");
 }
 
 bool Window::hasGLContext() const { return _native && _native->gl; }

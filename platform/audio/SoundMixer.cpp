@@ -10,6 +10,7 @@
 #include "platform/audio/openal/AlOutput.h"
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 namespace platform {
@@ -19,6 +20,12 @@ namespace {
 struct Posted {
     std::weak_ptr<EventDispatcher> target;
     std::shared_ptr<Event> event;
+};
+
+// What opening the device gave: the output, or why there is none.
+struct Opened {
+    std::unique_ptr<AlOutput> output;
+    std::string error;
 };
 
 }  // namespace
@@ -31,6 +38,9 @@ struct SoundMixerState {
     std::unique_ptr<AudioOutput> output;
     std::vector<std::shared_ptr<SoundChannel>> channels;
     std::vector<Posted> posted;
+    // The device being opened in the background; nothing else touches
+    // OpenAL until it is taken.
+    std::future<Opened> opening;
 
     ~SoundMixerState() { close(); }
 
@@ -48,6 +58,8 @@ SoundMixerState& state() {
 }  // namespace
 
 void SoundMixerState::close() {
+    // A device opened in the background closes here, unused.
+    if (opening.valid()) opening.get();
     for (auto& channel : channels) channel->_voice.reset();
     channels.clear();
     output.reset();
@@ -57,7 +69,11 @@ void SoundMixerState::close() {
 AudioOutput& SoundMixerState::open() {
     if (output) return *output;
     std::string error;
-    if (requested == SoundMixer::Output::AUTO || requested == SoundMixer::Output::DEVICE) {
+    if (opening.valid()) {
+        Opened opened = opening.get();
+        error = std::move(opened.error);
+        if ((output = std::move(opened.output))) inUse = SoundMixer::Output::DEVICE;
+    } else if (requested == SoundMixer::Output::AUTO || requested == SoundMixer::Output::DEVICE) {
         if ((output = AlOutput::open(AlOutput::Kind::DEVICE, error))) inUse = SoundMixer::Output::DEVICE;
     } else if (requested == SoundMixer::Output::LOOPBACK) {
         if ((output = AlOutput::open(AlOutput::Kind::LOOPBACK, error))) inUse = SoundMixer::Output::LOOPBACK;
@@ -76,6 +92,17 @@ void SoundMixer::setOutput(Output requested) {
     auto& s = state();
     s.close();
     s.requested = requested;
+}
+
+void SoundMixer::openInBackground() {
+    auto& s = state();
+    if (s.output || s.opening.valid()) return;
+    if (s.requested != Output::AUTO && s.requested != Output::DEVICE) return;
+    s.opening = std::async(std::launch::async, [] {
+        Opened opened;
+        opened.output = AlOutput::open(AlOutput::Kind::DEVICE, opened.error);
+        return opened;
+    });
 }
 
 SoundMixer::Output SoundMixer::output() {

@@ -33,6 +33,13 @@ public:
     // Chooses the output opened at next use; the open one closes now and
     // its channels stop without "soundComplete".
     static void setOutput(Output requested);
+    // Starts opening the sound device on a thread of its own, so that the
+    // system's sound services are found (which takes tens of milliseconds)
+    // while the program does other work; the first use of the mixer takes
+    // the device, waiting for it if need be, on the calling thread, which
+    // is where the outcome is logged. Nothing when an output is open or
+    // opening, or the chosen output is not the device (AUTO or DEVICE).
+    static void openInBackground();
     // The output in use (DEVICE, LOOPBACK or EMULATED), opening it if needed.
     static Output output();
     // Its name, for logs ("OpenAL (...)", "emulated").

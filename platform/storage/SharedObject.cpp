@@ -5,6 +5,7 @@
 #include "platform/assets/FileInput.h"
 #include "platform/app/Log.h"
 #include "platform/storage/FileOutput.h"
+#include "platform/storage/SaveWriter.h"
 #include "platform/storage/Storage.h"
 
 #include <algorithm>
@@ -106,6 +107,26 @@ bool hasFields(const lang::Dynamic& data) {
     return false;
 }
 
+// Writes a save file whole (its directory made first) as a new temporary
+// file readable by the user alone, synced, then renamed over the save:
+// empty on success, else the log line that says what failed and what
+// becomes of the data. Touches nothing but the file system, so the save
+// writer's thread runs it.
+std::string writeSaveFile(const std::string& path, const std::string& text) {
+    std::string dir = directoryPart(path);
+    if (!dir.empty() && !exists(dir) && !makeDirectories(dir))
+        return "save: cannot create " + dir + ": " + std::strerror(errno) +
+               "; the data stays in memory and is written again at the next flush or at exit";
+    FileOutput::Options output;
+    output.mode = 0600;
+    output.temporary = path + ".tmp";
+    std::string error = FileOutput::replace(path, text, output);
+    if (!error.empty())
+        return "save: cannot write " + path + ": " + error +
+               "; the data stays in memory and is written again at the next flush or at exit";
+    return "";
+}
+
 std::string describe(const lang::Dynamic& v) {
     switch (v.type()) {
         case lang::Dynamic::Type::Null: return "null";
@@ -168,6 +189,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
     auto so = lang::make<SharedObject>(name, local);
     if (!Storage::applicationStorageDirectory().empty()) {
         std::string path = getPath(local, name);
+        SaveWriter::settle(path);
         if (exists(path)) {
             std::string text;
             try {
@@ -198,40 +220,49 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
     return so;
 }
 
-int SharedObject::flush() {
-    if (!hasFields(data)) return 0;
+std::optional<std::string> SharedObject::textToWrite() const {
+    if (!hasFields(data)) return std::nullopt;
     // The reader of save files takes plain data only, within its bounds and
     // the file size: a text it would refuse is not written at all.
     lang::Serializer writer;
     writer.plainDataOnly = true;
     writer.serialize(data);
-    const std::string& text = writer.toString();
+    std::string text = writer.toString();
     if (text.size() > MAX_FILE_SIZE)
         throw lang::Exception("Cannot save \"" + _name + "\": its text is " + std::to_string(text.size()) +
                               " bytes, more than the " + std::to_string(MAX_FILE_SIZE) + " a save file may hold");
+    return text;
+}
+
+int SharedObject::flush() {
+    std::optional<std::string> text = textToWrite();
+    if (!text) return 0;
     const std::string& storage = Storage::applicationStorageDirectory();
     std::string path = getPath(_localPath, _name);
     if (storage.empty()) {
         Log::warn("save: no storage directory, \"" + _name + "\" is not written; its data stays in memory");
         return 1;
     }
-    std::string dir = directoryPart(path);
-    if (!dir.empty() && !exists(dir) && !makeDirectories(dir)) {
-        Log::warn("save: cannot create " + dir + ": " + std::strerror(errno) +
-                  "; the data stays in memory and is written again at the next flush or at exit");
+    // An older text still being written in the background must not land
+    // after this one.
+    SaveWriter::settle(path);
+    std::string failure = writeSaveFile(path, *text);
+    if (!failure.empty()) {
+        Log::warn(failure);
         return 1;
     }
-    // A new temporary file readable by the user alone, synced, then
-    // renamed over the save.
-    FileOutput::Options output;
-    output.mode = 0600;
-    output.temporary = path + ".tmp";
-    std::string error = FileOutput::replace(path, text, output);
-    if (!error.empty()) {
-        Log::warn("save: cannot write " + path + ": " + error +
-                  "; the data stays in memory and is written again at the next flush or at exit");
+    return 0;
+}
+
+int SharedObject::flushInBackground() {
+    std::optional<std::string> text = textToWrite();
+    if (!text) return 0;
+    if (Storage::applicationStorageDirectory().empty()) {
+        Log::warn("save: no storage directory, \"" + _name + "\" is not written; its data stays in memory");
         return 1;
     }
+    std::string path = getPath(_localPath, _name);
+    SaveWriter::post(path, [path, text = std::move(*text)] { return writeSaveFile(path, text); });
     return 0;
 }
 
@@ -247,6 +278,7 @@ bool SharedObject::clear() {
     }
     if (Storage::applicationStorageDirectory().empty()) return true;
     std::string path = getPath(_localPath, _name);
+    SaveWriter::settle(path);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         Log::warn("save: cannot delete " + path + ": " + std::strerror(errno) + "; the file stays");
         return false;
@@ -259,6 +291,7 @@ bool SharedObject::setAside(const std::string& name, const std::optional<std::st
     if (!validName(name) || (localPath && !validLocalPath(*localPath))) return false;
     if (Storage::applicationStorageDirectory().empty()) return false;
     std::string path = getPath(localPath.value_or(""), name);
+    SaveWriter::settle(path);
     if (!exists(path)) return false;
     for (int number = 1; number <= MAX_SET_ASIDE; ++number) {
         const std::string target = path + ".bad" + (number == 1 ? "" : "." + std::to_string(number));
@@ -277,6 +310,8 @@ bool SharedObject::setAside(const std::string& name, const std::optional<std::st
 }
 
 void SharedObject::flushAllOnExit() {
+    // Background writes end first (also those of saves forgotten since).
+    SaveWriter::settleAll();
     // Index-based: a flush may not open more, but stay safe if one does.
     auto& entries = saveTable().entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -63,6 +63,16 @@ public:
     // hold plain data), a text past the reader's bounds (SerialLimits) or
     // larger than MAX_FILE_SIZE.
     int flush();
+    // As `flush`, but the file is written on the save writer's thread
+    // (SaveWriter): the text is made, and a value the reader would refuse
+    // raised, here and now; the call returns without waiting for the disk.
+    // The file is written atomically and synced like any other, with the
+    // text of the moment of the call. A failure is logged at the writer's
+    // next use on this thread; the data stays in memory, for the next
+    // flush or the exit write. Every later flush, read and removal of this
+    // save waits for the write first. 0 when handed over or when `data`
+    // has no field, 1 when there is no storage directory.
+    int flushInBackground();
 
     // Empties the record (the same record every user holds) and deletes the
     // file. False when the file exists and cannot be removed.
@@ -105,6 +115,9 @@ protected:
     void init(const std::string& name, const std::string& localPath);
 
 private:
+    // The text a flush writes, or none when `data` has no field; raises
+    // what the save reader would refuse.
+    std::optional<std::string> textToWrite() const;
     std::string _localPath;
     std::string _name;
 };

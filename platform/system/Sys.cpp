@@ -1,6 +1,7 @@
 #include "platform/system/Sys.h"
 
 #include "platform/app/Clock.h"
+#include "platform/storage/SaveWriter.h"
 #include "platform/system/ChildProcess.h"
 
 #include <cmath>
@@ -33,6 +34,9 @@ void Sys::sleep(double seconds) {
 }
 
 void Sys::exit(int code) {
+    // No save is written here, but a write already handed to the save
+    // writer's thread is finished: the game asked for it.
+    SaveWriter::settleAll();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);

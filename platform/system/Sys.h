@@ -20,8 +20,9 @@ public:
     static void sleep(double seconds);
     // Ends the process at once with `code`. Standard output and error are
     // flushed, but nothing else runs: no exit handlers, no save written (a
-    // value not yet flushed to a save is lost), no static destructors, and
-    // so no leak check of the live game either.
+    // value not yet flushed to a save is lost; a flush handed to the save
+    // writer's thread is finished first), no static destructors, and so no
+    // leak check of the live game either.
     [[noreturn]] static void exit(int code);
     // Runs `program` (found on PATH, no shell) with `args` and waits for its
     // end. Its exit status; -1 when it could not be started.

@@ -48,6 +48,11 @@ bool PxSave::flush(int /*minFileSize*/, OnComplete onComplete) {
     return onDone(result == 0 ? PxSaveStatus::SUCCESS : PxSaveStatus::PENDING);
 }
 
+bool PxSave::flushInBackground() {
+    if (!checkBinding()) return false;
+    return _sharedObject->flushInBackground() == 0;
+}
+
 bool PxSave::close(int minFileSize, OnComplete onComplete) {
     _closeRequested = true;
     return flush(minFileSize, std::move(onComplete));

@@ -52,6 +52,14 @@ public:
     // flush or the exit write). `minFileSize` is not used. A value that cannot
     // be serialized raises the serializer's error; nothing is written then.
     [[nodiscard]] bool flush(int minFileSize = 0, OnComplete onComplete = nullptr);
+    // Writes the whole record as `flush` does, but without waiting for the
+    // disk: the text is made now (a value that cannot be serialized raises
+    // here) and the file is written on the platform's save writer thread,
+    // atomically and synced. True when handed over or nothing to write;
+    // false when unbound or there is no storage directory. A failed write
+    // is logged later and the record kept for the next flush or the exit
+    // write. Every later flush, bind and erase of the save waits for it.
+    [[nodiscard]] bool flushInBackground();
     // `flush`, then unbind (after the callback). The record lives on in the
     // shared save and is written again at exit.
     [[nodiscard]] bool close(int minFileSize = 0, OnComplete onComplete = nullptr);

@@ -414,4 +414,5 @@ void PlayState::destroy() {
     if (control_tween) control_tween->cancel();
     control_tween = nullptr;
     Super::destroy();
+    releaseLevelPictures();
 }

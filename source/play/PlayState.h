@@ -18,6 +18,7 @@ class Mobile;
 class Player;
 class Pushme;
 class PxActionDigital;
+class PxGraphic;
 class PxObject;
 class PxPoint;
 class PxState;
@@ -259,6 +260,14 @@ public:
     // and objects, ten seconds of its shooters, and on a new zone the
     // zone's background (and, unless `initial`, its title and sound).
     void loadBoundaryRegion(const std::shared_ptr<Boundary>& region, bool initial = false);
+    // Region entry fits in a frame: the state keeps one use of every picture
+    // file the regions have shown until it is destroyed (so a picture the
+    // old region showed is not freed, decoded and uploaded again when the
+    // next one shows it), and the world memory's file is written in the
+    // background. False gives the entry as it was before, which frees what
+    // only the old region showed and waits for the world memory's file;
+    // the region entry benchmark measures both.
+    bool quickRegionEntry = true;
     // Empties the object groups of the previous region.
     void clearGameObjects();
     // The background blocks covering the region; blocks outside the map
@@ -451,4 +460,9 @@ private:
     SaveRecordCheck::Level _level;
     // The pointer's screen position at the last update.
     std::optional<std::pair<std::int32_t, std::int32_t>> _lastPointer;
+    // Takes one use of each picture file in use now that the state does not
+    // hold yet (see quickRegionEntry); releaseLevelPictures gives them back.
+    void holdLevelPictures();
+    void releaseLevelPictures();
+    std::vector<std::shared_ptr<PxGraphic>> _levelPictures;
 };

@@ -21,6 +21,7 @@
 #include "pxl/graphics/PxGraphic.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/math/PxRect.h"
+#include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/system/frontEnds/SoundFrontEnd.h"
 #include "pxl/text/PxText.h"
 #include "pxl/tile/PxTilemap.h"
@@ -248,7 +249,12 @@ void PlayState::loadBoundaryRegion(const std::shared_ptr<Boundary>& region, bool
             "level", lang::Dynamic::object({{"x", static_cast<std::int32_t>(std::floor((region->x - 8) / 512))},
                                             {"y", static_cast<std::int32_t>(std::floor((region->y - 8) / 512))},
                                             {"name", level}}));
-        (void)world->flush();
+        // The file is written whole either way; in the background the
+        // entry does not wait for the disk.
+        if (quickRegionEntry)
+            (void)world->flushInBackground();
+        else
+            (void)world->flush();
     }
     if (!region->tilemaps || region->tilemaps->empty())
         throw lang::DataError(MAP, "region \"" + region->name + "\"", "found no tilemap, allowed one");
@@ -275,6 +281,8 @@ void PlayState::loadBoundaryRegion(const std::shared_ptr<Boundary>& region, bool
     } else {
         player->escaped_dungeon = true;
     }
+    // Before the zone's pattern is replaced: the one on show is held too.
+    if (quickRegionEntry) holdLevelPictures();
     if (zone == prefix) return;
     zone = prefix;
     bg_parallax->loadGraphic(lang::Dynamic("assets/images/bg_" + zone + ".png"));
@@ -306,6 +314,33 @@ void PlayState::loadBoundaryRegion(const std::shared_ptr<Boundary>& region, bool
                                      gone->destroy();
                                  })}}));
                    })}}));
+}
+
+void PlayState::holdLevelPictures() {
+    if (!PxG::bitmap) return;
+    for (const auto& [key, graphic] : PxG::bitmap->_cache) {
+        // A picture file's own graphic, cached under its id (a private copy
+        // has a key of its own): what is held is bounded by the files the
+        // level names.
+        if (!graphic || graphic->assetsKey != key || graphic->get_useCount() <= 0) continue;
+        if (std::find(_levelPictures.begin(), _levelPictures.end(), graphic) != _levelPictures.end()) continue;
+        graphic->set_useCount(graphic->get_useCount() + 1);
+        _levelPictures.push_back(graphic);
+    }
+}
+
+void PlayState::releaseLevelPictures() {
+    const auto held = std::move(_levelPictures);
+    _levelPictures.clear();
+    for (const auto& graphic : held) {
+        // One the cache no longer holds (destroyed, or replaced under its
+        // key) only loses the count: freeing it through the cache would
+        // drop whatever is cached under that key now.
+        if (PxG::bitmap && graphic->key && PxG::bitmap->getByKey(graphic->key) == graphic)
+            graphic->set_useCount(graphic->get_useCount() - 1);
+        else
+            --graphic->_useCount;
+    }
 }
 
 void PlayState::clearGameObjects() {

@@ -76,13 +76,15 @@ public:
     }
 
     // A whole number from `min` to the largest 32-bit integer.
-    std::int32_t whole(const std::string& place, const lang::Dynamic& value, std::int32_t min) const {
-        const std::string allowed = "a whole number from " + std::to_string(min) + " to 2147483647";
-        if (!value.isNumber()) fail(place, value, allowed);
+    static bool isWhole(const lang::Dynamic& value, std::int32_t min) {
+        if (!value.isNumber()) return false;
         const double v = value.asFloat();
-        if (!std::isfinite(v) || v != std::floor(v) || v < min || v > std::numeric_limits<std::int32_t>::max())
-            fail(place, value, allowed);
-        return static_cast<std::int32_t>(v);
+        return std::isfinite(v) && v == std::floor(v) && v >= min && v <= std::numeric_limits<std::int32_t>::max();
+    }
+    std::int32_t whole(const std::string& place, const lang::Dynamic& value, std::int32_t min) const {
+        if (!isWhole(value, min))
+            fail(place, value, "a whole number from " + std::to_string(min) + " to 2147483647");
+        return static_cast<std::int32_t>(value.asFloat());
     }
 
     // A count of the map's tiles: 0 to as many as the map has.
@@ -164,8 +166,11 @@ public:
             const lang::Array& cells = array(column, columns[x]);
             if (static_cast<std::int64_t>(cells.size()) > _level.rows)
                 fail(column, columns[x], "at most " + std::to_string(_level.rows) + " cells, as many as the map has rows");
+            // The place of a cell is only spelled out for a cell that fails:
+            // a level's grid has tens of thousands.
             for (std::size_t y = 0; y < cells.size(); ++y)
-                if (!cells[y].isNull()) whole(column + "[" + std::to_string(y) + "]", cells[y], 0);
+                if (!cells[y].isNull() && !isWhole(cells[y], 0))
+                    whole(column + "[" + std::to_string(y) + "]", cells[y], 0);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "lang/ClassInfo.h"
 #include "lang/Std.h"
 #include "platform/app/Log.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/system/Sys.h"
 #include "platform/system/UrlOpener.h"
 #include "pxl/PxCamera.h"
@@ -55,6 +56,7 @@ std::string MenuState::titleAt(const std::string& text, double progress) {
 }
 
 void MenuState::create() {
+    platform::StartupTimeline::markAfterNextFrame("title");
     set_bgColor(Constants::CLOCKWISE);
     if (PxG::camera) PxG::camera->fade(0xFF000000u, 0.33, true);
 
@@ -178,8 +180,10 @@ void MenuState::readCurrentSlot(const std::string& slot) {
             // reads the same file, so it is read (and logged) once.
             return;
         }
+        // A slot that was bound but holds no record reads the same on every
+        // try (a save is read from its file once per run), so the tries do
+        // not wait.
         platform::Log::trace("MenuState.cpp", __LINE__, "No save data found: , " + slot + ", " + slot + ", null");
-        if (attempt < SLOT_TRIES) platform::Sys::sleep(0.1);
     }
 }
 

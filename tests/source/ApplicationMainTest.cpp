@@ -5,6 +5,7 @@
 #include "platform/app/Clock.h"
 #include "platform/text/Font.h"
 #include "platform/app/Log.h"
+#include "platform/app/StartupTimeline.h"
 #include "platform/storage/SharedObject.h"
 #include "platform/storage/Storage.h"
 #include "platform/audio/SoundMixer.h"
@@ -46,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Stands in for the title menu: the first state the game creates by name.
 class ProbeMenuState : public PxState {
@@ -161,6 +163,25 @@ TEST_F(ApplicationMainTest, StartsTheGameInTheProgramsWindow) {
     EXPECT_EQ(PxG::height, 135) << "a 16:9 screen under the dummy driver";
     EXPECT_EQ(ApplicationMain::application(), nullptr);
     ASSERT_NE(platform::Assets::getLibrary("default"), nullptr);
+}
+
+// At the verbose level the start-up's milestones are logged in the order
+// they come (under the dummy video driver the window has no OpenGL context).
+TEST_F(ApplicationMainTest, TheVerboseLogGivesTheStartUpTimeline) {
+    platform::StartupTimeline::reset();
+    std::vector<std::string> milestones;
+    platform::Log::setLevel(platform::Log::Level::VERBOSE);
+    platform::Log::setSink([&](const std::string& line) {
+        const std::string prefix = "start-up: ";
+        if (line.rfind(prefix, 0) == 0) milestones.push_back(line.substr(prefix.size(), line.find(" at ") - prefix.size()));
+    });
+    int code = -5;
+    runProgram(lang::Dynamic::object({{"rootPath", testsupport::sourceDir() + "/"}}), 3, &code);
+    platform::Log::setSink(nullptr);
+    platform::Log::setLevel(platform::Log::Level::INFO);
+    platform::StartupTimeline::reset();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(milestones, (std::vector<std::string>{"fonts", "window", "manifest", "first frame"}));
 }
 
 TEST_F(ApplicationMainTest, ConfigFieldsReachTheWindow) {

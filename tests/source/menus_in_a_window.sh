@@ -42,7 +42,15 @@ launch() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   wx=$X
   wy=$Y
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  # The window takes the keyboard, asked until it has it: the game pauses
+  # while it has no focus, and with the focus left to the pointer, moving
+  # the pointer out of the picture after each click would take it away.
+  for _ in $(seq 40); do
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
+    sleep 0.25
+  done
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || fail "the game's window does not take the focus"
   # Out of the picture (the screen's far corner): the pointer is drawn
   # into the screen.
   pointer_away

@@ -12,7 +12,9 @@
 #include "platform/audio/openal/AlSource.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <type_traits>
 
 using audiotest::fixtureBytes;
@@ -201,5 +203,30 @@ TEST(SoundDevice, TheDefaultDeviceOpensUnderTheNullOutput) {
     EXPECT_GE(channel->position(), 0);
     channel->stop();
     EXPECT_EQ(SoundMixer::channelsPlaying(), 0);
+    SoundMixer::shutdown();
+}
+
+// A device opened in the background is the mixer's output at its first use;
+// one that a new choice of output makes useless is closed unused, so the
+// chosen output opens. Other choices than the device open nothing early.
+TEST(SoundDevice, OpenedInTheBackgroundItIsTakenAtFirstUse) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs OpenAL's null output";
+    SoundMixer::setOutput(SoundMixer::Output::AUTO);
+    SoundMixer::openInBackground();
+    SoundMixer::openInBackground();  // already opening: nothing more
+    // Long enough for the device to be open: the mixer must take that one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(SoundMixer::output(), SoundMixer::Output::DEVICE);
+
+    SoundMixer::setOutput(SoundMixer::Output::AUTO);
+    SoundMixer::openInBackground();
+    SoundMixer::setOutput(SoundMixer::Output::LOOPBACK);
+    EXPECT_EQ(SoundMixer::output(), SoundMixer::Output::LOOPBACK) << "the device opened early is still open";
+
+    SoundMixer::setOutput(SoundMixer::Output::EMULATED);
+    SoundMixer::openInBackground();
+    EXPECT_EQ(SoundMixer::output(), SoundMixer::Output::EMULATED);
+    SoundMixer::setOutput(SoundMixer::Output::AUTO);
     SoundMixer::shutdown();
 }

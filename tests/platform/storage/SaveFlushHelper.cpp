@@ -2,10 +2,15 @@
 //   once <size>: writes generation 1 of "big_save" (or the next one) and exits.
 //   loop <size>: rewrites "big_save" with generation after generation until
 //                killed; each generation's payload is `size` copies of one letter.
+//   loop-background <size>: the same, each generation handed to the save
+//                writer's thread.
 //   quit:        sets a value in "options_memory" and exits directly.
 //   exit:        the same, then runs the exit write before exiting.
+//   background-quit: the same, flushed in the background, then ends the
+//                process at once through Sys::exit.
 #include "platform/storage/SharedObject.h"
 #include "platform/storage/Storage.h"
+#include "platform/system/Sys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +23,12 @@ int main(int argc, char** argv) {
     platform::Storage::setRoot(argv[1]);
     platform::Storage::setApplication("q3lun", "quillbramble");
     std::string mode = argv[2];
+    if (mode == "background-quit") {
+        auto save = SharedObject::getLocal("options_memory");
+        save->data.setField("music", false);
+        if (save->flushInBackground() != 0) return 1;
+        platform::Sys::exit(0);
+    }
     if (mode == "quit" || mode == "exit") {
         SharedObject::getLocal("options_memory")->data.setField("music", false);
         if (mode == "exit") SharedObject::flushAllOnExit();
@@ -33,7 +44,8 @@ int main(int argc, char** argv) {
         save->data.setField("gen", gen);
         save->data.setField("payload", std::string(size, static_cast<char>('a' + gen % 26)));
         save->data.setField("check", gen);
-        if (save->flush() != 0) return 1;
-    } while (mode == "loop");
+        const bool background = mode == "loop-background";
+        if ((background ? save->flushInBackground() : save->flush()) != 0) return 1;
+    } while (mode == "loop" || mode == "loop-background");
     return 0;
 }

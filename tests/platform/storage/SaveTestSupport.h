@@ -1,15 +1,47 @@
 #pragma once
 
+#include "platform/storage/SaveWriter.h"
 #include "platform/storage/SharedObject.h"
 #include "platform/storage/Storage.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+
+// Holds the save writer's thread in a job of one file until opened.
+class WriterGate {
+public:
+    // Posts the holding job as the next write of `path` and waits until the
+    // writer's thread is in it.
+    void hold(const std::string& path) {
+        platform::SaveWriter::post(path, [this] {
+            _started.set_value();
+            _open.wait();
+            return std::string();
+        });
+        _started.get_future().wait();
+    }
+    void open() { _opener.set_value(); }
+    // Opens the gate from another thread after `ms` milliseconds.
+    std::thread openLater(int ms) {
+        return std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            open();
+        });
+    }
+
+private:
+    std::promise<void> _started;
+    std::promise<void> _opener;
+    std::shared_future<void> _open = _opener.get_future().share();
+};
 
 // A fresh storage root per test, with the game's company and file names and
 // no shared objects left over from another test.
@@ -23,6 +55,7 @@ protected:
         dir = root + "/q3lun/quillbramble/";
     }
     void TearDown() override {
+        platform::SaveWriter::settleAll();
         platform::SharedObject::forgetAll();
         platform::Storage::setRoot("");
     }

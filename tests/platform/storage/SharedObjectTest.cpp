@@ -2,10 +2,13 @@
 
 #include "lang/ClassInfo.h"
 #include "lang/Unserializer.h"
+#include "platform/app/Log.h"
 #include "platform/display/Sprite.h"
 #include "tests/platform/storage/SaveTestSupport.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -259,6 +262,94 @@ TEST_F(SharedObjectTest, FailedWritesReturnOneAndKeepTheData) {
     EXPECT_EQ(read(dir + "/options_memory.sol"), "oy5:musictg");
 }
 
+// A background flush returns without waiting for the disk; the file gets
+// the text of the moment of the call, whole, once the writer's thread is
+// free, and reading the save again waits for it.
+TEST_F(SharedObjectTest, ABackgroundFlushWritesTheTextOfItsCall) {
+    const std::string path = SharedObject::getPath("", "world_memory");
+    auto so = SharedObject::getLocal("world_memory");
+    WriterGate gate;
+    gate.hold(path);
+    so->data.setField("level", "a");
+    EXPECT_EQ(so->flushInBackground(), 0);
+    so->data.setField("level", "b");
+    EXPECT_FALSE(exists(path)) << "written while the writer was busy";
+    gate.open();
+    SharedObject::forgetAll();
+    EXPECT_EQ(SharedObject::getLocal("world_memory")->data.field("level"), Dynamic("a"));
+    EXPECT_EQ(read(path), "oy5:levely1:ag");
+}
+
+// What the reader would refuse is refused at the call; nothing is handed
+// over and the file stays as it was.
+TEST_F(SharedObjectTest, ABackgroundFlushRefusesAtOnce) {
+    install("pxl.sol", "pxl");
+    auto so = SharedObject::getLocal("pxl");
+    so->data.setField("cb", Dynamic(lang::DynFunction([](const std::vector<Dynamic>&) { return Dynamic(); })));
+    EXPECT_THROW(so->flushInBackground(), lang::Exception);
+    EXPECT_EQ(platform::SaveWriter::pending(), 0);
+    platform::SaveWriter::settleAll();
+    EXPECT_EQ(read(dir + "/pxl.sol"), "oy6:volumed0.5y4:mutefg");
+}
+
+// A flush, a removal or setting the file aside after a background flush
+// waits for it: the older text never lands after them.
+TEST_F(SharedObjectTest, LaterWritesAndRemovalsWaitForABackgroundFlush) {
+    const std::string path = SharedObject::getPath("", "world_memory");
+    struct Case {
+        const char* label;
+        std::function<void(SharedObject&)> then;
+        const char* left;  // the file's text afterwards; null: no file
+    };
+    const Case cases[] = {
+        {"a flush", [](SharedObject& so) {
+             so.data.setField("level", "new");
+             EXPECT_EQ(so.flush(), 0);
+         }, "oy5:levely3:newg"},
+        {"clear", [](SharedObject& so) { EXPECT_TRUE(so.clear()); }, nullptr},
+        {"set aside", [](SharedObject&) { EXPECT_TRUE(SharedObject::setAside("world_memory")); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SharedObject::forgetAll();
+        std::filesystem::remove(path);
+        auto so = SharedObject::getLocal("world_memory");
+        WriterGate gate;
+        gate.hold(path);
+        so->data.setField("level", "old");
+        ASSERT_EQ(so->flushInBackground(), 0);
+        std::thread opener = gate.openLater(50);
+        c.then(*so);
+        opener.join();
+        platform::SaveWriter::settleAll();
+        if (c.left)
+            EXPECT_EQ(read(path), c.left);
+        else
+            EXPECT_FALSE(exists(path));
+    }
+    EXPECT_EQ(read(path + ".bad"), "oy5:levely3:oldg") << "set aside after it was written";
+}
+
+// A background write that fails says so (on the caller's thread, at its next
+// use of the writer) and keeps the data for the next flush.
+TEST_F(SharedObjectTest, AFailedBackgroundWriteIsLoggedAndTheDataKept) {
+    std::vector<std::string> lines;
+    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    auto so = SharedObject::getLocal("options_memory");
+    so->data.setField("music", true);
+    ::mkdir((root + "/q3lun").c_str(), 0777);
+    write(root + "/q3lun/quillbramble", "a file where the directory should be");
+    EXPECT_EQ(so->flushInBackground(), 0);
+    platform::SaveWriter::settleAll();
+    platform::Log::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("save: cannot write " + dir + "options_memory.sol: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; the data stays in memory"), std::string::npos) << lines[0];
+    ::unlink((root + "/q3lun/quillbramble").c_str());
+    EXPECT_EQ(so->flush(), 0);
+    EXPECT_EQ(read(dir + "/options_memory.sol"), "oy5:musictg");
+}
+
 TEST_F(SharedObjectTest, UnserializableValueRaisesBeforeAnyWrite) {
     install("pxl.sol", "pxl");
     auto so = SharedObject::getLocal("pxl");
@@ -349,6 +440,20 @@ TEST_F(SharedObjectTest, ExitWritesEveryOpenSaveAndGoesOnAfterAFailure) {
     EXPECT_EQ(read(dir + "/world_memory.sol"), "oy5:leveloy1:xi1gg");
     EXPECT_FALSE(exists(dir + "/broken_value.sol"));
     EXPECT_FALSE(exists(dir + "/nothing.sol"));
+
+    // A background write still under way ends first, also for a save no
+    // longer open.
+    const std::string path = SharedObject::getPath("", "gone");
+    auto gone = SharedObject::getLocal("gone");
+    WriterGate gate;
+    gate.hold(path);
+    gone->data.setField("x", 1);
+    ASSERT_EQ(gone->flushInBackground(), 0);
+    SharedObject::forgetAll();
+    std::thread opener = gate.openLater(50);
+    SharedObject::flushAllOnExit();
+    EXPECT_EQ(read(path), "oy1:xi1g");
+    opener.join();
 }
 
 namespace {
@@ -388,36 +493,48 @@ TEST_F(SharedObjectTest, DirectQuitWritesNothingExitEventWritesAll) {
     EXPECT_EQ(read(dir + "/options_memory.sol"), "oy5:musicfg");
 }
 
+// A flush handed to the background is on disk even when the process ends
+// at once right after it.
+TEST_F(SharedObjectTest, ADirectQuitFinishesABackgroundFlush) {
+    int quit = waitStatus(spawnHelper({root, "background-quit"}));
+    ASSERT_TRUE(WIFEXITED(quit) && WEXITSTATUS(quit) == 0);
+    EXPECT_EQ(read(dir + "/options_memory.sol"), "oy5:musicfg");
+}
+
 // A process killed at random moments while it rewrites a large save leaves
-// the file holding one whole generation: the old one or a new one.
+// the file holding one whole generation: the old one or a new one; so does
+// one whose flushes the save writer's thread writes.
 TEST_F(SharedObjectTest, KillDuringFlushLeavesOldOrNewContentWhole) {
-    constexpr int payload = 3 << 20;
-    int setup = waitStatus(spawnHelper({root, "once", std::to_string(payload)}));
-    ASSERT_TRUE(WIFEXITED(setup) && WEXITSTATUS(setup) == 0);
-    std::string path = dir + "/big_save.sol";
+    for (const char* mode : {"loop", "loop-background"}) {
+        SCOPED_TRACE(mode);
+        constexpr int payload = 3 << 20;
+        int setup = waitStatus(spawnHelper({root, "once", std::to_string(payload)}));
+        ASSERT_TRUE(WIFEXITED(setup) && WEXITSTATUS(setup) == 0);
+        std::string path = dir + "/big_save.sol";
 
-    std::mt19937 rng(1216);
-    int lastGen = 0;
-    bool advanced = false;
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        pid_t pid = spawnHelper({root, "loop", std::to_string(payload)});
-        usleep(5000 + rng() % 400000);
-        kill(pid, SIGKILL);
-        int status = waitStatus(pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended on its own";
+        std::mt19937 rng(1216);
+        int lastGen = 0;
+        bool advanced = false;
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(round);
+            pid_t pid = spawnHelper({root, mode, std::to_string(payload)});
+            usleep(5000 + rng() % 400000);
+            kill(pid, SIGKILL);
+            int status = waitStatus(pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended on its own";
 
-        Dynamic record;
-        ASSERT_NO_THROW(record = lang::Unserializer::run(read(path))) << "torn file";
-        ASSERT_TRUE(record.isObject());
-        int gen = record.field("gen").asInt();
-        EXPECT_EQ(record.field("check").asInt(), gen);
-        std::string text = record.field("payload").asString();
-        ASSERT_EQ(text.size(), static_cast<std::size_t>(payload));
-        EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + gen % 26)), std::string::npos);
-        EXPECT_GE(gen, lastGen) << "never older than what was already on disk";
-        advanced = advanced || gen > lastGen;
-        lastGen = gen;
+            Dynamic record;
+            ASSERT_NO_THROW(record = lang::Unserializer::run(read(path))) << "torn file";
+            ASSERT_TRUE(record.isObject());
+            int gen = record.field("gen").asInt();
+            EXPECT_EQ(record.field("check").asInt(), gen);
+            std::string text = record.field("payload").asString();
+            ASSERT_EQ(text.size(), static_cast<std::size_t>(payload));
+            EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + gen % 26)), std::string::npos);
+            EXPECT_GE(gen, lastGen) << "never older than what was already on disk";
+            advanced = advanced || gen > lastGen;
+            lastGen = gen;
+        }
+        EXPECT_TRUE(advanced) << "the helper never completed a write";
     }
-    EXPECT_TRUE(advanced) << "the helper never completed a write";
 }

@@ -129,6 +129,20 @@ TEST_F(PxSaveTest, UnboundFlushAndFailedWrites) {
     EXPECT_EQ(read(dir + "/player_data_1.sol"), "oy6:playery10:oy1%3Axi1gg");
 }
 
+// A background flush needs a binding; bound, the record reaches the file,
+// which the next bind of the name reads.
+TEST_F(PxSaveTest, BackgroundFlushWritesTheRecord) {
+    auto save = lang::make<PxSave>();
+    EXPECT_FALSE(save->flushInBackground());
+    ASSERT_TRUE(save->bind("world_memory"));
+    save->data.setField("level", "caves_0,0");
+    EXPECT_TRUE(save->flushInBackground());
+    platform::SharedObject::forgetAll();
+    auto again = lang::make<PxSave>();
+    ASSERT_TRUE(again->bind("world_memory"));
+    EXPECT_EQ(again->data.field("level"), Dynamic("caves_0,0"));
+}
+
 TEST_F(PxSaveTest, UnserializableValueRaisesAndSkipsTheCallback) {
     auto save = lang::make<PxSave>();
     ASSERT_TRUE(save->bind("pxl"));

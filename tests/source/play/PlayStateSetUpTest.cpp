@@ -9,6 +9,9 @@
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
+#include "pxl/PxState.h"
+#include "pxl/graphics/PxGraphic.h"
+#include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/math/PxRect.h"
 #include "pxl/addons/editors/tiled/TiledMap.h"
@@ -23,10 +26,14 @@
 #include "source/actors/Player.h"
 #include "source/actors/Pushme.h"
 #include "source/actors/WallGrid.h"
+#include "tests/platform/storage/SaveTestSupport.h"
 
 #include <pugixml.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -430,6 +437,63 @@ TEST_F(PlayStateSetUp, EnteringARegion) {
         EXPECT_EQ(block->x, 1280);
         EXPECT_EQ(block->get_animation()->frameIndex, static_cast<int>(block->y / 64) * 21 + 20);
     }
+}
+
+// Entering a region keeps every picture the level has shown: the map
+// picture stays the same graphic, pixels and all, while the dungeon shows
+// none of it, and the courtyard's blocks show it again without its file
+// being read again; the state holds it once, however many entries. The
+// entry as it was before (quickRegionEntry false) freed it in the dungeon
+// and read it anew for the courtyard. The state's end lets it go.
+TEST_F(PlayStateSetUp, RegionEntryKeepsTheLevelsPicturesUntilTheStateEnds) {
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "now" : "before");
+        TearDown();
+        SetUp();
+        auto play = start(Dynamic(), [&](TestPlayState& s) { s.quickRegionEntry = quick; });
+        const auto picture = PxG::bitmap->getByKey(std::string(PlayState::MAP_PICTURE));
+        ASSERT_TRUE(picture);
+        const auto pixels = picture->bitmap;
+        auto enter = [&](const std::string& name, double x, double y) {
+            play->player->setPosition(x, y);
+            play->loadBoundaryRegion(region(*play, name));
+        };
+        enter("dungeon_1024,2048", 1100, 2100);
+        ASSERT_EQ(play->bg_images->length, 0);
+        EXPECT_EQ(PxG::bitmap->getByKey(std::string(PlayState::MAP_PICTURE)) == picture, quick);
+        enter("caves_256,0", 300, 50);
+        enter("dungeon_1024,2048", 1100, 2100);
+        enter("courtyard_1280,0", 1300, 30);
+        ASSERT_EQ(play->bg_images->length, 2);
+        auto block = std::dynamic_pointer_cast<PxSprite>(play->bg_images->members->at(0));
+        EXPECT_EQ(block->graphic == picture, quick);
+        EXPECT_EQ(block->graphic->bitmap == pixels, quick) << "read and decoded again";
+        if (quick) EXPECT_EQ(picture->get_useCount(), 3) << "the two blocks and the state";
+
+        game->_requestedState = lang::make<PxState>();
+        step();
+        EXPECT_FALSE(PxG::bitmap->hasKey(std::string(PlayState::MAP_PICTURE))) << "kept past the state's end";
+    }
+}
+
+// The entry does not wait for the world memory's file: it returns while the
+// save writer is busy, and the file holds the region once the writer is
+// free.
+TEST_F(PlayStateSetUp, TheWorldMemoryIsWrittenWithoutWaiting) {
+    auto play = start();
+    WriterGate gate;
+    gate.hold(platform::SharedObject::getPath("", PlayState::WORLD_SAVE));
+    std::atomic<bool> opened{false};
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        opened = true;
+        gate.open();
+    });
+    play->player->setPosition(1100, 2100);
+    play->loadBoundaryRegion(region(*play, "dungeon_1024,2048"));
+    EXPECT_FALSE(opened) << "the entry waited for the disk";
+    opener.join();
+    EXPECT_EQ(storedOnDisk(PlayState::WORLD_SAVE, "level").field("name"), Dynamic("dungeon_1024,2048"));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(MenuStateTest, FirstStartWithNoFiles) {
     });
     auto menu = title();
     EXPECT_EQ(logCount("No save data found: "), 5);
-    EXPECT_EQ(sleeps, (std::vector<std::int32_t>{100, 100, 100, 100}));
+    // The slot reads the same on every try: the title does not wait.
+    EXPECT_EQ(sleeps, std::vector<std::int32_t>{});
     EXPECT_TRUE(menu->save_data.isNull());
     ASSERT_TRUE(menu->cursor);
     EXPECT_EQ(menu->cursor->location, 3);
@@ -100,6 +101,7 @@ TEST_F(MenuStateTest, CursorStartsByWhatTheCurrentSlotHolds) {
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        sleeps.clear();
         platform::SharedObject::forgetAll();
         std::filesystem::remove_all(saveDir);
         log.clear();
