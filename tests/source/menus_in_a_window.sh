@@ -97,6 +97,13 @@ until_true title_ready first || fail "no title"
 sleep 1.5
 # The title's character animates.
 golden title 15,88,16,16
+# Independent of the window's own goldens: the title in the window is the
+# title drawn headless (game/title_switches.png, pinned by its own checks)
+# within GL's rounding, but for the animated character and the sound
+# switch's lamp (sound is off there, on here).
+until_true env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" \
+  "$here/../data/game/title_switches.png" --tolerance=8 15,88,16,16 200,4,10,10 ||
+  fail "the title in the window differs from the title drawn headless"
 click 22 9           # "looks"
 sleep 0.5
 golden chooser 15,88,16,16 100,58,40,26

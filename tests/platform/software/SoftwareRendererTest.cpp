@@ -312,6 +312,40 @@ TEST(SoftwareRenderer, EveryBlendModeMatchesItsGoldenImage) {
             report += buf;
         }
     EXPECT_EQ(differing, 0) << report;
+
+    // Independent of the reference: in the second row each column's
+    // rectangle is its mode's blend of 0xC04020 at 0.75 over the stripes,
+    // pixel by pixel, and the stripes show round it.
+    const std::uint32_t stripes[] = {0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF3366CC,
+                                     0xFFCC6633, 0xFF40FF80, 0xFF201008, 0xFFF0E0A0};
+    auto stripe = [&](int x, int y) { return stripes[(y / 2 + (x % rendertest::BLEND_CELL) / 5) % 8]; };
+    // ADD and SUBTRACT take the source premultiplied, as GL's blend equations
+    // do; every other mode is that of BitmapData::blend.
+    auto expected = [](platform::BlendMode blend, std::uint32_t ground) {
+        constexpr std::uint32_t source = 0xBFC04020u;
+        if (blend != platform::BlendMode::ADD && blend != platform::BlendMode::SUBTRACT)
+            return BitmapData::blend(source, ground, blend);
+        const double a = (source >> 24) / 255.0;
+        std::uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+            const double s = ((source >> shift) & 0xFF) * a, d = (ground >> shift) & 0xFF;
+            const double c = std::clamp(blend == platform::BlendMode::ADD ? d + s : d - s, 0.0, 255.0);
+            out |= static_cast<std::uint32_t>(std::lround(c)) << shift;
+        }
+        return out;
+    };
+    int mode = 0;
+    for (platform::BlendMode blend : rendertest::ALL_BLEND_MODES) {
+        SCOPED_TRACE(mode);
+        const int left = mode++ * rendertest::BLEND_CELL, top = rendertest::BLEND_CELL;
+        int wrong = 0;
+        for (int y = top + 1; y < top + 9; ++y)
+            for (int x = left + 1; x < left + 9; ++x)
+                wrong += !nearPremultiplied(picture->getPixel32(x, y), expected(blend, stripe(x, y)), 1);
+        EXPECT_EQ(wrong, 0) << "pixels of the rectangle off its blend";
+        EXPECT_EQ(picture->getPixel32(left, top + 4), stripe(left, top + 4)) << "the ground left of the rectangle";
+        EXPECT_EQ(picture->getPixel32(left + 9, top + 4), stripe(left + 9, top + 4)) << "the ground right of it";
+    }
 }
 
 TEST(SoftwareRenderer, UpscalesByFourWithCrispPixels) {

@@ -19,6 +19,7 @@
 #include "tests/pxl/BlitGolden.h"
 #include "tests/pxl/system/debug/interaction/InteractionEnv.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -78,7 +79,34 @@ TEST_F(DebuggerGoldenTest, ATooltip) {
     tip->setX(4);
     tip->setY(4);
     tip->setVisible(true);
-    blitgolden::expectMatchesGolden(*picture(*tip, 134, 32), golden("tooltip"));
+    auto shot = picture(*tip, 134, 32);
+    blitgolden::expectMatchesGolden(*shot, golden("tooltip"));
+    // Independent of the reference: a box 8 pixels wider and taller than the
+    // text, a two-row black shadow under it, and the text's ink inside the box
+    // with a margin of 4 pixels at least on every side.
+    const int w = static_cast<int>(tip->textField->textWidth()) + 8;
+    const int h = static_cast<int>(tip->textField->textHeight()) + 8;
+    const std::uint32_t box = 0xFF3A3A3Au;
+    EXPECT_EQ(shot->getPixel32(4, 4), box);
+    EXPECT_EQ(shot->getPixel32(4 + w - 1, 4 + h - 1), box);
+    EXPECT_EQ(shot->getPixel32(3, 10), GROUND);
+    EXPECT_EQ(shot->getPixel32(4 + w, 10), GROUND) << "the box is " << w << " wide";
+    EXPECT_EQ(shot->getPixel32(4, 4 + h), 0xFF000000u) << "the shadow under a box " << h << " tall";
+    EXPECT_EQ(shot->getPixel32(4 + w - 1, 4 + h + 1), 0xFF000000u);
+    EXPECT_EQ(shot->getPixel32(4, 4 + h + 2), GROUND);
+    int left = 134, right = -1, top = 32, bottom = -1;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 134; ++x) {
+            const std::uint32_t c = shot->getPixel32(x, y);
+            if ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) < 500) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, left) << "no text drawn";
+    EXPECT_GE(top, 4 + 4);
+    EXPECT_LE(bottom, 4 + h - 1 - 4);
+    EXPECT_EQ(left - 4, 4) << "the text starts 4 pixels into the box (the field's place and its gutter)";
+    EXPECT_GE(4 + w - 1 - right, 4) << "the text ends at least 4 pixels before the box's right edge";
 }
 
 TEST_F(DebuggerGoldenTest, ACompletionListWithASelection) {
@@ -92,7 +120,26 @@ TEST_F(DebuggerGoldenTest, ACompletionListWithASelection) {
     keyDown(40);
     list->setX(2);
     list->setY(2);
-    blitgolden::expectMatchesGolden(*picture(*list, 160, 84), golden("completion_list"));
+    auto shot = picture(*list, 160, 84);
+    blitgolden::expectMatchesGolden(*shot, golden("completion_list"));
+    // Independent of the reference: four rows of 20 pixels from y 2, the
+    // third (two steps down) lighter than the others, each with its text.
+    const std::uint32_t row = 0xFF5F5F5Fu, selected = 0xFF6D6D6Du;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int top = 2 + 20 * i;
+        EXPECT_EQ(shot->getPixel32(2, top), i == 2 ? selected : row);
+        EXPECT_EQ(shot->getPixel32(2, top + 19), i == 2 ? selected : row);
+        int ink = 0;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = 2; x < 150; ++x) {
+                const std::uint32_t c = shot->getPixel32(x, y);
+                ink += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 500;
+            }
+        EXPECT_GT(ink, 20) << "the row's item is written";
+    }
+    EXPECT_EQ(shot->getPixel32(2, 1), GROUND);
+    EXPECT_EQ(shot->getPixel32(2, 82), GROUND) << "four rows, no more";
     list->destroy();
 }
 

@@ -88,6 +88,35 @@ protected:
         return out;
     }
 
+    // A pixel of one cell: row `row` (in the order drawn), state `column`,
+    // at (x, y) of the scene.
+    std::uint32_t at(int row, int column, int x, int y) const {
+        return _cells.at(static_cast<std::size_t>(row * COLUMNS + column)).scene->getPixel32(x, y);
+    }
+    // The pixels of a box of one cell that are mostly `channel` (0 red,
+    // 1 green, 2 blue): a tick, a highlight.
+    int countDominant(int row, int column, int left, int top, int width, int height, int channel) const {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                const std::uint32_t c = at(row, column, x, y);
+                const int rgb[] = {int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)};
+                const bool dominant = rgb[channel] > 150 && rgb[(channel + 1) % 3] < rgb[channel] - 30 &&
+                                      rgb[(channel + 2) % 3] < rgb[channel] - 30;
+                count += dominant ? 1 : 0;
+            }
+        return count;
+    }
+    static int luma(std::uint32_t c) { return int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF); }
+    bool sameCells(int row, int a, int b) const {
+        const auto& first = _cells.at(static_cast<std::size_t>(row * COLUMNS + a));
+        const auto& second = _cells.at(static_cast<std::size_t>(row * COLUMNS + b));
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < CELL_WIDTH; ++x)
+                if (first.scene->getPixel32(x, y) != second.scene->getPixel32(x, y)) return false;
+        return true;
+    }
+
 private:
     struct Cell {
         std::shared_ptr<platform::BitmapData> scene;
@@ -195,6 +224,37 @@ TEST_F(PxUIControlsGoldenTest, EveryStateOfEveryControl) {
     });
 
     blitgolden::expectMatchesGolden(*picture(), "ui/widgets/controls.png");
+
+    // Checks of the picture that do not rest on the golden file: each state
+    // has its own look where a user would see it.
+    enum { PLAY, MUSIC, ICON, CHECK, RADIOS, STEPPER, MENU, TABS };
+    for (int button : {PLAY, MUSIC, ICON}) {
+        const int normal = luma(at(button, 0, 6, 6));
+        EXPECT_GT(luma(at(button, 1, 6, 6)), normal) << "row " << button << ": the pointer over lightens the face";
+        EXPECT_LT(luma(at(button, 2, 6, 6)), normal) << "row " << button << ": pressed darkens the face";
+    }
+    EXPECT_TRUE(sameCells(PLAY, 0, 3)) << "a click leaves a plain button as it was";
+    EXPECT_TRUE(sameCells(ICON, 0, 3)) << "a click leaves an icon button as it was";
+    EXPECT_GT(countDominant(MUSIC, 3, 6, 6, 76, 16, 2), 100) << "a toggled button is drawn in its toggled skin";
+    EXPECT_EQ(countDominant(MUSIC, 0, 6, 6, 76, 16, 2), 0);
+    for (int column = 0; column < COLUMNS; ++column)
+        EXPECT_EQ(countDominant(CHECK, column, 4, 4, 16, 16, 1) > 0, column == 3)
+            << "the tick shows only on the checked box, column " << column;
+    // The inside of the second radio's ring (11 by 11 from its place).
+    const auto second = radios->getRadios()[1];
+    for (int column = 0; column < COLUMNS; ++column)
+        EXPECT_EQ(countDominant(RADIOS, column, int(second->x) + 3, int(second->y) + 3, 5, 5, 2) > 0, column == 3)
+            << "the dot shows only in the chosen radio, column " << column;
+    EXPECT_GT(countDominant(MENU, 3, 4, 40, 120, 16, 2), 200) << "the row under the pointer is highlighted";
+    EXPECT_EQ(at(MENU, 3, 8, 30), 0xFFFFFFFFu) << "the other rows are plain";
+    EXPECT_EQ(at(MENU, 0, 8, 46), SCENE) << "a closed menu shows no list";
+    const auto audio = tabs->getTab(std::string("audio"));
+    const auto keys = tabs->getTab(std::string("keys"));
+    const std::uint32_t selected = at(TABS, 0, int(audio->x) + 6, int(audio->y) + 8);
+    const std::uint32_t plain = at(TABS, 0, int(keys->x) + 6, int(keys->y) + 8);
+    EXPECT_NE(selected, plain) << "the selected tab looks unlike the others";
+    EXPECT_EQ(at(TABS, 3, int(keys->x) + 6, int(keys->y) + 8), selected) << "the clicked tab looks selected";
+    EXPECT_EQ(at(TABS, 3, int(audio->x) + 6, int(audio->y) + 8), plain) << "the tab left looks plain";
 }
 
 }  // namespace

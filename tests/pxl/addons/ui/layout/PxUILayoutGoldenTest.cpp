@@ -110,6 +110,37 @@ TEST_F(PxUILayoutGoldenTest, EveryElementKindDrawsAsTheReference) {
     PxG::cameras->unlock();
     blitgolden::expectMatchesGolden(*PxG::camera->buffer, "ui/widgets/every_element.png");
     expectTreeMatches(treeOf(*ui), "ui/every_element.tree");
+
+    // Checks that do not rest on the reference files: the shapes placed by
+    // the layout's own numbers. The chrome is 4..113, so the frame starts at
+    // 118 and is 50 x 30 with a rim of 2; the rule lies 3 below the frame, the
+    // post 4 right of it; the bar sits 3 below the rule, 30 % full; the block
+    // is 3 points (6 pixels) wide and raised to its 8-row minimum.
+    const auto& picture = *PxG::camera->buffer;
+    auto expectBox = [&](const char* what, int left, int top, int width, int height, std::uint32_t colour) {
+        int wrong = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) wrong += picture.getPixel32(x, y) != colour;
+        EXPECT_EQ(wrong, 0) << what << " fills " << width << " x " << height << " at " << left << ", " << top;
+        const int middleX = left + width / 2, middleY = top + height / 2;
+        EXPECT_NE(picture.getPixel32(left - 1, middleY), colour) << what << " starts at x " << left;
+        EXPECT_NE(picture.getPixel32(left + width, middleY), colour) << what << " ends at x " << left + width;
+        EXPECT_NE(picture.getPixel32(middleX, top - 1), colour) << what << " starts at y " << top;
+        EXPECT_NE(picture.getPixel32(middleX, top + height), colour) << what << " ends at y " << top + height;
+    };
+    constexpr std::uint32_t GOLD = 0xFFFFD040u, BLACK = 0xFF000000u;
+    expectBox("the frame's top", 118, 4, 50, 2, GOLD);
+    expectBox("the frame's bottom", 118, 32, 50, 2, GOLD);
+    expectBox("the frame's left", 118, 4, 2, 30, GOLD);
+    expectBox("the frame's right", 166, 4, 2, 30, GOLD);
+    EXPECT_NE(picture.getPixel32(120, 6), GOLD) << "the frame is hollow";
+    expectBox("the rule", 118, 37, 50, 1, 0xFFFFFFFFu);
+    expectBox("the post", 172, 4, 3, 40, 0xFF40C0FFu);
+    expectBox("the bar's top", 118, 41, 50, 1, BLACK);
+    expectBox("the bar's bottom", 118, 46, 50, 1, BLACK);
+    expectBox("the bar's filled part", 119, 42, 14, 4, 0xFF40D040u);  // 30 % of its 48 inner pixels
+    expectBox("the bar's empty part", 133, 42, 34, 4, 0xFF602020u);
+    expectBox("the block", 32, 8, 6, 8, 0xFFC04040u);
 }
 
 TEST_F(PxUILayoutGoldenTest, TileModeBuildsTheSameTree) {
