@@ -67,15 +67,17 @@ const std::vector<Stage> STAGES = {
     {"start", {"Helpful Info", "How To Stop", "JumpyBoots"}},
     {"Jumpy", {"How To Cancel", "dungeonMap", "How To Change Direction (Part 1)", "SmashyBoots"}},
     {"Smashy", {"How To Change Direction (Part 2)", "dungeonCompass", "Musiclanterns under the flagstones", "PushyBoots"}},
+    // The shooting booth's song is timed past its shots, stopping between
+    // them, at any pace.
     {"Pushy",
      {"Pushable Types", "archiveMap", "archiveCompass", "Musica ledger of small sins", "courtyardMap",
       "How To Change Direction (Part 3)", "courtyardCompass", "StompyBoots", "galleryMap", "galleryCompass",
-      "GravityBoots"}},
+      "GravityBoots", "Musicvarnish and velvet"}},
     {"Stompy", {"entrywayMap", "SpeedyBoots", "entrywayCompass", "Musiccandles for the guests"}},
     {"Gravity and Stompy", {"tribunalMap", "SuperJumpyBoots", "tribunalCompass"}},
     {"SuperJumpy", {"Front Door Key", "SturdyBoots", "Musicrust and rainwater"}},
     {"Gravity and Stompy on islands", {"Musicthe gardener never sleeps", "Musicdust on the gilded frames"}},
-    {"Speedy", {"Musicvarnish and velvet"}},
+    // The Ordeal's wisp stands in a tunnel: only the shield gets past it.
     {"Sturdy", {"Musicthe verdict is a bell"}},
 };
 
@@ -115,15 +117,14 @@ TEST_F(MapProofTest, EachBootsRemovedLeavesUnreachableWhatItOpens) {
     };
     const std::vector<Case> cases = {
         {"JumpyBoots", {"Jumpy", "Smashy", "Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy",
-                        "Gravity and Stompy on islands", "Speedy", "Sturdy"}},
+                        "Gravity and Stompy on islands", "Sturdy"}},
         {"SmashyBoots", {"Smashy", "Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands",
-                         "Speedy", "Sturdy"}},
-        {"PushyBoots", {"Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Speedy",
-                        "Sturdy"}},
-        // SpeedyBoots lie behind a spiked hatch.
-        {"StompyBoots", {"Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Speedy", "Sturdy"}},
+                         "Sturdy"}},
+        {"PushyBoots", {"Pushy", "Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Sturdy"}},
+        {"StompyBoots", {"Stompy", "Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Sturdy"}},
         {"GravityBoots", {"Gravity and Stompy", "SuperJumpy", "Gravity and Stompy on islands", "Sturdy"}},
-        {"SpeedyBoots", {"Speedy"}},
+        // Nothing needs the fast pace.
+        {"SpeedyBoots", {}},
         {"SuperJumpyBoots", {"SuperJumpy", "Sturdy"}},
         {"SturdyBoots", {"Sturdy"}},
     };
