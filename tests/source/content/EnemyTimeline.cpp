@@ -169,6 +169,8 @@ void EnemyTimeline::crawlerLegs(const LevelModel& level, Enemy& e, const LevelMo
             q = r.quarter;
         }
         leg.end = t;
+        leg.endQuarter = q;
+        leg.endSense = sense;
         e.legs.push_back(leg);
         if (x == startX && y == startY && q == startQuarter && sense == startSense) {
             e.period = t;

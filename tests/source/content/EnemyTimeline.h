@@ -50,6 +50,9 @@ public:
         double controlX = 0, controlY = 0;
         double toX = 0, toY = 0;
         bool curved = false;
+        // The crawler's quarter turn and sense once the leg is done.
+        int endQuarter = 0;
+        int endSense = 1;
     };
 
     struct Shot {

@@ -95,8 +95,8 @@ TEST_F(MapProofTest, ARouteTakesEveryItemToTheExitAndNoWorldStateLosesAGoal) {
     EXPECT_EQ(f.songs, 10);
     EXPECT_EQ(f.boots, 8);
     // Every wall standing is on its area's map, less the cells of crates
-    // moved after that map was taken.
-    EXPECT_EQ(f.mapped, f.total - f.cratesPushedAfterMap);
+    // (each region entry writes them anew).
+    EXPECT_EQ(f.mapped, f.total - f.crates);
     EXPECT_GE(f.exploredPercent(), 97);
     std::set<std::string> taken;
     for (const auto& e : report.route) taken.insert(e.text);

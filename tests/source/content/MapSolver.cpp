@@ -957,6 +957,10 @@ void MapSolver::route(Report& report) {
     double lastSave = 0;
     // The player stops after a pickup and walks on with a step.
     bool stopped = false;
+    const std::uint64_t exitBit = std::uint64_t(1) << _world.exitGoal();
+    std::uint64_t keyBit = 0;
+    for (std::size_t i = 0; i < _world.items.size(); ++i)
+        if (_world.items[i].name == "Front Door Key") keyBit = std::uint64_t(1) << i;
     CrawlRules::Moves out;
 
     auto event = [&](int x, int y, const std::string& text) {
@@ -969,9 +973,34 @@ void MapSolver::route(Report& report) {
         grid[c] = 3;
         ++explored;
     };
+    int smashedBlocks = 0, stompedSpikes = 0;
+    auto figures = [&]() {
+        Figures f;
+        f.songs = 2;
+        for (std::size_t i = 0; i < _world.items.size(); ++i) {
+            if (!((collected >> i) & 1)) continue;
+            const auto& name = _world.items[i].name;
+            if (_world.items[i].song) ++f.songs;
+            f.maps += name.find("Map") != std::string::npos;
+            f.compasses += name.find("Compass") != std::string::npos;
+            f.boots += name.find("Boots") != std::string::npos;
+        }
+        f.explored = explored;
+        for (int c = 0; c < cellCount; ++c) {
+            f.total += grid[c] > 0;
+            f.mapped += grid[c] > 1;
+            f.crates += crateCell[c];
+        }
+        f.smashed = smashedBlocks;
+        f.stomped = stompedSpikes;
+        return f;
+    };
+    // A save writes the figures the end screen will read, if it is the last.
+    bool savePending = false;
     auto save = [&]() {
         lastSave = movingSince;
         if (v.boots & CrawlWorld::STURDY) shieldUp = true;
+        savePending = true;
     };
     auto addMove = [&](CrawlRules::Kind kind, int from, int to) -> RouteMove& {
         RouteMove m;
@@ -1031,9 +1060,11 @@ void MapSolver::route(Report& report) {
                 event(x, y, "pushed crate " + std::to_string(_world.crates[k].objectId));
         }
         if (m.smashed >= 0) {
+            smashedBlocks += static_cast<int>(_world.chains[m.smashed].cells.size());
             for (int c : _world.chains[m.smashed].cells) grid[c] = 0;
             event(x, y, "smashed the floor (" + std::to_string(_world.chains[m.smashed].cells.size()) + " blocks)");
         }
+        stompedSpikes += m.stompCount;
         for (int i = 0; i < m.stompCount; ++i) {
             const int c = _world.spikes[m.stomped[i]].cell;
             event(c % _world.width, c / _world.width, "stomped the spikes at (" + std::to_string(c % _world.width) +
@@ -1065,7 +1096,7 @@ void MapSolver::route(Report& report) {
                     if (lower.find(area) == std::string::npos) continue;
                     for (int ty = r.y; ty < r.y + r.height; ++ty)
                         for (int tx = r.x; tx < r.x + r.width; ++tx)
-                            if (grid[_world.cell(tx, ty)] == 1) grid[_world.cell(tx, ty)] = 4;
+                            if (grid[_world.cell(tx, ty)] == 1 && !crateCell[_world.cell(tx, ty)]) grid[_world.cell(tx, ty)] = 4;
                 }
             }
         }
@@ -1080,11 +1111,18 @@ void MapSolver::route(Report& report) {
                 if (out[i].kind == CrawlRules::Kind::JUMP)
                     for (int k = 0; k < out[i].exploredCount; ++k) exploreCell(out[i].explored[k]);
         }
+        if (savePending && !(m.goals & exitBit)) {
+            report.saved = figures();
+            report.savedSeconds = seconds;
+        }
+        savePending = false;
     };
     // Breadth-first search from the current state to the nearest move that
     // `goal` accepts, changing the world on the way. Smashes
     // are taken from floors only. After a pickup the first move is a step,
-    // or a crossing that starts with one. Follows the path found.
+    // or a crossing that starts with one. Once the key is taken only the
+    // last leg touches the exit; `avoided` items are not touched on the way.
+    // Follows the path found.
     auto stepFirst = [&](const CrawlRules::Move& m) {
         if (m.kind == CrawlRules::Kind::CROSSING) {
             const auto kind = _crossings->at(m.crossing).steps.front().kind;
@@ -1092,7 +1130,7 @@ void MapSolver::route(Report& report) {
         }
         return m.kind != CrawlRules::Kind::JUMP && m.kind != CrawlRules::Kind::HOP;
     };
-    auto leg = [&](const std::function<bool(const CrawlRules::Move&)>& goal) -> bool {
+    auto leg = [&](const std::function<bool(const CrawlRules::Move&)>& goal, bool toExit, std::uint64_t avoided) -> bool {
         std::unordered_map<std::uint64_t, std::pair<std::uint64_t, int>> parent;
         // World states by their full key, stomps included (the route keeps
         // exact books).
@@ -1121,6 +1159,9 @@ void MapSolver::route(Report& report) {
                 const auto& m = out[i];
                 if (m.death || (m.smashed >= 0 && !m.floorSmash)) continue;
                 if (k == root && stopped && !stepFirst(m)) continue;
+                // With the key, touching the exit ends the game.
+                if ((m.goals & exitBit) && (collected & keyBit) && !toExit) continue;
+                if (m.goals & avoided & ~collected) continue;
                 if (goal(m)) {
                     found = k;
                     foundMove = i;
@@ -1152,17 +1193,21 @@ void MapSolver::route(Report& report) {
         return true;
     };
 
-    while ((collected & itemsMask) != itemsMask) {
-        if (!leg([&](const CrawlRules::Move& m) { return (m.goals & itemsMask & ~collected) != 0; })) {
-            report.problems.push_back("the route stops at " + _world.describe(s) + " with " + _world.describe(v) +
-                                      ": it reaches none of " + goalNames(itemsMask & ~collected) +
-                                      " without dying or smashing from a wall or ceiling");
-            break;
+    // Every item but the key, then the walls left unexplored while the exit
+    // is still locked, then the key and the way out.
+    auto takeItems = [&](std::uint64_t wanted, std::uint64_t avoided) {
+        while ((collected & wanted) != wanted) {
+            if (!leg([&](const CrawlRules::Move& m) { return (m.goals & wanted & ~collected) != 0; }, false, avoided)) {
+                report.problems.push_back("the route stops at " + _world.describe(s) + " with " + _world.describe(v) +
+                                          ": it reaches none of " + goalNames(wanted & ~collected) +
+                                          " without dying or smashing from a wall or ceiling");
+                return false;
+            }
         }
-    }
-    // Sweep the walls left unexplored, then leave.
+        return true;
+    };
     auto unexplored = [&](int c) { return !crateCell[c] && (grid[c] == 1 || grid[c] == 4); };
-    if ((collected & itemsMask) == itemsMask) {
+    if (takeItems(itemsMask & ~keyBit, keyBit)) {
         while (leg(
             [&](const CrawlRules::Move& m) {
                 for (int i = 0; i < m.exploredCount; ++i)
@@ -1171,34 +1216,21 @@ void MapSolver::route(Report& report) {
                     for (int c : _crossings->at(m.crossing).explored)
                         if (unexplored(c)) return true;
                 return false;
-            })) {
+            },
+            false, keyBit)) {
         }
-        const std::uint64_t exitBit = std::uint64_t(1) << _world.exitGoal();
-        if (leg([&](const CrawlRules::Move& m) { return (m.goals & exitBit) != 0; })) {
-            event(CrawlWorld::stateX(s, _world.width), CrawlWorld::stateY(s, _world.width), "the exit");
-            report.routeComplete = true;
-        } else {
-            report.problems.push_back("the route cannot reach the exit from " + _world.describe(s));
+        if (takeItems(itemsMask, 0)) {
+            if (leg([&](const CrawlRules::Move& m) { return (m.goals & exitBit) != 0; }, true, 0)) {
+                event(CrawlWorld::stateX(s, _world.width), CrawlWorld::stateY(s, _world.width), "the exit");
+                report.routeComplete = true;
+            } else {
+                report.problems.push_back("the route cannot reach the exit from " + _world.describe(s));
+            }
         }
     }
     report.routeSeconds = seconds;
     report.routeSteps = steps;
-    auto& f = report.figures;
-    f.songs = 2;
-    for (std::size_t i = 0; i < _world.items.size(); ++i) {
-        if (!((collected >> i) & 1)) continue;
-        const auto& name = _world.items[i].name;
-        if (_world.items[i].song) ++f.songs;
-        f.maps += name.find("Map") != std::string::npos;
-        f.compasses += name.find("Compass") != std::string::npos;
-        f.boots += name.find("Boots") != std::string::npos;
-    }
-    f.explored = explored;
-    for (int c = 0; c < cellCount; ++c) {
-        f.total += grid[c] > 0;
-        f.mapped += grid[c] > 1;
-        f.cratesPushedAfterMap += crateCell[c] && grid[c] == 1;
-    }
+    report.figures = figures();
 }
 
 MapSolver::Report MapSolver::solve() {
@@ -1232,7 +1264,7 @@ std::string MapSolver::Report::routeText() const {
     }
     out << "Figures: " << figures.maps << "/6 maps, " << figures.compasses << "/6 compasses, " << figures.songs
         << "/10 music tracks, " << figures.boots << "/8 boots, " << figures.mappedPercent() << "% mapped ("
-        << figures.cratesPushedAfterMap << " crates pushed after their area's map), " << figures.exploredPercent()
+        << figures.crates << " crates never marked), " << figures.exploredPercent()
         << "% explored (" << figures.explored << " of " << figures.total << " wall cells); " << worldStates
         << " world states\n";
     return out.str();

@@ -49,8 +49,12 @@ public:
         int explored = 0;
         int total = 0;
         int mapped = 0;
-        // Crates pushed after their area's map was taken.
-        int cratesPushedAfterMap = 0;
+        // Cells of resting crates: walls never marked (entering a region
+        // writes its crates' cells anew).
+        int crates = 0;
+        // Breakable blocks smashed and spikes stomped.
+        int smashed = 0;
+        int stomped = 0;
         int exploredPercent() const { return total ? 100 * explored / total : 0; }
         int mappedPercent() const { return total ? 100 * mapped / total : 0; }
     };
@@ -93,6 +97,10 @@ public:
         double routeSeconds = 0;
         int routeSteps = 0;
         Figures figures;
+        // The figures at the route's last save before the exit: what the
+        // end screen reads from the slot.
+        Figures saved;
+        double savedSeconds = 0;
         std::size_t worldStates = 0;
         // The route and its figures as printed.
         std::string routeText() const;
