@@ -39,9 +39,11 @@ struct EnemyCrossings::Arena {
     double stepInterval = 0.25;
     CrawlWorld::Valuation v;
     std::vector<std::size_t> enemies;
-    std::vector<double> grow;
-    // Per enemy: the box of every place it hurts over a cycle, grown.
-    std::vector<EnemyTimeline::Box> bounds;
+    // Per phase of the cycle: every box that hurts within SLACK of it (each
+    // grown by what its enemy travels between the moments looked at, and a
+    // pixel for the sampling), and the box around them all.
+    std::vector<std::vector<EnemyTimeline::Box>> harm;
+    std::vector<EnemyTimeline::Box> around;
 
     struct Move {
         CrawlRules::Kind kind = CrawlRules::Kind::FLAT;
@@ -165,43 +167,42 @@ EnemyCrossings::Arena& EnemyCrossings::arena(int region, std::uint8_t boots, boo
     a.v = _world.initial();
     a.v.boots = boots;
     a.enemies = enemiesOf(region);
-    // Boxes are compared at five moments SLACK / 2 apart; each grows by what
-    // its enemy travels between two of them, and a pixel for the player's
-    // own travel between the quanta looked at.
-    for (std::size_t e : a.enemies) a.grow.push_back(0.5 + _timeline.topSpeed(e) * SLACK / 4);
+    // Boxes are taken at five moments SLACK / 2 apart; each grows by what
+    // its enemy travels between two of them, and half a pixel for the
+    // player's own travel between the quanta looked at.
+    a.harm.resize(static_cast<std::size_t>(a.period));
+    a.around.resize(static_cast<std::size_t>(a.period));
     std::vector<EnemyTimeline::Box> boxes;
-    for (std::size_t i = 0; i < a.enemies.size(); ++i) {
-        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-        for (int k = -4 * 60; k <= a.period + 4 * 60; ++k) {
-            boxes.clear();
-            _timeline.harm(a.enemies[i], a.origin + k * QUANTUM, boxes);
-            for (const auto& b : boxes) {
-                left = std::min(left, b.left);
-                top = std::min(top, b.top);
-                right = std::max(right, b.left + b.width);
-                bottom = std::max(bottom, b.top + b.height);
+    for (int phase = 0; phase < a.period; ++phase) {
+        auto& list = a.harm[static_cast<std::size_t>(phase)];
+        for (std::size_t e : a.enemies) {
+            const double grow = 0.5 + _timeline.topSpeed(e) * SLACK / 4;
+            for (int j = -2; j <= 2; ++j) {
+                boxes.clear();
+                _timeline.harm(e, a.origin + phase * QUANTUM + j * SLACK / 2, boxes);
+                for (const auto& b : boxes) list.push_back(b.grown(grow));
             }
         }
-        a.bounds.push_back(EnemyTimeline::Box{left, top, right - left, bottom - top}.grown(a.grow[i] + 2));
+        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+        for (const auto& b : list) {
+            left = std::min(left, b.left);
+            top = std::min(top, b.top);
+            right = std::max(right, b.left + b.width);
+            bottom = std::max(bottom, b.top + b.height);
+        }
+        a.around[static_cast<std::size_t>(phase)] = EnemyTimeline::Box{left, top, right - left, bottom - top};
     }
     return a;
 }
 
 void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
     const int N = a.period;
-    std::vector<EnemyTimeline::Box> boxes;
-    // Whether the player's box meets an enemy at enemy time `t`, with the
-    // slack on both sides.
-    auto hits = [&](const EnemyTimeline::Box& player, double t) {
-        for (std::size_t i = 0; i < a.enemies.size(); ++i) {
-            if (!a.bounds[i].overlaps(player)) continue;
-            for (int j = -2; j <= 2; ++j) {
-                boxes.clear();
-                _timeline.harm(a.enemies[i], t + j * SLACK / 2, boxes);
-                for (const auto& b : boxes)
-                    if (b.grown(a.grow[i]).overlaps(player)) return true;
-            }
-        }
+    // Whether the player's box meets an enemy at a phase of the cycle, with
+    // the slack on both sides.
+    auto hits = [&](const EnemyTimeline::Box& player, int phase) {
+        if (!a.around[static_cast<std::size_t>(phase)].overlaps(player)) return false;
+        for (const auto& b : a.harm[static_cast<std::size_t>(phase)])
+            if (b.overlaps(player)) return true;
         return false;
     };
     // The node of a state, made with its moves on first use.
@@ -259,7 +260,6 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
         const CrawlRules::Kind kind = move < 0 ? CrawlRules::Kind::INNER : n.moves[static_cast<std::size_t>(move)].kind;
         const int target = move < 0 ? n.state : n.moves[static_cast<std::size_t>(move)].target;
         const int duration = move < 0 ? 1 : n.moves[static_cast<std::size_t>(move)].duration;
-        const double t0 = a.origin + phase * QUANTUM;
         int state = shield;
         double safeUntil = shield >= 2 ? (shield - 1) * QUANTUM : -1;
         bool touched = false;
@@ -267,7 +267,7 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
             const double s = k * QUANTUM;
             if (s < safeUntil) continue;
             const auto box = playerBox(_world, kind, n.state, target, duration * QUANTUM, a.stepInterval, s);
-            if (!hits(box.grown(0.5), t0 + s)) continue;
+            if (!hits(box.grown(0.5), (phase + k) % N)) continue;
             touched = true;
             if (state != SHIELD_UP) {
                 state = -1;

@@ -1025,10 +1025,13 @@ void MapSolver::route(Report& report) {
             std::string ids;
             for (std::size_t e : _crossings->enemiesOf(c.region))
                 ids += (ids.empty() ? "" : ", ") + std::to_string(_timeline.enemies()[e].id);
-            char text[200];
-            std::snprintf(text, sizeof text, "timed past enemies %s%s (start within %.2f s)", ids.c_str(),
-                          c.shield ? " on the shield" : "", c.slack * EnemyCrossings::QUANTUM);
             const int period = _crossings->period(c.region);
+            char window[48];
+            if (period <= 1) std::snprintf(window, sizeof window, "at any time");
+            else std::snprintf(window, sizeof window, "start within %.2f s", c.slack * EnemyCrossings::QUANTUM);
+            char text[200];
+            std::snprintf(text, sizeof text, "timed past enemies %s%s (%s)", ids.c_str(), c.shield ? " on the shield" : "",
+                          window);
             // The wait for the moment to start: half a cycle, on average.
             seconds += period * EnemyCrossings::QUANTUM / 2;
             for (std::size_t i = 0; i < c.steps.size(); ++i) {
