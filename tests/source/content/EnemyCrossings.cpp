@@ -415,6 +415,7 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
         c.shield = path.usedShield;
         c.steps = path.steps;
         c.seconds = path.elapsed * QUANTUM;
+        c.stepInterval = a.stepInterval;
         c.slack = bestLength >= samples ? N : (bestLength - 1) * sampleStep / 2;
         const bool jumpy = (a.v.boots & CrawlWorld::JUMPY) != 0;
         for (const auto& step : c.steps) {

@@ -65,8 +65,10 @@ public:
         // Needs the shield up, and leaves it broken.
         bool shield = false;
         std::vector<Step> steps;
-        // The moves and the stops inside, without the wait at the start.
+        // The moves and the stops inside, without the wait at the start, and
+        // the player's step interval.
         double seconds = 0;
+        double stepInterval = 0.25;
         // Quanta by which the start may come early or late and still work.
         int slack = 0;
         // Wall cells the moves and the aims of the stops explore (a stop with

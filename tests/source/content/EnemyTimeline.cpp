@@ -183,7 +183,7 @@ void EnemyTimeline::crawlerLegs(const LevelModel& level, Enemy& e, const LevelMo
 double EnemyTimeline::shotLifetime(const LevelModel& level, const Enemy& e, double degrees) {
     // As the play state removes a shot: once its plain 6 x 6 box meets a
     // Barrier, or lies wholly outside the world bounds (the region's
-    // rectangle and a tile more all round).
+    // rectangle and a tile more all round), at its next check.
     double bx = 0, by = 0, bw = level.width * TIMELINE_TILE, bh = level.height * TIMELINE_TILE;
     if (e.region >= 0) {
         const auto& r = level.regions[static_cast<std::size_t>(e.region)];
@@ -198,7 +198,8 @@ double EnemyTimeline::shotLifetime(const LevelModel& level, const Enemy& e, doub
         bool gone = !(px + 6 > bx && bx + bw > px && py + 6 > by && by + bh > py);
         for (const auto& b : level.objects)
             if (b.type == "Barrier" && px + 6 > b.x && px < b.x + b.width && py + 6 > b.y && py < b.y + b.height) gone = true;
-        if (gone) return s * 0.25 / SHOT_SPEED;
+        // Checked every other frame: it flies on up to two frames more.
+        if (gone) return s * 0.25 / SHOT_SPEED + 2.0 / 60;
     }
     return 200000 * 0.25 / SHOT_SPEED;
 }
