@@ -24,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -137,6 +140,58 @@ TEST_F(AutoPlay, TheSolversRouteIsPlayedFromTheOpeningFallToTheEndScreen) {
     std::cout << "end screen: " << lines[8] << " " << lines[9] << "; route at its last save: " << f.mappedPercent()
               << "% mapped, " << f.exploredPercent() << "% explored; play time " << clock << " s, route "
               << report.savedSeconds << " s\n";
+}
+
+}  // namespace
+namespace {
+
+// The route's first stretch, a new game to the first boots (past the start
+// corridor's bomb), played by the automated player, then again from its keys
+// alone pressed at the same frames: the game is the same each time, and the
+// keys are what a player in the real program presses (the window test
+// replays them, through QB_AUTOPLAY_KEYS, a file this test writes them to).
+TEST_F(AutoPlay, TheFirstStretchIsReplayedFromItsKeysAlone) {
+    MapSolver solver(LevelModel::load(maptest::MAP_ID));
+    const auto report = solver.solve();
+    ASSERT_TRUE(report.routeComplete);
+    auto wearsJumpyBoots = [this] {
+        const auto& items = play->player->items;
+        return std::find(items.begin(), items.end(), "JumpyBoots") != items.end();
+    };
+    // Until the player walks on from the first boots.
+    auto onFromTheBoots = [&] {
+        return wearsJumpyBoots() && !play->subState && !play->controls_locked &&
+               play->player->allowCollisions == PxObject::ANY;
+    };
+    newGame();
+    AutoPlayer player(solver, report, hooks());
+    ASSERT_EQ(player.play([this] { return game->_state == play ? play : nullptr; },
+                          [&](const AutoPlayer&) { return onFromTheBoots(); }),
+              "");
+    ASSERT_TRUE(onFromTheBoots());
+    const auto keys = player.keys();
+    const int played = player.frame();
+    // The bomb was met on the way.
+    EXPECT_TRUE(std::any_of(report.route.begin(), report.route.begin() + report.moves[player.movesBegun()].event,
+                            [](const auto& e) { return e.text.find("timed past enemies 5") == 0; }));
+    if (const char* path = std::getenv("QB_AUTOPLAY_KEYS")) {
+        std::ofstream out(path);
+        for (const auto& k : keys)
+            out << k.frame << " " << k.seconds << " " << k.keyCode << " " << (k.down ? 1 : 0) << " " << k.saves << " "
+                << k.sinceSave << "\n";
+    }
+
+    TearDown();
+    SetUp();
+    newGame();
+    std::size_t next = 0;
+    for (int frame = 1; frame <= played + 10; ++frame) {
+        for (; next < keys.size() && keys[next].frame == frame; ++next)
+            keys[next].down ? keyDown(keys[next].keyCode, 0) : keyUp(keys[next].keyCode, 0);
+        frames(1);
+        ASSERT_TRUE(play->player->alive) << "frame " << frame;
+    }
+    EXPECT_TRUE(onFromTheBoots());
 }
 
 }  // namespace

@@ -213,6 +213,9 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
                 // The last tap set it going: its first step may have begun.
                 introDone = true;
             } else {
+                // A quarter of a second after the fall and after each line:
+                // a press in the same frame as the landing would be lost.
+                if (state->cutscene) lastTap = std::max(lastTap, _frame - 5);
                 if (!state->cutscene && _frame - lastTap >= 20) {
                     press(PxKey::SPACE, true);
                     send(_frame + 2, PxKey::SPACE, false);
@@ -259,8 +262,9 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         if (afterPickup) {
             if (state->controls_locked || p.allowCollisions == PxObject::ANY) continue;
             if (state->subState) {
-                // Escape, again now and then while the popup is still opening.
-                if (_frame - escapeAt >= 30) {
+                // Escape a quarter of a second after the popup opens (again
+                // now and then while it stays).
+                if (popupFrames >= 15 && _frame - escapeAt >= 30) {
                     press(PxKey::ESCAPE, true);
                     send(_frame + 2, PxKey::ESCAPE, false);
                     escapeAt = _frame;
