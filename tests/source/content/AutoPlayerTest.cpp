@@ -177,8 +177,9 @@ TEST_F(AutoPlay, TheFirstStretchIsReplayedFromItsKeysAlone) {
     if (const char* path = std::getenv("QB_AUTOPLAY_KEYS")) {
         std::ofstream out(path);
         for (const auto& k : keys)
-            out << k.frame << " " << k.seconds << " " << k.keyCode << " " << (k.down ? 1 : 0) << " " << k.saves << " "
-                << k.sinceSave << "\n";
+            out << k.frame << " " << k.seconds << " " << k.keyCode << " " << (k.down ? 1 : 0) << " " << k.taken << " "
+                << k.sinceTaken << " " << (k.taken > 0 ? player.taken()[static_cast<std::size_t>(k.taken - 1)] : "-")
+                << "\n";
     }
 
     TearDown();

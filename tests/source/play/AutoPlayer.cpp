@@ -13,7 +13,9 @@
 #include "source/play/PlayState.h"
 #include "tests/source/content/CrawlStep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -167,17 +169,17 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
     bool introDone = false;
     int lastTap = -100;
     double lastTime = 0;
-    double lastSaving = 0;
-    bool haveSaving = false;
     // A pickup's presentation, popup and wait; the popup's Escape sent.
     bool afterPickup = false;
     int escapeAt = -100;
     int popupFrames = 0;
+    int closedAt = -100;
     // The move the held space stops before, and whether it is let go
     // already.
     std::size_t stopFor = moves.size();
     bool spaceHeld = false;
     int idle = 0;
+    std::set<std::string> owned;
     constexpr int MOST_FRAMES_WITHOUT_A_STEP = 60 * 60;
 
     auto press = [&](int keyCode, bool down) { send(_frame + 1, keyCode, down); };
@@ -187,7 +189,7 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         if (auto due = _pending.find(_frame + 1); due != _pending.end()) {
             for (const auto& [keyCode, down] : due->second) {
                 _hooks.key(keyCode, down);
-                _keys.push_back({_frame + 1, _seconds, keyCode, down, _saves, _seconds - _lastSave});
+                _keys.push_back({_frame + 1, _seconds, keyCode, down, static_cast<int>(_taken.size()), _seconds - _lastTaken});
             }
             _pending.erase(due);
         }
@@ -199,13 +201,14 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         auto& p = *state->player;
         if (enough && enough(*this)) return "";
         if (!p.alive) return fault(*state, "the player died");
-        // Every save sets the cooldown afresh.
-        if (!haveSaving || state->saving > lastSaving + 0.5) {
-            ++_saves;
-            _lastSave = _seconds;
-        }
-        haveSaving = true;
-        lastSaving = state->saving;
+        // A pickup adds its name to the player's items or songs (the songs
+        // owned from the start are there from the first frame).
+        for (const auto* list : {&p.items, &p.songs})
+            for (const auto& name : *list)
+                if (owned.insert(name).second && _frame > 1) {
+                    _taken.push_back(name);
+                    _lastTaken = _seconds;
+                }
 
         // The opening: a tap of space for each line, until the player goes.
         if (!introDone) {
@@ -213,10 +216,11 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
                 // The last tap set it going: its first step may have begun.
                 introDone = true;
             } else {
-                // A quarter of a second after the fall and after each line:
-                // a press in the same frame as the landing would be lost.
-                if (state->cutscene) lastTap = std::max(lastTap, _frame - 5);
-                if (!state->cutscene && _frame - lastTap >= 20) {
+                // Half a second after the fall and after each line: a press
+                // before the landing would be lost, and a player in a slow
+                // window may be some frames behind the clock.
+                if (state->cutscene) lastTap = _frame;
+                if (!state->cutscene && _frame - lastTap >= 30) {
                     press(PxKey::SPACE, true);
                     send(_frame + 2, PxKey::SPACE, false);
                     lastTap = _frame;
@@ -262,18 +266,21 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         if (afterPickup) {
             if (state->controls_locked || p.allowCollisions == PxObject::ANY) continue;
             if (state->subState) {
-                // Escape a quarter of a second after the popup opens (again
-                // now and then while it stays).
-                if (popupFrames >= 15 && _frame - escapeAt >= 30) {
+                // Escape most of a second after the popup opens (again now
+                // and then while it stays): the game stands still meanwhile.
+                if (popupFrames >= 45 && _frame - escapeAt >= 60) {
                     press(PxKey::ESCAPE, true);
                     send(_frame + 2, PxKey::ESCAPE, false);
                     escapeAt = _frame;
                 }
                 if (++popupFrames > MOST_FRAMES_WITHOUT_A_STEP) return fault(*state, "the popup does not close");
                 idle = 0;
+                closedAt = _frame;
                 continue;
             }
-            if (!_pending.empty()) continue;
+            // A third of a second after a popup closed: the continue must
+            // not reach a popup still on its way out.
+            if (!_pending.empty() || _frame - closedAt < 20) continue;
             if (isJump(n.kind)) return fault(*state, "the route jumps right after a pickup, where the player walks on");
             if (n.phase >= 0) {
                 if (!spaceHeld) {

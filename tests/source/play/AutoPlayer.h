@@ -42,10 +42,10 @@ public:
         double seconds = 0;
         int keyCode = 0;
         bool down = false;
-        // Saves the game made before it (1: the new game's own, at its
-        // start), and game seconds since the last of them.
-        int saves = 0;
-        double sinceSave = 0;
+        // Items (songs included) taken before it, and game seconds since
+        // the last was taken (since the first frame when none was).
+        int taken = 0;
+        double sinceTaken = 0;
     };
 
     AutoPlayer(MapSolver& solver, const MapSolver::Report& report, Hooks hooks);
@@ -60,7 +60,9 @@ public:
     const std::vector<KeyEvent>& keys() const { return _keys; }
     int frame() const { return _frame; }
     double seconds() const { return _seconds; }
-    int saves() const { return _saves; }
+    // The items taken so far, in order (songs by their name without
+    // "Music"), as the slot's record names them.
+    const std::vector<std::string>& taken() const { return _taken; }
     // Route moves begun so far, and route events reached.
     std::size_t movesBegun() const { return _next; }
     // The enemies' moment (seconds into the region's cycle) as read off
@@ -76,8 +78,8 @@ private:
     std::map<int, std::vector<std::pair<int, bool>>> _pending;
     int _frame = 0;
     double _seconds = 0;
-    int _saves = 0;
-    double _lastSave = 0;
+    std::vector<std::string> _taken;
+    double _lastTaken = 0;
     std::size_t _next = 0;
     std::map<int, std::size_t> _reference;
 
