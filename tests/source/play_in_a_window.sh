@@ -26,6 +26,11 @@ trap 'rm -rf "$data" "$logs"' EXIT
 scale=2
 fail() {
   echo "FAILED: $*"
+  # The screen at the failure, kept where QB_PLAY_SCREEN names a file.
+  [ -n "${QB_PLAY_SCREEN:-}" ] && /usr/bin/python3 -c "
+import os, sys
+from PIL import ImageGrab
+ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])" "$QB_PLAY_SCREEN"
   for f in "$logs"/*.log; do echo "--- $f"; grep -v 'dconf\|^$' "$f" | tail -n 20; done
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
@@ -74,11 +79,11 @@ click 44 112         # "new game"
 sleep 0.5
 click 120 28         # slot 1 (empty: no question)
 until_true options_hold player_data_1 || fail "the slot was not recorded"
-# The intro, then play: the keys go by the slot's saves from the first on.
+# The intro, then play: the keys go by the slot's file from its first
+# version (the new game's save at its start) on.
 /usr/bin/python3 "$here/replay_keys.py" "$data/keys.txt" "$data" JumpyBoots >"$logs/replay.log" 2>&1 ||
   fail "the replay did not reach the first boots: $(cat "$logs/replay.log")"
 cat "$logs/replay.log"
-[ -n "${QB_PLAY_SCREEN:-}" ] && /usr/bin/python3 -c "import os,sys; from PIL import ImageGrab; ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])" "$QB_PLAY_SCREEN"
 kill -0 "$pid" 2>/dev/null || fail "the game ended in play"
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly"
