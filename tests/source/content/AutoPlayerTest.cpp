@@ -88,29 +88,7 @@ TEST_F(AutoPlay, TheSolversRouteIsPlayedFromTheOpeningFallToTheEndScreen) {
     ASSERT_TRUE(report.routeComplete);
     newGame();
     AutoPlayer player(solver, report, hooks());
-    const std::string fault = player.play([this] { return game->_state == play ? play : nullptr; },
-                                          [&](const AutoPlayer& a) {
-                                              if (a.frame() % 6000 == 0)
-                                                  std::cerr << a.frame() << " frames, move " << a.movesBegun() << ", "
-                                                            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
-                                                            << " s\n";
-                                              if (a.frame() == 2000000) {
-                                                  auto& p = *play->player;
-                                                  std::cerr << "stuck: sub " << (play->subState != nullptr) << " locked " << play->controls_locked
-                                                            << " allow " << p.allowCollisions << " pausing " << p.pausing << " unpausing " << p.unpausing
-                                                            << " time " << p.time << " x " << p.x << " y " << p.y << "\n";
-                                                  const auto& m = report.moves[a.movesBegun()];
-                                                  std::cerr << "next move " << solver.world().describe(m.from) << " -> " << solver.world().describe(m.to)
-                                                            << " phase " << m.phase << " region " << m.region << " kind " << int(m.kind) << "\n";
-                                                  if (m.region >= 0) {
-                                                      auto& ap = const_cast<AutoPlayer&>(a);
-                                                      auto moment = ap.enemyMoment(*play, m.region);
-                                                      std::cerr << "moment " << (moment ? *moment : -1) << " period " << solver.crossings().period(m.region) << "\n";
-                                                  }
-                                                  return true;
-                                              }
-                                              return false;
-                                          });
+    const std::string fault = player.play([this] { return game->_state == play ? play : nullptr; });
     EXPECT_EQ(fault, "");
     EXPECT_EQ(player.movesBegun(), report.moves.size());
     std::cout << player.frame() << " frames, " << player.seconds() << " s of play, "

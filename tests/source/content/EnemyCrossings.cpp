@@ -18,7 +18,7 @@ constexpr int SHIELD_BROKEN = 1;
 constexpr int SHIELD_STATES = 2 + static_cast<int>(EnemyCrossings::SHIELD_SECONDS / EnemyCrossings::QUANTUM);
 // Start phases tried per source at most (more for short cycles would only
 // repeat the same moments).
-constexpr int START_SAMPLES = 96;
+constexpr int START_SAMPLES = 32;
 
 int quantaOf(double seconds) { return static_cast<int>(std::lround(seconds / EnemyCrossings::QUANTUM)); }
 
@@ -64,6 +64,30 @@ struct EnemyCrossings::Arena {
     };
     std::unordered_map<int, int> localOf;
     std::vector<Node> nodes;
+
+    // A search's nodes, by key: reached when stamped with the search's
+    // number (the table is not cleared between searches).
+    struct Entry {
+        int elapsed = 0;
+        std::uint64_t parent = ~std::uint64_t(0);
+        int move = -2;  // -1 a wait, -2 the start
+        int node = 0, phase = 0, shield = 0;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> stamps;
+    std::uint32_t search = 0;
+    Entry* find(std::uint64_t key) {
+        return key < stamps.size() && stamps[key] == search ? &entries[key] : nullptr;
+    }
+    void put(std::uint64_t key, const Entry& e) {
+        if (key >= stamps.size()) {
+            const std::size_t size = std::max<std::size_t>(key + 1, stamps.size() * 2);
+            stamps.resize(size, 0);
+            entries.resize(size);
+        }
+        stamps[key] = search;
+        entries[key] = e;
+    }
 };
 
 EnemyCrossings::EnemyCrossings(const CrawlWorld& world, const EnemyTimeline& timeline)
@@ -298,12 +322,6 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
                    static_cast<std::uint64_t>(U) +
                static_cast<std::uint64_t>(u);
     };
-    struct Entry {
-        int elapsed = 0;
-        std::uint64_t parent = ~std::uint64_t(0);
-        int move = -2;  // -1 a wait, -2 the start
-        int node = 0, phase = 0, shield = 0;
-    };
     struct Path {
         std::vector<Step> steps;
         int elapsed = 0;
@@ -315,11 +333,12 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
     const int samples = (N + sampleStep - 1) / sampleStep;
     for (int sample = 0; sample < samples; ++sample) {
         const int phase0 = sample * sampleStep;
-        std::unordered_map<std::uint64_t, Entry> seen;
+        ++a.search;
+        using Entry = Arena::Entry;
         using QueueItem = std::pair<int, std::uint64_t>;
         std::priority_queue<QueueItem, std::vector<QueueItem>, std::greater<QueueItem>> queue;
         const std::uint64_t root = keyOf(startNode, phase0, firstShield);
-        seen[root] = {0, ~std::uint64_t(0), -2, startNode, phase0, firstShield};
+        a.put(root, {0, ~std::uint64_t(0), -2, startNode, phase0, firstShield});
         queue.push({0, root});
         std::map<int, Path> ends;
         auto finish = [&](std::uint64_t key, const Entry& last, int move, int endState, int elapsed, int shieldAfter) {
@@ -334,9 +353,9 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
             };
             std::vector<Action> actions{{last.node, last.phase, move}};
             for (std::uint64_t k = key;;) {
-                const Entry& e = seen.at(k);
+                const Entry& e = *a.find(k);
                 if (e.move == -2) break;
-                const Entry& p = seen.at(e.parent);
+                const Entry& p = *a.find(e.parent);
                 actions.push_back({p.node, p.phase, e.move});
                 k = e.parent;
             }
@@ -357,7 +376,7 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
         while (!queue.empty()) {
             const auto [elapsed, key] = queue.top();
             queue.pop();
-            const Entry here = seen.at(key);
+            const Entry here = *a.find(key);
             if (here.elapsed != elapsed) continue;
             const int moveCount = static_cast<int>(a.nodes[static_cast<std::size_t>(here.node)].moves.size());
             for (int mi = -1; mi < moveCount; ++mi) {
@@ -378,9 +397,8 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
                 }
                 const int next = m ? nodeOf(target) : here.node;
                 const std::uint64_t nk = keyOf(next, phase, after);
-                auto it = seen.find(nk);
-                if (it != seen.end() && it->second.elapsed <= nextElapsed) continue;
-                seen[nk] = {nextElapsed, key, mi, next, phase, after};
+                if (const Entry* known = a.find(nk); known && known->elapsed <= nextElapsed) continue;
+                a.put(nk, {nextElapsed, key, mi, next, phase, after});
                 queue.push({nextElapsed, nk});
             }
         }
