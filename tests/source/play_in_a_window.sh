@@ -6,8 +6,10 @@
 # automated player pressed headless (game_map_autoplayer_tests writes them),
 # each pressed at the time after the save before it (or after the Escape
 # that closed a popup) that it had there (replay_keys.py watches the slot's
-# file); the slot must then hold the boots. The window is 480 x 270, and
-# the pointer is put in the screen's far corner, whatever the screen's size.
+# file); the slot must then hold the boots. The window is 480 x 270; the
+# menus are worked by keys, not clicks, as the picture's width (and so where
+# the buttons stand) follows the screen's shape, and the pointer is put in
+# the screen's far corner, whatever the screen's size.
 set -u
 game=$1
 autoplayer=$2
@@ -23,7 +25,6 @@ fi
 data=$(mktemp -d)
 logs=$(mktemp -d)
 trap 'rm -rf "$data" "$logs"' EXIT
-scale=2
 fail() {
   echo "FAILED: $*"
   # The screen at the failure, kept where QB_PLAY_SCREEN names a file.
@@ -44,25 +45,20 @@ QB_AUTOPLAY_KEYS="$data/keys.txt" "$autoplayer" --gtest_filter='AutoPlay.TheFirs
 eval "$(xdotool getdisplaygeometry --shell)"
 corner_x=$((WIDTH - 1))
 corner_y=$((HEIGHT - 1))
-XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
+XDG_DATA_HOME="$data" "$game" -v --window-width=480 --window-height=270 \
   >"$logs/game.log" 2>&1 &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
 [ -n "$wid" ] || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-wx=$X
-wy=$Y
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool mousemove "$corner_x" "$corner_y"
-click() {
-  xdotool mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.2
-  xdotool mousemove "$corner_x" "$corner_y"
-  sleep 0.3
+# A key held for a few frames (a press and release within one frame could
+# be missed by the menus' just-pressed checks).
+key() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.5
 }
 until_true() {
   for _ in $(seq 80); do
@@ -75,9 +71,8 @@ title_ready() { [ "$(grep -c 'No save data found: ' "$logs/game.log")" -ge 5 ]; 
 options_hold() { grep -q "$1" "$(find "$data" -name 'options_memory.sol' | head -n1)"; }
 until_true title_ready || fail "no title"
 sleep 1.5
-click 44 112         # "new game"
-sleep 0.5
-click 120 28         # slot 1 (empty: no question)
+key Return           # "new game", where the title's cursor starts
+key Return           # slot 1, where the slots' cursor starts (empty: no question)
 until_true options_hold player_data_1 || fail "the slot was not recorded"
 # The intro, then play: the keys go by the slot's file from its first
 # version (the new game's save at its start) on.
