@@ -158,6 +158,18 @@ TEST_F(MapValidatorTest, EachBrokenRuleIsReportedWithItsObjectAndTile) {
     }
 }
 
+// A gate's list is read name by name, spaces around each name aside: one
+// asking for known boots, written with spaces, is no broken rule.
+TEST_F(MapValidatorTest, AGateAskingForKnownBootsIsAccepted) {
+    for (const char* needs : {"JumpyBoots", " JumpyBoots , GravityBoots "}) {
+        SCOPED_TRACE(needs);
+        MapText text(*committed);
+        text.replace(DESIGN_LAYER, DESIGN_LAYER + gate(needs));
+        const auto violations = MapValidator::check(maptest::read(text.xml()));
+        EXPECT_TRUE(violations.empty()) << listed(violations);
+    }
+}
+
 TEST_F(MapValidatorTest, APropertyWrittenAsElementTextFailsTheLoad) {
     MapText text(*committed);
     text.replace("<property name=\"interval\" value=\"0.3\"/>", "<property name=\"interval\">0.3</property>");
