@@ -96,6 +96,10 @@ void PlayState::onPlayerJump() {
         auto self = weak.lock();
         auto block = std::dynamic_pointer_cast<Block>(b);
         if (!self || !block) return;
+        // The overlap reports a pair once for each part of the world both
+        // span: a block smashed already is not smashed (nor counted) again.
+        const auto& members = *self->blocks->members;
+        if (std::find(members.begin(), members.end(), block) == members.end()) return;
         auto& p = self->player;
         const double a = PxAngle::angleBetween(p, block);
         if (std::abs(roundInt(std::cos(a)) + roundInt(std::sin(a))) != 1) return;

@@ -1,6 +1,7 @@
 #include "tests/source/content/CrawlRules.h"
 
 #include "tests/source/content/CrawlStep.h"
+#include "tests/source/content/EnemyCrossings.h"
 
 #include <stdexcept>
 
@@ -42,7 +43,7 @@ bool CrawlRules::isWall(const CrawlWorld::Valuation& v, int x, int y) const {
     return crateAt(v, c) >= 0;
 }
 
-int CrawlRules::moves(const CrawlWorld::Valuation& v, int s, std::array<Move, 2>& out, bool probeMode) const {
+int CrawlRules::moves(const CrawlWorld::Valuation& v, int s, Moves& out, bool probeMode) const {
     Probe probe;
     probe.active = probeMode;
     out[0] = Move();
@@ -51,13 +52,36 @@ int CrawlRules::moves(const CrawlWorld::Valuation& v, int s, std::array<Move, 2>
     Probe jumpProbe;
     jumpProbe.active = probeMode;
     out[1] = Move();
+    int count = 2;
     if (!jump(v, s, out[1], jumpProbe)) {
         // Whether there is a jump at all may hang on a changing cell.
         out[0].dependent |= jumpProbe.dependent;
-        return 1;
+        count = 1;
+    } else {
+        out[1].dependent = jumpProbe.dependent;
     }
-    out[1].dependent = jumpProbe.dependent;
-    return 2;
+    bool enters = false;
+    for (int i = 0; i < count; ++i) {
+        Move& m = out[static_cast<std::size_t>(i)];
+        m.death = m.staticDeath || m.exposed;
+        enters |= m.exposed && !m.staticDeath && !m.dependent && m.timedRegion >= 0;
+    }
+    if (!_crossings || !enters) return count;
+    for (int index : _crossings->from(v.boots, !v.shieldDown, s)) {
+        if (count >= MAX_MOVES) break;
+        const auto& c = _crossings->at(index);
+        Move& m = out[static_cast<std::size_t>(count++)];
+        m = Move();
+        m.kind = Kind::CROSSING;
+        m.target = c.to;
+        m.crossing = index;
+        m.seconds = c.seconds;
+        m.breaksShield = c.shield;
+        // Handled one by one: a crossing may go one way only, so the state
+        // it starts from is no part of a closure of moves that pair up.
+        m.dependent = probeMode;
+    }
+    return count;
 }
 
 void CrawlRules::step(const CrawlWorld::Valuation& v, int s, Move& m, Probe& probe) const {
@@ -178,15 +202,19 @@ void CrawlRules::sweep(const CrawlWorld::Valuation& v, Move& m, int x, int y, Pr
     if (m.sweptCount < static_cast<int>(m.swept.size())) m.swept[m.sweptCount++] = c;
     const int item = _world.itemOf[c];
     if (probe.active && (_world.spikeOf[c] >= 0 || (item >= 0 && _world.items[item].boots))) probe.dependent = true;
-    if (_world.hazard[c]) m.death = true;
+    if (_world.hazard[c]) m.staticDeath = true;
     if (_world.spikeOf[c] >= 0) {
         if (m.sweptSpikeCount < static_cast<int>(m.sweptSpikes.size())) m.sweptSpikes[m.sweptSpikeCount++] = _world.spikeOf[c];
-        if (!v.isStomped(_world.spikeOf[c])) m.death = true;
+        if (!v.isStomped(_world.spikeOf[c])) m.staticDeath = true;
     }
+    // A gate only adds death: it never waives an enemy.
     const int gate = _world.gateOf[c];
-    const bool gateOpen = gate >= 0 && (_world.gates[gate].needs & ~v.boots) == 0;
-    if (gate >= 0 && !gateOpen) m.death = true;
-    if (_world.enemy[c] && !gateOpen) m.death = true;
+    if (gate >= 0 && (_world.gates[gate].needs & ~v.boots) != 0) m.staticDeath = true;
+    if (_world.enemy[c]) m.staticDeath = true;
+    if (const int timed = _world.timedOf[c]; timed != -1) {
+        m.timedRegion = !m.exposed || m.timedRegion == timed ? timed : -2;
+        m.exposed = true;
+    }
     if (item >= 0) {
         m.goals |= std::uint64_t(1) << item;
         m.boots |= static_cast<std::uint8_t>(_world.items[item].boots & ~v.boots);
@@ -194,6 +222,11 @@ void CrawlRules::sweep(const CrawlWorld::Valuation& v, Move& m, int x, int y, Pr
     if (_world.exit[c]) m.goals |= std::uint64_t(1) << _world.exitGoal();
     if (_world.checkpointOf[c] >= 0 && m.checkpointCount < static_cast<int>(m.checkpoints.size()))
         m.checkpoints[m.checkpointCount++] = _world.checkpointOf[c];
+    // A save puts a broken shield up again.
+    if (v.shieldDown && (item >= 0 || _world.checkpointOf[c] >= 0)) {
+        m.rearms = true;
+        if (probe.active) probe.dependent = true;
+    }
 }
 
 void CrawlRules::landing(const CrawlWorld::Valuation& v, Move& m, int x, int y, int quarter, Probe& probe) const {
@@ -212,6 +245,8 @@ void CrawlRules::landing(const CrawlWorld::Valuation& v, Move& m, int x, int y, 
 
 void CrawlRules::apply(const Move& m, CrawlWorld::Valuation& v) const {
     v.boots |= m.boots;
+    if (m.breaksShield) v.shieldDown = true;
+    if (m.rearms) v.shieldDown = false;
     if (m.smashed >= 0) v.smashed |= std::uint64_t(1) << m.smashed;
     for (int i = 0; i < m.stompCount; ++i) v.stomp(m.stomped[i]);
     for (int i = 0; i < m.pushCount; ++i) v.crates[m.pushes[i][0]] = m.pushes[i][1];

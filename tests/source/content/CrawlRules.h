@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+class EnemyCrossings;
+
 // The player's movement rules on a CrawlWorld, as the game's player moves:
 // - Step (at every step end): the tile ahead is tested, then, when it is
 //   free, the tile diagonally ahead; a resting crate met by a test is
@@ -19,17 +21,38 @@
 // - Landing (jump or hop) with StompyBoots stomps the spikes beside the
 //   landing tile.
 // A move dies when a tile it sweeps holds live spikes, a design hazard, a
-// gate whose boots the player lacks, or enemy reach outside a satisfied
-// gate. Items, checkpoints and the exit are touched on every swept tile;
-// every wall a step test or a jump aim meets is explored (crates never).
+// gate whose boots the player lacks, or the reach of an enemy; no gate
+// waives an enemy. The reach of the moving enemies the timeline follows is
+// crossed in time instead: with an EnemyCrossings, the moves from a state
+// where the player may wait in safety include every timed crossing of that
+// reach (Kind::CROSSING, to the first safe state after it). Items,
+// checkpoints and the exit are touched on every swept tile; every wall a
+// step test or a jump aim meets is explored (crates never).
+//
+// The shield of SturdyBoots is part of the world: a crossing that needs it
+// breaks it, and touching an item or a checkpoint (a save) puts it up again.
+// The game saves at a checkpoint only 3 s after the last save, so this
+// rule counts a few saves the game does not make; the solver's route keeps
+// exact books of the shield and fails where that matters.
 class CrawlRules {
 public:
-    enum class Kind { INNER, FLAT, OUTER, JUMP, HOP };
+    enum class Kind { INNER, FLAT, OUTER, JUMP, HOP, CROSSING };
 
     struct Move {
         Kind kind = Kind::FLAT;
         int target = 0;
+        // Death: a swept tile kills (`staticDeath`) or lies in a moving
+        // enemy's reach (`exposed`, in region `timedRegion`; -2 for tiles
+        // of several regions' enemies).
         bool death = false;
+        bool staticDeath = false;
+        bool exposed = false;
+        int timedRegion = -1;
+        // A crossing (index in the EnemyCrossings), and the shield: broken
+        // by the crossing, or put up by a save.
+        int crossing = -1;
+        bool breaksShield = false;
+        bool rearms = false;
         // In probe mode: the move depends on a part of the world that
         // changes (a crate, a chain, spikes, a boots item).
         bool dependent = false;
@@ -60,18 +83,24 @@ public:
         std::array<int, 5> swept{};
         int sweptCount = 0;
 
-        bool changesWorld() const { return boots || smashed >= 0 || stompCount || pushCount; }
-        // Changes other than stomps: boots, a smash, a push.
-        bool changesPlaces() const { return boots || smashed >= 0 || pushCount; }
+        bool changesWorld() const { return changesPlaces() || stompCount; }
+        // Changes other than stomps: boots, a smash, a push, the shield.
+        bool changesPlaces() const { return boots || smashed >= 0 || pushCount || breaksShield || rearms; }
     };
 
-    explicit CrawlRules(const CrawlWorld& world) : _world(world) {}
+    // The step, the jump or hop, and the crossings from one state.
+    static constexpr int MAX_MOVES = 10;
+    using Moves = std::array<Move, MAX_MOVES>;
+
+    explicit CrawlRules(const CrawlWorld& world, EnemyCrossings* crossings = nullptr)
+        : _world(world), _crossings(crossings) {}
 
     // The moves from state `s` with the world in `v`: the step first, then
-    // the jump or hop when the boots allow one. In probe mode a move that
-    // looks at a changing part of the world is only marked dependent (its
-    // other fields are then not to be used). Returns how many were written.
-    int moves(const CrawlWorld::Valuation& v, int s, std::array<Move, 2>& out, bool probe = false) const;
+    // the jump or hop when the boots allow one, then the crossings (when
+    // the rules have an EnemyCrossings). In probe mode a move that looks at
+    // a changing part of the world is only marked dependent (its other
+    // fields are then not to be used). Returns how many were written.
+    int moves(const CrawlWorld::Valuation& v, int s, Moves& out, bool probe = false) const;
     // Applies the world changes of a move to `v`.
     void apply(const Move& m, CrawlWorld::Valuation& v) const;
     // Whether the tile is a wall with the world in `v` (crates included).
@@ -81,6 +110,7 @@ public:
 
 private:
     const CrawlWorld& _world;
+    EnemyCrossings* _crossings = nullptr;
 
     struct Probe;
     void step(const CrawlWorld::Valuation& v, int s, Move& m, Probe& probe) const;

@@ -45,7 +45,7 @@ void expectAt(const CrawlWorld& world, int target, const Where& expected) {
 // The moves into `out` of a player wearing `boots` from `from` in the
 // world's first state; how many there are.
 int movesFrom(const CrawlWorld& world, const CrawlRules& rules, std::uint8_t boots, const Where& from,
-              std::array<CrawlRules::Move, 2>& out, bool probe = false) {
+              CrawlRules::Moves& out, bool probe = false) {
     auto v = world.initial();
     v.boots = boots;
     return rules.moves(v, world.state(from.x, from.y, from.quarter, from.sense), out, probe);
@@ -80,7 +80,7 @@ TEST(CrawlRules, StepsGoFlatRoundInnerAndOuterCornersInEitherSense) {
         {"up a wall to the ceiling", {8, 1, 3, 1}, Kind::INNER, {8, 1, 2, 1}, 0.1875, {{8, 0}}},
         {"along a ceiling", {5, 1, 2, 1}, Kind::FLAT, {4, 1, 2, 1}, 0.25, {{4, 0}}},
     };
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_EQ(rules.moves(world.initial(), world.state(c.from.x, c.from.y, c.from.quarter, c.from.sense), out), 1);
@@ -106,7 +106,7 @@ TEST(CrawlRules, SpeedyBootsShortenEveryStep) {
         {"a flat step", {1, 1, 0, 1}, 0.2},
         {"an inner corner", {3, 1, 0, 1}, 0.15},
     };
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         movesFrom(world, rules, CrawlWorld::SPEEDY, c.from, out);
@@ -160,7 +160,7 @@ TEST(CrawlRules, JumpsLandBeforeTheFirstWallInRangeUpsideDownWithTheOtherSense) 
          {{4, 2}},
          2},
     };
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const int count = movesFrom(world, rules, c.boots, c.from, out);
@@ -182,7 +182,7 @@ TEST(CrawlRules, AWallRightAboveTurnsThePlayerOverInPlace) {
     const auto level = LevelFixture::make({"#####", "#...#", "#####"});
     CrawlWorld world(level);
     CrawlRules rules(world);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY, {2, 1, 0, 1}, out), 2);
     expectAt(world, out[1].target, {2, 1, 2, -1});
 }
@@ -216,7 +216,7 @@ TEST(CrawlRules, TakingOffFromADamagedFloorSmashesItsWholeChain) {
         {"on a plain wall", CrawlWorld::JUMPY | CrawlWorld::SMASHY, {4, 3, 0, 1}, -1, false},
         {"the lone block", CrawlWorld::JUMPY | CrawlWorld::SMASHY, {5, 3, 0, 1}, world.cell(5, 4), true},
     };
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto v = world.initial();
@@ -244,7 +244,7 @@ TEST(CrawlRules, AHopSmashesNothingAndAJumpFromAWallSaysSo) {
     });
     CrawlWorld world(level);
     CrawlRules rules(world);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY | CrawlWorld::SMASHY | CrawlWorld::GRAVITY, {2, 5, 0, 1}, out),
               2);
     EXPECT_EQ(out[1].kind, Kind::HOP);
@@ -265,7 +265,7 @@ TEST(CrawlRules, LandingWithStompyBootsStompsOnlyTheSpikesBesideTheLandingTile) 
     CrawlRules rules(world);
     ASSERT_EQ(world.spikes.size(), 4u);
     auto spikeAt = [&](int x, int y) { return world.spikeOf[world.cell(x, y)]; };
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (std::uint8_t boots : {std::uint8_t(CrawlWorld::JUMPY), std::uint8_t(CrawlWorld::JUMPY | CrawlWorld::STOMPY)}) {
         SCOPED_TRACE(boots);
         // From the ceiling straight down onto (4, 3): the spikes beside it,
@@ -296,7 +296,7 @@ TEST(CrawlRules, SpikesKillUntilStompedAndTheStompPatternFollowsTheSurface) {
     CrawlWorld world(floor);
     CrawlRules rules(world);
     auto v = world.initial();
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     rules.moves(v, world.state(3, 2, 0, 1), out);
     EXPECT_TRUE(out[0].death);
     v.stomp(world.spikeOf[world.cell(4, 2)]);
@@ -355,7 +355,7 @@ TEST(CrawlRules, PushyBootsPushACrateOneCrawlerStepAndThePlayerFollows) {
     CrawlWorld world(level);
     CrawlRules rules(world);
     ASSERT_EQ(world.crates.size(), 2u);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     auto v = world.initial();
     // Without the boots a crate is a wall, never explored: the player climbs.
     rules.moves(v, world.state(3, 2, 0, 1), out);
@@ -412,7 +412,7 @@ TEST(CrawlRules, AJumpAimStopsAtACrateWithoutPushingIt) {
                                           {{'C', {"PushMe", "Normal", {}}}});
     CrawlWorld world(level);
     CrawlRules rules(world);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     // Hanging under the ceiling above the crate, jumping down.
     ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY | CrawlWorld::PUSHY, {3, 1, 2, 1}, out), 2);
     EXPECT_EQ(whereOf(world, out[1].target).y, 2);
@@ -420,42 +420,50 @@ TEST(CrawlRules, AJumpAimStopsAtACrateWithoutPushingIt) {
     EXPECT_EQ(out[1].exploredCount, 0);
 }
 
-TEST(CrawlRules, HazardsGatesAndEnemyReachKillUnlessTheGateIsSatisfied) {
-    // The player walks the floor of row 3 to the right.
+TEST(CrawlRules, HazardsGatesAndEnemyReachKillAndNoGateWaivesAnEnemy) {
+    // The player walks the floor of row 3 to the right. The bomb's reach
+    // is crossed in time, so a plain step into it is death and marked
+    // exposed; the bird's wake is death whatever the boots.
     const auto level = LevelFixture::make({
-        "#############",
-        "#...........#",
-        "#.......g...#",
-        "#.H..G..b.c.#",
-        "#############",
+        "#################",
+        "#...............#",
+        "#.......g....B..#",
+        "#.H..G..b.c.....#",
+        "#################",
     },
                                           {{'H', {"Hazard", "", {}, 8, 8, true}},
                                            {'G', {"Gate", "", {{"requires", "SpeedyBoots"}}, 8, 8, true}},
                                            {'g', {"Gate", "", {{"requires", "SturdyBoots"}}, 8, 16, true}},
                                            {'b', {"Enemy", "Surprise", {{"interval", "2"}, {"delay", "0"}}}},
-                                           {'c', {"Enemy", "Surprise", {{"interval", "2"}, {"delay", "0"}}}}});
+                                           {'c', {"Enemy", "Surprise", {{"interval", "2"}, {"delay", "0"}}}},
+                                           {'B', {"Enemy", "Bird", {{"range", "8"}, {"speed", "40"}}}}});
     CrawlWorld world(level);
     CrawlRules rules(world);
     struct Case {
         const char* label;
         std::uint8_t boots;
         int x;
-        bool death;
+        bool staticDeath;
+        bool exposed;
     } cases[] = {
-        {"a hazard kills whatever the boots", 0xFF, 2, true},
-        {"a gate without its boots", 0, 5, true},
-        {"a gate with its boots", CrawlWorld::SPEEDY, 5, false},
-        {"enemy reach waived by a satisfied gate", CrawlWorld::STURDY, 8, false},
-        {"the gate still needs its boots", CrawlWorld::SPEEDY, 8, true},
-        {"enemy reach outside a gate", 0xFF, 10, true},
-        {"an open tile", 0, 4, false},
+        {"a hazard kills whatever the boots", 0xFF, 2, true, false},
+        {"a gate without its boots", 0, 5, true, false},
+        {"a gate with its boots", CrawlWorld::SPEEDY, 5, false, false},
+        {"a satisfied gate waives no enemy", CrawlWorld::STURDY, 8, false, true},
+        {"the gate still needs its boots", CrawlWorld::SPEEDY, 8, true, true},
+        {"a moving enemy outside a gate", 0xFF, 10, false, true},
+        {"a bird's wake", 0xFF, 13, true, false},
+        {"an open tile", 0, 4, false, false},
     };
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         movesFrom(world, rules, c.boots, {c.x - 1, 3, 0, 1}, out);
         ASSERT_EQ(out[0].kind, Kind::FLAT);
-        EXPECT_EQ(out[0].death, c.death);
+        EXPECT_EQ(out[0].staticDeath, c.staticDeath);
+        EXPECT_EQ(out[0].exposed, c.exposed);
+        EXPECT_EQ(out[0].timedRegion, c.exposed ? 0 : -1);
+        EXPECT_EQ(out[0].death, c.staticDeath || c.exposed);
     }
 }
 
@@ -473,7 +481,7 @@ TEST(CrawlRules, MovesTouchItemsCheckpointsAndTheExitOnEverySweptTile) {
                                            {'x', {"Special", "Exit", {}, 8, 8}}});
     CrawlWorld world(level);
     CrawlRules rules(world);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     auto v = world.initial();
     // Off the top of the pillar at (3, 2): round the outer corner through
     // (4, 2) down to (4, 3), where the boots lie.
@@ -508,7 +516,7 @@ TEST(CrawlRules, AProbeMarksAJumpThatOnlyACrateMakesPossible) {
     CrawlRules rules(world);
     ASSERT_TRUE(world.crateZone[world.cell(3, 4)]);
     ASSERT_FALSE(world.crateZone[world.cell(1, 2)]);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     ASSERT_EQ(movesFrom(world, rules, CrawlWorld::JUMPY, {3, 1, 2, 1}, out, true), 1);
     EXPECT_TRUE(out[0].dependent);
     // High on the left wall, the step and the jump look at no cell the

@@ -2,6 +2,7 @@
 
 #include "tests/source/content/CrawlStep.h"
 #include "tests/source/content/EnemyReach.h"
+#include "tests/source/content/EnemyTimeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +38,13 @@ std::string CrawlWorld::Valuation::key() const {
     k.append(reinterpret_cast<const char*>(&smashed), sizeof smashed);
     k.append(reinterpret_cast<const char*>(stomped.data()), sizeof stomped);
     for (auto c : crates) k.append(reinterpret_cast<const char*>(&c), sizeof c);
+    k.push_back(shieldDown ? '\1' : '\0');
     return k;
 }
 
 bool CrawlWorld::Valuation::operator==(const Valuation& other) const {
-    return boots == other.boots && smashed == other.smashed && stomped == other.stomped && crates == other.crates;
+    return boots == other.boots && smashed == other.smashed && stomped == other.stomped && crates == other.crates &&
+           shieldDown == other.shieldDown;
 }
 
 CrawlWorld::CrawlWorld(const LevelModel& level) : width(level.width), height(level.height) {
@@ -52,6 +55,7 @@ CrawlWorld::CrawlWorld(const LevelModel& level) : width(level.width), height(lev
     gateOf.assign(cells, -1);
     hazard.assign(cells, 0);
     enemy.assign(cells, 0);
+    timedOf.assign(cells, -1);
     itemOf.assign(cells, -1);
     checkpointOf.assign(cells, -1);
     exit.assign(cells, 0);
@@ -119,8 +123,13 @@ CrawlWorld::CrawlWorld(const LevelModel& level) : width(level.width), height(lev
             wall[cellIndex] = 0;
         }
 
-    // Enemies: spikes by tile, the rest as reach.
+    // Enemies: spikes by tile; the reach of those the timeline follows by
+    // region, to be crossed in time; the rest's reach (birds, and enemies
+    // whose properties the timeline refuses) is death.
     EnemyReach reach(level);
+    EnemyTimeline timeline(level);
+    std::vector<int> timedRegion(level.objects.size(), -1);
+    for (const auto& e : timeline.enemies()) timedRegion[e.object] = e.region;
     for (const auto& zone : reach.zones()) {
         const auto& o = level.objects[zone.object];
         if (zone.what == "spikes") {
@@ -129,10 +138,14 @@ CrawlWorld::CrawlWorld(const LevelModel& level) : width(level.width), height(lev
                 spikeOf[c] = static_cast<std::int16_t>(spikes.size());
                 spikes.push_back({o.id.value_or(-1), c});
             }
+        } else if (timedRegion[zone.object] >= 0) {
+            const auto region = static_cast<std::int16_t>(timedRegion[zone.object]);
+            for (int c : zone.tiles) timedOf[c] = timedOf[c] == -1 || timedOf[c] == region ? region : std::int16_t(-2);
         } else {
             for (int c : zone.tiles) enemy[c] = 1;
         }
     }
+
     if (spikes.size() > 256) problems.push_back("more than 256 spikes");
     for (std::size_t i : reach.unboundedShooters())
         problems.push_back("the shots of shooter " + std::to_string(level.objects[i].id.value_or(-1)) + " cannot be bounded");

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The level as the solver's movement rules see it: walls, breakable chains,
-// crates, spikes, enemy reach, design gates and hazards, items,
+// crates, spikes, enemy reach (the moving enemies' by region, to be crossed
+// in time; the rest's as death), design gates and hazards, items,
 // checkpoints and the exit, by tile. Player states and the changing parts of
 // the world (the valuation: boots, smashed chains, stomped spikes, crate
 // places) are small integers and bit sets, so that the search can hash and
@@ -83,6 +84,8 @@ public:
         std::array<std::uint64_t, 4> stomped{};
         // Per crate: cell * 4 + quarter.
         std::vector<std::int32_t> crates;
+        // The shield of SturdyBoots broke and no save has put it up again.
+        bool shieldDown = false;
 
         bool isSmashed(int chain) const { return (smashed >> chain) & 1u; }
         bool isStomped(int spike) const { return (stomped[spike >> 6] >> (spike & 63)) & 1u; }
@@ -103,7 +106,8 @@ public:
     std::vector<std::int16_t> spikeOf;       // spikes, or -1
     std::vector<std::int16_t> gateOf;        // design gate, or -1
     std::vector<std::uint8_t> hazard;        // a design hazard: death whatever the boots
-    std::vector<std::uint8_t> enemy;         // enemy reach other than spikes (a satisfied gate waives it)
+    std::vector<std::uint8_t> enemy;         // reach of an enemy the timeline does not follow: death
+    std::vector<std::int16_t> timedOf;       // region of the moving enemies reaching it, -1 none, -2 several
     std::vector<std::int16_t> itemOf;        // item, or -1
     std::vector<std::int16_t> checkpointOf;  // checkpoint, or -1
     std::vector<std::uint8_t> exit;

@@ -151,6 +151,9 @@ void EnemyReach::shotLine(std::size_t object, double x, double y, double degrees
         for (const auto& b : _barriers)
             if (px + 6 > b[0] && px < b[0] + b[2] && py + 6 > b[1] && py < b[1] + b[3]) hit = true;
         if (hit) {
+            // Removed at the play state's next check of shots, every other
+            // frame: it flies on up to two frames (a pixel at its speed).
+            for (int k = 0; k <= 4; ++k) addBox(zone.tiles, px + dx * k * 0.5 + 1, py + dy * k * 0.5 + 1, 6, 6);
             shot.stopped = true;
             break;
         }

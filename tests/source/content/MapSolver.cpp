@@ -223,18 +223,23 @@ struct MapSolver::View {
     JumpRange saves(int n) const { return {saveList.data() + saveStart[n], saveList.data() + saveStart[n + 1]}; }
 };
 
-MapSolver::MapSolver(const LevelModel& level) : _world(level), _rules(_world) {}
+MapSolver::MapSolver(const LevelModel& level)
+    : _world(level),
+      _timeline(level),
+      _crossings(std::make_unique<EnemyCrossings>(_world, _timeline)),
+      _rules(_world, _crossings.get()) {}
 
 MapSolver::~MapSolver() = default;
 
-const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
-    auto it = _graphs.find(boots);
+const MapSolver::NeutralGraph& MapSolver::graph(std::uint16_t key) {
+    auto it = _graphs.find(key);
     if (it != _graphs.end()) return *it->second;
     auto g = std::make_unique<NeutralGraph>();
     const int stateCount = _world.stateCount();
     g->nodeOf.assign(stateCount, -1);
     CrawlWorld::Valuation probe = _world.initial();
-    probe.boots = boots;
+    probe.boots = static_cast<std::uint8_t>(key & 0xFF);
+    probe.shieldDown = (key & 0x100) != 0;
 
     // Condensable states and their moves (CSR).
     std::vector<int> states;
@@ -244,7 +249,7 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
     std::vector<std::uint64_t> goals;
     std::vector<std::vector<int>> checkpoints;
     std::vector<char> canDie;
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (int y = 0; y < _world.height; ++y)
         for (int x = 0; x < _world.width; ++x) {
             const int c = _world.cell(x, y);
@@ -341,7 +346,7 @@ const MapSolver::NeutralGraph& MapSolver::graph(std::uint8_t boots) {
         }
     }
     auto& result = *g;
-    _graphs.emplace(boots, std::move(g));
+    _graphs.emplace(key, std::move(g));
     return result;
 }
 
@@ -400,7 +405,7 @@ bool MapSolver::mergeStomps(int config, const CrawlWorld::Valuation& v) {
 
 void MapSolver::expand(int ci, std::vector<int>& requeue) {
     const CrawlWorld::Valuation v = _configs[ci].v;
-    const NeutralGraph& g = graph(v.boots);
+    const NeutralGraph& g = graph(graphKey(v));
     BitSet seen(g.nodes.size());
     std::unordered_set<int> zoneSeen;
     std::vector<int> stack;
@@ -426,7 +431,7 @@ void MapSolver::expand(int ci, std::vector<int>& requeue) {
     };
     std::size_t seedsDone = 0;
     bool stompsGrew = false;
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     while (true) {
         while (seedsDone < _configs[ci].seeds.size()) visit(_configs[ci].seeds[seedsDone++]);
         if (stack.empty()) break;
@@ -505,7 +510,7 @@ const MapSolver::View& MapSolver::view(int ci) {
     auto built = std::make_unique<View>();
     View& w = *built;
     const CrawlWorld::Valuation v = _configs[ci].v;
-    const NeutralGraph& g = graph(v.boots);
+    const NeutralGraph& g = graph(graphKey(v));
     std::unordered_map<std::uint64_t, int> index;
     // Nodes are numbered as they are met and walked in that order, so each
     // node's lists are appended to the flat ones in turn.
@@ -530,7 +535,7 @@ const MapSolver::View& MapSolver::view(int ci) {
     w.edgeStart.assign(1, 0);
     w.eventStart.assign(1, 0);
     w.saveStart.assign(1, 0);
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (std::size_t n = 0; n < w.nodes.size(); ++n) {
         const int base = w.nodes[n].base;
         if (base >= 0) {
@@ -574,7 +579,7 @@ std::vector<Bits> MapSolver::mustSets(int ci, const View& w) {
     // carried along the edges, met by intersection.
     std::vector<Bits> must(w.nodes.size(), allBits());
     std::vector<int> work;
-    const NeutralGraph& g = graph(_configs[ci].v.boots);
+    const NeutralGraph& g = graph(graphKey(_configs[ci].v));
     for (int s : _configs[ci].seeds) {
         const int base = g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s;
         const int n = w.find(base, 0);
@@ -632,7 +637,7 @@ void MapSolver::mustPass() {
                 queue.push({_configs[j.config].rank, j.config});
             }
         };
-        const NeutralGraph& g = graph(_configs[ci].v.boots);
+        const NeutralGraph& g = graph(graphKey(_configs[ci].v));
         for (std::size_t n = 0; n < w.nodes.size(); ++n) {
             for (const auto& j : w.events(static_cast<int>(n))) send(j, must[n]);
             for (const auto& j : w.saves(static_cast<int>(n))) send(j, must[n]);
@@ -691,9 +696,9 @@ const MapSolver::Proof& MapSolver::proof(int ci) {
     if (_proofs[ci]) return *_proofs[ci];
     auto built = std::make_unique<Proof>();
     Proof& p = *built;
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     const auto v = _configs[ci].v;
-    const NeutralGraph& g = graph(v.boots);
+    const NeutralGraph& g = graph(graphKey(v));
     const View& w = view(ci);
     const auto& must = _must[ci];
     const int count = static_cast<int>(w.nodes.size());
@@ -754,7 +759,7 @@ bool MapSolver::goalsOf(int ci, std::uint64_t deathGoals, std::string& found) {
     const std::uint64_t all = _world.allGoals();
     const Proof& p = proof(ci);
     const auto v = _configs[ci].v;
-    const NeutralGraph& g = graph(v.boots);
+    const NeutralGraph& g = graph(graphKey(v));
     const View& w = view(ci);
     const auto& must = _must[ci];
     std::vector<std::uint64_t> own(p.own);
@@ -883,21 +888,31 @@ std::vector<std::string> MapSolver::resumeProblems() {
 
 std::vector<std::string> MapSolver::firstSteps() {
     // Resumed at a save, the player steps at once: that step, with either
-    // sense and the spikes every play into the save stomped, must be safe.
+    // sense and the spikes every play into the save stomped, must be safe,
+    // or start a timed crossing.
     std::vector<std::string> problems;
     std::set<int> reported;
-    std::array<CrawlRules::Move, 2> out;
+    CrawlRules::Moves out;
     for (std::size_t ci = 0; ci < _configs.size(); ++ci) {
         const auto& config = _configs[ci];
         const View& w = view(static_cast<int>(ci));
-        const NeutralGraph& g = graph(config.v.boots);
+        const NeutralGraph& g = graph(graphKey(config.v));
         for (int s : config.saves) {
             if (reported.count(s)) continue;
             const int n = w.find(g.nodeOf[s] >= 0 ? g.nodeOf[s] : ~s, 0);
             CrawlWorld::Valuation sure = config.v;
             sure.stomped = _must[ci][n];
-            _rules.moves(sure, s, out, false);
+            const int count = _rules.moves(sure, s, out, false);
             if (!out[0].death) continue;
+            // Into a moving enemy's reach: safe when timed, as the player
+            // waits for the continue input as long as it likes.
+            bool timed = false;
+            for (int i = 1; i < count && !out[0].staticDeath; ++i) {
+                if (out[i].kind != CrawlRules::Kind::CROSSING) continue;
+                const auto& first = _crossings->at(out[i].crossing).steps.front();
+                timed |= first.to == out[0].target && first.kind == out[0].kind;
+            }
+            if (timed) continue;
             reported.insert(s);
             if (problems.size() < MAX_REPORTS)
                 problems.push_back("the first step from the save at " + _world.describe(s) + " with " +
@@ -933,19 +948,109 @@ void MapSolver::route(Report& report) {
     double seconds = 0;
     int steps = 0;
     int explored = 0;
-    std::array<CrawlRules::Move, 2> out;
+    // Exact books of the shield: up after a save with SturdyBoots, broken by
+    // a crossing that needs it. A pickup always saves; a checkpoint saves
+    // once 3 s have passed since the last save (counted in moves only, which
+    // the game's clock never undercounts).
+    bool shieldUp = false;
+    double movingSince = 0;
+    double lastSave = 0;
+    // The player stops after a pickup and walks on with a step.
+    bool stopped = false;
+    const std::uint64_t exitBit = std::uint64_t(1) << _world.exitGoal();
+    std::uint64_t keyBit = 0;
+    for (std::size_t i = 0; i < _world.items.size(); ++i)
+        if (_world.items[i].name == "Front Door Key") keyBit = std::uint64_t(1) << i;
+    CrawlRules::Moves out;
 
     auto event = [&](int x, int y, const std::string& text) {
         report.route.push_back({seconds, _world.roomAt(x, y), text});
+        for (auto it = report.moves.rbegin(); it != report.moves.rend() && it->event < 0; ++it)
+            it->event = static_cast<int>(report.route.size()) - 1;
+    };
+    auto exploreCell = [&](int c) {
+        if (crateCell[c] || grid[c] == 3 || grid[c] == 0) return;
+        grid[c] = 3;
+        ++explored;
+    };
+    int smashedBlocks = 0, stompedSpikes = 0;
+    auto figures = [&]() {
+        Figures f;
+        f.songs = 2;
+        for (std::size_t i = 0; i < _world.items.size(); ++i) {
+            if (!((collected >> i) & 1)) continue;
+            const auto& name = _world.items[i].name;
+            if (_world.items[i].song) ++f.songs;
+            f.maps += name.find("Map") != std::string::npos;
+            f.compasses += name.find("Compass") != std::string::npos;
+            f.boots += name.find("Boots") != std::string::npos;
+        }
+        f.explored = explored;
+        for (int c = 0; c < cellCount; ++c) {
+            f.total += grid[c] > 0;
+            f.mapped += grid[c] > 1;
+            f.crates += crateCell[c];
+        }
+        f.smashed = smashedBlocks;
+        f.stomped = stompedSpikes;
+        return f;
+    };
+    // A save writes the figures the end screen will read, if it is the last.
+    bool savePending = false;
+    auto save = [&]() {
+        lastSave = movingSince;
+        if (v.boots & CrawlWorld::STURDY) shieldUp = true;
+        savePending = true;
+    };
+    auto addMove = [&](CrawlRules::Kind kind, int from, int to) -> RouteMove& {
+        RouteMove m;
+        m.kind = kind;
+        m.from = from;
+        m.to = to;
+        m.event = -1;
+        report.moves.push_back(m);
+        return report.moves.back();
     };
     // Takes one move, keeping the books.
     auto take = [&](const CrawlRules::Move& m) {
         const int x = CrawlWorld::stateX(s, _world.width), y = CrawlWorld::stateY(s, _world.width);
-        for (int i = 0; i < m.exploredCount; ++i) {
-            const int c = m.explored[i];
-            if (crateCell[c] || grid[c] == 3 || grid[c] == 0) continue;
-            grid[c] = 3;
-            ++explored;
+        for (int i = 0; i < m.exploredCount; ++i) exploreCell(m.explored[i]);
+        if (m.kind == CrawlRules::Kind::CROSSING) {
+            const auto& c = _crossings->at(m.crossing);
+            for (int cell : c.explored) exploreCell(cell);
+            if (c.shield && !shieldUp)
+                report.problems.push_back("the route crosses from " + _world.describe(s) + " to " + _world.describe(c.to) +
+                                          " on the shield, which no save has put up since it broke");
+            if (c.shield) shieldUp = false;
+            std::string ids;
+            for (std::size_t e : _crossings->enemiesOf(c.region))
+                ids += (ids.empty() ? "" : ", ") + std::to_string(_timeline.enemies()[e].id);
+            const int period = _crossings->period(c.region);
+            char window[48];
+            if (period <= 1) std::snprintf(window, sizeof window, "at any time");
+            else std::snprintf(window, sizeof window, "start within %.2f s", c.slack * EnemyCrossings::QUANTUM);
+            char text[200];
+            std::snprintf(text, sizeof text, "timed past enemies %s%s (%s)", ids.c_str(), c.shield ? " on the shield" : "",
+                          window);
+            // The wait for the moment to start: half a cycle, on average.
+            seconds += period * EnemyCrossings::QUANTUM / 2;
+            for (std::size_t i = 0; i < c.steps.size(); ++i) {
+                const auto& step = c.steps[i];
+                auto& move = addMove(step.kind, step.from, step.to);
+                if (i == 0 || step.wait > 0) {
+                    move.region = c.region;
+                    move.phase = step.phase;
+                    move.wait = i == 0 ? 0 : step.wait;
+                    move.slack = i == 0 ? c.slack : 0;
+                }
+            }
+            movingSince += c.seconds;
+            seconds += c.seconds;
+            event(x, y, text);
+        } else {
+            addMove(m.kind, s, m.target);
+            movingSince += m.seconds;
+            seconds += m.seconds;
         }
         for (int i = 0; i < m.pushCount; ++i) {
             const int k = m.pushes[i][0];
@@ -958,22 +1063,32 @@ void MapSolver::route(Report& report) {
                 event(x, y, "pushed crate " + std::to_string(_world.crates[k].objectId));
         }
         if (m.smashed >= 0) {
+            smashedBlocks += static_cast<int>(_world.chains[m.smashed].cells.size());
             for (int c : _world.chains[m.smashed].cells) grid[c] = 0;
             event(x, y, "smashed the floor (" + std::to_string(_world.chains[m.smashed].cells.size()) + " blocks)");
         }
+        stompedSpikes += m.stompCount;
         for (int i = 0; i < m.stompCount; ++i) {
             const int c = _world.spikes[m.stomped[i]].cell;
             event(c % _world.width, c / _world.width, "stomped the spikes at (" + std::to_string(c % _world.width) +
                                                           ", " + std::to_string(c / _world.width) + ")");
         }
-        seconds += m.seconds;
         ++steps;
+        // A checkpoint (also one where an item was taken) saves once the
+        // cooldown of the last save has run out.
+        if ((m.checkpointCount > 0 || (m.goals & collected)) && movingSince - lastSave >= 3) save();
         const std::uint64_t fresh = m.goals & itemsMask & ~collected;
+        const std::uint8_t bootsBefore = v.boots;
+        _rules.apply(m, v);
+        stopped = false;
         for (std::size_t i = 0; i < _world.items.size(); ++i) {
             if (!((fresh >> i) & 1)) continue;
             const auto& item = _world.items[i];
             collected |= std::uint64_t(1) << i;
             seconds += PICKUP_SECONDS;
+            save();
+            stopped = true;
+            report.moves.back().pickup = true;
             event(item.x, item.y, item.song ? "song \"" + item.name.substr(5) + "\"" : item.name);
             const std::size_t at = item.name.find("Map");
             if (!item.song && at != std::string::npos) {
@@ -984,17 +1099,41 @@ void MapSolver::route(Report& report) {
                     if (lower.find(area) == std::string::npos) continue;
                     for (int ty = r.y; ty < r.y + r.height; ++ty)
                         for (int tx = r.x; tx < r.x + r.width; ++tx)
-                            if (grid[_world.cell(tx, ty)] == 1) grid[_world.cell(tx, ty)] = 4;
+                            if (grid[_world.cell(tx, ty)] == 1 && !crateCell[_world.cell(tx, ty)]) grid[_world.cell(tx, ty)] = 4;
                 }
             }
         }
-        _rules.apply(m, v);
         s = m.target;
+        // The pickup stops the player, which aims a jump with the jumping
+        // boots it wore at the touch; the aim explores what it finds.
+        if (stopped && (bootsBefore & CrawlWorld::JUMPY)) {
+            CrawlWorld::Valuation before = v;
+            before.boots = bootsBefore;
+            const int count = _rules.moves(before, s, out, false);
+            for (int i = 1; i < count; ++i)
+                if (out[i].kind == CrawlRules::Kind::JUMP)
+                    for (int k = 0; k < out[i].exploredCount; ++k) exploreCell(out[i].explored[k]);
+        }
+        if (savePending && !(m.goals & exitBit)) {
+            report.saved = figures();
+            report.savedSeconds = seconds;
+        }
+        savePending = false;
     };
     // Breadth-first search from the current state to the nearest move that
     // `goal` accepts, changing the world on the way. Smashes
-    // are taken from floors only. Follows the path found.
-    auto leg = [&](const std::function<bool(const CrawlRules::Move&)>& goal) -> bool {
+    // are taken from floors only. After a pickup the first move is a step,
+    // or a crossing that starts with one. Once the key is taken only the
+    // last leg touches the exit; `avoided` items are not touched on the way.
+    // Follows the path found.
+    auto stepFirst = [&](const CrawlRules::Move& m) {
+        if (m.kind == CrawlRules::Kind::CROSSING) {
+            const auto kind = _crossings->at(m.crossing).steps.front().kind;
+            return kind != CrawlRules::Kind::JUMP && kind != CrawlRules::Kind::HOP;
+        }
+        return m.kind != CrawlRules::Kind::JUMP && m.kind != CrawlRules::Kind::HOP;
+    };
+    auto leg = [&](const std::function<bool(const CrawlRules::Move&)>& goal, bool toExit, std::uint64_t avoided) -> bool {
         std::unordered_map<std::uint64_t, std::pair<std::uint64_t, int>> parent;
         // World states by their full key, stomps included (the route keeps
         // exact books).
@@ -1022,6 +1161,10 @@ void MapSolver::route(Report& report) {
             for (int i = 0; i < count; ++i) {
                 const auto& m = out[i];
                 if (m.death || (m.smashed >= 0 && !m.floorSmash)) continue;
+                if (k == root && stopped && !stepFirst(m)) continue;
+                // With the key, touching the exit ends the game.
+                if ((m.goals & exitBit) && (collected & keyBit) && !toExit) continue;
+                if (m.goals & avoided & ~collected) continue;
                 if (goal(m)) {
                     found = k;
                     foundMove = i;
@@ -1053,54 +1196,50 @@ void MapSolver::route(Report& report) {
         return true;
     };
 
-    while ((collected & itemsMask) != itemsMask) {
-        if (!leg([&](const CrawlRules::Move& m) { return (m.goals & itemsMask & ~collected) != 0; })) {
-            report.problems.push_back("the route stops at " + _world.describe(s) + " with " + _world.describe(v) +
-                                      ": it reaches none of " + goalNames(itemsMask & ~collected) +
-                                      " without dying or smashing from a wall or ceiling");
-            break;
+    // Every item but the key, then the walls left unexplored while the exit
+    // is still locked, then the key and the way out.
+    auto takeItems = [&](std::uint64_t wanted, std::uint64_t avoided) {
+        while ((collected & wanted) != wanted) {
+            if (!leg([&](const CrawlRules::Move& m) { return (m.goals & wanted & ~collected) != 0; }, false, avoided)) {
+                report.problems.push_back("the route stops at " + _world.describe(s) + " with " + _world.describe(v) +
+                                          ": it reaches none of " + goalNames(wanted & ~collected) +
+                                          " without dying or smashing from a wall or ceiling");
+                return false;
+            }
         }
-    }
-    // Sweep the walls left unexplored, then leave.
-    if ((collected & itemsMask) == itemsMask) {
+        return true;
+    };
+    auto unexplored = [&](int c) { return !crateCell[c] && (grid[c] == 1 || grid[c] == 4); };
+    if (takeItems(itemsMask & ~keyBit, keyBit)) {
         while (leg(
             [&](const CrawlRules::Move& m) {
                 for (int i = 0; i < m.exploredCount; ++i)
-                    if (!crateCell[m.explored[i]] && (grid[m.explored[i]] == 1 || grid[m.explored[i]] == 4)) return true;
+                    if (unexplored(m.explored[i])) return true;
+                if (m.kind == CrawlRules::Kind::CROSSING)
+                    for (int c : _crossings->at(m.crossing).explored)
+                        if (unexplored(c)) return true;
                 return false;
-            })) {
+            },
+            false, keyBit)) {
         }
-        const std::uint64_t exitBit = std::uint64_t(1) << _world.exitGoal();
-        if (leg([&](const CrawlRules::Move& m) { return (m.goals & exitBit) != 0; })) {
-            event(CrawlWorld::stateX(s, _world.width), CrawlWorld::stateY(s, _world.width), "the exit");
-            report.routeComplete = true;
-        } else {
-            report.problems.push_back("the route cannot reach the exit from " + _world.describe(s));
+        if (takeItems(itemsMask, 0)) {
+            if (leg([&](const CrawlRules::Move& m) { return (m.goals & exitBit) != 0; }, true, 0)) {
+                event(CrawlWorld::stateX(s, _world.width), CrawlWorld::stateY(s, _world.width), "the exit");
+                report.routeComplete = true;
+            } else {
+                report.problems.push_back("the route cannot reach the exit from " + _world.describe(s));
+            }
         }
     }
     report.routeSeconds = seconds;
     report.routeSteps = steps;
-    auto& f = report.figures;
-    f.songs = 2;
-    for (std::size_t i = 0; i < _world.items.size(); ++i) {
-        if (!((collected >> i) & 1)) continue;
-        const auto& name = _world.items[i].name;
-        if (_world.items[i].song) ++f.songs;
-        f.maps += name.find("Map") != std::string::npos;
-        f.compasses += name.find("Compass") != std::string::npos;
-        f.boots += name.find("Boots") != std::string::npos;
-    }
-    f.explored = explored;
-    for (int c = 0; c < cellCount; ++c) {
-        f.total += grid[c] > 0;
-        f.mapped += grid[c] > 1;
-        f.cratesPushedAfterMap += crateCell[c] && grid[c] == 1;
-    }
+    report.figures = figures();
 }
 
 MapSolver::Report MapSolver::solve() {
     Report report;
     report.problems = _world.problems;
+    for (const auto& p : _crossings->problems()) report.problems.push_back(p);
     for (auto& p : resumeProblems()) report.problems.push_back(std::move(p));
     // A level the rules cannot model (too many chains, spikes or crates), or
     // a save or start standing on no wall (no defined play to resume
@@ -1128,7 +1267,7 @@ std::string MapSolver::Report::routeText() const {
     }
     out << "Figures: " << figures.maps << "/6 maps, " << figures.compasses << "/6 compasses, " << figures.songs
         << "/10 music tracks, " << figures.boots << "/8 boots, " << figures.mappedPercent() << "% mapped ("
-        << figures.cratesPushedAfterMap << " crates pushed after their area's map), " << figures.exploredPercent()
+        << figures.crates << " crates never marked), " << figures.exploredPercent()
         << "% explored (" << figures.explored << " of " << figures.total << " wall cells); " << worldStates
         << " world states\n";
     return out.str();

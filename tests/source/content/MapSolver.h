@@ -2,6 +2,8 @@
 
 #include "tests/source/content/CrawlRules.h"
 #include "tests/source/content/CrawlWorld.h"
+#include "tests/source/content/EnemyCrossings.h"
+#include "tests/source/content/EnemyTimeline.h"
 #include "tests/source/content/LevelModel.h"
 
 #include <array>
@@ -23,7 +25,11 @@
 //   softlock;
 // - a death-free route from the start takes every item, smashing only
 //   floors, sweeps what walls it can and leaves by the exit; its figures
-//   are what the end screen would show.
+//   are what the end screen would show. It is also given move by move, as
+//   the game's player makes the moves, for a player to follow.
+//
+// The moving enemies are crossed in time (EnemyCrossings); the reach of
+// the others is death.
 //
 // The search runs over world states, each holding every player state
 // reachable in it. Player states whose moves look at no changing part of
@@ -43,8 +49,12 @@ public:
         int explored = 0;
         int total = 0;
         int mapped = 0;
-        // Crates pushed after their area's map was taken.
-        int cratesPushedAfterMap = 0;
+        // Cells of resting crates: walls never marked (entering a region
+        // writes its crates' cells anew).
+        int crates = 0;
+        // Breakable blocks smashed and spikes stomped.
+        int smashed = 0;
+        int stomped = 0;
         int exploredPercent() const { return total ? 100 * explored / total : 0; }
         int mappedPercent() const { return total ? 100 * mapped / total : 0; }
     };
@@ -55,14 +65,42 @@ public:
         std::string text;
     };
 
+    // One move of the route as the game's player makes it: a step (INNER,
+    // FLAT or OUTER), a JUMP or a HOP from state `from` to `to`.
+    struct RouteMove {
+        CrawlRules::Kind kind = CrawlRules::Kind::FLAT;
+        int from = 0;
+        int to = 0;
+        // A move of a crossing that starts from a stop: the player stops on
+        // `from` and starts the move when the enemy cycle of `region` is
+        // `phase` quanta in (EnemyCrossings::period gives the cycle); `wait`
+        // is how long the crossing plans to stand there (0 at its start,
+        // where the player waits as long as it takes). -1: no stop.
+        int region = -1;
+        int phase = -1;
+        int wait = 0;
+        // Quanta the start may come early or late (crossings' first moves).
+        int slack = 0;
+        // The move takes a new item: the player stops at its end for the
+        // item's presentation and waits for the continue input.
+        bool pickup = false;
+        // The route event this move leads to (an index in `route`).
+        int event = 0;
+    };
+
     struct Report {
         // Faults found; empty when the level is proven.
         std::vector<std::string> problems;
         std::vector<RouteEvent> route;
+        std::vector<RouteMove> moves;
         bool routeComplete = false;
         double routeSeconds = 0;
         int routeSteps = 0;
         Figures figures;
+        // The figures at the route's last save before the exit: what the
+        // end screen reads from the slot.
+        Figures saved;
+        double savedSeconds = 0;
         std::size_t worldStates = 0;
         // The route and its figures as printed.
         std::string routeText() const;
@@ -78,6 +116,8 @@ public:
     Report solve();
 
     const CrawlWorld& world() const { return _world; }
+    const EnemyTimeline& timeline() const { return _timeline; }
+    EnemyCrossings& crossings() { return *_crossings; }
 
 private:
     struct Config;
@@ -86,10 +126,13 @@ private:
     struct Proof;
 
     CrawlWorld _world;
+    EnemyTimeline _timeline;
+    std::unique_ptr<EnemyCrossings> _crossings;
     CrawlRules _rules;
     std::vector<Config> _configs;
     std::unordered_map<std::string, int> _configIndex;
-    std::map<std::uint8_t, std::unique_ptr<NeutralGraph>> _graphs;
+    // By boots and shield (graphKey).
+    std::map<std::uint16_t, std::unique_ptr<NeutralGraph>> _graphs;
     std::vector<std::unique_ptr<View>> _views;
     std::vector<std::unique_ptr<Proof>> _proofs;
     // Per world state and node of its view: the spikes surely stomped.
@@ -101,7 +144,10 @@ private:
     // The goals some death-free play touches.
     std::uint64_t _reachedGoals = 0;
 
-    const NeutralGraph& graph(std::uint8_t boots);
+    static std::uint16_t graphKey(const CrawlWorld::Valuation& v) {
+        return static_cast<std::uint16_t>(v.boots | (v.shieldDown ? 0x100 : 0));
+    }
+    const NeutralGraph& graph(std::uint16_t key);
     static std::string placesKey(const CrawlWorld::Valuation& v);
     int configOf(const CrawlWorld::Valuation& v);
     bool addSeed(int config, int state);

@@ -3,6 +3,7 @@
 #include "lang/Std.h"
 #include "tests/source/content/CrawlStep.h"
 #include "tests/source/content/EnemyReach.h"
+#include "tests/source/content/EnemyTimeline.h"
 #include "tests/source/content/TilesetTable.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ public:
         names();
         startAndExit();
         enemies();
+        enemiesFollowed();
         return std::move(_out);
     }
 
@@ -219,14 +221,7 @@ private:
         check(_level.design);
         for (const auto& o : _level.design) {
             if (o.type == "Gate") {
-                if (!o.has("requires")) report(MapValidator::DESIGN, o, "a Gate without \"requires\"");
-                std::stringstream list(o.text("requires"));
-                for (std::string piece; std::getline(list, piece, ',');) {
-                    piece.erase(0, piece.find_first_not_of(' '));
-                    piece.erase(piece.find_last_not_of(' ') + 1);
-                    if (!piece.empty() && !contains(BOOTS, piece))
-                        report(MapValidator::DESIGN, o, "a Gate requires \"" + piece + "\", which is no boots");
-                }
+                gate(o);
             } else if (o.type != "Hazard") {
                 report(MapValidator::DESIGN, o, "\"" + o.type + "\" in the Design layer (Gate or Hazard only)");
             }
@@ -527,6 +522,54 @@ private:
                            o->type + " \"" + o->name + "\" is " + std::to_string(static_cast<int>(d)) +
                                " px from a bird of range " + std::to_string(static_cast<int>(perch.range)));
             }
+        }
+    }
+
+    // A gate names the boots it asks for: one or more, each known. A gate
+    // asking for none is always open and stands for nothing; the solver's
+    // rules let no gate waive an enemy.
+    void gate(const LevelModel::Object& o) {
+        if (!o.has("requires")) {
+            report(MapValidator::DESIGN, o, "a Gate without \"requires\"");
+            return;
+        }
+        std::stringstream list(o.text("requires"));
+        int named = 0;
+        for (std::string piece; std::getline(list, piece, ',');) {
+            piece.erase(0, piece.find_first_not_of(' '));
+            piece.erase(piece.find_last_not_of(' ') + 1);
+            if (piece.empty()) continue;
+            ++named;
+            if (!contains(BOOTS, piece)) report(MapValidator::DESIGN, o, "a Gate requires \"" + piece + "\", which is no boots");
+        }
+        if (named == 0) report(MapValidator::DESIGN, o, "a Gate that requires nothing (\"" + o.text("requires") + "\")");
+    }
+
+    // Every enemy is in the proof by what it does: the moving ones through
+    // the timeline (the solver crosses their reach in time), spikes as tiles;
+    // a bird, which moves only when the player comes near, by keeping every
+    // tile a crawler stands on out of the disc where it wakes (the solver
+    // treats the disc as death, so only a jump or hop through it could
+    // wake it, and the proof's route makes none).
+    void enemiesFollowed() {
+        const EnemyTimeline timeline(_level);
+        for (const auto& problem : timeline.problems()) {
+            const auto& o = _level.objects[problem.object];
+            report(MapValidator::FOLLOWED, o, "the proof cannot follow the " + o.name + ": " + problem.why);
+        }
+        const EnemyReach reach(_level);
+        for (const auto& perch : reach.perches()) {
+            const auto& bird = _level.objects[perch.object];
+            const double wake = perch.range + RULE_TILE;
+            for (int y = static_cast<int>(std::floor((perch.y - wake) / RULE_TILE)); y <= static_cast<int>(std::ceil((perch.y + wake) / RULE_TILE)); ++y)
+                for (int x = static_cast<int>(std::floor((perch.x - wake) / RULE_TILE)); x <= static_cast<int>(std::ceil((perch.x + wake) / RULE_TILE)); ++x) {
+                    if (!playable(x, y) || std::hypot(x * RULE_TILE + 4 - perch.x, y * RULE_TILE + 4 - perch.y) >= wake) continue;
+                    if (!_level.isWall(x, y - 1) && !_level.isWall(x + 1, y) && !_level.isWall(x, y + 1) && !_level.isWall(x - 1, y))
+                        continue;
+                    report(MapValidator::FOLLOWED, &bird, x, y,
+                           "a crawler walking at (" + std::to_string(x) + ", " + std::to_string(y) + ") wakes the bird " +
+                               std::to_string(bird.id.value_or(-1)) + " (" + bird.place + ")");
+                }
         }
     }
 

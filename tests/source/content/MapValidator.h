@@ -8,9 +8,11 @@
 // The rules the game's level keeps: its layers and tileset, the skin of
 // walls, regions, where objects stand, the names and counts of the items
 // (what the end screen divides by and what a pickup reveals), the
-// properties every enemy needs, and the safety of checkpoints, items and
-// the start. Each broken rule is reported with the rule's name, the object
-// (its id) and the tile it concerns.
+// properties every enemy needs, that the proof follows every enemy (by its
+// timing, or, for birds, by keeping the crawler's paths out of their
+// reach), and the safety of checkpoints, items and the start. Each broken
+// rule is reported with the rule's name, the object (its id) and the tile
+// it concerns.
 class MapValidator {
 public:
     struct Violation {
@@ -61,6 +63,7 @@ public:
     static constexpr const char* SPRITES = "sprite pictures";
     static constexpr const char* SAFETY = "off enemy reach";
     static constexpr const char* TOP_BUTTONS = "clear of the top buttons";
+    static constexpr const char* FOLLOWED = "every enemy in the proof";
 
     static std::vector<Violation> check(const LevelModel& level);
 

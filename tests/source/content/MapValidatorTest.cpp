@@ -39,6 +39,15 @@ protected:
 
 std::string* MapValidatorTest::committed = nullptr;
 
+const std::string DESIGN_LAYER = "<objectgroup id=\"5\" name=\"Design\" visible=\"0\">";
+
+// A gate over the start corridor's bomb asking for `needs`.
+std::string gate(const std::string& needs) {
+    return "\n  <object id=\"9100\" type=\"Gate\" x=\"696\" y=\"1200\" width=\"8\" height=\"16\">\n   <properties>\n"
+           "    <property name=\"requires\" value=\"" +
+           needs + "\"/>\n   </properties>\n  </object>";
+}
+
 }  // namespace
 
 TEST_F(MapValidatorTest, TheCommittedMapKeepsEveryRule) {
@@ -132,6 +141,22 @@ TEST_F(MapValidatorTest, EachBrokenRuleIsReportedWithItsObjectAndTile) {
         {"another tileset picture",
          [](MapText& m) { m.replace("source=\"../images/tileset3.png\"", "source=\"../images/tileset2.png\""); },
          MapValidator::TILESET, -1, -1, -1},
+        // Gates never waive an enemy; one asking for no boots stands for
+        // nothing and is refused, as is one asking for boots that do not
+        // exist.
+        {"a gate that requires nothing", [](MapText& m) { m.replace(DESIGN_LAYER, DESIGN_LAYER + gate("")); },
+         MapValidator::DESIGN, 9100, 87, 150},
+        {"a gate that requires no boots", [](MapText& m) { m.replace(DESIGN_LAYER, DESIGN_LAYER + gate(" , ")); },
+         MapValidator::DESIGN, 9100, 87, 150},
+        {"a gate that requires unknown boots",
+         [](MapText& m) { m.replace(DESIGN_LAYER, DESIGN_LAYER + gate("SpeedyBoots,FlyingBoots")); }, MapValidator::DESIGN,
+         9100, 87, 150},
+        // The proof follows every enemy by what it does.
+        {"a bomb whose countdown is no number",
+         [](MapText& m) { m.editObject(5, "name=\"interval\" value=\"3\"", "name=\"interval\" value=\"soon\""); },
+         MapValidator::FOLLOWED, 5, 87, 151},
+        {"a bird that wakes when a crawler walks by", [](MapText& m) { m.setAttribute(1062, "y", "712"); },
+         MapValidator::FOLLOWED, 1062, 70, 90},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -145,6 +170,18 @@ TEST_F(MapValidatorTest, EachBrokenRuleIsReportedWithItsObjectAndTile) {
         EXPECT_TRUE(named) << "wanted rule \"" << c.rule << "\" for object " << c.objectId << " at (" << c.x << ", "
                            << c.y << "); got:\n"
                            << listed(violations);
+    }
+}
+
+// A gate's list is read name by name, spaces around each name aside: one
+// asking for known boots, written with spaces, is no broken rule.
+TEST_F(MapValidatorTest, AGateAskingForKnownBootsIsAccepted) {
+    for (const char* needs : {"JumpyBoots", " JumpyBoots , GravityBoots "}) {
+        SCOPED_TRACE(needs);
+        MapText text(*committed);
+        text.replace(DESIGN_LAYER, DESIGN_LAYER + gate(needs));
+        const auto violations = MapValidator::check(maptest::read(text.xml()));
+        EXPECT_TRUE(violations.empty()) << listed(violations);
     }
 }
 

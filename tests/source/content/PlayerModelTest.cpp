@@ -152,7 +152,7 @@ void PlayerModelTest::play(const WalkPlan& run, Tally& tally) {
 
     std::mt19937 rng(run.seed);
     int state = w.state(run.x, run.y, run.quarter, run.sense);
-    std::array<CrawlRules::Move, 2> moves;
+    CrawlRules::Moves moves;
     rules.moves(v, state, moves);
     CrawlRules::Move expected = moves[0];
     std::string action = "walk";

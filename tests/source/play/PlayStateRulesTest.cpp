@@ -144,6 +144,30 @@ TEST_F(PlayStateRules, AJumpSmashesTheBlockUnderTheFeetAtAnyNumberOfTurns) {
     }
 }
 
+// The overlap reports the player and the block once for each quarter of
+// the world both span; the block is smashed, and counted, once.
+TEST_F(PlayStateRules, ABlockSpanningPartsOfTheWorldIsSmashedOnce) {
+    auto play = playing();
+    auto& p = play->player;
+    p->items.push_back("SmashyBoots");
+    play->blocks->clear();
+    p->x = 80;
+    p->y = 40;
+    p->set_angle(0);
+    p->turn = 1;
+    auto block = blockAt(76, 44);
+    block->ID = 77;
+    // The world's middle, where the overlap first divides it, lies inside
+    // both the player's box and the block.
+    PxG::worldBounds->x = 0;
+    PxG::worldBounds->y = 0;
+    PxG::worldBounds->width = 166;
+    PxG::worldBounds->height = 90;
+    play->onPlayerJump();
+    EXPECT_FALSE(holds(*play->blocks, block));
+    EXPECT_EQ(play->player->smashed.size(), 1u);
+}
+
 TEST_F(PlayStateRules, AJumpWritesTheTurnLabel) {
     auto play = playing();
     for (auto [turn, text] : std::vector<std::pair<int, const char*>>{{-1, "ANTICLOCKWISE"}, {0, "ANTICLOCKWISE"},
