@@ -2,6 +2,7 @@
 
 #include "lang/Exception.h"
 #include "platform/assets/Assets.h"
+#include "platform/app/Application.h"
 #include "platform/app/Clock.h"
 #include "platform/events/Event.h"
 #include "platform/display/Stage.h"
@@ -76,6 +77,12 @@ void PxGame::create(platform::Event&) {
     stage->addEventListener(platform::Event::ENTER_FRAME, Listener::method(this, &PxGame::onEnterFrame));
     stage->addEventListener(platform::Event::RESIZE, Listener::method(this, &PxGame::onResize));
     resizeGame(stage->stageWidth(), stage->stageHeight());
+    if (auto app = platform::Application::current()) {
+        std::weak_ptr<PxGame> weak = lang::self(this);
+        app->onExit.add([weak](int) {
+            if (auto game = weak.lock()) game->end();
+        });
+    }
     platform::Assets::addChangeListener(
         lang::Func<void()>::method(PxG::bitmap, static_cast<void (BitmapFrontEnd::*)()>(&BitmapFrontEnd::onAssetsReload)));
 }
@@ -176,12 +183,16 @@ void PxGame::draw() {
     PxG::signals->postDraw->dispatch();
 }
 
-void PxGame::switchState() {
+void PxGame::leaveState() {
     PxG::cameras->reset();
     PxG::inputs->onStateSwitch();
     PxG::sound->destroy(false);
     PxG::signals->preStateSwitch->dispatch();
     if (_state) _state->destroy();
+}
+
+void PxGame::switchState() {
+    leaveState();
     PxG::bitmap->clearCache();
     _state = _requestedState;
     if (_gameJustStarted) PxG::signals->preGameStart->dispatch();
@@ -189,6 +200,13 @@ void PxGame::switchState() {
     _state->create();
     if (_gameJustStarted) gameStart();
     PxG::signals->postStateSwitch->dispatch();
+}
+
+void PxGame::end() {
+    if (!_state) return;
+    leaveState();
+    _state = nullptr;
+    _requestedState = nullptr;
 }
 
 void PxGame::gameStart() {

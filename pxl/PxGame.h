@@ -77,6 +77,10 @@ public:
     void draw();
     void switchState();
     void gameStart();
+    // Destroys the state the game is in, as a switch away from it would: the
+    // objects of a state may hold one another (a player and its running
+    // tweens) until its destroy lets them go. Called when the program ends.
+    void end();
     // Width and height in stage pixels.
     void resizeGame(std::int32_t width, std::int32_t height);
     void onResize(platform::Event& event);
@@ -93,4 +97,8 @@ protected:
 
 private:
     void resetGame();
+    // What leaving a state takes, for another one or at the end: cameras,
+    // inputs and the state's sounds reset, the state-switch signal (tween
+    // managers empty themselves), the state destroyed.
+    void leaveState();
 };

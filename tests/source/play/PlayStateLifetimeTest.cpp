@@ -248,6 +248,27 @@ TEST_F(PlayStateLifetime, AfterADeathAndARestoreQuittingFreesTheStateItsGridsAnd
     EXPECT_TRUE(weakEnemy.expired()) << "the enemy";
 }
 
+// The program ending in play (the window closed, or the program told to
+// stop) while the player is in the middle of a step: the game ends its
+// state, so the player, its running step tweens and the state that holds
+// them all go.
+TEST_F(PlayStateLifetime, TheProgramEndingInPlayFreesTheStateAndItsPlayer) {
+    auto play = playing();
+    play->endIntro();
+    for (int i = 0; i < 120 && play->TWEENS->_tweens->empty(); ++i) frames(1);
+    ASSERT_FALSE(play->TWEENS->_tweens->empty()) << "a step under way";
+    const std::weak_ptr<PlayState> weakState = play;
+    const std::weak_ptr<Player> player = play->player;
+    const std::weak_ptr<WallGrid> grid = play->solids;
+    play = nullptr;
+    state = nullptr;
+    game->end();
+    EXPECT_EQ(game->_state, nullptr);
+    EXPECT_TRUE(weakState.expired()) << "the play state";
+    EXPECT_TRUE(player.expired()) << "the player";
+    EXPECT_TRUE(grid.expired()) << "the wall grid";
+}
+
 }  // namespace
 
 namespace {
