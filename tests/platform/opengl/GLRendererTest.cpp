@@ -3,11 +3,14 @@
 #include "platform/display/Bitmap.h"
 #include "platform/app/Log.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/CoarseLayer.h"
+#include "platform/display/RenderList.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/opengl/GLOffscreenContext.h"
 #include "platform/software/SoftwareRenderer.h"
 
+#include "tests/platform/display/CoarseLayerScenes.h"
 #include "tests/platform/display/RenderTestScenes.h"
 #include "tests/TestSupport.h"
 
@@ -100,6 +103,48 @@ protected:
 };
 
 }  // namespace
+
+// Game-like frames drawn with the coarse layer (at the grid's resolution,
+// scaled once) and without it: every pixel the same, on OpenGL and OpenGL
+// ES; the layer is used in most of them.
+TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
+    struct Size {
+        int width, height, scale;
+    };
+    const Size sizes[] = {{160, 96, 4}, {240, 144, 8}};
+    const bool was = platform::CoarseLayer::enabled;
+    for (bool es : {false, true}) {
+        for (const auto& size : sizes) {
+            if (!reopen(size.width, size.height, es)) break;
+            int layered = 0;
+            constexpr int SEEDS = 30;
+            for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scale) +
+                             (es ? " (OpenGL ES)" : " (OpenGL)"));
+                rendertest::LayerSceneOptions o;
+                o.width = size.width;
+                o.height = size.height;
+                o.scale = size.scale;
+                auto stage = rendertest::layerScene(seed, o);
+                platform::RenderList list;
+                list.build(*stage);
+                platform::CoarseLayer plan;
+                plan.plan(list, size.width, size.height);
+                if (plan.active()) ++layered;
+                platform::CoarseLayer::enabled = true;
+                _renderer->render(*stage);
+                auto withLayer = _renderer->readPixels();
+                platform::CoarseLayer::enabled = false;
+                _renderer->render(*stage);
+                auto without = _renderer->readPixels();
+                platform::CoarseLayer::enabled = was;
+                std::string report;
+                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+            }
+            EXPECT_GE(layered, SEEDS / 2);
+        }
+    }
+}
 
 TEST_F(GLRendererTest, MatchesTheSoftwareRenderer) {
     struct Case {

@@ -1,0 +1,330 @@
+#include "platform/display/CoarseLayer.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/RenderList.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/software/SoftwareRenderer.h"
+
+#include "tests/platform/display/CoarseLayerScenes.h"
+#include "tests/platform/display/RenderTestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::BitmapData;
+using platform::CoarseLayer;
+using platform::RenderList;
+
+namespace {
+
+// CoarseLayer::enabled for the scope's life.
+class LayerSwitch {
+public:
+    explicit LayerSwitch(bool on) : _was(CoarseLayer::enabled) { CoarseLayer::enabled = on; }
+    ~LayerSwitch() { CoarseLayer::enabled = _was; }
+    LayerSwitch(const LayerSwitch&) = delete;
+    LayerSwitch& operator=(const LayerSwitch&) = delete;
+
+private:
+    bool _was;
+};
+
+// A stage of 96 x 64 with a canvas scaled 4 times (24 x 16 game pixels),
+// clipped to the stage.
+struct Scene {
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<platform::Sprite> canvas;
+};
+
+Scene scene4(std::uint32_t background = 0x000000) {
+    Scene s;
+    s.stage = lang::make<platform::Stage>(96, 64);
+    s.stage->color = background;
+    auto view = lang::make<platform::Sprite>();
+    view->setScrollRect(platform::Rectangle(0, 0, 96, 64));
+    s.canvas = lang::make<platform::Sprite>();
+    s.canvas->setScaleX(4);
+    s.canvas->setScaleY(4);
+    view->addChild(s.canvas);
+    s.stage->addChild(view);
+    return s;
+}
+
+// Quads of `bitmap`'s whole rectangle on `canvas`, one per transform (a, b,
+// c, d, tx, ty in game pixels).
+void addQuads(platform::Sprite& canvas, const std::shared_ptr<BitmapData>& bitmap, const std::vector<double>& transforms) {
+    auto holder = lang::make<platform::Sprite>();
+    auto shader = rendertest::quadShader();
+    shader->bitmap.input = bitmap;
+    const std::size_t n = transforms.size() / 6;
+    shader->parameter("alpha").value = std::vector<double>(n * 4, 1.0);
+    holder->graphics()->beginShaderFill(shader);
+    holder->graphics()->drawQuads({0, 0, static_cast<double>(bitmap->width()), static_cast<double>(bitmap->height())},
+                                  std::vector<int>(n, 0), transforms);
+    canvas.addChild(holder);
+}
+
+struct Planned {
+    RenderList list;
+    CoarseLayer layer;
+};
+
+std::unique_ptr<Planned> plan(const platform::Stage& stage) {
+    auto p = std::make_unique<Planned>();
+    p->list.build(stage);
+    p->layer.plan(p->list, stage.stageWidth(), stage.stageHeight());
+    return p;
+}
+
+// The index of the first batch textured by `bitmap`.
+std::size_t batchOf(const RenderList& list, const std::shared_ptr<BitmapData>& bitmap) {
+    const auto batches = list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        if (batches[i].texture == bitmap) return i;
+    ADD_FAILURE() << "no batch draws that bitmap";
+    return batches.size();
+}
+
+std::shared_ptr<BitmapData> drawSoftware(const platform::Stage& stage, bool layer) {
+    LayerSwitch on(layer);
+    platform::software::SoftwareRenderer r;
+    r.render(stage);
+    return r.readPixels();
+}
+
+int differences(const BitmapData& a, const BitmapData& b, std::string& report) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.getPixel32(x, y) != b.getPixel32(x, y) && ++count <= 4) {
+                char text[80];
+                std::snprintf(text, sizeof text, " (%d,%d) %08X against %08X;", x, y, a.getPixel32(x, y), b.getPixel32(x, y));
+                report += text;
+            }
+    return count;
+}
+
+}  // namespace
+
+TEST(CoarseLayer, TakesWhatLiesOnTheGrid) {
+    auto s = scene4();
+    auto ground = rendertest::groundBitmap();  // 16 x 16, opaque
+    addQuads(*s.canvas, ground, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+    auto p = plan(*s.stage);
+    ASSERT_TRUE(p->layer.active());
+    EXPECT_EQ(p->layer.scale(), 4);
+    EXPECT_EQ(p->layer.originX(), 0);
+    EXPECT_EQ(p->layer.originY(), 0);
+    EXPECT_EQ(p->layer.columns(), 24);
+    EXPECT_EQ(p->layer.rows(), 16);
+    EXPECT_EQ(p->layer.region(), (RenderList::Clip{0, 0, 96, 64}));
+    EXPECT_EQ(p->layer.share(batchOf(p->list, ground)), CoarseLayer::Share::ALL);
+}
+
+// Where the grid lies and what is on it, for pictures at whole game pixels,
+// a quarter of one off (one device pixel), and half a device pixel off
+// (pixel centres on the edges: no grid).
+TEST(CoarseLayer, FindsTheGridOfTheMostArea) {
+    struct Case {
+        const char* label;
+        double x, y;  // game pixels
+        bool active;
+        int originX, originY;
+    };
+    const Case cases[] = {
+        {"whole game pixels", 0, 0, true, 0, 0},
+        {"a quarter across", 0.25, 0, true, -3, 0},
+        {"three quarters down", 0, 0.75, true, 0, -1},
+        {"half a device pixel across", 0.125, 0, false, 0, 0},
+        {"three eighths down", 0, 0.375, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto s = scene4();
+        auto ground = rendertest::groundBitmap();
+        std::vector<double> transforms;
+        for (double x = -16; x < 32; x += 16)
+            for (double y = -16; y < 32; y += 16) transforms.insert(transforms.end(), {1, 0, 0, 1, x + c.x, y + c.y});
+        addQuads(*s.canvas, ground, transforms);
+        auto p = plan(*s.stage);
+        EXPECT_EQ(p->layer.active(), c.active);
+        if (!c.active) continue;
+        EXPECT_EQ(p->layer.originX(), c.originX);
+        EXPECT_EQ(p->layer.originY(), c.originY);
+        // The cells cover the whole region.
+        EXPECT_GE(p->layer.originX() + p->layer.columns() * 4, 96);
+        EXPECT_GE(p->layer.originY() + p->layer.rows() * 4, 64);
+    }
+}
+
+// What stays at the device's resolution: pictures off the grid, turned or
+// scaled by other than the grid's scale, smoothed, or blended by a mode
+// that reads what is below; and a picture on the grid that something drawn
+// at the device's resolution before it shows through.
+TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
+    struct Case {
+        const char* label;
+        std::function<void(platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor)> add;
+        CoarseLayer::Share share;
+    };
+    auto quad = [](std::vector<double> t) {
+        return [t](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) { addQuads(canvas, decor, t); };
+    };
+    const Case cases[] = {
+        {"on the grid", quad({1, 0, 0, 1, 5, 3}), CoarseLayer::Share::ALL},
+        {"flipped on the grid", quad({-1, 0, 0, 1, 13, 3}), CoarseLayer::Share::ALL},
+        {"turned a quarter on the grid", quad({0, 1, -1, 0, 13, 3}), CoarseLayer::Share::ALL},
+        {"between game pixels", quad({1, 0, 0, 1, 5.3, 3}), CoarseLayer::Share::NONE},
+        {"turned", quad({0.8, 0.6, -0.6, 0.8, 5, 3}), CoarseLayer::Share::NONE},
+        {"twice as large", quad({2, 0, 0, 2, 5, 3}), CoarseLayer::Share::NONE},
+        {"smoothed",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto b = lang::make<platform::Bitmap>(decor, true);
+             b->setX(5);
+             canvas.addChild(b);
+         },
+         CoarseLayer::Share::NONE},
+        {"a mode that reads below",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto b = lang::make<platform::Bitmap>(decor);
+             b->setX(5);
+             b->setBlendMode(platform::BlendMode::DIFFERENCE);
+             canvas.addChild(b);
+         },
+         CoarseLayer::Share::NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto s = scene4();
+        addQuads(*s.canvas, rendertest::groundBitmap(), {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+        auto decor = rendertest::decorBitmap();
+        c.add(*s.canvas, decor);
+        auto p = plan(*s.stage);
+        ASSERT_TRUE(p->layer.active());
+        EXPECT_EQ(p->layer.share(batchOf(p->list, decor)), c.share);
+    }
+}
+
+TEST(CoarseLayer, KeepsDrawingOrderAgainstWhatStaysAtDeviceResolution) {
+    struct Case {
+        const char* label;
+        double turnedX;     // game pixels, where a turned picture stands
+        bool laterInLayer;  // the picture on the grid drawn after it
+    };
+    const Case cases[] = {
+        {"under its opaque texels", 5, false},
+        // Over its transparent blocks, the turned picture shows through.
+        {"under its transparent texels", 13.4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto s = scene4();
+        addQuads(*s.canvas, rendertest::groundBitmap(), {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+        addQuads(*s.canvas, rendertest::paletteBitmap(), {0.8, 0.6, -0.6, 0.8, c.turnedX, 6});
+        // 32 x 24, opaque in its first 8 columns of texels, transparent in
+        // the others.
+        auto framed = lang::make<BitmapData>(32, 24, true, 0xFF00FF00u);
+        framed->fillRect(platform::Rectangle(8, 0, 24, 24), 0);
+        addQuads(*s.canvas, framed, {1, 0, 0, 1, 0, 0});
+        auto p = plan(*s.stage);
+        ASSERT_TRUE(p->layer.active());
+        EXPECT_EQ(p->layer.inLayer(batchOf(p->list, framed), 0), c.laterInLayer);
+        // Whatever the plan, the picture is the one drawn in order.
+        std::string report;
+        EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+    }
+}
+
+TEST(CoarseLayer, IsNotWorthItForLittleOnTheGrid) {
+    auto s = scene4();
+    addQuads(*s.canvas, rendertest::decorBitmap(), {1, 0, 0, 1, 2, 2});
+    EXPECT_FALSE(plan(*s.stage)->layer.active());
+}
+
+TEST(CoarseLayer, PlansNothingWhileSwitchedOff) {
+    auto s = scene4();
+    addQuads(*s.canvas, rendertest::groundBitmap(), {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+    LayerSwitch off(false);
+    auto p = plan(*s.stage);
+    EXPECT_FALSE(p->layer.active());
+    EXPECT_TRUE(p->layer.parts(0, 0).empty());
+}
+
+TEST(CoarseLayer, ItsRegionIsTheCameraClip) {
+    auto stage = lang::make<platform::Stage>(100, 70);
+    auto view = lang::make<platform::Sprite>();
+    view->setScrollRect(platform::Rectangle(0, 0, 80, 48));
+    view->setX(10);
+    view->setY(11);
+    auto canvas = lang::make<platform::Sprite>();
+    canvas->setScaleX(4);
+    canvas->setScaleY(4);
+    view->addChild(canvas);
+    stage->addChild(view);
+    addQuads(*canvas, rendertest::groundBitmap(), {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+    auto p = plan(*stage);
+    ASSERT_TRUE(p->layer.active());
+    EXPECT_EQ(p->layer.region(), (RenderList::Clip{10, 11, 90, 59}));
+    // Cells start on the picture's lines: x 10 is a line, y 11 is one too
+    // (the canvas stands at the clip's corner).
+    EXPECT_EQ(p->layer.originX(), 10);
+    EXPECT_EQ(p->layer.originY(), 11);
+}
+
+// A large picture off the grid is cut along its blocks: the transparent
+// ones are left out, the others drawn; none of it in the layer.
+TEST(CoarseLayer, CutsALargePictureOffTheGridAroundItsTransparentBlocks) {
+    auto s = scene4();
+    addQuads(*s.canvas, rendertest::groundBitmap(), {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+    auto frame = rendertest::vignetteBitmap(64, 48);  // 12-texel rim, transparent inside
+    addQuads(*s.canvas, frame, {1, 0, 0, 1, -30.25, -26});
+    auto p = plan(*s.stage);
+    ASSERT_TRUE(p->layer.active());
+    const std::size_t batch = batchOf(p->list, frame);
+    const auto parts = p->layer.parts(batch, 0);
+    ASSERT_FALSE(parts.empty());
+    // Within the stage the frame shows texels 30..54 across and 26..42
+    // down: only its right and bottom rims draw something there, in
+    // blocks from 48 across and 32 down.
+    for (const auto& part : parts) {
+        EXPECT_FALSE(part.inLayer);
+        const float u0 = std::min({part.corners.u[0], part.corners.u[2]}) * 64, v0 = std::min({part.corners.v[0], part.corners.v[2]}) * 48;
+        const float u1 = std::max({part.corners.u[0], part.corners.u[2]}) * 64, v1 = std::max({part.corners.v[0], part.corners.v[2]}) * 48;
+        EXPECT_TRUE(u0 >= 48 || v0 >= 32) << "a part over the transparent middle: " << u0 << "," << v0;
+    }
+    std::string report;
+    EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+}
+
+// Random game-like frames: drawn with the layer and without it, every
+// pixel the same; the layer is used in most of them.
+TEST(CoarseLayer, SoftwareFramesAreTheSameWithTheLayer) {
+    struct Size {
+        int width, height, scale;
+    };
+    const Size sizes[] = {{160, 96, 4}, {240, 144, 8}, {120, 72, 3}, {182, 102, 5}};
+    for (const auto& size : sizes) {
+        int layered = 0;
+        constexpr int SEEDS = 60;
+        for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scale));
+            rendertest::LayerSceneOptions o;
+            o.width = size.width;
+            o.height = size.height;
+            o.scale = size.scale;
+            auto stage = rendertest::layerScene(seed, o);
+            if (plan(*stage)->layer.active()) ++layered;
+            std::string report;
+            EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report), 0) << report;
+        }
+        EXPECT_GE(layered, SEEDS / 2) << "scale " << size.scale;
+    }
+}
