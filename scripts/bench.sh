@@ -12,9 +12,12 @@
 # frame time of 2,000 crawlers walking a level-sized wall grid with their
 # tweens. The play benchmark prints the play state's set-up, region entry
 # and frame times on a full-size level beside the player crawling alone.
+# The play-frame benchmark prints the CPU time of a frame in play on the
+# real level in the program's window through both renderers, beside the
+# frames drawn at the window's resolution throughout.
 # Installs what is missing first. Results also go to
 # build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv,
-# build-bench/actors.csv and build-bench/play.csv.
+# build-bench/actors.csv, build-bench/play.csv and build-bench/play_frames.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +31,7 @@ source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench
+cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench play_frame_bench
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
@@ -42,3 +45,5 @@ echo "== enemy benchmark"
 ./bench/enemy_bench
 echo "== play benchmark"
 ./bench/play_bench
+echo "== play-frame benchmark"
+./bench/play_frame_bench

@@ -468,7 +468,7 @@ bool CoarseLayer::cut(const RenderList::Batch& b, std::size_t q, std::size_t pri
         double bx0, by0, bx1, by1;
         m.deviceBox(run.ua, run.va, run.ub, run.vb, bx0, by0, bx1, by1);
         const bool inLayer = mappedOnGrid && !occupied(static_cast<float>(bx0), static_cast<float>(by0),
-                                                       static_cast<float>(bx1), static_cast<float>(by1), &b, &r);
+                                                       static_cast<float>(bx1), static_cast<float>(by1), b, r);
         mappedPart(run.ua, run.va, run.ub, run.vb, inLayer);
         if (inLayer)
             layerArea += areaInClip(bx0, by0, bx1, by1, _region);
@@ -506,19 +506,18 @@ bool CoarseLayer::occupancyCells(float x0, float y0, float x1, float y1, int& c0
     return c0 <= c1 && r0 <= r1;
 }
 
-bool CoarseLayer::occupied(float x0, float y0, float x1, float y1, const RenderList::Batch* b, const Rect* r) {
+bool CoarseLayer::occupied(float x0, float y0, float x1, float y1, const RenderList::Batch& b, const Rect& r) {
     if (!_anyOccupied) return false;
     int c0, r0, c1, r1;
     if (!occupancyCells(x0, y0, x1, y1, c0, r0, c1, r1)) return false;
     for (int row = r0; row <= r1; ++row)
         for (int column = c0; column <= c1; ++column) {
             if (!_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + column]) continue;
-            if (!b || !r) return true;
             const double cx0 = std::max<double>(x0, column * LAYER_OCCUPANCY_CELL);
             const double cy0 = std::max<double>(y0, row * LAYER_OCCUPANCY_CELL);
             const double cx1 = std::min<double>(x1, (column + 1) * LAYER_OCCUPANCY_CELL);
             const double cy1 = std::min<double>(y1, (row + 1) * LAYER_OCCUPANCY_CELL);
-            if (cx0 < cx1 && cy0 < cy1 && !drawsNothing(*b, *r, cx0, cy0, cx1, cy1)) return true;
+            if (cx0 < cx1 && cy0 < cy1 && !drawsNothing(b, r, cx0, cy0, cx1, cy1)) return true;
         }
     return false;
 }
@@ -672,7 +671,7 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
             }
             const Rect* rect = isRect ? &r : nullptr;
             const bool even = isRect && evenlyShaded(b, q, span);
-            if (layerBatch && even && onGrid(r, _grid, _region) && !occupied(x0, y0, x1, y1, &b, rect)) {
+            if (layerBatch && even && onGrid(r, _grid, _region) && !occupied(x0, y0, x1, y1, b, r)) {
                 std::fill_n(&_flags[p.first + q], span, LAYER);
                 anyLayer = true;
                 layerArea += areaInClip(x0, y0, x1, y1, _region);

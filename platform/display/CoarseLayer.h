@@ -204,10 +204,10 @@ private:
 
     // The occupancy grid: device boxes drawn at device resolution so far.
     void clearOccupancy(int width, int height);
-    // Whether a primitive with that box, drawn at device resolution before
-    // it, would show under or over it; a textured rectangle `r` of batch
-    // `b` is looked at cell by cell (null: the whole box counts).
-    bool occupied(float x0, float y0, float x1, float y1, const RenderList::Batch* b, const Rect* r);
+    // Whether something drawn at device resolution before rectangle `r` of
+    // batch `b` (its box x0, y0, x1, y1) would show under or over it: an
+    // occupied cell counts unless the rectangle's texels there draw nothing.
+    bool occupied(float x0, float y0, float x1, float y1, const RenderList::Batch& b, const Rect& r);
     void occupy(float x0, float y0, float x1, float y1, const RenderList::Batch* b, const Rect* r);
     void occupyBox(float x0, float y0, float x1, float y1);
     // Occupancy cells touched by a device box, clamped to the device;

@@ -455,6 +455,10 @@ void GLRenderer::Impl::render(const Stage& stage) {
     if (_layerTarget.valid() && _viewWidth == _stageWidth && _viewHeight == _stageHeight) {
         _layer.plan(_list, _stageWidth, _stageHeight);
         layered = _layer.active() && drawLayer(stage.color);
+    } else {
+        // No plan for this frame: the last frame's (its cut pictures) must
+        // not be applied to this one's batches.
+        _layer.plan(_list, 0, 0);
     }
 
     _gl.glViewport(0, 0, _viewWidth, _viewHeight);

@@ -164,7 +164,7 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
     auto picture = lang::make<platform::Bitmap>(decorBitmap());
     picture->setX(between(0, static_cast<int>(gameW) - 8) + (chance(0.5) ? worldX : 0.25));
     picture->setY(between(0, static_cast<int>(gameH) - 8) + worldY);
-    picture->setSmoothing(chance(0.2));
+    picture->smoothing = chance(0.2);
     canvas->addChild(picture);
     // The frame around the view, at a place of its own.
     if (chance(0.7)) {

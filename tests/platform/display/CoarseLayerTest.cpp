@@ -3,6 +3,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/GraphicsShader.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -37,19 +38,19 @@ private:
     bool _was;
 };
 
-// A stage of 96 x 64 with a canvas scaled 4 times (24 x 16 game pixels),
-// clipped to the stage.
+// A stage of 96 x 64 (or another size) with a canvas scaled 4 times (24 x
+// 16 game pixels), clipped to the stage.
 struct Scene {
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<platform::Sprite> canvas;
 };
 
-Scene scene4(std::uint32_t background = 0x000000) {
+Scene scene4(int width = 96, int height = 64) {
     Scene s;
-    s.stage = lang::make<platform::Stage>(96, 64);
-    s.stage->color = background;
+    s.stage = lang::make<platform::Stage>(width, height);
+    s.stage->color = 0x000000;
     auto view = lang::make<platform::Sprite>();
-    view->setScrollRect(platform::Rectangle(0, 0, 96, 64));
+    view->setScrollRect(platform::Rectangle(0, 0, width, height));
     s.canvas = lang::make<platform::Sprite>();
     s.canvas->setScaleX(4);
     s.canvas->setScaleY(4);
@@ -200,6 +201,56 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
              canvas.addChild(b);
          },
          CoarseLayer::Share::NONE},
+        {"half a texel into its bitmap",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto holder = lang::make<platform::Sprite>();
+             auto shader = rendertest::quadShader();
+             shader->bitmap.input = decor;
+             shader->parameter("alpha").value = {1, 1, 1, 1};
+             holder->graphics()->beginShaderFill(shader);
+             holder->graphics()->drawQuads({0.5, 0, 4, 4}, {}, {1, 0, 0, 1, 5, 3});
+             canvas.addChild(holder);
+         },
+         CoarseLayer::Share::NONE},
+        {"a shader of its own",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto holder = lang::make<platform::Sprite>();
+             auto shader = lang::make<platform::GraphicsShader>();
+             shader->glFragmentSource = "void main(void) { gl_FragColor = vec4(1.0); }\n";
+             shader->bitmap.input = decor;
+             holder->graphics()->beginShaderFill(shader);
+             holder->graphics()->drawQuads({0, 0, 8, 8}, {}, {1, 0, 0, 1, 5, 3});
+             canvas.addChild(holder);
+         },
+         CoarseLayer::Share::NONE},
+        {"two triangles that are no rectangle",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
+             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 11, 9, 15}, {0, 1, 2, 0, 3, 4},
+                                               {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 1});
+             canvas.addChild(holder);
+         },
+         CoarseLayer::Share::NONE},
+        {"a rectangle of two triangles mapped unevenly",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
+             // The far corner takes texel 4 across instead of 8.
+             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 11}, {0, 1, 2, 0, 2, 3},
+                                               {0, 0, 1, 0, 0.5, 1, 0, 1});
+             canvas.addChild(holder);
+         },
+         CoarseLayer::Share::NONE},
+        {"a rectangle of two triangles on the grid",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
+             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 11}, {0, 1, 2, 0, 2, 3},
+                                               {0, 0, 1, 0, 1, 1, 0, 1});
+             canvas.addChild(holder);
+         },
+         CoarseLayer::Share::ALL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -213,31 +264,98 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
     }
 }
 
+// Something drawn at the device's resolution before a picture on the grid
+// keeps the picture out of the layer wherever it would show through it:
+// under the picture's drawn texels (not its transparent ones), under a
+// solid fill, under the repeated part of a repeating fill, under the
+// lower part of a triangle. Whatever the plan, the frame is the one drawn
+// in order.
 TEST(CoarseLayer, KeepsDrawingOrderAgainstWhatStaysAtDeviceResolution) {
+    using Add = std::function<void(platform::Sprite& canvas)>;
+    auto turned = [](double x, double y) -> Add {
+        return [x, y](platform::Sprite& canvas) {
+            addQuads(canvas, rendertest::paletteBitmap(), {0.8, 0.6, -0.6, 0.8, x, y});
+        };
+    };
+    // 32 x 24, opaque in its first 8 columns of texels, transparent in
+    // the others.
+    auto framed = [](platform::Sprite& canvas) {
+        auto bitmap = lang::make<BitmapData>(32, 24, true, 0xFF00FF00u);
+        bitmap->fillRect(platform::Rectangle(8, 0, 24, 24), 0);
+        addQuads(canvas, bitmap, {1, 0, 0, 1, 0, 0});
+    };
+    auto solid = [](platform::Sprite& canvas) {
+        auto holder = lang::make<platform::Sprite>();
+        holder->graphics()->beginFill(0x3366CC);
+        holder->graphics()->drawRect(2, 2, 10, 8);
+        canvas.addChild(holder);
+    };
+    auto tile = [](double x, double y) -> Add {
+        return [x, y](platform::Sprite& canvas) { addQuads(canvas, rendertest::decorBitmap(), {1, 0, 0, 1, x, y}); };
+    };
     struct Case {
         const char* label;
-        double turnedX;     // game pixels, where a turned picture stands
-        bool laterInLayer;  // the picture on the grid drawn after it
+        Add earlier;
+        Add later;
+        bool laterInLayer;
     };
     const Case cases[] = {
-        {"under its opaque texels", 5, false},
-        // Over its transparent blocks, the turned picture shows through.
-        {"under its transparent texels", 13.4, true},
+        {"a turned picture under drawn texels", turned(5, 6), framed, false},
+        // Over transparent blocks, the turned picture shows through.
+        {"a turned picture under transparent texels", turned(13.4, 6), framed, true},
+        {"a turned picture under a solid fill", turned(5, 4), solid, false},
+        {"a turned picture away from a solid fill", turned(18, 4), solid, true},
+        // A large repeating fill smoothed (so at the device's resolution),
+        // its bitmap one and a half times across: the picture lies on the
+        // repeat.
+        {"the repeated part of a repeating fill",
+         [](platform::Sprite& canvas) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginBitmapFill(rendertest::groundBitmap(), std::nullopt, true, true);
+             holder->graphics()->drawTriangles({0, 0, 48, 0, 48, 32, 0, 32}, {0, 1, 2, 0, 2, 3},
+                                               {0, 0, 1.5, 0, 1.5, 1, 0, 1});
+             canvas.addChild(holder);
+         },
+         tile(36, 4), false},
+        // One triangle (no rectangle) from row 1 down to row 12: a picture
+        // over its lowest part, or over its top edge.
+        {"the top of a triangle",
+         [](platform::Sprite& canvas) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginFill(0xFFCC00);
+             holder->graphics()->moveTo(2, 1);
+             holder->graphics()->lineTo(8, 1);
+             holder->graphics()->lineTo(4, 12);
+             holder->graphics()->endFill();
+             canvas.addChild(holder);
+         },
+         tile(6, -6), false},
+        {"the lower part of a triangle",
+         [](platform::Sprite& canvas) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginFill(0xFFCC00);
+             holder->graphics()->moveTo(2, 1);
+             holder->graphics()->lineTo(8, 1);
+             holder->graphics()->lineTo(4, 12);
+             holder->graphics()->endFill();
+             canvas.addChild(holder);
+         },
+         tile(1, 9), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto s = scene4();
-        addQuads(*s.canvas, rendertest::groundBitmap(), {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
-        addQuads(*s.canvas, rendertest::paletteBitmap(), {0.8, 0.6, -0.6, 0.8, c.turnedX, 6});
-        // 32 x 24, opaque in its first 8 columns of texels, transparent in
-        // the others.
-        auto framed = lang::make<BitmapData>(32, 24, true, 0xFF00FF00u);
-        framed->fillRect(platform::Rectangle(8, 0, 24, 24), 0);
-        addQuads(*s.canvas, framed, {1, 0, 0, 1, 0, 0});
+        // 48 x 32 game pixels, large enough for the fill to be looked at
+        // block by block.
+        auto s = scene4(192, 128);
+        addQuads(*s.canvas, rendertest::groundBitmap(),
+                 {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0, 1, 0, 0, 1, 32, 0, 1, 0, 0, 1, 0, 16, 1, 0, 0, 1, 16, 16, 1, 0, 0, 1, 32, 16});
+        c.earlier(*s.canvas);
+        c.later(*s.canvas);
         auto p = plan(*s.stage);
         ASSERT_TRUE(p->layer.active());
-        EXPECT_EQ(p->layer.inLayer(batchOf(p->list, framed), 0), c.laterInLayer);
-        // Whatever the plan, the picture is the one drawn in order.
+        // The later picture is the last batch.
+        const std::size_t last = p->list.batches().size() - 1;
+        EXPECT_EQ(p->layer.share(last), c.laterInLayer ? CoarseLayer::Share::ALL : CoarseLayer::Share::NONE);
         std::string report;
         EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
     }
@@ -326,5 +444,29 @@ TEST(CoarseLayer, SoftwareFramesAreTheSameWithTheLayer) {
             EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report), 0) << report;
         }
         EXPECT_GE(layered, SEEDS / 2) << "scale " << size.scale;
+    }
+}
+
+// One software renderer drawing a stage resized between frames (larger,
+// smaller, another scale): each frame is the one drawn without the layer.
+TEST(CoarseLayer, SoftwareFramesOfChangingSizesAreTheSameWithTheLayer) {
+    struct Size {
+        int width, height, scale;
+    };
+    const Size sizes[] = {{160, 96, 4}, {120, 72, 3}, {240, 144, 8}, {96, 54, 2}, {182, 102, 5}};
+    LayerSwitch on(true);
+    platform::software::SoftwareRenderer r;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        const Size& size = sizes[seed % std::size(sizes)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height));
+        rendertest::LayerSceneOptions o;
+        o.width = size.width;
+        o.height = size.height;
+        o.scale = size.scale;
+        auto stage = rendertest::layerScene(seed, o);
+        r.render(*stage);
+        std::string report;
+        EXPECT_EQ(differences(*r.readPixels(), *drawSoftware(*stage, false), report), 0) << report;
     }
 }
