@@ -242,6 +242,18 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
              canvas.addChild(holder);
          },
          CoarseLayer::Share::NONE},
+        // Each triangle maps evenly on its own, but the far corner they
+        // share takes texels half a texel apart in the two (the first
+        // triangle's off, the second's on the grid).
+        {"two triangles that disagree at a shared corner",
+         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+             auto holder = lang::make<platform::Sprite>();
+             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
+             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 3, 13, 11, 5, 11}, {0, 1, 2, 3, 4, 5},
+                                               {0, 0, 1, 0, 0.9375, 1, 0, 0, 1, 1, 0, 1});
+             canvas.addChild(holder);
+         },
+         CoarseLayer::Share::NONE},
         {"a rectangle of two triangles on the grid",
          [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
              auto holder = lang::make<platform::Sprite>();

@@ -146,6 +146,31 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
     }
 }
 
+// A frame on the grid is drawn at the grid's resolution and scaled once:
+// a draw for its batch (into the layer) and one for the scaling, where
+// without the layer the batch is one draw onto the window; the same
+// picture either way.
+TEST_F(GLRendererTest, DrawsAFrameOnTheGridAtItsResolutionAndScalesItOnce) {
+    ASSERT_TRUE(reopen(96, 64, false));
+    auto stage = lang::make<platform::Stage>(96, 64);
+    // Two 16 x 16 pictures scaled 4 times, side by side from the corner.
+    stage->addChild(rendertest::quadSprite(rendertest::groundBitmap(), {0, 0, 16, 0}, 1, 4));
+    const bool was = platform::CoarseLayer::enabled;
+    platform::CoarseLayer::enabled = true;
+    _renderer->render(*stage);
+    const int layeredDraws = _renderer->drawCalls();
+    auto withLayer = _renderer->readPixels();
+    platform::CoarseLayer::enabled = false;
+    _renderer->render(*stage);
+    const int draws = _renderer->drawCalls();
+    auto without = _renderer->readPixels();
+    platform::CoarseLayer::enabled = was;
+    EXPECT_EQ(layeredDraws, 2);
+    EXPECT_EQ(draws, 1);
+    std::string report;
+    EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+}
+
 // A stage resized between frames on one renderer: frames of the window's
 // size are drawn with the layer, smaller ones (the stage no longer the
 // window's size, as while a resize or a switch to full screen is under
