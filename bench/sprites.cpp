@@ -25,7 +25,7 @@
 // per sprite (growth of the peak from 1,000 to 50,000 sprites). The table
 // also goes to sprites.csv. Targets: engine at most 1.0x the baseline,
 // its own part at most 100 ns a sprite at 10,000, at most 96 bytes uploaded
-// a sprite, no allocation in a steady-state frame, at most 2 KiB a sprite.
+// a sprite, no allocation in a steady-state frame, at most 1 KiB a sprite.
 //
 // Options: `--sizes 64,4` and `--counts 1000,10000` restrict the table,
 // `--repeat N` sets REPEATS; `--sustained` instead searches the largest

@@ -39,6 +39,11 @@ LANG_DEFINE_CLASS(PxSprite, "pxl.PxSprite", [](lang::ClassInfo& c) {
     c.field("offset", &PxSprite::offset);
 })
 
+platform::Point PxSprite::_flashPoint;
+platform::Rectangle PxSprite::_flashRect2;
+const platform::Point PxSprite::_flashPointZero;
+PxMatrix PxSprite::_matrix;
+
 void PxSprite::init(double x_, double y_, const lang::Dynamic& simpleGraphic) {
     Super::init(x_, y_);
     if (PxG::renderTile)
@@ -51,15 +56,11 @@ void PxSprite::init(double x_, double y_, const lang::Dynamic& simpleGraphic) {
 void PxSprite::initVars() {
     Super::initVars();
     _animationAllowed = true;
-    _flashPoint = {};
     _flashRect = {};
-    _flashRect2 = {};
-    _flashPointZero = {};
     offset.setInPlace(0, 0);
     origin.setInPlace(0, 0);
     scale.setInPlace(1, 1);
     _halfSize.setInPlace(0, 0);
-    _matrix.identity();
     colorTransform = platform::ColorTransform();
 }
 
@@ -72,7 +73,6 @@ void PxSprite::destroy() {
     for (auto* point : {&offset, &origin, &scale, &_halfSize}) point->putAndClear();
     if (framePixels) framePixels->dispose();
     framePixels = nullptr;
-    _matrix.identity();
     colorTransform = platform::ColorTransform();
     set_blend(std::nullopt);
     set_frames(nullptr);
@@ -562,6 +562,8 @@ void PxSprite::stamp(const std::shared_ptr<PxSprite>& brush, std::int32_t stampX
     if (isSimpleRenderBlit(nullptr)) {
         _flashPoint.x = stampX + frameX;
         _flashPoint.y = stampY + frameY;
+        _flashRect2.x = 0;
+        _flashRect2.y = 0;
         _flashRect2.width = source->width();
         _flashRect2.height = source->height();
         target.copyPixels(*source, _flashRect2, _flashPoint, nullptr, std::nullopt, true);

@@ -66,10 +66,16 @@ public:
     std::shared_ptr<PxGraphic> _frameGraphic;
     std::int32_t _facingHorizontalMult = 1;
     std::int32_t _facingVerticalMult = 1;
-    platform::Point _flashPoint;
+    // (0, 0, frameWidth, frameHeight).
     platform::Rectangle _flashRect;
-    platform::Rectangle _flashRect2;
-    platform::Point _flashPointZero;
+    // Scratch objects of drawing and stamping, shared by every sprite (all
+    // drawing runs on the one main thread, and each use sets them first):
+    // the destination point of blit copies, the rectangle of stamp, the
+    // constant zero point and the transform.
+    static platform::Point _flashPoint;
+    static platform::Rectangle _flashRect2;
+    static const platform::Point _flashPointZero;
+    static PxMatrix _matrix;
 
     // What is drawn: `frame` itself, or the sprite's own copy of it when it
     // is clipped to `clipRect` or painted into `_frameGraphic`. Never write
@@ -104,8 +110,6 @@ public:
     // frame of the collection.
     bool _frameIsCopy = false;
     platform::ColorTransform colorTransform;
-    // Scratch transform of drawing and stamping.
-    PxMatrix _matrix;
     double _sinAngle = 0;
     double _cosAngle = 1;
 

@@ -125,6 +125,10 @@ void Window::init(const WindowAttributes& attributes) {
         }
     }
     if (!_native->window) {
+        // The software renderer's picture goes to the window's surface as it
+        // is (shared memory on X11): by default SDL would put it through a
+        // texture of its own 2D renderer, a second rasterising of the frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         _native->window = SDL_CreateWindow(a.title.c_str(), x, y, width, height, flags);
         if (!_native->window)
             throw lang::Exception(std::string("window: cannot create the window: ") + SDL_GetError());

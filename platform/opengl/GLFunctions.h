@@ -30,6 +30,7 @@ struct GLFunctions {
     X(glScissor)                                           \
     X(glClearColor)                                     \
     X(glClear)                                               \
+    X(glFlush)                                               \
     X(glBlendFuncSeparate)                       \
     X(glBlendEquationSeparate)               \
     X(glPixelStorei)                                   \
@@ -79,9 +80,23 @@ struct GLFunctions {
     X(glUniform4f)                                       \
     X(glUniformMatrix4fv)
 
+// Framebuffer objects (OpenGL 3, OpenGL ES 2, or the extension): drawing
+// into a texture. Optional: without them the renderer draws every frame at
+// the window's resolution.
+#define QB_GL_FRAMEBUFFER_FUNCTIONS(X) \
+    X(glGenFramebuffers)               \
+    X(glDeleteFramebuffers)            \
+    X(glBindFramebuffer)               \
+    X(glFramebufferTexture2D)          \
+    X(glCheckFramebufferStatus)
+
 #define QB_GL_DECLARE(name) decltype(&::name) name = nullptr;
     QB_GL_FUNCTIONS(QB_GL_DECLARE)
+    QB_GL_FRAMEBUFFER_FUNCTIONS(QB_GL_DECLARE)
 #undef QB_GL_DECLARE
+
+    // Every framebuffer entry point was found.
+    bool framebuffers = false;
 };
 
 }  // namespace platform::opengl

@@ -1,11 +1,13 @@
 #include "platform/opengl/GLRenderer.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/CoarseLayer.h"
 #include "platform/display/GraphicsShader.h"
 #include "platform/app/Log.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Stage.h"
 #include "platform/opengl/GLBuffer.h"
+#include "platform/opengl/GLFramebuffer.h"
 #include "platform/opengl/GLFunctions.h"
 #include "platform/opengl/GLProgram.h"
 #include "platform/opengl/GLStateGuard.h"
@@ -194,6 +196,8 @@ float valueOf(const std::vector<double>* values, std::size_t i) {
 
 // Quads per indexed draw: their vertices must be numbered in 16 bits.
 constexpr std::size_t QUADS_PER_DRAW = 16384;
+// Primitives a batch hands to the driver at a time (see drawBuiltIn).
+constexpr std::size_t PRIMITIVES_PER_PIECE = 4096;
 // Primitives drawn together at most by a blend mode that reads the
 // destination, and the margin (pixels) kept around each one's box.
 constexpr std::size_t PRIMITIVES_PER_RUN = 64;
@@ -246,10 +250,19 @@ struct GLRenderer::Impl {
         int x0, y0, x1, y1;
     };
 
+    // Which primitives drawBatch draws: all of them, those of the coarse
+    // layer (into its target), or the others (at the window's resolution).
+    enum class Pass { ALL, LAYER, WINDOW };
+
     TextureEntry* texture(const std::shared_ptr<BitmapData>& bitmap);
+    // Draws the planned layer into its target; false when the target
+    // cannot be drawn into (the frame is then drawn without it).
+    [[nodiscard]] bool drawLayer(std::uint32_t background);
+    // Scales the layer's target onto its region of the window.
+    void compositeLayer();
     BuiltIn* builtIn(Shade shade, bool repeat, int destination);
     GLProgram* customProgram(const std::string& vertexSource, const std::string& fragmentSource);
-    void drawBatch(const RenderList::Batch& batch);
+    void drawBatch(const RenderList::Batch& batch, std::size_t index);
     // Draws an opaque solid rectangle on whole pixels, in NORMAL mode, as
     // a clear of the pixels it covers (the same pixels, without
     // rasterising); false when the batch is not one.
@@ -286,6 +299,15 @@ struct GLRenderer::Impl {
     std::unordered_map<const BitmapData*, TextureEntry> _textures;
     std::vector<CustomProgram> _programs;
     RenderList _list;
+    // The part of the frame drawn at a coarser resolution, its target,
+    // the pass under way and the batch drawn.
+    CoarseLayer _layer;
+    GLFramebuffer _layerTarget;
+    Pass _pass = Pass::ALL;
+    std::size_t _batchIndex = 0;
+    // Stage pixels to clip coordinates of the target drawn into:
+    // position * xy + zw.
+    std::array<float, 4> _projection{0, 0, 0, 0};
     int _stageWidth = 0, _stageHeight = 0;
     int _viewWidth = 0, _viewHeight = 0;
     int _drawCalls = 0;
@@ -355,6 +377,7 @@ bool GLRenderer::Impl::setUp() {
         _gl.glGetError();
     }
     _destination = GLTexture(_gl);
+    if (_gl.framebuffers) _layerTarget = GLFramebuffer(_gl);
     return true;
 }
 
@@ -424,15 +447,36 @@ void GLRenderer::Impl::render(const Stage& stage) {
     _viewWidth = _stageWidth;
     _viewHeight = _stageHeight;
     if (_window) SDL_GL_GetDrawableSize(_window, &_viewWidth, &_viewHeight);
+    _gl.glActiveTexture(GL_TEXTURE0);
+    _list.build(stage);
+
+    // The layer is planned in stage pixels, which must be the window's.
+    bool layered = false;
+    if (_layerTarget.valid() && _viewWidth == _stageWidth && _viewHeight == _stageHeight) {
+        _layer.plan(_list, _stageWidth, _stageHeight);
+        layered = _layer.active() && drawLayer(stage.color);
+    } else {
+        // No plan for this frame: the last frame's (its cut pictures) must
+        // not be applied to this one's batches.
+        _layer.plan(_list, 0, 0);
+    }
+
     _gl.glViewport(0, 0, _viewWidth, _viewHeight);
     _gl.glDisable(GL_SCISSOR_TEST);
     const std::uint32_t c = stage.color;
     _gl.glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
-    _gl.glClear(GL_COLOR_BUFFER_BIT);
-    _gl.glActiveTexture(GL_TEXTURE0);
-
-    _list.build(stage);
-    for (const auto& b : _list.batches()) drawBatch(b);
+    // The layer replaces its region: only the rest needs the background.
+    const RenderList::Clip view{0, 0, _viewWidth, _viewHeight};
+    if (!layered || !(_layer.region() == view)) _gl.glClear(GL_COLOR_BUFFER_BIT);
+    if (layered) compositeLayer();
+    _projection = {2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight), -1.0f, 1.0f};
+    _pass = layered ? Pass::WINDOW : Pass::ALL;
+    const auto batches = _list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        if (layered && _layer.share(i) == CoarseLayer::Share::ALL) continue;
+        drawBatch(batches[i], i);
+    }
+    _pass = Pass::ALL;
     // The drawing's snapshots and bitmaps are not held past the frame.
     _list.clear();
 
@@ -518,10 +562,10 @@ void GLRenderer::Impl::setClip(const std::optional<RenderList::Clip>& clip) {
 std::size_t GLRenderer::Impl::stream(const void* data, std::size_t bytes) {
     const std::size_t aligned = (bytes + 15) / 16 * 16;
     if (_vertexOffset + aligned > _vertices.capacity()) {
-        // New storage (the old one may still be read by earlier draws),
-        // large enough for this frame to go on.
+        // New storage (the old one may still be read by earlier draws,
+        // the driver keeps it until they are done), written from its start.
         std::size_t capacity = std::max(_vertices.capacity(), MIN_STREAM_BYTES);
-        while (capacity < _vertexOffset + aligned) capacity += capacity / 2;
+        while (capacity < aligned) capacity += capacity / 2;
         _vertices.upload(nullptr, capacity);
         _vertexOffset = 0;
     }
@@ -676,12 +720,78 @@ bool GLRenderer::Impl::clearRectangle(const RenderList::Batch& b) {
     return true;
 }
 
-void GLRenderer::Impl::drawBatch(const RenderList::Batch& b) {
+bool GLRenderer::Impl::drawLayer(std::uint32_t background) {
+    const GLuint window = GLFramebuffer::bound(_gl);
+    const int columns = _layer.columns(), rows = _layer.rows();
+    if (!_layerTarget.bind(columns, rows)) {
+        GLFramebuffer::bindWindow(_gl, window);
+        return false;
+    }
+    _gl.glViewport(0, 0, columns, rows);
+    _gl.glDisable(GL_SCISSOR_TEST);
+    _gl.glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
+                     (background & 0xFF) / 255.0f, 1.0f);
+    _gl.glClear(GL_COLOR_BUFFER_BIT);
+    // Stage pixels to cells: (x - originX) / scale, then to clip
+    // coordinates with the top row of cells at the top, as on the window.
+    const double k = _layer.scale();
+    _projection = {static_cast<float>(2.0 / (k * columns)), static_cast<float>(-2.0 / (k * rows)),
+                   static_cast<float>(-2.0 * _layer.originX() / (k * columns) - 1.0),
+                   static_cast<float>(2.0 * _layer.originY() / (k * rows) + 1.0)};
+    _pass = Pass::LAYER;
+    const auto batches = _list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        if (_layer.share(i) != CoarseLayer::Share::NONE) drawBatch(batches[i], i);
+    _pass = Pass::ALL;
+    GLFramebuffer::bindWindow(_gl, window);
+    return true;
+}
+
+void GLRenderer::Impl::compositeLayer() {
+    BuiltIn* p = builtIn(Shade::PLAIN, false, 0);
+    if (!p) return;
+    const RenderList::Clip& region = _layer.region();
+    setClip(region);
+    // The region's corners, with the texture coordinates of the cells
+    // under them (texture rows from the bottom, cell rows from the top).
+    const double k = _layer.scale();
+    const double width = k * _layer.columns(), height = k * _layer.rows();
+    auto u = [&](double x) { return static_cast<float>((x - _layer.originX()) / width); };
+    auto v = [&](double y) { return static_cast<float>(1.0 - (y - _layer.originY()) / height); };
+    const float x0 = static_cast<float>(region.x0), x1 = static_cast<float>(region.x1);
+    const float y0 = static_cast<float>(region.y0), y1 = static_cast<float>(region.y1);
+    const float corners[6][4] = {{x0, y0, u(x0), v(y0)}, {x1, y0, u(x1), v(y0)}, {x1, y1, u(x1), v(y1)},
+                                 {x0, y0, u(x0), v(y0)}, {x1, y1, u(x1), v(y1)}, {x0, y1, u(x0), v(y1)}};
+    const std::size_t base = stream(corners, sizeof corners);
+    _gl.glUseProgram(p->program.id());
+    _gl.glUniform4f(p->projection, 2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight),
+                    -1.0f, 1.0f);
+    _gl.glActiveTexture(GL_TEXTURE0);
+    _layerTarget.texture().bind(false);
+    _gl.glUniform1i(p->bitmap, 0);
+    // The layer replaces the region's pixels: it holds the background
+    // below everything it drew.
+    _gl.glDisable(GL_BLEND);
+    setPointers(*p, Shade::PLAIN, base);
+    _gl.glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++_drawCalls;
+    for (GLint location : {p->position, p->uv})
+        if (location >= 0) _gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
+}
+
+void GLRenderer::Impl::drawBatch(const RenderList::Batch& b, std::size_t index) {
     if (b.clip && b.clip->empty()) return;
     if (!b.isQuads() && b.positions.size() < 6) return;
-    setClip(b.clip);
+    _batchIndex = index;
+    // The layer's batches share its region, which the composite clips to.
+    if (_pass == Pass::LAYER)
+        _gl.glDisable(GL_SCISSOR_TEST);
+    else
+        setClip(b.clip);
     if (b.kind == RenderList::FillKind::SOLID) {
-        if (!clearRectangle(b)) drawBuiltIn(b, Shade::SOLID, nullptr, nullptr);
+        // A clear covers window pixels, and only a batch drawn whole.
+        const bool whole = _pass == Pass::ALL || (_pass == Pass::WINDOW && _layer.share(index) == CoarseLayer::Share::NONE);
+        if (!whole || !clearRectangle(b)) drawBuiltIn(b, Shade::SOLID, nullptr, nullptr);
         return;
     }
     TextureEntry* tex = texture(b.texture);
@@ -771,62 +881,36 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
     _runs.clear();
     std::size_t primitives = 0;
     const bool quads = b.isQuads();
-    if (quads) {
-        _vertexData.reserve(b.quads.count * 4 * floats);
-        RenderList::QuadCorners q;
-        for (std::size_t i = 0; i < b.quads.count; ++i) {
-            if (!RenderList::quadCorners(b, i, q)) continue;
-            for (int k = 0; k < 4; ++k) vertex(q.x[k], q.y[k], q.u[k], q.v[k], q.vertex + k);
-            if (destination) {
-                addToRun(primitives, std::min({q.x[0], q.x[1], q.x[2], q.x[3]}), std::min({q.y[0], q.y[1], q.y[2], q.y[3]}),
-                         std::max({q.x[0], q.x[1], q.x[2], q.x[3]}), std::max({q.y[0], q.y[1], q.y[2], q.y[3]}));
-            }
-            ++primitives;
-        }
-    } else {
-        const std::size_t count = b.positions.size() / 6;
-        _vertexData.reserve(count * 3 * floats);
-        for (std::size_t t = 0; t < count; ++t) {
-            for (std::size_t k = t * 3; k < t * 3 + 3; ++k) {
-                const bool textured = shade != Shade::SOLID && k * 2 + 1 < b.uvs.size();
-                vertex(b.positions[k * 2], b.positions[k * 2 + 1], textured ? b.uvs[k * 2] : 0.0f,
-                       textured ? b.uvs[k * 2 + 1] : 0.0f, k < b.sourceVertex.size() ? b.sourceVertex[k] : 0);
-            }
-            if (destination) {
-                const float* xy = &b.positions[t * 6];
-                addToRun(primitives, std::min({xy[0], xy[2], xy[4]}), std::min({xy[1], xy[3], xy[5]}),
-                         std::max({xy[0], xy[2], xy[4]}), std::max({xy[1], xy[3], xy[5]}));
-            }
-            ++primitives;
-        }
-    }
-    if (primitives == 0) return;
-    const std::size_t base = stream(_vertexData.data(), _vertexData.size() * sizeof(float));
-
-    _gl.glUseProgram(p->program.id());
-    const float projection[4] = {2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight),
-                                 -1.0f, 1.0f};
-    _gl.glUniform4f(p->projection, projection[0], projection[1], projection[2], projection[3]);
-    if (shade == Shade::SOLID) {
-        _gl.glUniform4f(p->color, b.color[0], b.color[1], b.color[2], b.color[3]);
-    } else {
-        _gl.glActiveTexture(GL_TEXTURE0);
-        tex->texture.bind(b.smoothing);
-        _gl.glUniform1i(p->bitmap, 0);
-    }
-    // Blending: none where the destination is read by the program, none
-    // either where NORMAL drawing is opaque throughout (the same pixels,
-    // without reading the ones below).
-    const bool opaque = b.blend == BlendMode::NORMAL &&
-                        ((shade == Shade::SOLID && b.color[3] >= 1.0f) || (shade == Shade::PLAIN && tex->opaque));
-    if (destination || opaque)
-        _gl.glDisable(GL_BLEND);
-    else
-        setBlend(b.blend);
-
     const std::size_t vertexBytes = floats * sizeof(float);
-    // Draws primitives [first, first + count): quads through the shared
-    // index buffer, a draw per QUADS_PER_DRAW, or triangles as they are.
+    std::size_t base = 0;
+    bool started = false;
+
+    // The program, its inputs and the blending, set once before the first
+    // draw.
+    auto start = [&] {
+        started = true;
+        _gl.glUseProgram(p->program.id());
+        _gl.glUniform4f(p->projection, _projection[0], _projection[1], _projection[2], _projection[3]);
+        if (shade == Shade::SOLID) {
+            _gl.glUniform4f(p->color, b.color[0], b.color[1], b.color[2], b.color[3]);
+        } else {
+            _gl.glActiveTexture(GL_TEXTURE0);
+            tex->texture.bind(b.smoothing);
+            _gl.glUniform1i(p->bitmap, 0);
+        }
+        // Blending: none where the destination is read by the program, none
+        // either where NORMAL drawing is opaque throughout (the same pixels,
+        // without reading the ones below).
+        const bool opaque = b.blend == BlendMode::NORMAL &&
+                            ((shade == Shade::SOLID && b.color[3] >= 1.0f) || (shade == Shade::PLAIN && tex->opaque));
+        if (destination || opaque)
+            _gl.glDisable(GL_BLEND);
+        else
+            setBlend(b.blend);
+    };
+    // Draws primitives [first, first + count) of the vertices at `base`:
+    // quads through the shared index buffer, a draw per QUADS_PER_DRAW, or
+    // triangles as they are.
     auto draw = [&](std::size_t first, std::size_t count) {
         if (!quads) {
             setPointers(*p, shade, base);
@@ -840,22 +924,82 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
             ++_drawCalls;
             return;
         }
-        for (std::size_t start = first; start < first + count; start += QUADS_PER_DRAW) {
-            const std::size_t n = std::min(QUADS_PER_DRAW, first + count - start);
-            setPointers(*p, shade, base + start * 4 * vertexBytes);
+        bindQuadIndices();
+        for (std::size_t at = first; at < first + count; at += QUADS_PER_DRAW) {
+            const std::size_t n = std::min(QUADS_PER_DRAW, first + count - at);
+            setPointers(*p, shade, base + at * 4 * vertexBytes);
             _gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
             ++_drawCalls;
         }
     };
-    if (quads && !_drawQuads) bindQuadIndices();
-    if (destination) {
-        for (const Run& run : _runs) {
-            copyDestination(run, *p);
-            draw(run.first, run.count);
+    // Draws what has been written and starts over. A large batch goes in
+    // pieces, the driver told to get on with each (`more`): what it keeps
+    // of a draw until the frame is done stays bounded.
+    auto drawWritten = [&](bool more) {
+        if (primitives == 0) return;
+        if (!started) start();
+        base = stream(_vertexData.data(), _vertexData.size() * sizeof(float));
+        if (destination) {
+            for (const Run& run : _runs) {
+                copyDestination(run, *p);
+                draw(run.first, run.count);
+            }
+        } else {
+            draw(0, primitives);
+        }
+        _vertexData.clear();
+        _runs.clear();
+        primitives = 0;
+        if (more) _gl.glFlush();
+    };
+
+    // The primitives of this pass.
+    auto drawn = [this](std::size_t primitive) {
+        return _pass == Pass::ALL || _layer.inLayer(_batchIndex, primitive) == (_pass == Pass::LAYER);
+    };
+    auto emitQuad = [&](const RenderList::QuadCorners& q) {
+        for (int k = 0; k < 4; ++k) vertex(q.x[k], q.y[k], q.u[k], q.v[k], q.vertex + k);
+        if (destination) {
+            addToRun(primitives, std::min({q.x[0], q.x[1], q.x[2], q.x[3]}), std::min({q.y[0], q.y[1], q.y[2], q.y[3]}),
+                     std::max({q.x[0], q.x[1], q.x[2], q.x[3]}), std::max({q.y[0], q.y[1], q.y[2], q.y[3]}));
+        }
+        // Runs of a blend mode that reads the destination stay whole.
+        if (++primitives == PRIMITIVES_PER_PIECE && !destination) drawWritten(true);
+    };
+    if (quads) {
+        _vertexData.reserve(std::min(b.quads.count, PRIMITIVES_PER_PIECE) * 4 * floats);
+        RenderList::QuadCorners q;
+        for (std::size_t i = 0; i < b.quads.count; ++i) {
+            // A cut quad: the parts of this pass.
+            if (const auto cutParts = _layer.parts(_batchIndex, i); !cutParts.empty()) {
+                for (const auto& part : cutParts)
+                    if (_pass == Pass::ALL || part.inLayer == (_pass == Pass::LAYER)) emitQuad(part.corners);
+                continue;
+            }
+            if (!drawn(i)) continue;
+            if (!RenderList::quadCorners(b, i, q)) continue;
+            emitQuad(q);
         }
     } else {
-        draw(0, primitives);
+        const std::size_t count = b.positions.size() / 6;
+        _vertexData.reserve(std::min(count, PRIMITIVES_PER_PIECE) * 3 * floats);
+        for (std::size_t t = 0; t < count; ++t) {
+            if (!drawn(t)) continue;
+            for (std::size_t k = t * 3; k < t * 3 + 3; ++k) {
+                const bool textured = shade != Shade::SOLID && k * 2 + 1 < b.uvs.size();
+                vertex(b.positions[k * 2], b.positions[k * 2 + 1], textured ? b.uvs[k * 2] : 0.0f,
+                       textured ? b.uvs[k * 2 + 1] : 0.0f, k < b.sourceVertex.size() ? b.sourceVertex[k] : 0);
+            }
+            if (destination) {
+                const float* xy = &b.positions[t * 6];
+                addToRun(primitives, std::min({xy[0], xy[2], xy[4]}), std::min({xy[1], xy[3], xy[5]}),
+                         std::max({xy[0], xy[2], xy[4]}), std::max({xy[1], xy[3], xy[5]}));
+            }
+            if (++primitives == PRIMITIVES_PER_PIECE && !destination) drawWritten(true);
+        }
     }
+    drawWritten(false);
+    if (!started) return;
     for (GLint location : {p->position, p->uv, p->alpha, p->multiplier, p->offset})
         if (location >= 0) _gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
 }

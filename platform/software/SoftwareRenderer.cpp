@@ -191,12 +191,30 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 void SoftwareRenderer::render(const Stage& stage) {
     _width = std::max(0, stage.stageWidth());
     _height = std::max(0, stage.stageHeight());
-    _frame.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    _frame.resize(static_cast<std::size_t>(_width) * _height * 4);
     const std::uint8_t bg[4] = {static_cast<std::uint8_t>(stage.color >> 16), static_cast<std::uint8_t>(stage.color >> 8),
                                 static_cast<std::uint8_t>(stage.color), 0xFF};
-    for (std::size_t i = 0; i < _frame.size(); i += 4) std::copy(bg, bg + 4, &_frame[i]);
     _list.build(stage);
-    rasterize(_list, _frame, _width, _height);
+    _layer.plan(_list, _width, _height);
+    const auto batches = _list.batches();
+    if (!_layer.active()) {
+        fill(_frame, _width, 0, 0, _width, _height, bg);
+        rasterize(_list, _frame, _width, _height);
+    } else {
+        // The background where the layer does not replace it, the layer,
+        // then everything else at the frame's resolution.
+        const RenderList::Clip& region = _layer.region();
+        fill(_frame, _width, 0, 0, _width, region.y0, bg);
+        fill(_frame, _width, 0, region.y0, region.x0, region.y1, bg);
+        fill(_frame, _width, region.x1, region.y0, _width, region.y1, bg);
+        fill(_frame, _width, 0, region.y1, _width, _height, bg);
+        drawLayer(bg);
+        compositeLayer();
+        _pass = Pass::DEVICE;
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            if (_layer.share(i) != CoarseLayer::Share::ALL) drawBatch(batches[i], i, _frame, _width, _height);
+        _pass = Pass::ALL;
+    }
     // The drawing's snapshots and bitmaps are not held past the frame.
     _list.clear();
     for (auto it = _textures.begin(); it != _textures.end();) {
@@ -272,7 +290,54 @@ void SoftwareRenderer::drawObject(BitmapData& target, const DisplayObject& sourc
 }
 
 void SoftwareRenderer::rasterize(const RenderList& list, std::vector<std::uint8_t>& frame, int width, int height) {
-    for (const auto& b : list.batches()) drawBatch(b, frame, width, height);
+    const auto batches = list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i) drawBatch(batches[i], i, frame, width, height);
+}
+
+void SoftwareRenderer::fill(std::vector<std::uint8_t>& frame, int width, int x0, int y0, int x1, int y1,
+                            const std::uint8_t (&pixel)[4]) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+    std::uint8_t* first = &frame[(static_cast<std::size_t>(y0) * width + x0) * 4];
+    for (std::size_t i = 0; i < rowBytes; i += 4) std::copy(pixel, pixel + 4, first + i);
+    for (int y = y0 + 1; y < y1; ++y) std::copy(first, first + rowBytes, &frame[(static_cast<std::size_t>(y) * width + x0) * 4]);
+}
+
+void SoftwareRenderer::drawLayer(const std::uint8_t (&background)[4]) {
+    const int columns = _layer.columns(), rows = _layer.rows();
+    _cells.resize(static_cast<std::size_t>(columns) * rows * 4);
+    fill(_cells, columns, 0, 0, columns, rows, background);
+    _pass = Pass::LAYER;
+    const auto batches = _list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        if (_layer.share(i) != CoarseLayer::Share::NONE) drawBatch(batches[i], i, _cells, columns, rows);
+    _pass = Pass::ALL;
+}
+
+void SoftwareRenderer::compositeLayer() {
+    const RenderList::Clip& region = _layer.region();
+    const int k = _layer.scale(), columns = _layer.columns();
+    const std::size_t rowBytes = static_cast<std::size_t>(region.x1 - region.x0) * 4;
+    int lastCellRow = -1;
+    const std::uint8_t* lastRow = nullptr;
+    for (int y = region.y0; y < region.y1; ++y) {
+        std::uint8_t* out = &_frame[(static_cast<std::size_t>(y) * _width + region.x0) * 4];
+        const int cellRow = (y - _layer.originY()) / k;
+        if (cellRow == lastCellRow) {
+            // The same cells as the row above.
+            std::copy(lastRow, lastRow + rowBytes, out);
+            continue;
+        }
+        const std::uint8_t* cells = &_cells[static_cast<std::size_t>(cellRow) * columns * 4];
+        for (int x = region.x0; x < region.x1;) {
+            const int cell = (x - _layer.originX()) / k;
+            const int end = std::min(region.x1, _layer.originX() + (cell + 1) * k);
+            const std::uint8_t* pixel = cells + static_cast<std::size_t>(cell) * 4;
+            for (; x < end; ++x, out += 4) std::copy(pixel, pixel + 4, out);
+        }
+        lastCellRow = cellRow;
+        lastRow = &_frame[(static_cast<std::size_t>(y) * _width + region.x0) * 4];
+    }
 }
 
 const SoftwareRenderer::Texture* SoftwareRenderer::texture(const std::shared_ptr<BitmapData>& bitmap) {
@@ -289,10 +354,11 @@ const SoftwareRenderer::Texture* SoftwareRenderer::texture(const std::shared_ptr
     return &t;
 }
 
-void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::uint8_t>& frame, int width,
-                                 int height) {
+void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, std::vector<std::uint8_t>& frame,
+                                 int width, int height) {
     RenderList::Clip clip{0, 0, width, height};
-    if (b.clip) {
+    // The layer's batches share its region, which the composite clips to.
+    if (b.clip && _pass != Pass::LAYER) {
         clip.x0 = std::max(clip.x0, b.clip->x0);
         clip.y0 = std::max(clip.y0, b.clip->y0);
         clip.x1 = std::min(clip.x1, b.clip->x1);
@@ -450,29 +516,50 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::vector<std::ui
         }
     };
 
+    // The primitives of this pass, and where a device position lies in
+    // the target: itself, or (the layer) in cells.
+    auto drawn = [&](std::size_t primitive) {
+        return _pass == Pass::ALL || _layer.inLayer(index, primitive) == (_pass == Pass::LAYER);
+    };
+    const bool inCells = _pass == Pass::LAYER;
+    const double cellScale = inCells ? 1.0 / _layer.scale() : 1.0;
+    const double cellX = inCells ? _layer.originX() : 0.0, cellY = inCells ? _layer.originY() : 0.0;
+    auto mapX = [&](double x) { return inCells ? (x - cellX) * cellScale : x; };
+    auto mapY = [&](double y) { return inCells ? (y - cellY) * cellScale : y; };
+
+    auto drawQuad = [&](const RenderList::QuadCorners& q) {
+        const ShadeInputs in = b.kind == RenderList::FillKind::SHADER ? shaderInputs(b, q.vertex) : objectIn;
+        for (const auto& corner : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+            const double px[3] = {mapX(q.x[corner[0]]), mapX(q.x[corner[1]]), mapX(q.x[corner[2]])};
+            const double py[3] = {mapY(q.y[corner[0]]), mapY(q.y[corner[1]]), mapY(q.y[corner[2]])};
+            const float uv[3][2] = {{q.u[corner[0]], q.v[corner[0]]},
+                                    {q.u[corner[1]], q.v[corner[1]]},
+                                    {q.u[corner[2]], q.v[corner[2]]}};
+            triangle(px, py, uv, in);
+        }
+    };
     if (b.isQuads()) {
         RenderList::QuadCorners q;
         for (std::size_t i = 0; i < b.quads.count; ++i) {
-            if (!RenderList::quadCorners(b, i, q)) continue;
-            const ShadeInputs in = b.kind == RenderList::FillKind::SHADER ? shaderInputs(b, q.vertex) : objectIn;
-            for (const auto& corner : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-                const double px[3] = {q.x[corner[0]], q.x[corner[1]], q.x[corner[2]]};
-                const double py[3] = {q.y[corner[0]], q.y[corner[1]], q.y[corner[2]]};
-                const float uv[3][2] = {{q.u[corner[0]], q.v[corner[0]]},
-                                        {q.u[corner[1]], q.v[corner[1]]},
-                                        {q.u[corner[2]], q.v[corner[2]]}};
-                triangle(px, py, uv, in);
+            // A cut quad: the parts of this pass.
+            if (const auto cutParts = _layer.parts(index, i); !cutParts.empty()) {
+                for (const auto& part : cutParts)
+                    if (_pass == Pass::ALL || part.inLayer == (_pass == Pass::LAYER)) drawQuad(part.corners);
+                continue;
             }
+            if (!drawn(i)) continue;
+            if (RenderList::quadCorners(b, i, q)) drawQuad(q);
         }
         return;
     }
     const std::size_t vertices = b.positions.size() / 2;
     for (std::size_t t = 0; t + 2 < vertices; t += 3) {
+        if (!drawn(t / 3)) continue;
         double px[3], py[3];
         float uv[3][2] = {};
         for (int k = 0; k < 3; ++k) {
-            px[k] = b.positions[2 * (t + k)];
-            py[k] = b.positions[2 * (t + k) + 1];
+            px[k] = mapX(b.positions[2 * (t + k)]);
+            py[k] = mapY(b.positions[2 * (t + k) + 1]);
             if (b.kind != RenderList::FillKind::SOLID) {
                 uv[k][0] = b.uvs[2 * (t + k)];
                 uv[k][1] = b.uvs[2 * (t + k) + 1];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/CoarseLayer.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
@@ -31,6 +32,10 @@ namespace software {
 // bilinear sampling mixes the four around it, colours are rounded to 8 bits
 // after every blend. Every blend mode is drawn (see blendInto in the
 // source for the premultiplied forms).
+//
+// A frame whose layers lie on a coarse grid (a game drawn in 240x135
+// pixels and shown four times larger) draws that part in cells and scales
+// it once (CoarseLayer), which gives the same picture.
 //
 // Shader fills cannot run GLSL here: a shader that declares the quad-batch
 // switches (`hasTransform`, `hasColorTransform` with per-vertex `alpha`,
@@ -79,8 +84,21 @@ private:
         int width = 0, height = 0;
         std::vector<std::uint8_t> rgba;  // premultiplied
     };
+    // Which primitives drawBatch draws: all, those of the coarse layer
+    // (into its cells), or the others.
+    enum class Pass { ALL, LAYER, DEVICE };
+
     const Texture* texture(const std::shared_ptr<BitmapData>& bitmap);
-    void drawBatch(const RenderList::Batch& batch, std::vector<std::uint8_t>& frame, int width, int height);
+    // Draws the primitives of batch `index` that the pass takes.
+    void drawBatch(const RenderList::Batch& batch, std::size_t index, std::vector<std::uint8_t>& frame, int width,
+                   int height);
+    // Fills the rows [y0, y1) and columns [x0, x1) of a frame with one
+    // premultiplied pixel.
+    static void fill(std::vector<std::uint8_t>& frame, int width, int x0, int y0, int x1, int y1,
+                     const std::uint8_t (&pixel)[4]);
+    // The planned layer drawn into _cells, then scaled onto its region.
+    void drawLayer(const std::uint8_t (&background)[4]);
+    void compositeLayer();
 
     SDL_Window* _window = nullptr;
     int _width = 0;
@@ -88,6 +106,9 @@ private:
     std::vector<std::uint8_t> _frame;
     RenderList _list;
     std::unordered_map<const BitmapData*, Texture> _textures;
+    CoarseLayer _layer;
+    std::vector<std::uint8_t> _cells;
+    Pass _pass = Pass::ALL;
 };
 
 }  // namespace software

@@ -32,11 +32,12 @@
 class PxPointField {
 public:
     // Null until its owner sets it up, as a shared_ptr field would be.
-    PxPointField() : _attached(nullMark()) {}
-    PxPointField(std::nullptr_t) : _attached(nullMark()) {}
-    PxPointField(double x, double y) : _x(x), _y(y) {}
+    PxPointField() : _attached(nullHolder()) {}
+    PxPointField(std::nullptr_t) : _attached(nullHolder()) {}
+    PxPointField(double x, double y) : _attached(nullptr), _x(x), _y(y) {}
+    ~PxPointField() { release(); }
     // Attached to `point`; null when `point` is null.
-    PxPointField(std::shared_ptr<PxPoint> point) { *this = std::move(point); }
+    PxPointField(std::shared_ptr<PxPoint> point) : _attached(nullHolder()) { *this = std::move(point); }
     PxPointField(const PxPointField&) = delete;
     // Shares `other`'s point (made when it has none), as assigning the
     // shared_ptr a field stands for would.
@@ -52,8 +53,8 @@ public:
     // Back in place at (x, y), letting go of any attached point.
     void setInPlace(double x, double y);
 
-    double x() const { return _attached ? _attached->x : _x; }
-    double y() const { return _attached ? _attached->y : _y; }
+    double x() const { return _attached ? _attached->point->x : _x; }
+    double y() const { return _attached ? _attached->point->y : _y; }
     // In place, a plain store here; otherwise through the attached point.
     void set(double x, double y) {
         if (_attached) return setAttached(x, y);
@@ -69,10 +70,10 @@ public:
         _y = value;
     }
 
-    bool isNull() const { return _attached.get() == _nullPoint && _attached; }
+    bool isNull() const { return _attached == nullHolder(); }
     explicit operator bool() const { return !isNull(); }
     // Whether the field reads and writes through a PxPoint.
-    bool isAttached() const { return _attached && _attached.get() != _nullPoint; }
+    bool isAttached() const { return _attached && _attached != nullHolder(); }
 
     // The field's PxPoint, made on first request (see above); null when the
     // field is null.
@@ -94,21 +95,26 @@ public:
     friend bool operator==(const PxPointField& a, std::nullptr_t) { return a.isNull(); }
 
 private:
-    // The value `_attached` holds in the null state: a point of its own that
-    // is never written nor handed out. It tells null apart from in place
-    // without a flag, keeping the field at 32 bytes, and its zero coordinates
-    // are what a null field reads.
-    static const std::shared_ptr<PxPoint>& nullMark();
+    // The owner of an attached point, kept out of the field so that a
+    // field is one pointer and its coordinates (24 bytes): fields are
+    // attached seldom, and most objects never attach any.
+    struct Holder {
+        std::shared_ptr<PxPoint> point;
+    };
+    // The holder of the null state: a point of its own that is never
+    // written nor handed out (its zero coordinates are what a null field
+    // reads). It lives for the whole program.
+    static Holder* nullHolder();
+    // Lets go of an attached point's holder (not the null one).
+    void release();
     // The setters' attached (or null) paths, kept out of line.
     void setAttached(double x, double y);
     void setAttachedX(double value);
     void setAttachedY(double value);
-    // nullMark()'s point, set when the mark is made (before any field can
-    // hold it).
-    static inline const PxPoint* _nullPoint = nullptr;
 
-    // Empty in place, the point when attached, nullMark() when null.
-    mutable std::shared_ptr<PxPoint> _attached;
+    // Null in place, the holder of the point when attached, nullHolder()
+    // when null.
+    mutable Holder* _attached;
     double _x = 0;
     double _y = 0;
 };

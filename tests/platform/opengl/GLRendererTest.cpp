@@ -3,11 +3,14 @@
 #include "platform/display/Bitmap.h"
 #include "platform/app/Log.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/CoarseLayer.h"
+#include "platform/display/RenderList.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/opengl/GLOffscreenContext.h"
 #include "platform/software/SoftwareRenderer.h"
 
+#include "tests/platform/display/CoarseLayerScenes.h"
 #include "tests/platform/display/RenderTestScenes.h"
 #include "tests/TestSupport.h"
 
@@ -100,6 +103,117 @@ protected:
 };
 
 }  // namespace
+
+// Game-like frames drawn with the coarse layer (at the grid's resolution,
+// scaled once) and without it: every pixel the same, on OpenGL and OpenGL
+// ES; the layer is used in most of them.
+TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
+    struct Size {
+        int width, height, scale;
+    };
+    const Size sizes[] = {{160, 96, 4}, {240, 144, 8}};
+    const bool was = platform::CoarseLayer::enabled;
+    for (bool es : {false, true}) {
+        for (const auto& size : sizes) {
+            if (!reopen(size.width, size.height, es)) break;
+            int layered = 0;
+            constexpr int SEEDS = 30;
+            for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scale) +
+                             (es ? " (OpenGL ES)" : " (OpenGL)"));
+                rendertest::LayerSceneOptions o;
+                o.width = size.width;
+                o.height = size.height;
+                o.scale = size.scale;
+                auto stage = rendertest::layerScene(seed, o);
+                platform::RenderList list;
+                list.build(*stage);
+                platform::CoarseLayer plan;
+                plan.plan(list, size.width, size.height);
+                if (plan.active()) ++layered;
+                platform::CoarseLayer::enabled = true;
+                _renderer->render(*stage);
+                auto withLayer = _renderer->readPixels();
+                platform::CoarseLayer::enabled = false;
+                _renderer->render(*stage);
+                auto without = _renderer->readPixels();
+                platform::CoarseLayer::enabled = was;
+                std::string report;
+                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+            }
+            EXPECT_GE(layered, SEEDS / 2);
+        }
+    }
+}
+
+// A frame on the grid is drawn at the grid's resolution and scaled once:
+// a draw for its batch (into the layer) and one for the scaling, where
+// without the layer the batch is one draw onto the window; the same
+// picture either way.
+TEST_F(GLRendererTest, DrawsAFrameOnTheGridAtItsResolutionAndScalesItOnce) {
+    ASSERT_TRUE(reopen(96, 64, false));
+    auto stage = lang::make<platform::Stage>(96, 64);
+    // Two 16 x 16 pictures scaled 4 times, side by side from the corner.
+    stage->addChild(rendertest::quadSprite(rendertest::groundBitmap(), {0, 0, 16, 0}, 1, 4));
+    const bool was = platform::CoarseLayer::enabled;
+    platform::CoarseLayer::enabled = true;
+    _renderer->render(*stage);
+    const int layeredDraws = _renderer->drawCalls();
+    auto withLayer = _renderer->readPixels();
+    platform::CoarseLayer::enabled = false;
+    _renderer->render(*stage);
+    const int draws = _renderer->drawCalls();
+    auto without = _renderer->readPixels();
+    platform::CoarseLayer::enabled = was;
+    EXPECT_EQ(layeredDraws, 2);
+    EXPECT_EQ(draws, 1);
+    std::string report;
+    EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+}
+
+// A stage resized between frames on one renderer: frames of the window's
+// size are drawn with the layer, smaller ones (the stage no longer the
+// window's size, as while a resize or a switch to full screen is under
+// way) without it; each frame is the one drawn without the layer (the same
+// frames drawn first with the layer switched off throughout), nothing of
+// the frame before carried over.
+TEST_F(GLRendererTest, StageSizesChangingBetweenFramesGiveTheSamePictures) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{160, 96}, {120, 72}, {160, 96}, {136, 80}, {160, 96}, {120, 72}};
+    ASSERT_TRUE(reopen(160, 96, false));
+    struct Frame {
+        std::shared_ptr<platform::Stage> stage;
+        std::shared_ptr<BitmapData> expected;
+    };
+    std::vector<Frame> frames;
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        const Size& size = sizes[seed % std::size(sizes)];
+        rendertest::LayerSceneOptions o;
+        o.width = size.width;
+        o.height = size.height;
+        frames.push_back({rendertest::layerScene(seed, o), nullptr});
+    }
+    auto draw = [&](const platform::Stage& stage) {
+        _renderer->render(stage);
+        auto full = _renderer->readPixels();
+        auto part = lang::make<BitmapData>(stage.stageWidth(), stage.stageHeight(), true, 0);
+        part->copyPixels(*full, platform::Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()), platform::Point(0, 0));
+        return part;
+    };
+    const bool was = platform::CoarseLayer::enabled;
+    platform::CoarseLayer::enabled = false;
+    for (auto& frame : frames) frame.expected = draw(*frame.stage);
+    platform::CoarseLayer::enabled = true;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i) + ", " + std::to_string(frames[i].stage->stageWidth()) + "x" +
+                     std::to_string(frames[i].stage->stageHeight()));
+        std::string report;
+        EXPECT_EQ(countDifferences(*draw(*frames[i].stage), *frames[i].expected, 0, report), 0) << report;
+    }
+    platform::CoarseLayer::enabled = was;
+}
 
 TEST_F(GLRendererTest, MatchesTheSoftwareRenderer) {
     struct Case {
@@ -213,6 +327,61 @@ TEST_F(GLRendererTest, UploadsFourCompactVerticesPerQuad) {
             EXPECT_EQ(_renderer->uploadedBytes(), 3 * c.bytesPerQuad);
             EXPECT_EQ(_renderer->drawCalls(), 1);
         }
+    }
+}
+
+// A batch of more primitives than the driver is handed at a time goes in
+// pieces of 4,096: one draw each, every primitive once, the picture the
+// software renderer's. Quads (2 x 2 pictures tiling the stage) and
+// triangles (a solid fill of 1 x 1 squares on every other row of its top
+// quarter).
+TEST_F(GLRendererTest, DrawsALargeBatchInPiecesOfTheSamePicture) {
+    constexpr int W = 256, H = 192;
+    struct Case {
+        const char* label;
+        std::function<std::shared_ptr<platform::Sprite>()> sprite;
+        int draws;
+    };
+    const Case cases[] = {
+        {"12,288 quads",
+         [] {
+             std::vector<double> at;
+             for (int y = 0; y < H; y += 2)
+                 for (int x = 0; x < W; x += 2) at.insert(at.end(), {static_cast<double>(x), static_cast<double>(y)});
+             return rendertest::quadSprite(rendertest::opaqueBitmap(), at, 1);
+         },
+         3},
+        {"12,288 triangles",
+         [] {
+             auto s = lang::make<platform::Sprite>();
+             std::vector<double> vertices;
+             std::vector<int> indices;
+             for (int y = 0; y < H / 8; ++y)
+                 for (int x = 0; x < W; ++x) {
+                     const int first = static_cast<int>(vertices.size() / 2);
+                     vertices.insert(vertices.end(), {static_cast<double>(x), static_cast<double>(y * 2),
+                                                      static_cast<double>(x + 1), static_cast<double>(y * 2),
+                                                      static_cast<double>(x + 1), static_cast<double>(y * 2 + 1),
+                                                      static_cast<double>(x), static_cast<double>(y * 2 + 1)});
+                     indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+                 }
+             s->graphics()->beginFill(0x40C080, 0.75);
+             s->graphics()->drawTriangles(vertices, indices);
+             return s;
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(reopen(W, H, false));
+        auto stage = lang::make<platform::Stage>(W, H);
+        stage->color = 0x203040;
+        stage->addChild(c.sprite());
+        std::shared_ptr<BitmapData> gl, sw;
+        renderBoth(*stage, gl, sw);
+        EXPECT_EQ(_renderer->drawCalls(), c.draws);
+        std::string report;
+        EXPECT_EQ(countDifferences(*gl, *sw, 1, report), 0) << report;
     }
 }
 

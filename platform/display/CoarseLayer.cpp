@@ -1,0 +1,695 @@
+#include "platform/display/CoarseLayer.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/GraphicsShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+bool CoarseLayer::enabled = true;
+
+namespace {
+
+// How far (device pixels) an edge must stay from the middle between two
+// grid lines: the rasterisers round vertex positions (GL to 1/256 of a
+// target pixel, a cell of the layer being `scale` device pixels), and an
+// edge through pixel centres would be decided by that rounding.
+constexpr double LAYER_EDGE_MARGIN = 1.0 / 32;
+// Texel positions closer than this to a whole number count as whole
+// (texture coordinates reach the renderers as floats).
+constexpr double LAYER_TEXEL_TOLERANCE = 1.0 / 512;
+// The texel size may differ from the scale by this much over the whole
+// rectangle (device pixels), so that no texel boundary drifts off its line.
+constexpr double LAYER_DRIFT_TOLERANCE = 1.0 / 64;
+// Occupancy cells, device pixels a side.
+constexpr int LAYER_OCCUPANCY_CELL = 8;
+// Texels a side of the blocks whose transparency and colour are kept per
+// bitmap.
+constexpr int LAYER_OPACITY_BLOCK = 8;
+// Rectangles smaller than this (device pixels) are never cut.
+constexpr double LAYER_CUT_AREA = 128.0 * 128.0;
+// Quads, and triangles in pairs, are the primitives.
+constexpr std::size_t LAYER_TRIANGLE_FLOATS = 6;
+
+// The offset of `e` from the grid line below it, in [0, scale).
+double gridFromLine(double e, int offset, int scale) {
+    const double d = e - offset;
+    return d - std::floor(d / scale) * scale;
+}
+
+// Whether the edge `e` lies within half a device pixel (less the margin)
+// of a line of the grid: every pixel centre on one side of it is on the
+// same side of the line.
+bool gridNearLine(double e, int offset, int scale) {
+    const double d = gridFromLine(e, offset, scale);
+    return d < 0.5 - LAYER_EDGE_MARGIN || d > scale - 0.5 + LAYER_EDGE_MARGIN;
+}
+
+bool texelWhole(double v) { return std::abs(v - std::round(v)) < LAYER_TEXEL_TOLERANCE; }
+
+bool texelSame(double a, double b) { return std::abs(a - b) < LAYER_TEXEL_TOLERANCE; }
+
+// Blend modes that a blend equation expresses: each device pixel of a
+// cell gets the same result from the same source and destination.
+bool layerBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::NORMAL:
+        case BlendMode::ADD:
+        case BlendMode::MULTIPLY:
+        case BlendMode::SCREEN:
+        case BlendMode::SUBTRACT:
+        case BlendMode::ERASE:
+        case BlendMode::ALPHA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A blend mode in which a fully transparent source leaves the destination
+// as it is (every fill gives transparent black for a transparent texel).
+bool transparentIsNothing(BlendMode mode) { return mode != BlendMode::ALPHA; }
+
+RenderList::Clip clipIntersection(const RenderList::Clip& a, const RenderList::Clip& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// The part of a box inside a clip, as an area (0 when they miss).
+double areaInClip(double x0, double y0, double x1, double y1, const RenderList::Clip& clip) {
+    const double w = std::min<double>(x1, clip.x1) - std::max<double>(x0, clip.x0);
+    const double h = std::min<double>(y1, clip.y1) - std::max<double>(y0, clip.y0);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Corners of a box as bits: 1 right, 2 bottom; -1 when a point is on no
+// corner of it.
+int boxCornerOf(float x, float y, float x0, float y0, float x1, float y1) {
+    if ((x != x0 && x != x1) || (y != y0 && y != y1)) return -1;
+    return (x == x1 ? 1 : 0) | (y == y1 ? 2 : 0);
+}
+
+// The texel range of a rectangle and the way back from texels to device
+// pixels (the inverse of its axis-aligned, possibly turned map).
+struct TexelMap {
+    double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    double x0 = 0, y0 = 0, tu0 = 0, tv0 = 0, ux = 0, vx = 0, uy = 0, vy = 0, det = 0;
+
+    bool set(double rx0, double ry0, double rx1, double ry1, const double (&tu)[4], const double (&tv)[4]) {
+        u0 = std::min({tu[0], tu[1], tu[2], tu[3]}), u1 = std::max({tu[0], tu[1], tu[2], tu[3]});
+        v0 = std::min({tv[0], tv[1], tv[2], tv[3]}), v1 = std::max({tv[0], tv[1], tv[2], tv[3]});
+        const double w = rx1 - rx0, h = ry1 - ry0;
+        x0 = rx0, y0 = ry0, tu0 = tu[0], tv0 = tv[0];
+        ux = (tu[1] - tu[0]) / w, vx = (tv[1] - tv[0]) / w;
+        uy = (tu[2] - tu[0]) / h, vy = (tv[2] - tv[0]) / h;
+        det = ux * vy - uy * vx;
+        return u1 > u0 && v1 > v0 && det != 0 && std::isfinite(det);
+    }
+    // Inside the bitmap (a repeating fill reaches beyond it).
+    bool within(const BitmapData& bitmap) const {
+        return u0 > -LAYER_TEXEL_TOLERANCE && v0 > -LAYER_TEXEL_TOLERANCE &&
+               u1 < bitmap.width() + LAYER_TEXEL_TOLERANCE && v1 < bitmap.height() + LAYER_TEXEL_TOLERANCE;
+    }
+    void device(double u, double v, double& x, double& y) const {
+        const double du = u - tu0, dv = v - tv0;
+        x = x0 + (du * vy - dv * uy) / det;
+        y = y0 + (dv * ux - du * vx) / det;
+    }
+    // Narrows the texel range to the texels under the device box (x0, y0,
+    // x1, y1), whole texels, one more on every side; false when none is.
+    bool narrowTo(double bx0, double by0, double bx1, double by1) {
+        double nu0 = 1e300, nv0 = 1e300, nu1 = -1e300, nv1 = -1e300;
+        for (double x : {bx0, bx1})
+            for (double y : {by0, by1}) {
+                const double u = tu0 + (x - x0) * ux + (y - y0) * uy, v = tv0 + (x - x0) * vx + (y - y0) * vy;
+                nu0 = std::min(nu0, u), nu1 = std::max(nu1, u), nv0 = std::min(nv0, v), nv1 = std::max(nv1, v);
+            }
+        u0 = std::max(u0, std::floor(nu0) - 1), u1 = std::min(u1, std::ceil(nu1) + 1);
+        v0 = std::max(v0, std::floor(nv0) - 1), v1 = std::min(v1, std::ceil(nv1) + 1);
+        return u1 > u0 && v1 > v0;
+    }
+    // The device box of the texels [ua, ub) x [va, vb).
+    void deviceBox(double ua, double va, double ub, double vb, double& bx0, double& by0, double& bx1,
+                   double& by1) const {
+        double ax, ay, bx, by;
+        device(ua, va, ax, ay);
+        device(ub, vb, bx, by);
+        bx0 = std::min(ax, bx), bx1 = std::max(ax, bx), by0 = std::min(ay, by), by1 = std::max(ay, by);
+    }
+};
+
+// Calls visit(run) for rectangles of texels that together make up
+// [u0, u1) x [v0, v1), each of blocks of one kind: runs of such blocks
+// along each row of blocks, a run the same as one that ends in the row
+// above joined to it. `open` and `next` are scratch storage.
+template <class Kind, class Visit>
+void forBlockRuns(int columns, int rows, const TexelMap& m, int block, Kind&& kindOf, std::vector<CoarseLayer::Run>& open,
+                  std::vector<CoarseLayer::Run>& next, Visit&& visit) {
+    const int c0 = std::max(0, static_cast<int>(m.u0) / block);
+    const int c1 = std::min(columns - 1, (static_cast<int>(std::ceil(m.u1)) - 1) / block);
+    const int r0 = std::max(0, static_cast<int>(m.v0) / block);
+    const int r1 = std::min(rows - 1, (static_cast<int>(std::ceil(m.v1)) - 1) / block);
+    open.clear();
+    for (int row = r0; row <= r1; ++row) {
+        const double va = std::max(m.v0, static_cast<double>(row * block));
+        const double vb = std::min(m.v1, static_cast<double>((row + 1) * block));
+        next.clear();
+        for (int column = c0; column <= c1;) {
+            const int kind = kindOf(row, column);
+            int end = column;
+            while (end + 1 <= c1 && kindOf(row, end + 1) == kind) ++end;
+            CoarseLayer::Run run{kind, std::max(m.u0, static_cast<double>(column * block)),
+                                 std::min(m.u1, static_cast<double>((end + 1) * block)), va, vb};
+            auto above = std::find_if(open.begin(), open.end(), [&](const CoarseLayer::Run& o) {
+                return o.kind == run.kind && o.ua == run.ua && o.ub == run.ub && o.vb == va;
+            });
+            if (above != open.end()) {
+                run.va = above->va;
+                open.erase(above);
+            }
+            next.push_back(run);
+            column = end + 1;
+        }
+        for (const CoarseLayer::Run& ended : open) visit(ended);
+        open.swap(next);
+    }
+    for (const CoarseLayer::Run& ended : open) visit(ended);
+}
+
+}  // namespace
+
+std::size_t CoarseLayer::primitiveCount(const RenderList::Batch& batch) {
+    return batch.isQuads() ? batch.quads.count : batch.positions.size() / LAYER_TRIANGLE_FLOATS;
+}
+
+bool CoarseLayer::quadShape(const RenderList::Batch& b, std::size_t q, QuadShape& out) {
+    const RenderList::Quads& quads = b.quads;
+    if (!quads.rects || q >= quads.count) return false;
+    std::size_t r = q;
+    if (quads.indices && !quads.indices->empty()) {
+        const int index = (*quads.indices)[q];
+        if (index < 0) return false;
+        r = static_cast<std::size_t>(index);
+    }
+    if (r * 4 + 3 >= quads.rects->size()) return false;
+    double ta = 1, tb = 0, tc = 0, td = 1;
+    if (quads.transformStride == 6) {
+        const double* t = &(*quads.transforms)[q * 6];
+        ta = t[0], tb = t[1], tc = t[2], td = t[3];
+    }
+    // The quad's own matrix, then the drawing object's (as quadCorners).
+    const Matrix& m = quads.matrix;
+    const double a = ta * m.a + tb * m.c, bb = ta * m.b + tb * m.d;
+    const double c = tc * m.a + td * m.c, d = tc * m.b + td * m.d;
+    const double w = (*quads.rects)[r * 4 + 2], h = (*quads.rects)[r * 4 + 3];
+    out.area = std::abs(a * d - bb * c) * w * h;
+    // Whole device pixels a texel, axis-aligned (turned by quarter turns).
+    auto wholeScale = [](double v) { return std::abs(v) >= 2 - 1e-6 && std::abs(std::abs(v) - std::round(std::abs(v))) < 1e-6; };
+    out.whole = (bb == 0 && c == 0 && wholeScale(a) && wholeScale(d)) || (a == 0 && d == 0 && wholeScale(bb) && wholeScale(c));
+    return std::isfinite(out.area);
+}
+
+std::span<const CoarseLayer::Part> CoarseLayer::parts(std::size_t batch, std::size_t q) const {
+    if (flag(batch, q) != CUT) return {};
+    const std::size_t primitive = _batches[batch].first + q;
+    auto it = std::lower_bound(_cuts.begin(), _cuts.end(), primitive,
+                               [](const Cut& c, std::size_t p) { return c.primitive < p; });
+    if (it == _cuts.end() || it->primitive != primitive) return {};
+    return {_parts.data() + it->first, it->count};
+}
+
+bool CoarseLayer::batchTakesPart(const RenderList::Batch& b) {
+    if (!layerBlend(b.blend)) return false;
+    if (b.kind == RenderList::FillKind::SOLID) return true;
+    if (!b.texture || b.texture->width() <= 0 || b.texture->height() <= 0 || b.smoothing) return false;
+    if (b.kind == RenderList::FillKind::SHADER && b.shader && !b.shader->runsQuadBatchProgram() &&
+        (!b.shader->glVertexSource.empty() || !b.shader->glFragmentSource.empty()))
+        return false;
+    return true;
+}
+
+bool CoarseLayer::quadRect(const RenderList::Batch& b, std::size_t q, Rect& out) {
+    RenderList::QuadCorners c;
+    if (!RenderList::quadCorners(b, q, c)) return false;
+    out.x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]});
+    out.x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+    out.y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]});
+    out.y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+    if (!(out.x0 < out.x1 && out.y0 < out.y1)) return false;
+    const double tw = b.texture ? b.texture->width() : 1, th = b.texture ? b.texture->height() : 1;
+    int seen = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int corner = boxCornerOf(c.x[k], c.y[k], out.x0, out.y0, out.x1, out.y1);
+        if (corner < 0 || (seen & (1 << corner))) return false;
+        seen |= 1 << corner;
+        out.tu[corner] = static_cast<double>(c.u[k]) * tw;
+        out.tv[corner] = static_cast<double>(c.v[k]) * th;
+    }
+    out.textured = b.kind != RenderList::FillKind::SOLID;
+    return seen == 0xF;
+}
+
+bool CoarseLayer::triangleRect(const RenderList::Batch& b, std::size_t t, Rect& out) {
+    const std::size_t first = t * LAYER_TRIANGLE_FLOATS;
+    if (first + 2 * LAYER_TRIANGLE_FLOATS > b.positions.size()) return false;
+    const float* xy = &b.positions[first];
+    out.x0 = out.x1 = xy[0];
+    out.y0 = out.y1 = xy[1];
+    for (int i = 1; i < 6; ++i) {
+        out.x0 = std::min(out.x0, xy[2 * i]), out.x1 = std::max(out.x1, xy[2 * i]);
+        out.y0 = std::min(out.y0, xy[2 * i + 1]), out.y1 = std::max(out.y1, xy[2 * i + 1]);
+    }
+    if (!(out.x0 < out.x1 && out.y0 < out.y1)) return false;
+    out.textured = b.kind != RenderList::FillKind::SOLID;
+    const bool hasUV = out.textured && b.uvs.size() >= first + 2 * LAYER_TRIANGLE_FLOATS;
+    if (out.textured && !hasUV) return false;
+    const double tw = b.texture ? b.texture->width() : 1, th = b.texture ? b.texture->height() : 1;
+    // Each triangle has three corners of the box; together all four, and
+    // the two they share lie on a diagonal (their bits differ in both).
+    int corners[2] = {0, 0};
+    bool set[4] = {false, false, false, false};
+    for (int i = 0; i < 6; ++i) {
+        const int corner = boxCornerOf(xy[2 * i], xy[2 * i + 1], out.x0, out.y0, out.x1, out.y1);
+        if (corner < 0 || (corners[i / 3] & (1 << corner))) return false;
+        corners[i / 3] |= 1 << corner;
+        if (!out.textured) continue;
+        const double u = static_cast<double>(b.uvs[first + 2 * i]) * tw;
+        const double v = static_cast<double>(b.uvs[first + 2 * i + 1]) * th;
+        // A corner that both triangles use must take the same texel.
+        if (set[corner] && (!texelSame(out.tu[corner], u) || !texelSame(out.tv[corner], v))) return false;
+        out.tu[corner] = u;
+        out.tv[corner] = v;
+        set[corner] = true;
+    }
+    const int shared = corners[0] & corners[1];
+    return (corners[0] | corners[1]) == 0xF && (shared == 0x9 || shared == 0x6);
+}
+
+bool CoarseLayer::evenlyShaded(const RenderList::Batch& b, std::size_t primitive, std::size_t span) {
+    if (b.kind != RenderList::FillKind::SHADER || !b.shader) return true;
+    // The vertices the primitive's corners take their values from.
+    std::size_t vertices[6];
+    std::size_t n = 0;
+    if (b.isQuads()) {
+        for (std::size_t k = 0; k < 4; ++k) vertices[n++] = primitive * 4 + k;
+    } else {
+        for (std::size_t k = primitive * 3; k < (primitive + span) * 3 && n < 6; ++k) {
+            if (k >= b.sourceVertex.size() || b.sourceVertex[k] < 0) return false;
+            vertices[n++] = static_cast<std::size_t>(b.sourceVertex[k]);
+        }
+    }
+    for (const char* name : {"alpha", "colorMultiplier", "colorOffset"}) {
+        auto it = b.shader->parameters().find(name);
+        if (it == b.shader->parameters().end()) continue;
+        const std::vector<double>& values = it->second.values();
+        const std::size_t width = std::string_view(name) == "alpha" ? 1 : 4;
+        auto value = [&](std::size_t vertex, std::size_t i) {
+            const std::size_t at = vertex * width + i;
+            return at < values.size() ? values[at] : 0.0;
+        };
+        for (std::size_t v = 1; v < n; ++v)
+            for (std::size_t i = 0; i < width; ++i)
+                if (value(vertices[v], i) != value(vertices[0], i)) return false;
+    }
+    return true;
+}
+
+bool CoarseLayer::gridOf(const Rect& r, Grid& out, int minScale) {
+    if (!r.textured) return false;
+    const double w = static_cast<double>(r.x1) - r.x0, h = static_cast<double>(r.y1) - r.y0;
+    // Texel steps along x (corner 0 to 1) and along y (corner 0 to 2); an
+    // affine map gives the same steps at the opposite corner.
+    const double ux = r.tu[1] - r.tu[0], vx = r.tv[1] - r.tv[0];
+    const double uy = r.tu[2] - r.tu[0], vy = r.tv[2] - r.tv[0];
+    if (!texelSame(r.tu[3] - r.tu[2], ux) || !texelSame(r.tv[3] - r.tv[2], vx)) return false;
+    double texelsX = 0, texelsY = 0;
+    if (texelSame(vx, 0) && texelSame(uy, 0)) {
+        texelsX = std::abs(ux), texelsY = std::abs(vy);
+    } else if (texelSame(ux, 0) && texelSame(vy, 0)) {
+        texelsX = std::abs(vx), texelsY = std::abs(uy);
+    } else {
+        return false;
+    }
+    if (!(texelsX >= 1 - LAYER_TEXEL_TOLERANCE && texelsY >= 1 - LAYER_TEXEL_TOLERANCE)) return false;
+    if (!texelWhole(texelsX) || !texelWhole(texelsY) || !texelWhole(r.tu[0]) || !texelWhole(r.tv[0])) return false;
+    texelsX = std::round(texelsX), texelsY = std::round(texelsY);
+    const double kx = w / texelsX, ky = h / texelsY;
+    const double k = std::round(kx);
+    if (!(k >= minScale && k <= 4096) || std::abs(kx - k) * texelsX > LAYER_DRIFT_TOLERANCE ||
+        std::abs(ky - k) * texelsY > LAYER_DRIFT_TOLERANCE)
+        return false;
+    const int scale = static_cast<int>(k);
+    // The grid's offset: the first pixel column the left edge covers.
+    auto offset = [scale](double e) {
+        const double first = std::ceil(e - 0.5);
+        if (!(std::abs(first) < 1e9)) return -1;
+        return static_cast<int>(first - std::floor(first / scale) * scale);
+    };
+    const int ox = offset(r.x0), oy = offset(r.y0);
+    if (ox < 0 || oy < 0) return false;
+    if (!gridNearLine(r.x0, ox, scale) || !gridNearLine(r.x1, ox, scale) || !gridNearLine(r.y0, oy, scale) ||
+        !gridNearLine(r.y1, oy, scale))
+        return false;
+    out = Grid{scale, ox, oy};
+    return true;
+}
+
+bool CoarseLayer::onGrid(const Rect& r, const Grid& grid, const RenderList::Clip& region) {
+    if (r.textured) {
+        Grid own;
+        return gridOf(r, own) && own == grid;
+    }
+    // A solid rectangle: each edge on a line, or beyond the region's side.
+    return (gridNearLine(r.x0, grid.offsetX, grid.scale) || r.x0 <= region.x0) &&
+           (gridNearLine(r.x1, grid.offsetX, grid.scale) || r.x1 >= region.x1) &&
+           (gridNearLine(r.y0, grid.offsetY, grid.scale) || r.y0 <= region.y0) &&
+           (gridNearLine(r.y1, grid.offsetY, grid.scale) || r.y1 >= region.y1);
+}
+
+
+const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapData>& bitmap) {
+    Opacity& o = _opacity[bitmap.get()];
+    if (o.source.lock() == bitmap && o.version == bitmap->version()) return o;
+    o.source = bitmap;
+    o.version = bitmap->version();
+    const int w = bitmap->width(), h = bitmap->height();
+    o.columns = (w + LAYER_OPACITY_BLOCK - 1) / LAYER_OPACITY_BLOCK;
+    o.rows = (h + LAYER_OPACITY_BLOCK - 1) / LAYER_OPACITY_BLOCK;
+    o.visible.assign(static_cast<std::size_t>(o.columns) * o.rows, 0);
+    const std::vector<std::uint32_t>& pixels = bitmap->pixels();
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+        std::uint8_t* blocks = &o.visible[static_cast<std::size_t>(y / LAYER_OPACITY_BLOCK) * o.columns];
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) blocks[x / LAYER_OPACITY_BLOCK] = 1;
+    }
+    return o;
+}
+
+bool CoarseLayer::drawsNothing(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1,
+                               double y1) {
+    if (!r.textured || !b.texture || !transparentIsNothing(b.blend)) return false;
+    TexelMap m;
+    if (!m.set(r.x0, r.y0, r.x1, r.y1, r.tu, r.tv)) return false;
+    // The texels under the box, a texel more on every side; outside the
+    // bitmap (a repeating fill) counts as drawn.
+    double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
+    for (double x : {x0, x1})
+        for (double y : {y0, y1}) {
+            const double fx = (x - r.x0) / (static_cast<double>(r.x1) - r.x0);
+            const double fy = (y - r.y0) / (static_cast<double>(r.y1) - r.y0);
+            const double u = r.tu[0] + fx * (r.tu[1] - r.tu[0]) + fy * (r.tu[2] - r.tu[0]);
+            const double v = r.tv[0] + fx * (r.tv[1] - r.tv[0]) + fy * (r.tv[2] - r.tv[0]);
+            u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+    const double first = std::floor(u0) - 1, top = std::floor(v0) - 1, last = std::ceil(u1) + 1,
+                 bottom = std::ceil(v1) + 1;
+    const BitmapData& bitmap = *b.texture;
+    if (!(first >= 0 && top >= 0 && last <= bitmap.width() && bottom <= bitmap.height())) return false;
+    const Opacity& o = opacityOf(b.texture);
+    const int c0 = static_cast<int>(first) / LAYER_OPACITY_BLOCK, r0 = static_cast<int>(top) / LAYER_OPACITY_BLOCK;
+    const int c1 = (static_cast<int>(last) - 1) / LAYER_OPACITY_BLOCK,
+              r1 = (static_cast<int>(bottom) - 1) / LAYER_OPACITY_BLOCK;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            if (o.visible[static_cast<std::size_t>(row) * o.columns + column]) return false;
+    return true;
+}
+
+bool CoarseLayer::cut(const RenderList::Batch& b, std::size_t q, std::size_t primitive, const Rect& r, bool layerAllowed,
+                      double& layerArea) {
+    if (!r.textured || !b.texture || !transparentIsNothing(b.blend) ||
+        static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0) < LAYER_CUT_AREA)
+        return false;
+    Grid own;
+    TexelMap m;
+    const BitmapData& bitmap = *b.texture;
+    if (!gridOf(r, own, 1) || !m.set(r.x0, r.y0, r.x1, r.y1, r.tu, r.tv) || !m.within(bitmap)) return false;
+    RenderList::QuadCorners whole;
+    if (!RenderList::quadCorners(b, q, whole)) return false;
+    // Only the texels that show within the clip: the rest is cut away.
+    const RenderList::Clip shown = b.clip ? clipIntersection(*b.clip, _device) : _device;
+    const std::size_t first = _parts.size();
+    if (shown.empty() || !m.narrowTo(shown.x0, shown.y0, shown.x1, shown.y1)) {
+        _cuts.push_back({primitive, first, 0});
+        return true;
+    }
+    const Opacity& o = opacityOf(b.texture);
+    const double tw = bitmap.width(), th = bitmap.height();
+    // Its own texels lie on the layer's grid: parts keep the quad's mapping
+    // there.
+    const bool mappedOnGrid = layerAllowed && own == _grid;
+
+    // A part over the texels [ua, ub) x [va, vb) with the quad's mapping.
+    auto mappedPart = [&](double ua, double va, double ub, double vb, bool inLayer) {
+        Part part;
+        part.inLayer = inLayer;
+        part.corners.vertex = whole.vertex;
+        const double us[4] = {ua, ub, ub, ua}, vs[4] = {va, va, vb, vb};
+        for (int k = 0; k < 4; ++k) {
+            double x, y;
+            m.device(us[k], vs[k], x, y);
+            part.corners.x[k] = static_cast<float>(x);
+            part.corners.y[k] = static_cast<float>(y);
+            part.corners.u[k] = static_cast<float>(us[k] / tw);
+            part.corners.v[k] = static_cast<float>(vs[k] / th);
+        }
+        _parts.push_back(part);
+    };
+    // Runs of blocks that draw something, each with the quad's mapping:
+    // in the layer where its texels lie on the grid and nothing drawn
+    // before at the device's resolution shows through them.
+    auto kindOf = [&](int row, int column) { return o.visible[static_cast<std::size_t>(row) * o.columns + column] ? 1 : 0; };
+    forBlockRuns(o.columns, o.rows, m, LAYER_OPACITY_BLOCK, kindOf, _runsOpen, _runsNext, [&](const Run& run) {
+        if (run.kind == 0) return;
+        double bx0, by0, bx1, by1;
+        m.deviceBox(run.ua, run.va, run.ub, run.vb, bx0, by0, bx1, by1);
+        const bool inLayer = mappedOnGrid && !occupied(static_cast<float>(bx0), static_cast<float>(by0),
+                                                       static_cast<float>(bx1), static_cast<float>(by1), b, r);
+        mappedPart(run.ua, run.va, run.ub, run.vb, inLayer);
+        if (inLayer)
+            layerArea += areaInClip(bx0, by0, bx1, by1, _region);
+        else
+            occupyBox(static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1), static_cast<float>(by1));
+    });
+    _cuts.push_back({primitive, first, _parts.size() - first});
+    return true;
+}
+
+void CoarseLayer::clearOccupancy(int width, int height) {
+    _occupancyColumns = (width + LAYER_OCCUPANCY_CELL - 1) / LAYER_OCCUPANCY_CELL;
+    _occupancyRows = (height + LAYER_OCCUPANCY_CELL - 1) / LAYER_OCCUPANCY_CELL;
+    _occupancy.assign(static_cast<std::size_t>(_occupancyColumns) * _occupancyRows, 0);
+    _anyOccupied = false;
+}
+
+bool CoarseLayer::occupancyCells(float x0, float y0, float x1, float y1, int& c0, int& r0, int& c1,
+                                 int& r1) const {
+    // A box holding a value that is not finite may cover anything.
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) {
+        c0 = r0 = 0;
+        c1 = _occupancyColumns - 1;
+        r1 = _occupancyRows - 1;
+        return c1 >= 0 && r1 >= 0;
+    }
+    // One pixel more on every side than the box's pixel centres need.
+    auto cell = [](double v, int count) {
+        return static_cast<int>(std::clamp(std::floor(v / LAYER_OCCUPANCY_CELL), -1.0, static_cast<double>(count)));
+    };
+    c0 = std::max(0, cell(std::floor(x0) - 1, _occupancyColumns));
+    r0 = std::max(0, cell(std::floor(y0) - 1, _occupancyRows));
+    c1 = std::min(_occupancyColumns - 1, cell(std::ceil(x1) + 1, _occupancyColumns));
+    r1 = std::min(_occupancyRows - 1, cell(std::ceil(y1) + 1, _occupancyRows));
+    return c0 <= c1 && r0 <= r1;
+}
+
+bool CoarseLayer::occupied(float x0, float y0, float x1, float y1, const RenderList::Batch& b, const Rect& r) {
+    if (!_anyOccupied) return false;
+    int c0, r0, c1, r1;
+    if (!occupancyCells(x0, y0, x1, y1, c0, r0, c1, r1)) return false;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column) {
+            if (!_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + column]) continue;
+            const double cx0 = std::max<double>(x0, column * LAYER_OCCUPANCY_CELL);
+            const double cy0 = std::max<double>(y0, row * LAYER_OCCUPANCY_CELL);
+            const double cx1 = std::min<double>(x1, (column + 1) * LAYER_OCCUPANCY_CELL);
+            const double cy1 = std::min<double>(y1, (row + 1) * LAYER_OCCUPANCY_CELL);
+            if (cx0 < cx1 && cy0 < cy1 && !drawsNothing(b, r, cx0, cy0, cx1, cy1)) return true;
+        }
+    return false;
+}
+
+void CoarseLayer::occupy(float x0, float y0, float x1, float y1, const RenderList::Batch* b, const Rect* r) {
+    if (b && r && r->textured && b->texture && transparentIsNothing(b->blend) &&
+        (static_cast<double>(x1) - x0) * (static_cast<double>(y1) - y0) >= LAYER_CUT_AREA) {
+        // Only the device boxes of a large rectangle's texels that draw
+        // something, when the rectangle lies within its bitmap.
+        TexelMap m;
+        if (m.set(r->x0, r->y0, r->x1, r->y1, r->tu, r->tv) && m.within(*b->texture)) {
+            const Opacity& o = opacityOf(b->texture);
+            auto kindOf = [&](int row, int column) {
+                return o.visible[static_cast<std::size_t>(row) * o.columns + column] ? 1 : 0;
+            };
+            forBlockRuns(o.columns, o.rows, m, LAYER_OPACITY_BLOCK, kindOf, _runsOpen, _runsNext, [&](const Run& run) {
+                if (run.kind == 0) return;
+                double bx0, by0, bx1, by1;
+                m.deviceBox(run.ua, run.va, run.ub, run.vb, bx0, by0, bx1, by1);
+                occupyBox(static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1), static_cast<float>(by1));
+            });
+            return;
+        }
+    }
+    occupyBox(x0, y0, x1, y1);
+}
+
+void CoarseLayer::occupyBox(float x0, float y0, float x1, float y1) {
+    int c0, r0, c1, r1;
+    if (!occupancyCells(x0, y0, x1, y1, c0, r0, c1, r1)) return;
+    _anyOccupied = true;
+    for (int row = r0; row <= r1; ++row)
+        std::fill_n(&_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + c0], c1 - c0 + 1, 1);
+}
+
+void CoarseLayer::plan(const RenderList& list, int width, int height) {
+    _active = false;
+    _layerPlanned = false;
+    const auto batches = list.batches();
+    _batches.assign(batches.size(), BatchPlan{});
+    _flags.clear();
+    _cuts.clear();
+    _parts.clear();
+    std::erase_if(_opacity, [](const auto& entry) { return entry.second.source.expired(); });
+    if (!enabled || width <= 0 || height <= 0) return;
+    const RenderList::Clip device{0, 0, width, height};
+    _device = device;
+
+    // The grid (with the clip it is drawn in) on which most area lies.
+    std::vector<Candidate>& candidates = _candidates;
+    candidates.clear();
+    auto vote = [&](const Grid& grid, const std::optional<RenderList::Clip>& clip, double area) {
+        for (auto& c : candidates) {
+            if (c.grid == grid && c.clip == clip) {
+                c.area += area;
+                return;
+            }
+        }
+        candidates.push_back({grid, clip, area});
+    };
+    Rect r;
+    Grid grid;
+    for (const auto& b : batches) {
+        if (b.kind == RenderList::FillKind::SOLID || !batchTakesPart(b)) continue;
+        const RenderList::Clip region = b.clip ? clipIntersection(*b.clip, device) : device;
+        if (region.empty()) continue;
+        const std::size_t n = primitiveCount(b);
+        const bool quads = b.isQuads();
+        for (std::size_t p = 0; p < n; p += quads ? 1 : 2) {
+            QuadShape shape;
+            if (quads && (!quadShape(b, p, shape) || !shape.whole)) continue;
+            if (!(quads ? quadRect(b, p, r) : triangleRect(b, p, r)) || !gridOf(r, grid)) continue;
+            const double area = areaInClip(r.x0, r.y0, r.x1, r.y1, region);
+            if (area > 0) vote(grid, b.clip, area);
+        }
+    }
+    const Candidate* best = nullptr;
+    for (const auto& c : candidates)
+        if (!best || c.area > best->area) best = &c;
+    double regionArea = 0;
+    std::optional<RenderList::Clip> layerClip;
+    if (best) {
+        const RenderList::Clip region = best->clip ? clipIntersection(*best->clip, device) : device;
+        regionArea = static_cast<double>(region.x1 - region.x0) * (region.y1 - region.y0);
+        // Not worth the copy of the region unless as much lies on the grid.
+        if (best->area >= regionArea) {
+            _layerPlanned = true;
+            _grid = best->grid;
+            _scale = _grid.scale;
+            _region = region;
+            layerClip = best->clip;
+            auto firstLine = [&](int edge, int offset) {
+                return offset + static_cast<int>(std::floor(static_cast<double>(edge - offset) / _scale)) * _scale;
+            };
+            _originX = firstLine(region.x0, _grid.offsetX);
+            _originY = firstLine(region.y0, _grid.offsetY);
+            _columns = (region.x1 - _originX + _scale - 1) / _scale;
+            _rows = (region.y1 - _originY + _scale - 1) / _scale;
+        }
+    }
+
+    // What becomes of every primitive, in drawing order.
+    clearOccupancy(width, height);
+    double layerArea = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const auto& b = batches[i];
+        BatchPlan& p = _batches[i];
+        p.count = primitiveCount(b);
+        p.first = _flags.size();
+        _flags.resize(p.first + p.count, DEVICE);
+        const bool takesPart = batchTakesPart(b);
+        const bool layerBatch = _layerPlanned && takesPart && b.clip == layerClip;
+        const bool quads = b.isQuads();
+        bool anyLayer = false, allLayer = p.count > 0;
+        for (std::size_t q = 0; q < p.count;) {
+            // Without a layer only large quads (to be cut) need a look.
+            if (!_layerPlanned) {
+                QuadShape shape;
+                if (!quads || !quadShape(b, q, shape) || shape.area < LAYER_CUT_AREA) {
+                    allLayer = false;
+                    ++q;
+                    continue;
+                }
+            }
+            // A quad, or a pair of triangles forming a rectangle, or one
+            // triangle.
+            std::size_t span = 1;
+            bool isRect = false;
+            if (quads) {
+                isRect = quadRect(b, q, r);
+            } else if (q + 1 < p.count && triangleRect(b, q, r)) {
+                isRect = true;
+                span = 2;
+            }
+            float x0, y0, x1, y1;
+            if (isRect) {
+                x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
+            } else if (quads) {
+                RenderList::QuadCorners c;
+                if (!RenderList::quadCorners(b, q, c)) {
+                    allLayer = false;
+                    ++q;
+                    continue;
+                }
+                x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+                y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]}), y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+            } else {
+                const float* xy = &b.positions[q * LAYER_TRIANGLE_FLOATS];
+                x0 = std::min({xy[0], xy[2], xy[4]}), x1 = std::max({xy[0], xy[2], xy[4]});
+                y0 = std::min({xy[1], xy[3], xy[5]}), y1 = std::max({xy[1], xy[3], xy[5]});
+            }
+            const Rect* rect = isRect ? &r : nullptr;
+            const bool even = isRect && evenlyShaded(b, q, span);
+            if (layerBatch && even && onGrid(r, _grid, _region) && !occupied(x0, y0, x1, y1, b, r)) {
+                std::fill_n(&_flags[p.first + q], span, LAYER);
+                anyLayer = true;
+                layerArea += areaInClip(x0, y0, x1, y1, _region);
+            } else {
+                const std::size_t partsBefore = _parts.size();
+                if (quads && takesPart && even && cut(b, q, p.first + q, r, layerBatch, layerArea)) {
+                    _flags[p.first + q] = CUT;
+                    for (std::size_t k = partsBefore; k < _parts.size(); ++k) anyLayer = anyLayer || _parts[k].inLayer;
+                } else {
+                    occupy(x0, y0, x1, y1, &b, rect);
+                }
+                allLayer = false;
+            }
+            q += span;
+        }
+        p.share = !anyLayer ? Share::NONE : allLayer ? Share::ALL : Share::SOME;
+    }
+    _active = _layerPlanned && layerArea >= regionArea && _columns > 0 && _rows > 0;
+}
+
+}  // namespace platform
