@@ -4,6 +4,7 @@
 
 #include "tests/source/states/MenuHarness.h"
 
+#include "pxl/math/PxRandom.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxSprite.h"
 #include "pxl/graphics/PxGraphic.h"
@@ -21,6 +22,10 @@ using menutest::MenuTest;
 class GoalStateTest : public MenuTest {};
 
 TEST_F(GoalStateTest, SwitchesToANewGameAfterTheScene) {
+    // The notes' gaps are drawn at random; a fixed seed keeps the run the
+    // same each time (a draw of equal gaps throughout would fail the check
+    // that they vary).
+    PxG::random->set_currentSeed(7);
     auto goal = start(lang::make<GoalState>());
     EXPECT_EQ(goal->sprite_sheet, "small.png");
     const double stepLength = 1.0 / 60;
