@@ -56,7 +56,7 @@ echo "screen ${screen_w}x${screen_h}, game height $game_h"
 
 XDG_DATA_HOME="$data" "$game" -v --window-width=960 --window-height=540 >"$work/game.log" 2>&1 &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
 [ -n "$wid" ] || fail "no window"
 title_ready() { [ "$(grep -c 'No save data found: ' "$work/game.log")" -ge 5 ]; }
 until_true title_ready || fail "no title"

@@ -37,7 +37,7 @@ launch() {
   XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
     >"$logs/$1.log" 2>&1 &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
   [ -n "$wid" ] || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   wx=$X

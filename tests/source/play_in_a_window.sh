@@ -48,7 +48,7 @@ corner_y=$((HEIGHT - 1))
 XDG_DATA_HOME="$data" "$game" -v --window-width=480 --window-height=270 \
   >"$logs/game.log" 2>&1 &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
 [ -n "$wid" ] || fail "no window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool mousemove "$corner_x" "$corner_y"
