@@ -26,14 +26,8 @@ game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 fixture=$here/../data/game/flow
 testdata=$here/../data
-if [ -z "${DISPLAY:-}" ]; then
-  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
-    echo "no display, but the test command promises one"
-    exit 1
-  fi
-  echo "no display: skipped"
-  exit 77
-fi
+source "$here/window_test_common.sh"
+require_display
 if ! command -v zenity >/dev/null; then
   # The README's install commands put zenity in place: its absence is a
   # broken set-up, not a reason to skip.
@@ -104,14 +98,6 @@ key() {
   sleep 0.15
   xdotool keyup --clearmodifiers "$1"
   sleep 0.4
-}
-# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
-until_true() {
-  for _ in $(seq 80); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.25
-  done
-  return 1
 }
 # The window matches a golden picture (retried while the screen settles):
 # golden <path under tests/data> [screen_golden.py options and masks].

@@ -9,14 +9,8 @@
 set -u
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
-    echo "no display, but the test command promises one"
-    exit 1
-  fi
-  echo "no display: skipped"
-  exit 77
-fi
+source "$here/window_test_common.sh"
+require_display
 data=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$data" "$work"' EXIT
@@ -25,14 +19,6 @@ fail() {
   tail -n 30 "$work/game.log"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
-}
-# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
-until_true() {
-  for _ in $(seq 80); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.25
-  done
-  return 1
 }
 # A few tries of a slower command, while the screen settles.
 tries() {

@@ -11,14 +11,8 @@ set -u
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 goldens=$here/../data/game/golden
-if [ -z "${DISPLAY:-}" ]; then
-  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
-    echo "no display, but the test command promises one"
-    exit 1
-  fi
-  echo "no display: skipped"
-  exit 77
-fi
+source "$here/window_test_common.sh"
+require_display
 source "$here/window_screen.sh"
 data=$(mktemp -d)
 logs=$(mktemp -d)
@@ -69,14 +63,6 @@ click() {
 key() {
   xdotool key --clearmodifiers "$1"
   sleep 0.4
-}
-# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
-until_true() {
-  for _ in $(seq 80); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.25
-  done
-  return 1
 }
 # The window matches the golden picture (retried while the screen settles).
 golden() {

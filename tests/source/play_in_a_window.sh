@@ -14,14 +14,8 @@ set -u
 game=$1
 autoplayer=$2
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
-    echo "no display, but the test command promises one"
-    exit 1
-  fi
-  echo "no display: skipped"
-  exit 77
-fi
+source "$here/window_test_common.sh"
+require_display
 data=$(mktemp -d)
 logs=$(mktemp -d)
 trap 'rm -rf "$data" "$logs"' EXIT
@@ -59,13 +53,6 @@ key() {
   sleep 0.15
   xdotool keyup "$1"
   sleep 0.5
-}
-until_true() {
-  for _ in $(seq 80); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.25
-  done
-  return 1
 }
 title_ready() { [ "$(grep -c 'No save data found: ' "$logs/game.log")" -ge 5 ]; }
 options_hold() { grep -q "$1" "$(find "$data" -name 'options_memory.sol' | head -n1)"; }

@@ -7,14 +7,9 @@
 # allocations are suppressed, by the program itself).
 set -u
 game=$1
-if [ -z "${DISPLAY:-}" ]; then
-  if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
-    echo "no display, but the test command promises one"
-    exit 1
-  fi
-  echo "no display: skipped"
-  exit 77
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window_test_common.sh"
+require_display
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 out=$(XDG_DATA_HOME="$data" timeout --preserve-status -s TERM 8 "$game" -v 2>&1)

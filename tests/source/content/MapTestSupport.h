@@ -37,6 +37,31 @@ inline std::string committedText() {
     return text.str();
 }
 
+// A suite over the committed level: the asset library registered and the
+// map's text read once for the suite.
+class CommittedMapTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        loadLibrary();
+        committed = new std::string(committedText());
+    }
+    static void TearDownTestSuite() {
+        platform::Assets::unloadLibraries();
+        delete committed;
+        committed = nullptr;
+    }
+    inline static std::string* committed = nullptr;
+};
+
+// Rule breaks found by the level's checks, one to a line, for a failure's
+// message.
+template <class Violations>
+std::string listed(const Violations& violations) {
+    std::string text;
+    for (const auto& v : violations) text += "  " + v.text() + "\n";
+    return text;
+}
+
 // Reads a map text with the game's reader.
 inline LevelModel read(const std::string& text) {
     pugi::xml_document document;

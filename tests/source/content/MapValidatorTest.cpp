@@ -17,27 +17,9 @@ namespace {
 
 using maptest::MapText;
 
-std::string listed(const std::vector<MapValidator::Violation>& violations) {
-    std::string text;
-    for (const auto& v : violations) text += "  " + v.text() + "\n";
-    return text;
-}
+using maptest::listed;
 
-class MapValidatorTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        maptest::loadLibrary();
-        committed = new std::string(maptest::committedText());
-    }
-    static void TearDownTestSuite() {
-        platform::Assets::unloadLibraries();
-        delete committed;
-        committed = nullptr;
-    }
-    static std::string* committed;
-};
-
-std::string* MapValidatorTest::committed = nullptr;
+class MapValidatorTest : public maptest::CommittedMapTest {};
 
 const std::string DESIGN_LAYER = "<objectgroup id=\"5\" name=\"Design\" visible=\"0\">";
 

@@ -20,27 +20,7 @@ namespace {
 using maptest::MapText;
 using Rect = MapValidator::ScreenRect;
 
-std::string hiddenList(const std::vector<MapValidator::Violation>& violations) {
-    std::string text;
-    for (const auto& v : violations) text += "  " + v.text() + "\n";
-    return text;
-}
-
-class TopButtonsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        maptest::loadLibrary();
-        committed = new std::string(maptest::committedText());
-    }
-    static void TearDownTestSuite() {
-        platform::Assets::unloadLibraries();
-        delete committed;
-        committed = nullptr;
-    }
-    static std::string* committed;
-};
-
-std::string* TopButtonsTest::committed = nullptr;
+class TopButtonsTest : public maptest::CommittedMapTest {};
 
 }  // namespace
 
@@ -62,7 +42,7 @@ TEST_F(TopButtonsTest, ThePlayStatesButtonsStandInTheTopRightCorner) {
 TEST_F(TopButtonsTest, TheCommittedMapKeepsWhatThePlayerMustSeeFromUnderThem) {
     const auto level = LevelModel::load(maptest::MAP_ID);
     const auto violations = MapValidator::checkTopButtons(level, PlayButtons::read());
-    EXPECT_TRUE(violations.empty()) << hiddenList(violations);
+    EXPECT_TRUE(violations.empty()) << maptest::listed(violations);
 }
 
 TEST_F(TopButtonsTest, WhatIsMovedUnderThemIsReportedWithItsObjectAndTile) {
@@ -101,7 +81,7 @@ TEST_F(TopButtonsTest, WhatIsMovedUnderThemIsReportedWithItsObjectAndTile) {
         c.change(text);
         if (HasFatalFailure()) return;
         const auto violations = MapValidator::checkTopButtons(maptest::read(text.xml()), buttons);
-        ASSERT_EQ(violations.size(), 1u) << hiddenList(violations);
+        ASSERT_EQ(violations.size(), 1u) << maptest::listed(violations);
         const auto& v = violations.front();
         EXPECT_EQ(v.rule, MapValidator::TOP_BUTTONS);
         EXPECT_EQ(v.objectId, c.objectId);
@@ -123,7 +103,7 @@ TEST_F(TopButtonsTest, OnlyWhatLiesUnderAButtonCounts) {
     // At 16:9 the camera rests at the Guardroom's left and, 41 pixels down,
     // at its bottom: the boots' tile centre shows at (228, 3).
     const auto one = MapValidator::checkTopButtons(level, {Rect{228, 3, 1, 1}});
-    ASSERT_EQ(one.size(), 1u) << hiddenList(one);
+    ASSERT_EQ(one.size(), 1u) << maptest::listed(one);
     EXPECT_NE(one.front().message.find("at game height 135 "), std::string::npos) << one.front().text();
     EXPECT_TRUE(MapValidator::checkTopButtons(level, {Rect{229, 3, 1, 1}}).empty());
 
