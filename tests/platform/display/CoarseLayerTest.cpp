@@ -179,6 +179,15 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
     auto quad = [](std::vector<double> t) {
         return [t](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) { addQuads(canvas, decor, t); };
     };
+    // The decor mapped onto triangles (vertices, indices, texture coordinates).
+    auto triangles = [](std::vector<double> vertices, std::vector<int> indices, std::vector<double> uvs) {
+        return [=](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
+            auto holder = lang::make<platform::Sprite>();
+            holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
+            holder->graphics()->drawTriangles(vertices, indices, uvs);
+            canvas.addChild(holder);
+        };
+    };
     const Case cases[] = {
         {"on the grid", quad({1, 0, 0, 1, 5, 3}), CoarseLayer::Share::ALL},
         {"flipped on the grid", quad({-1, 0, 0, 1, 13, 3}), CoarseLayer::Share::ALL},
@@ -224,44 +233,24 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
          },
          CoarseLayer::Share::NONE},
         {"two triangles that are no rectangle",
-         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
-             auto holder = lang::make<platform::Sprite>();
-             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
-             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 11, 9, 15}, {0, 1, 2, 0, 3, 4},
-                                               {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 1});
-             canvas.addChild(holder);
-         },
+         triangles({5, 3, 13, 3, 13, 11, 5, 11, 9, 15}, {0, 1, 2, 0, 3, 4},
+                   {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 1}),
          CoarseLayer::Share::NONE},
         {"a rectangle of two triangles mapped unevenly",
-         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
-             auto holder = lang::make<platform::Sprite>();
-             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
-             // The far corner takes texel 4 across instead of 8.
-             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 11}, {0, 1, 2, 0, 2, 3},
-                                               {0, 0, 1, 0, 0.5, 1, 0, 1});
-             canvas.addChild(holder);
-         },
+         // The far corner takes texel 4 across instead of 8.
+         triangles({5, 3, 13, 3, 13, 11, 5, 11}, {0, 1, 2, 0, 2, 3},
+                   {0, 0, 1, 0, 0.5, 1, 0, 1}),
          CoarseLayer::Share::NONE},
         // Each triangle maps evenly on its own, but the far corner they
         // share takes texels half a texel apart in the two (the first
         // triangle's off, the second's on the grid).
         {"two triangles that disagree at a shared corner",
-         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
-             auto holder = lang::make<platform::Sprite>();
-             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
-             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 3, 13, 11, 5, 11}, {0, 1, 2, 3, 4, 5},
-                                               {0, 0, 1, 0, 0.9375, 1, 0, 0, 1, 1, 0, 1});
-             canvas.addChild(holder);
-         },
+         triangles({5, 3, 13, 3, 13, 11, 5, 3, 13, 11, 5, 11}, {0, 1, 2, 3, 4, 5},
+                   {0, 0, 1, 0, 0.9375, 1, 0, 0, 1, 1, 0, 1}),
          CoarseLayer::Share::NONE},
         {"a rectangle of two triangles on the grid",
-         [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
-             auto holder = lang::make<platform::Sprite>();
-             holder->graphics()->beginBitmapFill(decor, std::nullopt, false, false);
-             holder->graphics()->drawTriangles({5, 3, 13, 3, 13, 11, 5, 11}, {0, 1, 2, 0, 2, 3},
-                                               {0, 0, 1, 0, 1, 1, 0, 1});
-             canvas.addChild(holder);
-         },
+         triangles({5, 3, 13, 3, 13, 11, 5, 11}, {0, 1, 2, 0, 2, 3},
+                   {0, 0, 1, 0, 1, 1, 0, 1}),
          CoarseLayer::Share::ALL},
     };
     for (const auto& c : cases) {
@@ -302,6 +291,16 @@ TEST(CoarseLayer, KeepsDrawingOrderAgainstWhatStaysAtDeviceResolution) {
         holder->graphics()->drawRect(2, 2, 10, 8);
         canvas.addChild(holder);
     };
+    // One triangle (no rectangle) from row 1 down to row 12.
+    auto triangle = [](platform::Sprite& canvas) {
+        auto holder = lang::make<platform::Sprite>();
+        holder->graphics()->beginFill(0xFFCC00);
+        holder->graphics()->moveTo(2, 1);
+        holder->graphics()->lineTo(8, 1);
+        holder->graphics()->lineTo(4, 12);
+        holder->graphics()->endFill();
+        canvas.addChild(holder);
+    };
     auto tile = [](double x, double y) -> Add {
         return [x, y](platform::Sprite& canvas) { addQuads(canvas, rendertest::decorBitmap(), {1, 0, 0, 1, x, y}); };
     };
@@ -329,30 +328,9 @@ TEST(CoarseLayer, KeepsDrawingOrderAgainstWhatStaysAtDeviceResolution) {
              canvas.addChild(holder);
          },
          tile(36, 4), false},
-        // One triangle (no rectangle) from row 1 down to row 12: a picture
-        // over its lowest part, or over its top edge.
-        {"the top of a triangle",
-         [](platform::Sprite& canvas) {
-             auto holder = lang::make<platform::Sprite>();
-             holder->graphics()->beginFill(0xFFCC00);
-             holder->graphics()->moveTo(2, 1);
-             holder->graphics()->lineTo(8, 1);
-             holder->graphics()->lineTo(4, 12);
-             holder->graphics()->endFill();
-             canvas.addChild(holder);
-         },
-         tile(6, -6), false},
-        {"the lower part of a triangle",
-         [](platform::Sprite& canvas) {
-             auto holder = lang::make<platform::Sprite>();
-             holder->graphics()->beginFill(0xFFCC00);
-             holder->graphics()->moveTo(2, 1);
-             holder->graphics()->lineTo(8, 1);
-             holder->graphics()->lineTo(4, 12);
-             holder->graphics()->endFill();
-             canvas.addChild(holder);
-         },
-         tile(1, 9), false},
+        // A picture over the triangle's top edge, or over its lowest part.
+        {"the top of a triangle", triangle, tile(6, -6), false},
+        {"the lower part of a triangle", triangle, tile(1, 9), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
