@@ -1,9 +1,16 @@
 #pragma once
 
 #include "platform/display/BitmapData.h"
+#include "pxl/PxSprite.h"
+#include "pxl/animation/PxAnimationController.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 // Whether one thing drawn over a screen (a cursor, a key's picture) keeps
 // clear of the letters beneath it, told from two pictures of the same
@@ -52,6 +59,28 @@ inline int letterPixels(const platform::BitmapData& picture, std::uint32_t ink, 
         for (int x = std::max(letters.x0, 0); x <= std::min(letters.x1, picture.width() - 1); ++x)
             if (picture.getPixel32(x, y) == ink) ++n;
     return n;
+}
+
+// A cursor that points at `button` (a button with a white label) covers or
+// touches no letter of the label, in either frame of its bob; `picture`
+// draws the frame.
+inline void expectLabelReadableUnder(PxSprite& cursor, const PxSprite& button,
+                                     const std::function<std::shared_ptr<platform::BitmapData>()>& picture) {
+    constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+    const Area label{static_cast<int>(button.x), static_cast<int>(button.y),
+                     static_cast<int>(button.x + button.get_width()) - 1,
+                     static_cast<int>(button.y + button.get_height()) - 1};
+    cursor.set_visible(false);
+    const auto without = picture();
+    cursor.set_visible(true);
+    EXPECT_GT(letterPixels(*without, WHITE, label), 3) << "the label shows";
+    for (const std::int32_t frame : {0, 1}) {
+        SCOPED_TRACE("cursor frame " + std::to_string(frame));
+        cursor.get_animation()->set_frameIndex(frame);
+        const auto with = picture();
+        EXPECT_GT(changedPixels(*without, *with), 5) << "the cursor shows";
+        EXPECT_EQ(lettersTouched(*without, *with, WHITE, label), 0);
+    }
 }
 
 }  // namespace covercheck

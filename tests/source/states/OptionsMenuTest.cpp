@@ -888,7 +888,7 @@ TEST_F(OptionsMenuTest, TheScreenCoversTheLevelAtEveryGameHeight) {
 // no letter of the button's label.
 TEST_F(OptionsMenuTest, TheCursorLeavesTheLabelItPointsAtReadable) {
     blitgolden::BlitScene scene(240, 135, 0xFF000000u);
-    auto play = continueGame();
+    continueGame();
     auto screen = open();
     ASSERT_TRUE(screen && screen->cursor);
     const std::pair<std::int32_t, const char*> labelled[] = {
@@ -898,20 +898,7 @@ TEST_F(OptionsMenuTest, TheCursorLeavesTheLabelItPointsAtReadable) {
         screen->cursor->set_location(location);
         auto button = widget<PxSprite>(screen, name);
         ASSERT_TRUE(button);
-        const covercheck::Area label{static_cast<int>(button->x), static_cast<int>(button->y),
-                                     static_cast<int>(button->x + button->get_width()) - 1,
-                                     static_cast<int>(button->y + button->get_height()) - 1};
-        screen->cursor->set_visible(false);
-        const auto without = shot();
-        screen->cursor->set_visible(true);
-        EXPECT_GT(covercheck::letterPixels(*without, 0xFFFFFFFFu, label), 3) << "the label shows";
-        for (const std::int32_t frame : {0, 1}) {
-            SCOPED_TRACE("cursor frame " + std::to_string(frame));
-            screen->cursor->get_animation()->set_frameIndex(frame);
-            const auto with = shot();
-            EXPECT_GT(covercheck::changedPixels(*without, *with), 5) << "the cursor shows";
-            EXPECT_EQ(covercheck::lettersTouched(*without, *with, 0xFFFFFFFFu, label), 0);
-        }
+        covercheck::expectLabelReadableUnder(*screen->cursor, *button, [&] { return shot(); });
     }
 }
 

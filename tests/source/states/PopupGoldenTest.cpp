@@ -6,7 +6,6 @@
 #include "source/states/ConfirmState.h"
 #include "source/states/TutorialState.h"
 #include "source/states/WinState.h"
-#include "pxl/animation/PxAnimationController.h"
 #include "tests/pxl/BlitGolden.h"
 #include "tests/source/states/CoverCheck.h"
 #include "tests/source/states/PopupHarness.h"
@@ -79,20 +78,7 @@ TEST_F(PopupGolden, ATutorialAtEachScreenShape) {
         // in either frame of its bob it covers or touches no letter.
         auto button = std::dynamic_pointer_cast<PxSprite>(tutorial->_ui->getAsset("button_close"));
         ASSERT_TRUE(button && tutorial->cursor);
-        const covercheck::Area label{static_cast<int>(button->x), static_cast<int>(button->y),
-                                     static_cast<int>(button->x + button->get_width()) - 1,
-                                     static_cast<int>(button->y + button->get_height()) - 1};
-        tutorial->cursor->set_visible(false);
-        const auto without = picture();
-        tutorial->cursor->set_visible(true);
-        EXPECT_GT(covercheck::letterPixels(*without, 0xFFFFFFFFu, label), 10) << "the label shows";
-        for (const std::int32_t frame : {0, 1}) {
-            SCOPED_TRACE("cursor frame " + std::to_string(frame));
-            tutorial->cursor->get_animation()->set_frameIndex(frame);
-            const auto with = picture();
-            EXPECT_GT(covercheck::changedPixels(*without, *with), 5) << "the cursor shows";
-            EXPECT_EQ(covercheck::lettersTouched(*without, *with, 0xFFFFFFFFu, label), 0);
-        }
+        covercheck::expectLabelReadableUnder(*tutorial->cursor, *button, [&] { return picture(); });
         tutorial->close();
         steps(2);
     }
