@@ -837,7 +837,9 @@ TEST_F(OptionsMenuTest, TheScreenCoversTheLevelAtEveryGameHeight) {
                                                             {135, nullptr}, {150, "options/opened_150.png"},
                                                             {160, nullptr}, {167, nullptr},
                                                             {180, "options/opened_180.png"}};
-    for (const auto& [height, golden] : heights) {
+    for (const auto& shape : heights) {
+        const std::int32_t height = shape.first;
+        const char* golden = shape.second;
         SCOPED_TRACE("game height " + std::to_string(height));
         blitgolden::BlitScene scene(240, height, 0xFF000000u);
         auto play = continueGame(200, 64, {"JumpyBoots", "SmashyBoots", "Helpful Info"});
