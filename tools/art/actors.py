@@ -328,13 +328,16 @@ def drag():
 
 
 def cursor_simple():
-    """7 x 14, two frames: an upward pointer that bobs."""
-    arrow = ["...o...", "..opo..", ".oppp o", "opppppo", "ooopooo", "..opo..", "..opo..", "..ooo.."]
-    arrow = [r.replace(" ", "o") for r in arrow]
+    """7 x 14, two frames: an upward pointer that bobs, drawn in the frame's
+    lowest rows. The pause screen and the tutorials hang the frame's top 10
+    rows above the bottom of the button it points at, so rows 0-9 lie over
+    the button and its label: they stay clear, and the pointer stands under
+    the button, its tip reaching at most the button's bottom edge."""
+    arrow = ["..opo..", ".opppo.", "opppppo", "ooooooo"]
     frames = []
     for dy in (0, 1):
         f = C.new(7, 14)
-        C.grid(f, 0, 2 + dy, arrow, dict(o=P.UI_DARK, p=P.UI_PALE))
+        C.grid(f, 0, 9 + dy, arrow, dict(o=P.UI_DARK, p=P.UI_PALE))
         frames.append(f)
     return C.strip(frames)
 

@@ -355,18 +355,23 @@ def mirror():
 
 
 def input_hint(device, action):
-    """At most 14 x 9: the key or button for jump (Space / button A) or
-    cancel (Down / button B)."""
+    """At most 9 x 9: the key or button for jump (Space / button A) or
+    cancel (Down / button B). The tutorials put it in a caption's five
+    blanks at a fixed x, where it must keep clear of the next word: the
+    space bar, 8 wide, leaves the blank of one space (3 pixels) before
+    "to" in both of its captions."""
     if device == "keyboard":
-        w = 14 if action == "jump" else 9
+        w = 8 if action == "jump" else 9
         img = C.new(w, 9)
         C.rect(img, 0, 0, w, 9, P.UI_PALE)
         C.rect(img, 1, 1, w - 2, 6, P.UI_LIGHT)
         C.rect(img, 0, 8, w, 1, P.UI_MID)
         if action == "jump":
-            C.grid(img, 3, 3, ["o......o", "oooooooo"], dict(o=P.UI_DARK))
+            C.grid(img, 1, 3, ["o....o", "oooooo"], dict(o=P.UI_DARK))
         else:
-            C.grid(img, 2, 2, ["..o..", "..o..", "ooooo", ".ooo.", "..o.."], dict(o=P.UI_DARK))
+            # The down arrow: a shaft and a head of two slanting strokes
+            # (a head drawn as a full bar read as a plus sign).
+            C.grid(img, 2, 1, ["..o..", "..o..", "o.o.o", ".ooo.", "..o.."], dict(o=P.UI_DARK))
         return img
     img = C.new(9, 9)
     for cx, cy, which in ((4, 1, "Y"), (1, 4, "X"), (7, 4, "B"), (4, 7, "A")):

@@ -69,8 +69,10 @@ void PxTouchManager::handleTouchBegin(platform::Event& event) {
 void PxTouchManager::handleTouchEnd(platform::Event& event) {
     auto* touchEvent = dynamic_cast<platform::TouchEvent*>(&event);
     if (!touchEvent || !_touchesCache) return;
+    // A tap whose begin no step has seen yet is still seen just pressed
+    // for one step, as a click or key tap within one frame is.
     auto it = _touchesCache->find(touchEvent->touchPointID);
-    if (it != _touchesCache->end() && it->second && it->second->input) it->second->input->release();
+    if (it != _touchesCache->end() && it->second && it->second->input) it->second->input->releaseKeepingPress();
 }
 
 void PxTouchManager::handleTouchMove(platform::Event& event) {

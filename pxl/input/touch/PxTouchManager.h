@@ -39,7 +39,9 @@ public:
     Touch getFirst() const;
 
     // Stage listeners. A begin for an active id moves and presses that touch
-    // again; end and move for an id without an active touch do nothing.
+    // again; end and move for an id without an active touch do nothing. A
+    // tap within one frame still reads just pressed for a step
+    // (PxInput::releaseKeepingPress).
     void handleTouchBegin(platform::Event& event);
     void handleTouchEnd(platform::Event& event);
     void handleTouchMove(platform::Event& event);

@@ -94,7 +94,7 @@ std::vector<PictureCase> pictureTable() {
     for (const char* tone : {"muted", "bright", "dark"}) t.push_back({ui + "cursor_" + tone + ".png", 4, 11, 1});
     for (const char* device : {"gamepad", "keyboard"})
         for (const char* action : {"jump", "cancel"})
-            t.push_back({ui + device + "_" + action + ".png", 0, 0, 1, 0, 0, 14, 9});
+            t.push_back({ui + device + "_" + action + ".png", 0, 0, 1, 0, 0, 9, 9});
     t.push_back({ui + "buttons/button_secondary.png", 0, 0, 1, 24, 24});
     // The switches' skins (off, and on: the toggled one), drawn for a
     // button 10 high.
@@ -222,6 +222,30 @@ TEST(AssetPicturesTest, PlacesTheGameDependsOn) {
     ASSERT_NE(indicator, nullptr);
     for (int f : {0, 1, 2, 3, 5, 7, 8, 9, 10, 12})
         EXPECT_TRUE(opaqueIn(*indicator, f * 40, 0, 16, 8)) << "indicator frame " << f;
+}
+
+// The cancel key's picture (the Down key, shown by the tutorial "How To
+// Cancel") marks its key with an arrow pointing down: the mark (the key's
+// darkest colour) ends in one pixel in the middle column, and no row of it
+// is a bar of more than three pixels across the shaft (a head drawn as a
+// full bar reads as the plus sign of the volume keys).
+TEST(AssetPicturesTest, TheCancelKeyShowsADownArrow) {
+    auto key = picture("assets/gfx/ui/keyboard_cancel.png");
+    ASSERT_NE(key, nullptr);
+    constexpr std::uint32_t MARK = 0xFF1A1A24u;
+    int lowest = -1;
+    for (int y = 0; y < key->height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < key->width(); ++x) {
+            run = key->getPixel32(x, y) == MARK ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest > 0) lowest = y;
+        EXPECT_LE(longest, 3) << "a bar across the shaft in row " << y;
+    }
+    ASSERT_GE(lowest, 0) << "no mark";
+    for (int x = 0; x < key->width(); ++x)
+        EXPECT_EQ(key->getPixel32(x, lowest) == MARK, x == key->width() / 2) << "the tip's row, column " << x;
 }
 
 // The level pictures follow the level: map.png covers, in 64-pixel blocks,

@@ -41,6 +41,7 @@
 #include "tests/TestSupport.h"
 #include "tests/pxl/BlitGolden.h"
 #include "tests/pxl/input/gamepad/GamepadTestEnv.h"
+#include "tests/source/states/CoverCheck.h"
 #include "platform/input/GameInput.h"
 #include "platform/input/GameInputDevice.h"
 
@@ -130,6 +131,14 @@ protected:
     }
     void click(const std::shared_ptr<OptionsMenu>& screen, const std::string& id) {
         screen->getEvent("click_button", nullptr, Dynamic(), params(id));
+    }
+    // The frame as the main camera shows it: the play state with the
+    // screen over it.
+    std::shared_ptr<platform::BitmapData> shot() {
+        PxG::cameras->lock();
+        state->draw();
+        PxG::cameras->unlock();
+        return PxG::camera->buffer->clone();
     }
     std::uint32_t mapPixel(const std::shared_ptr<OptionsMenu>& screen, int x, int y) {
         return screen->map->get_pixels()->getPixel32(x, y);
@@ -766,18 +775,12 @@ TEST_F(OptionsMenuTest, GoldenPictures) {
     // The new walls come out in a seeded order.
     PxG::random->set_currentSeed(38);
     auto screen = open();
-    auto draw = [&] {
-        PxG::cameras->lock();
-        play->draw();
-        PxG::cameras->unlock();
-        return PxG::camera->buffer->clone();
-    };
     EXPECT_FALSE(screen->new_blocks.empty());
-    auto opened = draw();
+    auto opened = shot();
     blitgolden::expectMatchesGolden(*opened, "options/opened.png");
     frames(30);
     EXPECT_TRUE(screen->new_blocks.empty());
-    auto revealed = draw();
+    auto revealed = shot();
     blitgolden::expectMatchesGolden(*revealed, "options/revealed.png");
     // Independent of the references: tile (i, j) is the picture's pixel
     // (i + 4, j + 8); inside the window an explored wall shows white on both
@@ -819,7 +822,86 @@ TEST_F(OptionsMenuTest, GoldenPictures) {
     screen->getEvent("over_button", nullptr, Dynamic(), params("SmashyBoots"));
     frames(1);
     ASSERT_EQ(screen->boot_name->text, "Smashy Boots");
-    blitgolden::expectMatchesGolden(*draw(), "options/item_named.png");
+    blitgolden::expectMatchesGolden(*shot(), "options/item_named.png");
+}
+
+// The pause screen covers the level at every game height the game picks
+// (Main::gameHeightFor: 111 to 180 rows), not only the 135 it was laid out
+// for: drawn over a white and then over a black play state, no pixel inside
+// the container (4 columns and 2 rows in from the edges) differs by more
+// than the container's own translucency lets through, and the explored share
+// and the map window stay on the screen. A golden picture of the screen at
+// 150 and 180 rows shows the rest.
+TEST_F(OptionsMenuTest, TheScreenCoversTheLevelAtEveryGameHeight) {
+    const std::pair<std::int32_t, const char*> heights[] = {{111, nullptr}, {120, nullptr},
+                                                            {135, nullptr}, {150, "options/opened_150.png"},
+                                                            {160, nullptr}, {167, nullptr},
+                                                            {180, "options/opened_180.png"}};
+    for (const auto& shape : heights) {
+        const std::int32_t height = shape.first;
+        const char* golden = shape.second;
+        SCOPED_TRACE("game height " + std::to_string(height));
+        blitgolden::BlitScene scene(240, height, 0xFF000000u);
+        auto play = continueGame(200, 64, {"JumpyBoots", "SmashyBoots", "Helpful Info"});
+        PxG::random->set_currentSeed(38);
+        auto screen = open();
+        ASSERT_TRUE(screen);
+        frames(30);
+        auto cover = lang::make<PxSprite>();
+        cover->scrollFactor->set(0, 0);
+        play->add(cover);
+        const auto drawOver = [&](std::uint32_t colour) {
+            cover->makeGraphic(240, height, PxColor(colour), true);
+            return shot();
+        };
+        const auto overWhite = drawOver(0xFFFFFFFFu);
+        const auto overBlack = drawOver(0xFF000000u);
+        int through = 0, firstRow = -1;
+        for (int y = 2; y < height - 2; ++y)
+            for (int x = 4; x < 236; ++x) {
+                const std::uint32_t a = overWhite->getPixel32(x, y), b = overBlack->getPixel32(x, y);
+                for (int shift : {0, 8, 16}) {
+                    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                    if (d > 16 || d < -16) {
+                        ++through;
+                        if (firstRow < 0) firstRow = y;
+                        break;
+                    }
+                }
+            }
+        EXPECT_EQ(through, 0) << "pixels of the level show through, the first in row " << firstRow;
+        for (const char* name : {"explored", "explored_bar", "border_white"}) {
+            auto part = widget<PxSprite>(screen, name);
+            ASSERT_TRUE(part) << name;
+            EXPECT_LE(part->y + part->get_height(), height - 2) << name;
+        }
+        EXPECT_LE(widget<PxSprite>(screen, "border_white")->y + widget<PxSprite>(screen, "border_white")->get_height(),
+                  widget<PxSprite>(screen, "explored_bar")->y)
+            << "the map window ends above the explored share";
+        play->remove(cover);
+        if (golden) blitgolden::expectMatchesGolden(*shot(), golden);
+        screen->closeMenu();
+        frames(2);
+    }
+}
+
+// The cursor sits under the button it selects (its anchor raises it 10
+// pixels into the button): in either frame of its bob it covers or touches
+// no letter of the button's label.
+TEST_F(OptionsMenuTest, TheCursorLeavesTheLabelItPointsAtReadable) {
+    blitgolden::BlitScene scene(240, 135, 0xFF000000u);
+    continueGame();
+    auto screen = open();
+    ASSERT_TRUE(screen && screen->cursor);
+    const std::pair<std::int32_t, const char*> labelled[] = {
+        {0, "music_prev"}, {1, "music_pause"}, {2, "music_next"}, {3, "button_menu"}, {4, "button_exit"}};
+    for (const auto& [location, name] : labelled) {
+        SCOPED_TRACE(name);
+        screen->cursor->set_location(location);
+        auto button = widget<PxSprite>(screen, name);
+        ASSERT_TRUE(button);
+        covercheck::expectLabelReadableUnder(*screen->cursor, *button, [&] { return shot(); });
+    }
 }
 
 }  // namespace

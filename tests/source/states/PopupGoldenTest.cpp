@@ -7,6 +7,7 @@
 #include "source/states/TutorialState.h"
 #include "source/states/WinState.h"
 #include "tests/pxl/BlitGolden.h"
+#include "tests/source/states/CoverCheck.h"
 #include "tests/source/states/PopupHarness.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,11 @@ TEST_F(PopupGolden, ATutorialAtEachScreenShape) {
         // bearings).
         const int top = tutorial->picture ? static_cast<int>(tutorial->picture->y) : 0;
         EXPECT_NEAR(middleOf(*shot, 0xFFFFFFFFu, 0, top - 8), 120, 2.0);
+        // The cursor under the button leaves the label "close" readable:
+        // in either frame of its bob it covers or touches no letter.
+        auto button = std::dynamic_pointer_cast<PxSprite>(tutorial->_ui->getAsset("button_close"));
+        ASSERT_TRUE(button && tutorial->cursor);
+        covercheck::expectLabelReadableUnder(*tutorial->cursor, *button, [&] { return picture(); });
         tutorial->close();
         steps(2);
     }

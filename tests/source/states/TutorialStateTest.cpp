@@ -8,6 +8,7 @@
 #include "source/Constants.h"
 #include "source/states/TutorialState.h"
 #include "tests/pxl/BlitGolden.h"
+#include "tests/source/states/CoverCheck.h"
 #include "tests/source/states/PopupHarness.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,44 @@ TEST_F(TutorialTest, PictureCaptionFrameAndButtonKeepTogetherAtEveryGameHeight) 
         EXPECT_LE(tutorial->cursor->y + tutorial->cursor->get_height(), height) << "the cursor under the button";
         tutorial->close();
         step();
+    }
+}
+
+// The key or pad button's picture stands in the caption's five blanks,
+// clear of the letters on both sides (one wider than the gap covered the
+// "t" of "to"), with either device, on a 16:9 and a 16:10 screen.
+TEST_F(TutorialTest, TheInputPictureKeepsClearOfTheCaptionsLetters) {
+    constexpr std::uint32_t WHITE = 0xFFFFFFFFu;
+    for (const bool withPad : {false, true}) {
+        if (withPad) plugPad();
+        for (const std::int32_t height : {135, 150}) {
+            blitgolden::BlitScene scene(240, height, 0xFF000000u);
+            for (const auto& topic : TOPICS) {
+                if (!topic.icon) continue;
+                SCOPED_TRACE(std::string(topic.name) + (withPad ? " (pad)" : " (keyboard)") + " at game height " +
+                             std::to_string(height));
+                auto tutorial = show(topic.name);
+                steps(3);
+                ASSERT_TRUE(tutorial->icon && tutorial->caption);
+                const auto draw = [&] { return scene.draw([&] { game->_state->draw(); }); };
+                tutorial->icon->set_visible(false);
+                const auto without = draw();
+                tutorial->icon->set_visible(true);
+                const auto with = draw();
+                const int top = static_cast<int>(tutorial->caption->y);
+                const int bottom = top + static_cast<int>(tutorial->caption->get_height()) - 1;
+                const int left = static_cast<int>(tutorial->icon->x);
+                const int right = left + static_cast<int>(tutorial->icon->get_width()) - 1;
+                EXPECT_GT(covercheck::changedPixels(*without, *with), 10) << "the picture shows";
+                EXPECT_GT(covercheck::letterPixels(*without, WHITE, {0, top, left - 1, bottom}), 10)
+                    << "letters left of the picture";
+                EXPECT_GT(covercheck::letterPixels(*without, WHITE, {right + 1, top, 239, bottom}), 10)
+                    << "letters right of the picture";
+                EXPECT_EQ(covercheck::lettersTouched(*without, *with, WHITE, {0, top, 239, bottom}), 0);
+                tutorial->close();
+                step();
+            }
+        }
     }
 }
 

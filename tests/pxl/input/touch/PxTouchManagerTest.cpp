@@ -52,13 +52,32 @@ TEST_F(PxTouchManagerTest, LifeOfOneFinger) {
     EXPECT_EQ(t()->getFirst(), nullptr);
 }
 
-TEST_F(PxTouchManagerTest, TapBetweenStepsKeepsTheObjectsOldPress) {
-    touch(TouchEvent::TOUCH_BEGIN, 1, 100, 100);
-    touch(TouchEvent::TOUCH_END, 1, 100, 100);
+// A tap whose begin and end come in one frame: the step after it sees the
+// touch just pressed (recording where and when), the next one just released
+// with its swipe from that press, and the touch goes back to the pool after.
+TEST_F(PxTouchManagerTest, ATapWithinOneStepIsSeenPressedThenReleased) {
+    touch(TouchEvent::TOUCH_BEGIN, 1, 101, 203);
+    touch(TouchEvent::TOUCH_END, 1, 101, 203);
+    auto finger = t()->getFirst();
+    ASSERT_TRUE(finger);
+    step();  // ticks 17
+    EXPECT_TRUE(finger->get_justPressed());
+    EXPECT_TRUE(swipes.empty());
+    EXPECT_DOUBLE_EQ(finger->justPressedPosition->x, 25);
+    EXPECT_DOUBLE_EQ(finger->justPressedPosition->y, 50);
+    EXPECT_EQ(finger->justPressedTimeInTicks, 17);
     step();
+    EXPECT_TRUE(finger->get_justReleased());
     ASSERT_EQ(swipes.size(), 1u);
-    EXPECT_DOUBLE_EQ(swipes[0]->startPosition->x, 0);
-    EXPECT_EQ(swipes[0]->_startTimeInTicks, -1);
+    EXPECT_EQ(swipes[0]->ID, 1);
+    EXPECT_DOUBLE_EQ(swipes[0]->startPosition->x, 25);
+    EXPECT_EQ(swipes[0]->_startTimeInTicks, 17);
+    step();
+    EXPECT_TRUE(finger->get_released());
+    EXPECT_TRUE(swipes.empty());
+    step();
+    EXPECT_EQ(active(), 0u);
+    EXPECT_EQ(pooled(), 1u);
 }
 
 TEST_F(PxTouchManagerTest, BeginForAnActiveIdMovesAndKeepsItPressed) {
