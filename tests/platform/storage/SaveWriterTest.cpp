@@ -106,6 +106,7 @@ TEST_F(SaveWriterTest, SettleWaitsForTheFilesRunningJob) {
     while (!entering) std::this_thread::yield();
     release.set_value();
     EXPECT_TRUE(settled.get()) << "settle returned while the file's job ran";
+    SaveWriter::settleAll();  // the job uses this test's locals
 }
 
 // A failed job's line is logged on the caller's thread, at its next call
