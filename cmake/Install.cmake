@@ -6,7 +6,9 @@
 #   P/share/icons/hicolor/<n>x<n>/apps/quillbramble.png   the icon (desktop/icons/)
 #   P/share/doc/quillbramble/.../LICENSE*      the fonts' licences
 # The program finds its data folder from its own place (platform/assets/
-# DataFolder), so the installed tree may be moved as a whole.
+# DataFolder), and the desktop entry starts it by name ("Exec=quillbramble"),
+# so the installed tree may be moved as a whole: the menu entry then needs
+# only P/bin on the PATH (as /usr/local/bin and ~/.local/bin usually are).
 
 include(GNUInstallDirs)
 set(qb_data_destination "${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}")
@@ -70,16 +72,9 @@ foreach(icon IN LISTS qb_icons)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps" RENAME quillbramble.png)
 endforeach()
 
-# The desktop entry names the installed program by its full path, which is
-# known only when the install step runs (its --prefix).
-install(CODE "
-  include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake\")
-  qb_desktop_entry(\"${PROJECT_SOURCE_DIR}/desktop/quillbramble.desktop.in\"
-                   \"${PROJECT_BINARY_DIR}/quillbramble.desktop\"
-                   \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillbramble\")
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
-       TYPE FILE FILES \"${PROJECT_BINARY_DIR}/quillbramble.desktop\")
-")
+# The desktop entry, as it is: it names no path.
+install(FILES "${PROJECT_SOURCE_DIR}/desktop/quillbramble.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 
 # The fonts' licences, each under its folder's place in the source tree.
 file(GLOB_RECURSE qb_licences RELATIVE "${PROJECT_SOURCE_DIR}"

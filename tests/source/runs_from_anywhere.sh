@@ -8,9 +8,11 @@
 #     `cmake --install` into a fresh prefix whose name holds a blank: the
 #     installed tree holds the program, the manifest and exactly the files
 #     it lists, the desktop entry (accepted by desktop-file-validate, its
-#     Exec the installed program, its icon installed), the icon and the
-#     fonts' licences, and nothing else; the installed program, started
-#     from /, reads only its installed data folder and reaches the title.
+#     Exec the program's name, its icon installed), the icon and the fonts'
+#     licences, and nothing else. The tree is then moved as a whole to
+#     another folder, and the entry's Exec, started from / with the moved
+#     bin/ on the PATH, runs the moved program, which reads only the moved
+#     data folder and reaches the title.
 # The title is reached when its slot reads are logged (a fresh user data
 # folder has no save) and the game then runs on with no asset missing; a
 # SIGTERM then ends it with status 0 (no leak reported in a sanitizer build).
@@ -115,16 +117,21 @@ EOF
   desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
   program=$(/usr/bin/python3 -c 'import shlex, sys; print(shlex.split(sys.argv[1])[0])' "$exec_line")
-  [ "$program" = "$prefix/bin/quillbramble" ] || fail "the entry runs \"$program\", not the installed program"
+  # By name, so that a moved tree still runs from its menu entry.
+  [ "$program" = "quillbramble" ] || fail "the entry runs \"$program\", not the program by its name"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$prefix/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "the entry's icon \"$icon\" is not installed"
 
-  reaches_title "$prefix/bin/quillbramble" /
-  [ "$(realpath "$(data_folder)")" = "$(realpath "$prefix/share/quillbramble")" ] ||
-    fail "the data folder is \"$(data_folder)\", not the installed one"
+  moved="$work/moved tree"
+  mv "$prefix" "$moved" || fail "the installed tree cannot be moved"
+  [ "$(PATH="$moved/bin:$PATH" command -v "$program")" = "$moved/bin/quillbramble" ] ||
+    fail "the entry's \"$program\" is not the moved program with its bin/ on the PATH"
+  PATH="$moved/bin:$PATH" reaches_title "$program" /
+  [ "$(realpath "$(data_folder)")" = "$(realpath "$moved/share/quillbramble")" ] ||
+    fail "the data folder is \"$(data_folder)\", not the moved tree's"
   # Nothing was written into the installed tree (saves go to the user's
   # data folder).
-  (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) | diff -q - "$work/installed" >/dev/null ||
+  (cd "$moved" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) | diff -q - "$work/installed" >/dev/null ||
     fail "the game wrote into its installed tree"
   [ -n "$(find "$work/data" -name '*.sol' | head -n1)" ] || fail "the game wrote no save into the user's data folder"
   ;;

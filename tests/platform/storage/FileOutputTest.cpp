@@ -90,6 +90,50 @@ TEST(FileOutput, ALinkAtThePathIsReplacedOrRefusedNeverWrittenThrough) {
     }
 }
 
+// A new temporary name is tried after the next while the name is taken,
+// whatever stands there (a file, a link to a file, a link to nothing): the
+// write goes through the first free one, and nothing at the taken names is
+// followed or changed. When every name it tries is taken, nothing is
+// replaced. Either way no temporary file and no descriptor is left.
+TEST(FileOutput, ANewTemporaryNameIsTriedWhileTheNameIsTaken) {
+    struct Case {
+        const char* label;
+        int taken;
+        bool written;
+    };
+    for (const Case& c : {Case{"the first three names taken", 3, true},
+                          Case{"more names taken than it tries", 200, false}}) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = testsupport::tempDir("file-output");
+        const std::string path = dir + "/out.txt";
+        std::ofstream(path) << "the old text";
+        std::ofstream(dir + "/outside.txt") << "not the program's";
+        const auto names = systemtest::nextTemporaryNames(path, c.taken);
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(c.taken));
+        fs::create_symlink(dir + "/outside.txt", names[0]);
+        fs::create_symlink(dir + "/nowhere.txt", names[1]);
+        for (std::size_t i = 2; i < names.size(); ++i) std::ofstream(names[i]) << "a file of the user's";
+        auto expectedNames = namesIn(dir);
+        const int descriptors = systemtest::openDescriptors();
+
+        const std::string result = FileOutput::replace(path, "new", FileOutput::Options{});
+        if (c.written) {
+            EXPECT_EQ(result, "");
+            EXPECT_EQ(systemtest::readFile(path), "new");
+        } else {
+            EXPECT_EQ(result.rfind("cannot create " + path + ".", 0), 0u) << result;
+            EXPECT_NE(result.find(": File exists"), std::string::npos) << result;
+            EXPECT_EQ(systemtest::readFile(path), "the old text");
+        }
+        EXPECT_EQ(namesIn(dir), expectedNames) << "a temporary file is left";
+        EXPECT_EQ(systemtest::openDescriptors(), descriptors) << "a descriptor is left open";
+        EXPECT_EQ(systemtest::readFile(dir + "/outside.txt"), "not the program's");
+        EXPECT_FALSE(fs::exists(dir + "/nowhere.txt")) << "a file was made at a link's end";
+        EXPECT_TRUE(fs::is_symlink(names[0]));
+        EXPECT_EQ(systemtest::readFile(names[2]), "a file of the user's");
+    }
+}
+
 TEST(FileOutput, AWriteThatCannotStartLeavesNothing) {
     const std::string dir = testsupport::tempDir("file-output");
     const std::string result = FileOutput::replace(dir + "/missing/out.txt", "new", FileOutput::Options{});

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,27 +58,55 @@ TEST_F(SaveWriterTest, JobsOfAFileRunInOrderAndTheNewestWaitingOneWins) {
     EXPECT_EQ(SaveWriter::pending(), 0);
 }
 
-// settle waits for the file's own jobs: it returns at once for a file with
-// none, even while another file's job is held, and only after the job for
-// its file has run.
-TEST_F(SaveWriterTest, SettleWaitsForThatFilesJobs) {
+// settle waits for the file's own jobs and for no other file's: with one
+// file's job running and another's queued behind it, a third file settles
+// at once, and the queued file only once its job has run.
+TEST_F(SaveWriterTest, SettleWaitsForThatFilesJobsOnly) {
     WriterGate gate;
     gate.hold("held");
-    std::atomic<bool> opened{false};
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        opened = true;
-        gate.open();
+    SaveWriter::post("queued", noting("queued"));
+    ASSERT_EQ(SaveWriter::pending(), 2);
+
+    auto other = std::async(std::launch::async, [] { SaveWriter::settle("other"); });
+    const bool settled = other.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(settled) << "settle(\"other\") still waits after 60 s: it waits for other files' jobs";
+
+    // Opened only once the waiting thread is on its way into settle, so
+    // that a settle that returned early finds the queued job not yet run.
+    std::atomic<bool> entering{false};
+    auto queued = std::async(std::launch::async, [&] {
+        entering = true;
+        SaveWriter::settle("queued");
+        return ranSoFar();
     });
-    SaveWriter::settle("other");
-    EXPECT_FALSE(opened) << "settle waited for another file's job";
-    SaveWriter::post("slow", [this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        return noting("slow")();
+    while (!entering) std::this_thread::yield();
+    gate.open();
+    EXPECT_EQ(queued.get(), std::vector<std::string>{"queued"}) << "settle returned before the file's job ran";
+    other.wait();
+}
+
+// settle waits for the file's job that is running, not only for those still
+// waiting for their turn.
+TEST_F(SaveWriterTest, SettleWaitsForTheFilesRunningJob) {
+    std::promise<void> started, release;
+    std::atomic<bool> finished{false};
+    SaveWriter::post("running", [&] {
+        started.set_value();
+        release.get_future().wait();
+        finished = true;
+        return std::string();
     });
-    SaveWriter::settle("slow");
-    EXPECT_EQ(ranSoFar(), std::vector<std::string>{"slow"});
-    opener.join();
+    started.get_future().wait();
+    std::atomic<bool> entering{false};
+    auto settled = std::async(std::launch::async, [&] {
+        entering = true;
+        SaveWriter::settle("running");
+        return finished.load();
+    });
+    while (!entering) std::this_thread::yield();
+    release.set_value();
+    EXPECT_TRUE(settled.get()) << "settle returned while the file's job ran";
+    SaveWriter::settleAll();  // the job uses this test's locals
 }
 
 // A failed job's line is logged on the caller's thread, at its next call

@@ -124,6 +124,35 @@ TEST_F(FileReferenceTest, SaveReplacesOnlyARegularFileAndNeverOpensThePath) {
         << "no temporary file is left";
 }
 
+// An export whose first temporary names are taken (a link among them)
+// writes through the next free one and leaves no temporary file and no
+// open descriptor.
+TEST_F(FileReferenceTest, SaveTriesTheNextTemporaryNameWhileOneIsTaken) {
+    namespace fs = std::filesystem;
+    const std::string path = dir + "/export.txt";
+    std::ofstream(dir + "/outside.txt") << "not the game's";
+    const auto taken = systemtest::nextTemporaryNames(path, 2);
+    ASSERT_EQ(taken.size(), 2u);
+    fs::create_symlink(dir + "/outside.txt", taken[0]);
+    std::ofstream(taken[1]) << "a file of the user's";
+    const int descriptors = systemtest::openDescriptors();
+
+    runner->planned = {FakeDialogRunner::chosen(path)};
+    ASSERT_TRUE(file->save("oy1:xi5g", "export.txt"));
+    pollFrames(3);
+    EXPECT_EQ(events, std::vector<std::string>{"complete"}) << file->errorText;
+    EXPECT_EQ(systemtest::readFile(path), "oy1:xi5g");
+    EXPECT_EQ(systemtest::openDescriptors(), descriptors) << "a descriptor is left open";
+    EXPECT_EQ(systemtest::readFile(dir + "/outside.txt"), "not the game's");
+    EXPECT_EQ(systemtest::readFile(taken[1]), "a file of the user's");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().string());
+    std::vector<std::string> expected{path, taken[0], taken[1], dir + "/outside.txt"};
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << "a temporary file is left";
+}
+
 TEST_F(FileReferenceTest, DialogOutcomesAndTheirEvents) {
     struct Case {
         const char* label;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/storage/FileOutput.h"
 #include "platform/system/FileDialogRunner.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace systemtest {
@@ -19,6 +24,30 @@ inline void writeScript(const std::string& path, const std::string& body) {
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names a new temporary file beside `path` takes next, in the order
+// they are tried: "<path>.<process id>-<n>.tmp", n counting up across the
+// process. The next n is read from the name a write into a missing folder
+// reports, which uses one up.
+inline std::vector<std::string> nextTemporaryNames(const std::string& path, int count) {
+    const std::string folder = path.substr(0, path.find_last_of('/'));
+    const std::string failure = platform::FileOutput::replace(folder + "/no-such-folder/probe", "", {});
+    const std::string before = "cannot create " + folder + "/no-such-folder/probe." + std::to_string(::getpid()) + "-";
+    EXPECT_EQ(failure.rfind(before, 0), 0u) << failure;
+    if (failure.rfind(before, 0) != 0) return {};
+    const unsigned long used = std::stoul(failure.substr(before.size()));
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i)
+        names.push_back(path + "." + std::to_string(::getpid()) + "-" + std::to_string(used + i) + ".tmp");
+    return names;
+}
+
+// The process's open file descriptors.
+inline int openDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
 }
 
 // Dialogs that end as the test says: each `open` takes the next planned

@@ -74,6 +74,12 @@ TEST_F(TopButtonsTest, WhatIsMovedUnderThemIsReportedWithItsObjectAndTile) {
         {"an island in the Guardroom's alcove",
          [&](MapText& m) { m.setCell("Breakable", 124, 148, drawn), m.setCell("WALLS", 124, 148, wall); }, -1, 124,
          148, "at game heights 125 to 134"},
+        // Reported once, by its first hidden ledge tile, not once a tile.
+        {"a wider island in the Guardroom's alcove",
+         [&](MapText& m) {
+             for (int x = 123; x <= 126; ++x) m.setCell("Breakable", x, 148, drawn), m.setCell("WALLS", x, 148, wall);
+         },
+         -1, 123, 148, "at game heights 125 to 134"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -94,29 +100,52 @@ TEST_F(TopButtonsTest, WhatIsMovedUnderThemIsReportedWithItsObjectAndTile) {
 TEST_F(TopButtonsTest, OnlyWhatLiesUnderAButtonCounts) {
     // The same level with the boots in the alcove: clear of no buttons,
     // hidden by a one-pixel button over the boots' tile centre in a resting
-    // view, and clear of one a pixel beside it.
+    // view at one game height only, and clear of one a pixel beside it.
     MapText text(*committed);
     text.setAttribute(24, "x", "992");
     text.setAttribute(24, "y", "1176");
     const auto level = maptest::read(text.xml());
     EXPECT_TRUE(MapValidator::checkTopButtons(level, {}).empty());
     // At 16:9 the camera rests at the Guardroom's left and, 41 pixels down,
-    // at its bottom: the boots' tile centre shows at (228, 3).
-    const auto one = MapValidator::checkTopButtons(level, {Rect{228, 3, 1, 1}});
-    ASSERT_EQ(one.size(), 1u) << maptest::listed(one);
-    EXPECT_NE(one.front().message.find("at game height 135 "), std::string::npos) << one.front().text();
-    EXPECT_TRUE(MapValidator::checkTopButtons(level, {Rect{229, 3, 1, 1}}).empty());
+    // at its bottom: the boots' tile centre shows at (228, 3), a row higher
+    // for each row the screen loses. A button holds the pixels from its
+    // place up to, not including, its right and bottom edges.
+    struct Case {
+        const char* label;
+        Rect button;
+        const char* heights;  // null: clear
+    };
+    for (const auto& c : {Case{"a one-pixel button over it", Rect{228, 3, 1, 1}, "at game height 135 "},
+                          Case{"a button a row higher", Rect{228, 2, 1, 1}, "at game height 134 "},
+                          Case{"a button a row lower", Rect{228, 4, 1, 1}, "at game height 136 "},
+                          Case{"a button ending at its left", Rect{227, 3, 1, 1}, nullptr},
+                          Case{"a button starting at its right", Rect{229, 3, 1, 1}, nullptr}}) {
+        SCOPED_TRACE(c.label);
+        const auto found = MapValidator::checkTopButtons(level, {c.button});
+        if (!c.heights) {
+            EXPECT_TRUE(found.empty()) << maptest::listed(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << maptest::listed(found);
+        EXPECT_NE(found.front().message.find(c.heights), std::string::npos) << found.front().text();
+    }
 
     // A room shorter than the view shows at the screen's bottom: the Record
     // Vaults (20 rows) seen with their top at the screen's top only up to
-    // 160 rows. Their compass then shows at (84, 44) at the right limit.
-    bool named = false;
-    for (const auto& v : MapValidator::checkTopButtons(maptest::read(*committed), {Rect{84, 44, 1, 1}}))
-        if (v.objectId == 203) {
-            named = true;
-            EXPECT_NE(v.message.find("at game heights 111 to 160 "), std::string::npos) << v.text();
-        }
-    EXPECT_TRUE(named);
+    // 160 rows. Their compass then shows at (84, 44) at the right limit,
+    // and 20 rows lower on the tallest screen (180 rows).
+    const auto unchanged = maptest::read(*committed);
+    for (const auto& [button, heights] : {std::pair{Rect{84, 44, 1, 1}, "at game heights 111 to 160 "},
+                                          std::pair{Rect{84, 64, 1, 1}, "at game height 180 "}}) {
+        SCOPED_TRACE(heights);
+        bool named = false;
+        for (const auto& v : MapValidator::checkTopButtons(unchanged, {button}))
+            if (v.objectId == 203) {
+                named = true;
+                EXPECT_NE(v.message.find(heights), std::string::npos) << v.text();
+            }
+        EXPECT_TRUE(named);
+    }
 }
 
 TEST(PlayButtons, ReadsPlacesAndSizesFromTheElementOrItsDefinition) {

@@ -476,6 +476,48 @@ TEST_F(PlayStateSetUp, RegionEntryKeepsTheLevelsPicturesUntilTheStateEnds) {
     }
 }
 
+// A region entry holds each picture file in use (the file's own graphic,
+// cached under its id) once, and nothing else: not a file's graphic that
+// nothing uses (the next state switch frees it), nor a private copy of a
+// file. A held picture that the cache replaced under its key meanwhile is
+// given back at the state's end without touching what the cache holds
+// under that key now.
+TEST_F(PlayStateSetUp, RegionEntryHoldsOnlyThePictureFilesInUse) {
+    auto play = start();
+    const auto unused = PxG::bitmap->add(Dynamic("pxl/images/transitions/tile_circle.png"));
+    const auto copy = PxG::bitmap->add(Dynamic("pxl/images/transitions/tile_circle.png"), true);
+    ASSERT_TRUE(unused && copy);
+    ASSERT_NE(copy->key, copy->assetsKey) << "a private copy has a key of its own";
+    copy->set_useCount(1);
+    const auto picture = PxG::bitmap->getByKey(std::string(PlayState::MAP_PICTURE));
+    ASSERT_TRUE(picture);
+
+    play->player->setPosition(1300, 30);
+    play->loadBoundaryRegion(region(*play, "courtyard_1280,0"));
+    ASSERT_EQ(play->bg_images->length, 2);
+    EXPECT_EQ(picture->get_useCount(), 3) << "the two blocks and the state";
+    EXPECT_EQ(unused->get_useCount(), 0) << "a picture nothing uses is held";
+    EXPECT_EQ(copy->get_useCount(), 1) << "a private copy is held";
+
+    // In the dungeon only the state holds the map picture; then the cache
+    // takes another graphic under its key.
+    play->player->setPosition(1100, 2100);
+    play->loadBoundaryRegion(region(*play, "dungeon_1024,2048"));
+    ASSERT_EQ(picture->get_useCount(), 1);
+    auto replacement = PxGraphic::fromAssetKey(PlayState::MAP_PICTURE, false, std::nullopt, false);
+    ASSERT_TRUE(replacement);
+    replacement->key = std::string(PlayState::MAP_PICTURE);
+    PxG::bitmap->storeGraphic(replacement);
+    replacement->set_useCount(1);
+
+    game->_requestedState = lang::make<PxState>();
+    step();
+    EXPECT_EQ(PxG::bitmap->getByKey(std::string(PlayState::MAP_PICTURE)), replacement)
+        << "the state's end dropped the graphic cached under the replaced picture's key";
+    EXPECT_EQ(picture->get_useCount(), 0) << "the state's use of the replaced picture is not given back";
+    EXPECT_EQ(copy->get_useCount(), 1);
+}
+
 // The entry does not wait for the world memory's file: it returns while the
 // save writer is busy, and the file holds the region once the writer is
 // free.
