@@ -16,6 +16,9 @@ play-state tests (tests/data/play/).
   edge.tmx     the same with the start tile (32, 4): the first column of the
                second region, one past the first region's last column.
   nostart.tmx  the same with the start tile (100, 100), in no region.
+  hostile_region.tmx  level.tmx with a fifth region, caves (512, 0) 64 x 64
+               (object id 5), whose overlap_right is 2147483647: a level
+               the play state must refuse before it builds any region.
   objects.tmx  level.tmx with level objects (ids from 10): in the start
                region the player's start (48, 112), a "SpeedyBoots" item
                (96, 112), a checkpoint (160, 112), a breakable block
@@ -152,10 +155,10 @@ def object_layer(objects):
     return ' <objectgroup id="4" name="Objects">\n' + "\n".join(lines) + "\n </objectgroup>\n"
 
 
-def level(start, level_objects=()):
+def level(start, level_objects=(), regions=REGIONS):
     data = packed(walls())
     objects = []
-    for i, (name, x, y, w, h, props) in enumerate(REGIONS, start=1):
+    for i, (name, x, y, w, h, props) in enumerate(regions, start=1):
         if props:
             inner = "".join(f'<property name="{k}" value="{v}"/>' for k, v in props.items())
             objects.append(f'  <object id="{i}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
@@ -431,6 +434,8 @@ def main():
                                  ("nostart.tmx", (100, 100), ()), ("objects.tmx", (4, 13), OBJECTS)):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(level(start, objects))
+    with open(os.path.join(out, "hostile_region.tmx"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(level((4, 13), (), REGIONS + [("caves", 512, 0, 64, 64, {"overlap_right": 2147483647})]))
     spawn_fixtures(out)
     with open(os.path.join(out, "lifetime.tmx"), "w", encoding="utf-8", newline="\n") as f:
         f.write(level((4, 13), LIFETIME_OBJECTS))

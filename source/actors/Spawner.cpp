@@ -32,7 +32,8 @@ void Spawner::update(double elapsed) {
             if (!name || *name != READY) animation->play(std::string(READY), true);
         }
     }
-    if (time >= interval) {
+    // An interval under a frame (or not a number) never comes round.
+    if (interval >= MIN_INTERVAL && time >= interval) {
         time -= interval;
         // The callback may take the spawner out of its groups.
         auto self = lang::self(this);

@@ -11,8 +11,10 @@
 // "idle"). What a shot makes is up to the callback.
 //
 // An interval below 1 second leaves `ready` at 0 and writes a trace line at
-// construction; an interval that is not a number (a missing level value)
-// never fires. The content's map checker keeps both out of the game's level.
+// construction; an interval that is not a number (a missing level value),
+// or one shorter than a frame (0 or below say), never fires: one shot an
+// update of a volley of hundreds would stall play. The content's map
+// checker keeps all of them out of the game's level.
 class Spawner : public Mobile {
     LANG_CLASS(Spawner, Mobile)
 
@@ -26,6 +28,9 @@ public:
     // the rest after it.
     static constexpr const char* READY = "ready";
     static constexpr const char* IDLE = "idle";
+    // The shortest interval that fires: one frame of the game's 60 a
+    // second.
+    static constexpr double MIN_INTERVAL = 1.0 / 60;
 
     Spawn spawn;
     // Seconds between shots.
@@ -40,8 +45,9 @@ public:
     double time = 0;
 
     // Counts time, plays "ready" (restarted) once it is due, fires at most
-    // one shot (keeping the remainder, so shots do not drift) and plays
-    // "idle", then the Mobile update.
+    // one shot (keeping the remainder, so shots do not drift; none with an
+    // interval under MIN_INTERVAL) and plays "idle", then the Mobile
+    // update.
     void update(double elapsed) override;
     // Drops the callback, then the Mobile destroy.
     void destroy() override;

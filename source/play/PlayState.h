@@ -248,8 +248,9 @@ public:
     std::shared_ptr<Boundary> loadBoundaryData(std::int32_t index, const std::shared_ptr<TiledObject>& object,
                                                const std::vector<std::vector<std::int32_t>>& layers);
     // The drawn wall tilemap of a region: the rectangle widened by its
-    // overlap properties, cut from map_layers[layerIndex]; cells outside
-    // the map are empty.
+    // overlap properties (SaveRecordCheck::Region::drawn, bounded by the
+    // level's check before any region is built), cut from
+    // map_layers[layerIndex]; cells outside the map are empty.
     std::shared_ptr<PxTilemap> loadBoundaryLayer(const std::shared_ptr<TiledObject>& object, std::int32_t layerIndex);
     // Camera scroll bounds, and world bounds one tile wider all round.
     void setBounds(double minX, double maxX, double minY, double maxY);

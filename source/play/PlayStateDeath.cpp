@@ -4,6 +4,7 @@
 
 #include "source/play/PlayState.h"
 
+#include "platform/app/Log.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
@@ -29,6 +30,9 @@ void PlayState::checkEnemies() {
     ENEMY_TWEENS->clear();
     psuedo_pause();
     player->die();
+    const TilePoint tile = Crawler::toGrid(player->x, player->y);
+    platform::Log::verbose("play: the player died at tile (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                           ") in " + level + "; play goes back to the last save");
     if (cancelButton) cancelButton->kill();
     clock = 0;
     PxG::sound->play(lang::Dynamic("assets/sounds/die.wav"));

@@ -35,6 +35,7 @@
 #include "source/actors/WallGrid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace playstate_regions {
@@ -42,14 +43,6 @@ namespace playstate_regions {
 constexpr std::int32_t TILE = Constants::TILESIZE;
 
 std::int32_t floorDiv(double value, double by) { return static_cast<std::int32_t>(std::floor(value / by)); }
-
-// A whole-number property of a region object; missing or not a number: 0.
-std::int32_t intProperty(const TiledObject& object, const std::string& name) {
-    if (!object.properties) return 0;
-    auto found = object.properties->keys.find(name);
-    if (found == object.properties->keys.end()) return 0;
-    return lang::Std::parseInt(found->second).value_or(0);
-}
 
 std::optional<std::int32_t> mapProperty(const TiledMap& map, const std::string& name) {
     if (!map.properties) return std::nullopt;
@@ -130,12 +123,12 @@ std::shared_ptr<Boundary> PlayState::loadBoundaryData(std::int32_t, const std::s
 std::shared_ptr<PxTilemap> PlayState::loadBoundaryLayer(const std::shared_ptr<TiledObject>& object,
                                                         std::int32_t layerIndex) {
     using namespace playstate_regions;
-    const std::int32_t column = floorDiv(object->x, TILE), row = floorDiv(object->y, TILE);
-    const std::int32_t columns = floorDiv(object->width, TILE), rows = floorDiv(object->height, TILE);
-    const std::int32_t left = column - intProperty(*object, "overlap_left");
-    const std::int32_t top = row - intProperty(*object, "overlap_top");
-    const std::int32_t right = column + columns + intProperty(*object, "overlap_right");
-    const std::int32_t bottom = row + rows + intProperty(*object, "overlap_down");
+    // The level's check (Level::fromMap, run before any region is built)
+    // keeps the box near the map and its tiles few.
+    const SaveRecordCheck::TileBox box = SaveRecordCheck::Region::of(*object).drawn();
+    assert(box.tiles() <= SaveRecordCheck::Level::MAX_REGION_TILES);
+    const auto left = static_cast<std::int32_t>(box.left), top = static_cast<std::int32_t>(box.top);
+    const auto right = static_cast<std::int32_t>(box.right), bottom = static_cast<std::int32_t>(box.bottom);
     const std::int32_t w = std::max(0, right - left), h = std::max(0, bottom - top);
     const auto& ids = map_layers.at(static_cast<std::size_t>(layerIndex));
     // Cells outside the map are empty, not taken from the next row.

@@ -9,6 +9,7 @@
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "pxl/addons/editors/tiled/TiledObject.h"
 #include "pxl/addons/editors/tiled/TiledObjectLayer.h"
+#include "pxl/addons/editors/tiled/TiledPropertySet.h"
 #include "pxl/addons/editors/tiled/TiledXml.h"
 #include "source/Constants.h"
 
@@ -247,12 +248,40 @@ std::string allowedOption(const lang::Dynamic& options, const char* key, const s
 
 }  // namespace record_check
 
+std::int64_t SaveRecordCheck::TileBox::tiles() const {
+    return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+}
+
+SaveRecordCheck::Region SaveRecordCheck::Region::of(const TiledObject& object) {
+    auto overlap = [&](const char* name) -> std::int32_t {
+        if (!object.properties) return 0;
+        const auto found = object.properties->keys.find(name);
+        return found == object.properties->keys.end() ? 0 : lang::Std::parseInt(found->second).value_or(0);
+    };
+    Region region{object.x, object.y, object.width, object.height};
+    region.overlapLeft = overlap("overlap_left");
+    region.overlapTop = overlap("overlap_top");
+    region.overlapRight = overlap("overlap_right");
+    region.overlapDown = overlap("overlap_down");
+    return region;
+}
+
+SaveRecordCheck::TileBox SaveRecordCheck::Region::box() const {
+    // In 64 bits: a rectangle read from a file may reach past the 32-bit
+    // range before it is checked.
+    auto tiles = [](std::int32_t pixels) { return static_cast<std::int64_t>(std::floor(pixels / record_check::TILE)); };
+    const std::int64_t column = tiles(x), row = tiles(y);
+    return {column, row, column + tiles(width), row + tiles(height)};
+}
+
 bool SaveRecordCheck::Region::holdsTile(std::int32_t column, std::int32_t row) const {
-    const std::int32_t left = static_cast<std::int32_t>(std::floor(x / record_check::TILE));
-    const std::int32_t top = static_cast<std::int32_t>(std::floor(y / record_check::TILE));
-    const std::int32_t columns = static_cast<std::int32_t>(std::floor(width / record_check::TILE));
-    const std::int32_t rows = static_cast<std::int32_t>(std::floor(height / record_check::TILE));
-    return left <= column && column < left + columns && top <= row && row < top + rows;
+    const TileBox b = box();
+    return b.left <= column && column < b.right && b.top <= row && row < b.bottom;
+}
+
+SaveRecordCheck::TileBox SaveRecordCheck::Region::drawn() const {
+    const TileBox b = box();
+    return {b.left - overlapLeft, b.top - overlapTop, b.right + overlapRight, b.bottom + overlapDown};
 }
 
 SaveRecordCheck::Level SaveRecordCheck::Level::fromMap(const TiledMap& map) {
@@ -272,8 +301,45 @@ SaveRecordCheck::Level SaveRecordCheck::Level::fromMap(const TiledMap& map) {
                               map.getLayer("Boundaries") ? "found a tile layer, allowed an object layer"
                                                          : "found no such layer, allowed an object layer");
     }
-    for (const auto& object : layer->objects)
-        if (object) level.regions.push_back({object->x, object->y, object->width, object->height});
+    // Every object is checked before its product is formed, and all of
+    // them before the play state builds any region.
+    if (layer->objects.size() > MAX_REGIONS)
+        throw lang::DataError(file, "layer \"Boundaries\"",
+                              "found " + std::to_string(layer->objects.size()) + " objects, allowed at most " +
+                                  std::to_string(MAX_REGIONS) + " regions");
+    const std::int64_t mapWidth = std::int64_t(level.columns) * Constants::TILESIZE;
+    const std::int64_t mapHeight = std::int64_t(level.rows) * Constants::TILESIZE;
+    std::int64_t tiles = 0;
+    for (const auto& object : layer->objects) {
+        if (!object) continue;
+        const Region region = Region::of(*object);
+        const auto id = object->xmlData ? TiledXml::attribute(object->xmlData, "id") : std::nullopt;
+        std::string place = "layer \"Boundaries\", object " + lang::Std::shorten(id.value_or("without id"));
+        if (object->_xml && object->xmlData) place += " (" + object->_xml->place(object->xmlData) + ")";
+        if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 ||
+            std::int64_t(region.x) + region.width > mapWidth || std::int64_t(region.y) + region.height > mapHeight)
+            throw lang::DataError(file, place,
+                                  "found a rectangle at (" + std::to_string(region.x) + ", " + std::to_string(region.y) +
+                                      ") of " + std::to_string(region.width) + " x " + std::to_string(region.height) +
+                                      " pixels, allowed one inside the map's " + std::to_string(mapWidth) + " x " +
+                                      std::to_string(mapHeight) + " pixels");
+        const std::pair<const char*, std::int32_t> overlaps[] = {{"overlap_left", region.overlapLeft},
+                                                                  {"overlap_top", region.overlapTop},
+                                                                  {"overlap_right", region.overlapRight},
+                                                                  {"overlap_down", region.overlapDown}};
+        for (const auto& [name, value] : overlaps)
+            if (value < -MAX_OVERLAP || value > MAX_OVERLAP)
+                throw lang::DataError(file, place,
+                                      "found " + std::string(name) + " " + std::to_string(value) + ", allowed " +
+                                          std::to_string(-MAX_OVERLAP) + " to " + std::to_string(MAX_OVERLAP) + " tiles");
+        tiles += region.drawn().tiles();
+        if (tiles > MAX_REGION_TILES)
+            throw lang::DataError(file, place,
+                                  "found region tilemaps of " + std::to_string(tiles) +
+                                      " tiles up to this one, allowed at most " + std::to_string(MAX_REGION_TILES) +
+                                      " tiles in all");
+        level.regions.push_back(region);
+    }
     return level;
 }
 

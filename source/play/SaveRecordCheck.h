@@ -3,11 +3,13 @@
 #include "lang/Dynamic.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class TiledMap;
+class TiledObject;
 
 // The one check of the progress record a save slot holds, run before any
 // field is used: by the play state when it continues or restores a game,
@@ -23,6 +25,16 @@ class TiledMap;
 // gives the default and one log line.
 class SaveRecordCheck {
 public:
+    // Tiles from `left` and `top` up to, not including, `right` and
+    // `bottom`.
+    struct TileBox {
+        std::int64_t left = 0;
+        std::int64_t top = 0;
+        std::int64_t right = 0;
+        std::int64_t bottom = 0;
+        // Columns times rows; 0 when either is 0 or below.
+        std::int64_t tiles() const;
+    };
     // The level a record is checked against: its size in tiles and the
     // rectangles of its "Boundaries" layer, in pixels, in layer order.
     struct Region {
@@ -30,9 +42,22 @@ public:
         std::int32_t y = 0;
         std::int32_t width = 0;
         std::int32_t height = 0;
-        // The rectangle's tile box (floor of each value over 8, left and
-        // top inclusive) holds the tile.
+        // Tiles the region's drawn tilemap reaches past the rectangle on
+        // each side: the properties "overlap_left", "overlap_top",
+        // "overlap_right" and "overlap_down" (missing or not a number: 0).
+        std::int32_t overlapLeft = 0;
+        std::int32_t overlapTop = 0;
+        std::int32_t overlapRight = 0;
+        std::int32_t overlapDown = 0;
+        // The rectangle and the overlaps of a "Boundaries" object.
+        static Region of(const TiledObject& object);
+        // The rectangle's tile box: floor of each value over 8.
+        TileBox box() const;
+        // The tile box holds the tile.
         bool holdsTile(std::int32_t column, std::int32_t row) const;
+        // The tiles of the region's drawn tilemap: the rectangle's tile box
+        // widened by the overlaps.
+        TileBox drawn() const;
     };
     struct Level {
         // The largest level the game plays: every save holds its whole wall
@@ -41,14 +66,26 @@ public:
         // state's grids grow with it.
         static constexpr std::int32_t MAX_SIDE = 2048;
         static constexpr std::int64_t MAX_CELLS = std::int64_t(1) << 19;
+        // Its regions: the play state builds a tilemap for each, cut from
+        // the level (the rectangle widened by its overlaps), when the level
+        // is read, so their count, each overlap and the tiles of all their
+        // tilemaps together are bounded (the game's level: 33 regions of
+        // 40,768 tiles in all, no overlaps).
+        static constexpr std::size_t MAX_REGIONS = 1024;
+        static constexpr std::int32_t MAX_OVERLAP = 64;
+        static constexpr std::int64_t MAX_REGION_TILES = 4 * MAX_CELLS;
 
         std::int32_t columns = 0;
         std::int32_t rows = 0;
         std::vector<Region> regions;
         // The map's size and its "Boundaries" layer. lang::DataError naming
-        // the map when that layer is missing or not an object layer, or when
+        // the map when that layer is missing or not an object layer, when
         // the map is not 1 to MAX_SIDE tiles a side and at most MAX_CELLS
-        // tiles in all.
+        // tiles in all, or when the layer holds more than MAX_REGIONS
+        // objects; and naming the object (its id) whose rectangle is not
+        // inside the map, whose overlap is past MAX_OVERLAP tiles either
+        // way, or whose tilemap takes the regions' tilemaps past
+        // MAX_REGION_TILES. Nothing is built before all are read.
         static Level fromMap(const TiledMap& map);
         // The same, read from the level file of that asset id.
         static Level read(const std::string& mapId);

@@ -6,10 +6,11 @@
 # automated player pressed headless (game_map_autoplayer_tests writes them),
 # each pressed at the time after the save before it (or after the Escape
 # that closed a popup) that it had there (replay_keys.py watches the slot's
-# file); the slot must then hold the boots. The window is 480 x 270; the
-# menus are worked by keys, not clicks, as the picture's width (and so where
-# the buttons stand) follows the screen's shape, and the pointer is put in
-# the screen's far corner, whatever the screen's size.
+# file); the slot must then hold the boots, and the game's log must show no
+# death. The window is 480 x 270; the menus are worked by keys, not clicks,
+# as the picture's width (and so where the buttons stand) follows the
+# screen's shape, and the pointer is put in the screen's far corner,
+# whatever the screen's size.
 set -u
 game=$1
 autoplayer=$2
@@ -69,5 +70,9 @@ cat "$logs/replay.log"
 kill -0 "$pid" 2>/dev/null || fail "the game ended in play"
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly"
+# The route dies nowhere: the game logs every death (at -v).
+if grep -q '^play: the player died' "$logs/game.log"; then
+  fail "the player died: $(grep -m1 '^play: the player died' "$logs/game.log")"
+fi
 echo "play in a window: passed"
 exit 0

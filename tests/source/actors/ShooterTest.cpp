@@ -136,7 +136,8 @@ TEST(Spawner, WaitIsAHeadStart) {
 }
 
 // Below 1 s one trace line at construction names the spawner's place; an
-// interval that is not a number writes it too and never fires.
+// interval that is not a number writes it too and never fires, and so
+// does one under a frame (else it would fire on every update).
 TEST(Spawner, ShortOrMissingIntervalsWriteOneTraceLine) {
     struct Case {
         const char* label;
@@ -147,6 +148,12 @@ TEST(Spawner, ShortOrMissingIntervalsWriteOneTraceLine) {
         {"0.5", 0.5, 1, true},
         {"not a number", std::numeric_limits<double>::quiet_NaN(), 1, false},
         {"1", 1, 0, true},
+        {"0", 0, 1, false},
+        {"-1", -1, 1, false},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), 1, false},
+        {"0.001", 0.001, 1, false},
+        {"just under a frame", Spawner::MIN_INTERVAL * 0.999, 1, false},
+        {"one frame", Spawner::MIN_INTERVAL, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,11 +1,14 @@
 // The solver's route played through the real play state, headless, on the
 // real level and manifest: a new game from its opening fall, every item and
 // every enemy the route meets, to the end screen, whose figures must be the
-// solver's.
+// solver's. On the way the danger is proven too: the first crossing past a
+// bomb, a volley and a ghost is started once outside its window, where the
+// player must die, be put back where the game last saved, and go on.
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "lang/Unserializer.h"
+#include "platform/app/Log.h"
 #include "pxl/PxG.h"
 #include "pxl/PxGame.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
@@ -75,6 +78,34 @@ protected:
                 [] { return PxG::elapsed; }};
     }
 
+    // Where each death on purpose was, and where play went on.
+    static void printDeaths(const MapSolver& solver, const MapSolver::Report& report, const AutoPlayer& player) {
+        for (const auto& d : player.deaths()) {
+            const auto& crossing = report.moves[d.crossing];
+            const auto& resumed = report.moves[std::min(d.resumedAt, report.moves.size() - 1)];
+            std::cout << "died at frame " << d.frame << " crossing from " << solver.world().describe(crossing.from)
+                      << " (" << report.route[static_cast<std::size_t>(crossing.event)].text << "), put back at "
+                      << solver.world().describe(resumed.from) << ", " << d.crossing - d.resumedAt
+                      << " moves before it\n";
+        }
+    }
+
+    // Counts the game's log lines of the player's deaths while it lives.
+    struct DeathLines {
+        DeathLines() : level(platform::Log::level()) {
+            platform::Log::setLevel(platform::Log::Level::VERBOSE);
+            platform::Log::setSink([this](const std::string& line) {
+                if (line.rfind("play: the player died", 0) == 0) ++count;
+            });
+        }
+        ~DeathLines() {
+            platform::Log::setSink(nullptr);
+            platform::Log::setLevel(level);
+        }
+        platform::Log::Level level;
+        int count = 0;
+    };
+
     std::shared_ptr<PlayState> play;
     std::shared_ptr<WinState> win;
 };
@@ -86,11 +117,23 @@ TEST_F(AutoPlay, TheSolversRouteIsPlayedFromTheOpeningFallToTheEndScreen) {
     std::cout << report.routeText();
     ASSERT_TRUE(report.problems.empty()) << report.problems.front();
     ASSERT_TRUE(report.routeComplete);
+    using Kind = EnemyTimeline::Kind;
+    const auto outside = AutoPlayer::firstCrossingsOf(solver, report, {Kind::BOMB, Kind::SHOOTER, Kind::GHOST});
+    ASSERT_EQ(outside.size(), 3u) << "a bomb, a volley and a ghost to cross outside their window";
     newGame();
     AutoPlayer player(solver, report, hooks());
+    player.tryOutsideTheWindow(outside);
+    DeathLines logged;
     const std::string fault = player.play([this] { return game->_state == play ? play : nullptr; });
     EXPECT_EQ(fault, "");
     EXPECT_EQ(player.movesBegun(), report.moves.size());
+    ASSERT_EQ(player.deaths().size(), outside.size());
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        EXPECT_EQ(player.deaths()[i].crossing, outside[i]);
+        EXPECT_LE(player.deaths()[i].resumedAt, outside[i]) << "put back before the crossing";
+    }
+    EXPECT_EQ(logged.count, static_cast<int>(outside.size())) << "one log line a death";
+    printDeaths(solver, report, player);
     std::cout << player.frame() << " frames, " << player.seconds() << " s of play, "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     ASSERT_TRUE(win) << "no end screen";
@@ -123,6 +166,38 @@ TEST_F(AutoPlay, TheSolversRouteIsPlayedFromTheOpeningFallToTheEndScreen) {
 }  // namespace
 namespace {
 
+// Until the player walks on from the first boots.
+bool onFromTheBoots(const PlayState& play) {
+    const auto& items = play.player->items;
+    return std::find(items.begin(), items.end(), "JumpyBoots") != items.end() && !play.subState &&
+           !play.controls_locked && play.player->allowCollisions == PxObject::ANY;
+}
+
+// The route's first stretch, a new game to the first boots, with the start
+// corridor's bomb crossed first outside its window: the player dies there
+// (one log line says so), is put back where the game last saved and goes
+// on past the bomb to the boots.
+TEST_F(AutoPlay, TheBombKillsOutsideItsWindowAndPlayGoesOnFromTheLastSave) {
+    MapSolver solver(LevelModel::load(maptest::MAP_ID));
+    const auto report = solver.solve();
+    ASSERT_TRUE(report.routeComplete);
+    const auto bomb = AutoPlayer::firstCrossingsOf(solver, report, {EnemyTimeline::Kind::BOMB});
+    ASSERT_EQ(bomb.size(), 1u);
+    ASSERT_EQ(report.route[static_cast<std::size_t>(report.moves[bomb[0]].event)].text.rfind("timed past enemies 5", 0), 0u);
+    newGame();
+    AutoPlayer player(solver, report, hooks());
+    player.tryOutsideTheWindow(bomb);
+    DeathLines logged;
+    ASSERT_EQ(player.play([this] { return game->_state == play ? play : nullptr; },
+                          [&](const AutoPlayer&) { return onFromTheBoots(*play); }),
+              "");
+    ASSERT_TRUE(onFromTheBoots(*play));
+    ASSERT_EQ(player.deaths().size(), 1u);
+    EXPECT_EQ(player.deaths()[0].crossing, bomb[0]);
+    EXPECT_EQ(logged.count, 1);
+    printDeaths(solver, report, player);
+}
+
 // The route's first stretch, a new game to the first boots (past the start
 // corridor's bomb), played by the automated player, then again from its keys
 // alone pressed at the same frames: the game is the same each time, and the
@@ -132,21 +207,12 @@ TEST_F(AutoPlay, TheFirstStretchIsReplayedFromItsKeysAlone) {
     MapSolver solver(LevelModel::load(maptest::MAP_ID));
     const auto report = solver.solve();
     ASSERT_TRUE(report.routeComplete);
-    auto wearsJumpyBoots = [this] {
-        const auto& items = play->player->items;
-        return std::find(items.begin(), items.end(), "JumpyBoots") != items.end();
-    };
-    // Until the player walks on from the first boots.
-    auto onFromTheBoots = [&] {
-        return wearsJumpyBoots() && !play->subState && !play->controls_locked &&
-               play->player->allowCollisions == PxObject::ANY;
-    };
     newGame();
     AutoPlayer player(solver, report, hooks());
     ASSERT_EQ(player.play([this] { return game->_state == play ? play : nullptr; },
-                          [&](const AutoPlayer&) { return onFromTheBoots(); }),
+                          [&](const AutoPlayer&) { return onFromTheBoots(*play); }),
               "");
-    ASSERT_TRUE(onFromTheBoots());
+    ASSERT_TRUE(onFromTheBoots(*play));
     const auto keys = player.keys();
     const int played = player.frame();
     // The bomb was met on the way.
@@ -170,7 +236,7 @@ TEST_F(AutoPlay, TheFirstStretchIsReplayedFromItsKeysAlone) {
         frames(1);
         ASSERT_TRUE(play->player->alive) << "frame " << frame;
     }
-    EXPECT_TRUE(onFromTheBoots());
+    EXPECT_TRUE(onFromTheBoots(*play));
 }
 
 }  // namespace

@@ -22,6 +22,24 @@ constexpr int START_SAMPLES = 32;
 
 int quantaOf(double seconds) { return static_cast<int>(std::lround(seconds / EnemyCrossings::QUANTUM)); }
 
+// The widest run of set flags round a cycle: its first index and length
+// (0 and the cycle's length when all are set; -1 and 0 when none is).
+std::pair<int, int> widestRun(const std::vector<char>& flags) {
+    const int n = static_cast<int>(flags.size());
+    if (std::all_of(flags.begin(), flags.end(), [](char f) { return f != 0; })) return {0, n};
+    int bestStart = -1, bestLength = 0;
+    for (int s = 0; s < n; ++s) {
+        if (!flags[static_cast<std::size_t>(s)] || flags[static_cast<std::size_t>((s + n - 1) % n)]) continue;
+        int length = 0;
+        while (length < n && flags[static_cast<std::size_t>((s + length) % n)]) ++length;
+        if (length > bestLength) {
+            bestLength = length;
+            bestStart = s;
+        }
+    }
+    return {bestStart, bestLength};
+}
+
 struct PhaseBits {
     std::vector<std::uint64_t> words;
     void resize(int n) { words.assign(static_cast<std::size_t>((n + 63) / 64), 0); }
@@ -368,7 +386,7 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
                 }
                 const auto& n = a.nodes[static_cast<std::size_t>(act.node)];
                 const auto& m = n.moves[static_cast<std::size_t>(act.move)];
-                path.steps.push_back({n.state, m.target, m.kind, waited, act.phase});
+                path.steps.push_back({n.state, m.target, m.kind, waited, act.phase, m.duration});
                 waited = 0;
             }
             ends[endState] = std::move(path);
@@ -409,21 +427,7 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
     for (auto& [end, bySample] : ways) {
         std::vector<char> works(static_cast<std::size_t>(samples), 0);
         for (const auto& [sample, path] : bySample) works[static_cast<std::size_t>(sample)] = 1;
-        int bestStart = -1, bestLength = 0;
-        if (static_cast<int>(bySample.size()) == samples) {
-            bestStart = 0;
-            bestLength = samples;
-        } else {
-            for (int s = 0; s < samples; ++s) {
-                if (!works[static_cast<std::size_t>(s)] || works[static_cast<std::size_t>((s + samples - 1) % samples)]) continue;
-                int length = 0;
-                while (length < samples && works[static_cast<std::size_t>((s + length) % samples)]) ++length;
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestStart = s;
-                }
-            }
-        }
+        const auto [bestStart, bestLength] = widestRun(works);
         const int middle = (bestStart + bestLength / 2) % samples;
         const Path& path = bySample.at(middle);
         Crossing c;
@@ -450,6 +454,49 @@ void EnemyCrossings::search(Arena& a, int start, std::vector<int>& found) {
         _crossings.push_back(std::move(c));
         found.push_back(static_cast<int>(_crossings.size()) - 1);
     }
+}
+
+std::optional<int> EnemyCrossings::deadlyPhase(const Crossing& c, int margin) const {
+    const int N = period(c.region);
+    if (N <= 1 || c.steps.empty()) return std::nullopt;
+    // The moves played on end from the start: up to the first stop.
+    std::size_t count = 1;
+    while (count < c.steps.size() && c.steps[count].wait == 0) ++count;
+    // The player's box at each quantum of those moves, shrunk by a pixel
+    // so that a touch is a true overlap.
+    std::vector<EnemyTimeline::Box> player;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Step& step = c.steps[i];
+        for (int q = 0; q < step.duration || (i + 1 == count && q == step.duration); ++q) {
+            const auto box = playerBox(_world, step.kind, step.from, step.to, step.duration * QUANTUM, c.stepInterval,
+                                       q * QUANTUM);
+            player.push_back(box.grown(-1));
+        }
+    }
+    // Per phase of the cycle: whether the player's box at each quantum of
+    // the moves would meet an enemy, looked up as the moves go.
+    const double origin = this->origin(c.region);
+    std::vector<EnemyTimeline::Box> boxes;
+    auto hit = [&](int phase, const EnemyTimeline::Box& box) {
+        for (std::size_t e : enemiesOf(c.region)) {
+            boxes.clear();
+            _timeline.harm(e, origin + phase * QUANTUM, boxes);
+            for (const auto& b : boxes)
+                if (b.overlaps(box)) return true;
+        }
+        return false;
+    };
+    std::vector<char> sure(static_cast<std::size_t>(N), 0);
+    for (int start = 0; start < N; ++start) {
+        int run = 0;
+        for (std::size_t q = 0; q < player.size() && run < margin; ++q)
+            run = hit((start + static_cast<int>(q)) % N, player[q]) ? run + 1 : 0;
+        sure[static_cast<std::size_t>(start)] = run >= margin;
+    }
+    // The widest run of sure starts (round the cycle), if wide enough.
+    const auto [bestStart, bestLength] = widestRun(sure);
+    if (bestStart < 0 || bestLength < 2 * margin + 1) return std::nullopt;
+    return (bestStart + bestLength / 2) % N;
 }
 
 const std::vector<int>& EnemyCrossings::from(std::uint8_t boots, bool shieldUp, int s) {

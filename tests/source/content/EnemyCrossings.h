@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,13 +50,14 @@ public:
 
     // One move of a crossing: after waiting `wait` quanta stopped on
     // `from`, the move to `to`, starting at `phase` quanta into the region's
-    // enemy cycle.
+    // enemy cycle and lasting `duration` quanta.
     struct Step {
         int from = 0;
         int to = 0;
         CrawlRules::Kind kind = CrawlRules::Kind::FLAT;
         int wait = 0;
         int phase = 0;
+        int duration = 0;
     };
 
     struct Crossing {
@@ -85,6 +87,14 @@ public:
     const std::vector<int>& from(std::uint8_t boots, bool shieldUp, int s);
     const Crossing& at(int index) const { return _crossings[static_cast<std::size_t>(index)]; }
     std::size_t count() const { return _crossings.size(); }
+
+    // A moment of the region's cycle (quanta) at which the crossing's
+    // first moves, those up to its first stop, surely meet an enemy: the
+    // player's box inside an enemy's hit box for at least `margin` quanta
+    // on end, from every start within `margin` quanta of that moment (the
+    // middle of the widest run of such starts). None when no start is
+    // that sure, or the region's enemies stand still.
+    std::optional<int> deadlyPhase(const Crossing& c, int margin) const;
 
     // The region's enemy cycle in quanta: 1 when its moving enemies stand
     // still, 0 when it has none the timeline follows.

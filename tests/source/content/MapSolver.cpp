@@ -1043,6 +1043,7 @@ void MapSolver::route(Report& report) {
                     move.wait = i == 0 ? 0 : step.wait;
                     move.slack = i == 0 ? c.slack : 0;
                 }
+                if (i == 0) move.crossing = m.crossing;
             }
             movingSince += c.seconds;
             seconds += c.seconds;

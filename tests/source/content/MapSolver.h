@@ -81,6 +81,9 @@ public:
         int wait = 0;
         // Quanta the start may come early or late (crossings' first moves).
         int slack = 0;
+        // The crossing a crossing's first move starts (an index for
+        // EnemyCrossings::at); -1 for every other move.
+        int crossing = -1;
         // The move takes a new item: the player stops at its end for the
         // item's presentation and waits for the continue input.
         bool pickup = false;

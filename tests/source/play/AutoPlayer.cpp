@@ -45,6 +45,61 @@ AutoPlayer::AutoPlayer(MapSolver& solver, const MapSolver::Report& report, Hooks
 
 void AutoPlayer::send(int atFrame, int keyCode, bool down) { _pending[atFrame].push_back({keyCode, down}); }
 
+std::vector<std::size_t> AutoPlayer::firstCrossingsOf(MapSolver& solver, const MapSolver::Report& report,
+                                                      const std::vector<EnemyTimeline::Kind>& kinds) {
+    auto& crossings = solver.crossings();
+    const auto& enemies = solver.timeline().enemies();
+    std::vector<std::size_t> out;
+    for (const auto kind : kinds) {
+        for (std::size_t i = 0; i < report.moves.size(); ++i) {
+            const auto& m = report.moves[i];
+            // The shield would take the touch.
+            if (m.pickup && m.event >= 0 && report.route[static_cast<std::size_t>(m.event)].text == "SturdyBoots") break;
+            if (m.crossing < 0) continue;
+            const auto& c = crossings.at(m.crossing);
+            const auto& ids = crossings.enemiesOf(c.region);
+            if (std::none_of(ids.begin(), ids.end(), [&](std::size_t e) { return enemies[e].kind == kind; })) continue;
+            if (!crossings.deadlyPhase(c, SURE_QUANTA)) continue;
+            out.push_back(i);
+            break;
+        }
+    }
+    return out;
+}
+
+void AutoPlayer::tryOutsideTheWindow(const std::vector<std::size_t>& firstMoves) {
+    for (std::size_t i : firstMoves) {
+        const auto& m = _report.moves.at(i);
+        const auto phase = m.crossing >= 0 ? _solver.crossings().deadlyPhase(_solver.crossings().at(m.crossing), SURE_QUANTA)
+                                           : std::nullopt;
+        if (phase) _outside[i] = *phase;
+    }
+}
+
+int AutoPlayer::startPhase(std::size_t n) const {
+    const auto outside = _outside.find(n);
+    return outside != _outside.end() ? outside->second : _report.moves[n].phase;
+}
+
+void AutoPlayer::noteSave() {
+    const auto& world = _solver.world();
+    const auto& moves = _report.moves;
+    auto isSave = [&](int s) {
+        const auto cell = static_cast<std::size_t>(s >> 3);
+        return world.checkpointOf[cell] >= 0 || world.itemOf[cell] >= 0;
+    };
+    _savedState = -1;
+    if (_next == 0 || _next > moves.size()) return;
+    const auto& last = moves[_next - 1];
+    if (isSave(last.to)) {
+        _savedResume = _next;
+        _savedState = last.to;
+    } else if (isSave(last.from)) {
+        _savedResume = _next - 1;
+        _savedState = last.from;
+    }
+}
+
 std::string AutoPlayer::fault(const PlayState& state, const std::string& what) const {
     const auto& world = _solver.world();
     std::ostringstream out;
@@ -181,8 +236,38 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
     int idle = 0;
     std::set<std::string> owned;
     constexpr int MOST_FRAMES_WITHOUT_A_STEP = 60 * 60;
+    // A crossing started outside its window: its first move and the first
+    // move past it. The player fell and is waiting for the restore; then,
+    // put back, waits for its tap of space.
+    std::optional<std::size_t> outsideFrom;
+    std::size_t outsideEnd = 0;
+    bool fallen = false;
+    bool putBack = false;
+    // The new game saved at its start, before the first frame.
+    _savedResume = 0;
+    _savedState = moves.empty() ? -1 : moves.front().from;
+    std::optional<double> lastSaving;
 
     auto press = [&](int keyCode, bool down) { send(_frame + 1, keyCode, down); };
+    // Seconds until the enemies of move `n`'s region are at its start
+    // moment; none when the moment cannot be read.
+    auto aheadOf = [&](const PlayState& state, std::size_t n) -> std::optional<double> {
+        const auto moment = enemyMoment(state, moves[n].region);
+        if (!moment) return std::nullopt;
+        const double cycle = _solver.crossings().period(moves[n].region) * EnemyCrossings::QUANTUM;
+        return cycleOf(startPhase(n) * EnemyCrossings::QUANTUM - *moment, cycle);
+    };
+    auto notYet = [&](std::size_t n, double ahead) {
+        const double cycle = _solver.crossings().period(moves[n].region) * EnemyCrossings::QUANTUM;
+        return ahead > FRAME * 1.01 && ahead < cycle - 2 * FRAME;
+    };
+    // The crossing starting with move `n` is under way: when it was to be
+    // tried outside its window, the player must die before it ends.
+    auto started = [&](std::size_t n) {
+        if (!_outside.erase(n)) return;
+        outsideFrom = n;
+        outsideEnd = n + _solver.crossings().at(moves[n].crossing).steps.size();
+    };
 
     while (true) {
         // The keys due before this frame, then the frame.
@@ -200,7 +285,42 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         if (!state) return "";
         auto& p = *state->player;
         if (enough && enough(*this)) return "";
-        if (!p.alive) return fault(*state, "the player died");
+
+        // A death: only where a crossing was started outside its window.
+        if (!p.alive) {
+            if (!fallen) {
+                if (!outsideFrom) return fault(*state, "the player died");
+                fallen = true;
+                _deaths.push_back({*outsideFrom, _frame, _savedResume});
+                outsideFrom.reset();
+                if (spaceHeld) press(PxKey::SPACE, false);
+                spaceHeld = false;
+                stopFor = moves.size();
+                afterPickup = false;
+            }
+            if (++idle > MOST_FRAMES_WITHOUT_A_STEP) return fault(*state, "the player is not put back after its death");
+            continue;
+        }
+        if (fallen) {
+            // Put back: where the game last saved, as the route passed it.
+            fallen = false;
+            const TilePoint tile = Crawler::toGrid(p.x, p.y);
+            const int at = world.state(tile.x, tile.y, CrawlStep::quarterOf(p.angle), p.turn);
+            if (_savedState < 0) return fault(*state, "put back after a save the route made at no checkpoint or item");
+            if (at != _savedState)
+                return fault(*state, "put back at " + world.describe(at) + ", where the game last saved is " +
+                                         world.describe(_savedState));
+            _next = _savedResume;
+            if (_next < moves.size() && (isJump(moves[_next].kind) || moves[_next].phase >= 0))
+                return fault(*state, "the route goes on from the save with a jump or a stop, which a restart cannot make");
+            putBack = true;
+            lastTap = _frame;
+            lastTime = p.time;
+            idle = 0;
+        }
+        // The game saves: where a death puts the player back from now on.
+        if (lastSaving && state->saving > *lastSaving) noteSave();
+        lastSaving = state->saving;
         // A pickup adds its name to the player's items or songs (the songs
         // owned from the start are there from the first frame).
         for (const auto* list : {&p.items, &p.songs})
@@ -210,11 +330,13 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
                     _lastTaken = _seconds;
                 }
 
-        // The opening: a tap of space for each line, until the player goes.
-        if (!introDone) {
+        // The opening, and a restart after a death: a tap of space for each
+        // line (and for the restart's "Ready."), until the player goes.
+        if (!introDone || putBack) {
             if (p.allowCollisions == PxObject::ANY && !state->first && !state->cutscene) {
                 // The last tap set it going: its first step may have begun.
                 introDone = true;
+                putBack = false;
             } else {
                 // Half a second after the fall and after each line: a press
                 // before the landing would be lost, and a player in a slow
@@ -235,6 +357,8 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         if (began) {
             idle = 0;
             if (_next >= moves.size()) return fault(*state, "the player goes on past the route's end");
+            if (outsideFrom && _next >= outsideEnd)
+                return fault(*state, "the player crossed unharmed, started outside the crossing's window");
             const auto& m = moves[_next];
             const int target = stateOf(world, p);
             if (target != m.to)
@@ -288,14 +412,13 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
                     spaceHeld = true;
                     continue;
                 }
-                const auto moment = enemyMoment(*state, n.region);
-                if (!moment) return fault(*state, "the enemies' moment cannot be read");
-                const double cycle = _solver.crossings().period(n.region) * EnemyCrossings::QUANTUM;
-                const double ahead = cycleOf(n.phase * EnemyCrossings::QUANTUM - *moment, cycle);
-                if (ahead > FRAME * 1.01 && ahead < cycle - 2 * FRAME) {
+                const auto ahead = aheadOf(*state, _next);
+                if (!ahead) return fault(*state, "the enemies' moment cannot be read");
+                if (notYet(_next, *ahead)) {
                     idle = 0;
                     continue;
                 }
+                started(_next);
             } else {
                 press(PxKey::SPACE, true);
             }
@@ -310,11 +433,10 @@ std::string AutoPlayer::play(const std::function<std::shared_ptr<PlayState>()>& 
         if (stopFor == _next && spaceHeld && p.pausing && p.time <= 0 && !p.unpausing) {
             idle = 0;
             if (n.phase >= 0) {
-                const auto moment = enemyMoment(*state, n.region);
-                if (!moment) return fault(*state, "the enemies' moment cannot be read");
-                const double cycle = _solver.crossings().period(n.region) * EnemyCrossings::QUANTUM;
-                const double ahead = cycleOf(n.phase * EnemyCrossings::QUANTUM - *moment, cycle);
-                if (ahead > FRAME * 1.01 && ahead < cycle - 2 * FRAME) continue;
+                const auto ahead = aheadOf(*state, _next);
+                if (!ahead) return fault(*state, "the enemies' moment cannot be read");
+                if (notYet(_next, *ahead)) continue;
+                started(_next);
             }
             if (!isJump(n.kind) && p.hasItem("JumpyBoots")) {
                 press(PxKey::DOWN, true);

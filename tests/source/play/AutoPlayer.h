@@ -26,6 +26,14 @@ class PlayState;
 // The enemies' moment is read off the enemies, as a player watches them: a
 // shooter's clock, a bomb's countdown or explosion, a crawler's step, an
 // orbiter's heading, each as the timeline counts them.
+//
+// It also proves the danger the route avoids: a crossing named by
+// tryOutsideTheWindow is first started at a moment its first moves surely
+// meet an enemy (EnemyCrossings::deadlyPhase). The player must die there;
+// the game must then put it back where it last saved (a checkpoint or a
+// pickup, as the route passed it when the game saved), and the player goes
+// on from there with a tap of space, crossing in the window the second
+// time. Any other death is a fault.
 class AutoPlayer {
 public:
     struct Hooks {
@@ -48,7 +56,30 @@ public:
         double sinceTaken = 0;
     };
 
+    // A death the player met on purpose: the crossing's first move (an
+    // index in the route's moves), the frame, and the route move it went
+    // on from after the restore.
+    struct Death {
+        std::size_t crossing = 0;
+        int frame = 0;
+        std::size_t resumedAt = 0;
+    };
+
+    // Quanta each way a moment outside a crossing's window must be sure:
+    // its first moves meet an enemy that long, from starts that far early
+    // or late.
+    static constexpr int SURE_QUANTA = 12;
+
     AutoPlayer(MapSolver& solver, const MapSolver::Report& report, Hooks hooks);
+
+    // The route's first crossing (its first move) past enemies of each of
+    // `kinds`, in that order, at which the player has no shield and a
+    // moment outside the window is sure to kill; a kind without one is
+    // left out.
+    static std::vector<std::size_t> firstCrossingsOf(MapSolver& solver, const MapSolver::Report& report,
+                                                     const std::vector<EnemyTimeline::Kind>& kinds);
+    // Crossings (their first moves) to try outside their window first.
+    void tryOutsideTheWindow(const std::vector<std::size_t>& firstMoves);
 
     // Plays from the new game's first frame until `current` no longer gives
     // a play state (the end screen has replaced it), `enough` says so after
@@ -58,6 +89,7 @@ public:
                      const std::function<bool(const AutoPlayer&)>& enough = nullptr);
 
     const std::vector<KeyEvent>& keys() const { return _keys; }
+    const std::vector<Death>& deaths() const { return _deaths; }
     int frame() const { return _frame; }
     double seconds() const { return _seconds; }
     // The items taken so far, in order (songs by their name without
@@ -82,8 +114,23 @@ private:
     double _lastTaken = 0;
     std::size_t _next = 0;
     std::map<int, std::size_t> _reference;
+    // Crossings still to try outside their window, and the phase (quanta)
+    // each is tried at.
+    std::map<std::size_t, int> _outside;
+    std::vector<Death> _deaths;
+    // Where the game last saved, as the route passed it: the route move to
+    // go on with and the player state it starts from (-1: a save at no
+    // route state).
+    std::size_t _savedResume = 0;
+    int _savedState = -1;
 
     void send(int atFrame, int keyCode, bool down);
+    // The route's checkpoint or item under the player when the game saves
+    // (the tile it arrived at, else the one it left), noted as the place a
+    // death puts it back at.
+    void noteSave();
+    // The moment (quanta into the cycle) to start move `n` at.
+    int startPhase(std::size_t n) const;
     std::string fault(const PlayState& state, const std::string& what) const;
     std::size_t referenceEnemy(int region);
 };

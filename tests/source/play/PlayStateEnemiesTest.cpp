@@ -1,8 +1,8 @@
 // Enemy spawning: walk rates from step intervals (bad ones give no
 // animation), the cloud's range marks, the spread, alternate and aimed shots
 // of shooters (also from a base angle at the integer limits), a count of 0
-// that fires nothing but puffs dust, and a shooter without an interval that
-// never fires.
+// that fires nothing but puffs dust, and a shooter without an interval, or
+// with one under a frame, that never fires.
 
 #include "tests/source/play/PlayHarness.h"
 
@@ -145,18 +145,30 @@ TEST_F(PlayStateEnemies, ShootersFireTheirSpread) {
     }
 }
 
-// A level shooter without "interval" reads it as not-a-number: it never
-// fires, and shows no warning, however long the region is on show.
-TEST_F(PlayStateEnemies, AShooterWithoutAnIntervalNeverFires) {
+// A level shooter without "interval" reads it as not-a-number, and one
+// whose interval is under a frame would fire a volley every update: neither
+// ever fires, nor shows a warning, however long the region is on show.
+TEST_F(PlayStateEnemies, AShooterWithoutAnIntervalOrWithOneUnderAFrameNeverFires) {
+    struct Case {
+        const char* label;
+        const char* interval;  // null: absent
+    };
+    const std::vector<Case> cases{{"absent", nullptr}, {"0", "0"}, {"-1", "-1"}, {"0.001", "0.001"}};
     auto play = playing();
-    play->spawnEnemy(EnemyObject{"Spawner", 40, 40, {{"count", "4"}, {"angle", "0"}}}, nullptr);
-    auto spawner = of<Spawner>(*play->spawners).back();
-    EXPECT_TRUE(std::isnan(spawner->interval));
-    EXPECT_FALSE(spawner->get_animation()->getByName("ready"));
-    frames(300);
-    EXPECT_EQ(spawner->iterations, 0);
-    EXPECT_TRUE(headings().empty());
-    EXPECT_EQ(*spawner->get_animation()->get_name(), "idle");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        play->spawners->clear();
+        play->projectiles->clear();
+        EnemyObject shooter{"Spawner", 40, 40, {{"count", "360"}, {"angle", "0"}}};
+        if (c.interval) shooter.properties["interval"] = c.interval;
+        play->spawnEnemy(shooter, nullptr);
+        auto spawner = of<Spawner>(*play->spawners).back();
+        EXPECT_FALSE(spawner->get_animation()->getByName("ready"));
+        frames(60);
+        EXPECT_EQ(spawner->iterations, 0);
+        EXPECT_TRUE(headings().empty());
+        EXPECT_EQ(*spawner->get_animation()->get_name(), "idle");
+    }
 }
 
 TEST_F(PlayStateEnemies, AnAimerFiresAtThePlayerOnlyInRange) {

@@ -248,10 +248,10 @@ TEST_F(PlayStateLifetime, AfterADeathAndARestoreQuittingFreesTheStateItsGridsAnd
     EXPECT_TRUE(weakEnemy.expired()) << "the enemy";
 }
 
-// The program ending in play (the window closed, or the program told to
-// stop) while the player is in the middle of a step: the game ends its
-// state, so the player, its running step tweens and the state that holds
-// them all go.
+// The program ending in play while the player is in the middle of a step:
+// the window is closed and the application's loop ends as the program runs
+// it, and its exit listeners end the game's state, so the player, its
+// running step tweens and the state that holds them all go.
 TEST_F(PlayStateLifetime, TheProgramEndingInPlayFreesTheStateAndItsPlayer) {
     auto play = playing();
     play->endIntro();
@@ -262,7 +262,9 @@ TEST_F(PlayStateLifetime, TheProgramEndingInPlayFreesTheStateAndItsPlayer) {
     const std::weak_ptr<WallGrid> grid = play->solids;
     play = nullptr;
     state = nullptr;
-    game->end();
+    app->requestClose();
+    EXPECT_EQ(app->exec(), 0);
+    EXPECT_FALSE(app->running());
     EXPECT_EQ(game->_state, nullptr);
     EXPECT_TRUE(weakState.expired()) << "the play state";
     EXPECT_TRUE(player.expired()) << "the player";

@@ -294,6 +294,23 @@ TEST_F(PlayStateSetUp, AStartInNoRegionStopsWithTheTile) {
     }
 }
 
+// A region whose overlap would take its tilemap's right edge past the
+// 32-bit range: the level is refused, naming the object, before any region
+// or tilemap is built.
+TEST_F(PlayStateSetUp, AHostileRegionStopsTheLevelBeforeAnyRegionIsBuilt) {
+    useLevel("hostile_region.tmx");
+    try {
+        start();
+        ADD_FAILURE() << "started";
+    } catch (const lang::DataError& e) {
+        EXPECT_EQ(e.place().rfind("layer \"Boundaries\", object 5 (line ", 0), 0u) << e.place();
+        EXPECT_EQ(e.problem(), "found overlap_right 2147483647, allowed -64 to 64 tiles");
+    }
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(!state->boundaries || !state->boundaries->members || state->boundaries->members->empty());
+    EXPECT_TRUE(!state->all_walls || !state->all_walls->members || state->all_walls->members->empty());
+}
+
 TEST_F(PlayStateSetUp, RegionTilemapsAreCutWithTheirMarginsAndNothingFromOutsideTheMap) {
     auto play = start();
     auto dungeon = region(*play, "dungeon_1024,2048");

@@ -518,6 +518,126 @@ TEST(SaveRecordCheckLevel, ReadFromTheMapsBoundaries) {
     }
 }
 
+// Hostile "Boundaries" rectangles: each one the play state would have
+// built a tilemap for (of billions of tiles, or with a sum past the 32-bit
+// range) is refused by the reader, which names the object by its id; the
+// largest that stay inside the bounds are read.
+TEST(SaveRecordCheckLevel, RegionsAreBoundedAndARefusedOneIsNamed) {
+    using Level = SaveRecordCheck::Level;
+    // One region: its attributes and its overlap properties.
+    struct Rect {
+        std::string x, y, width, height;
+        std::vector<std::pair<std::string, std::string>> overlaps;
+    };
+    auto objects = [](const std::vector<Rect>& rects) {
+        std::string body;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const auto& r = rects[i];
+            body += "<object id='" + std::to_string(i + 1) + "' name='caves' x='" + r.x + "' y='" + r.y + "' width='" +
+                    r.width + "' height='" + r.height + "'>";
+            if (!r.overlaps.empty()) {
+                body += "<properties>";
+                for (const auto& [name, value] : r.overlaps)
+                    body += "<property name='" + name + "' value='" + value + "'/>";
+                body += "</properties>";
+            }
+            body += "</object>";
+        }
+        return body;
+    };
+    // The largest map (2048 x 256 tiles: 16384 x 2048 pixels).
+    const Rect whole{"0", "0", "16384", "2048", {}};
+    const Rect small{"8", "16", "64", "32", {}};
+    struct Case {
+        const char* label;
+        std::vector<Rect> rects;
+        // Refused: the object named (its id), and a piece of the problem.
+        int refused = 0;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"the whole map", {whole}, 0, ""},
+        {"overlaps of 64 tiles all round", {{"0", "0", "16384", "2048",
+                                              {{"overlap_left", "64"}, {"overlap_top", "64"},
+                                               {"overlap_right", "64"}, {"overlap_down", "64"}}}}, 0, ""},
+        {"overlaps of -64 tiles", {{"0", "0", "16384", "2048", {{"overlap_left", "-64"}, {"overlap_down", "-64"}}}}, 0, ""},
+        {"an empty rectangle in the map's far corner", {{"16384", "2048", "0", "0", {}}}, 0, ""},
+        {"131072 pixels a side", {small, {"0", "0", "131072", "131072", {}}}, 2,
+         "found a rectangle at (0, 0) of 131072 x 131072 pixels, allowed one inside the map's 16384 x 2048 pixels"},
+        {"the widest 32-bit width", {{"0", "0", "2147483647", "8", {}}}, 1, "of 2147483647 x 8 pixels"},
+        {"x past the 32-bit range with its width", {{"2147483647", "0", "2147483647", "8", {}}}, 1,
+         "at (2147483647, 0)"},
+        {"one pixel past the right edge", {{"8", "0", "16377", "8", {}}}, 1, "of 16377 x 8 pixels"},
+        {"one pixel past the bottom edge", {{"0", "8", "8", "2041", {}}}, 1, "of 8 x 2041 pixels"},
+        {"left of the map", {{"-8", "0", "16", "8", {}}}, 1, "at (-8, 0)"},
+        {"above the map", {{"0", "-1", "16", "8", {}}}, 1, "at (0, -1)"},
+        {"a negative width", {{"64", "0", "-64", "8", {}}}, 1, "of -64 x 8 pixels"},
+        {"overlap_right at the 32-bit top", {small, {"0", "0", "8", "8", {{"overlap_right", "2147483647"}}}}, 2,
+         "found overlap_right 2147483647, allowed -64 to 64 tiles"},
+        {"overlap_right at the 32-bit bottom", {{"0", "0", "8", "8", {{"overlap_right", "-2147483648"}}}}, 1,
+         "found overlap_right -2147483648, allowed -64 to 64 tiles"},
+        {"overlap_left of 65 tiles", {{"0", "0", "8", "8", {{"overlap_left", "65"}}}}, 1, "found overlap_left 65"},
+        {"overlap_top of -65 tiles", {{"0", "0", "8", "8", {{"overlap_top", "-65"}}}}, 1, "found overlap_top -65"},
+        {"overlap_down of 65 tiles", {{"0", "0", "8", "8", {{"overlap_down", "65"}}}}, 1, "found overlap_down 65"},
+        {"four whole maps: the most tilemap tiles", {whole, whole, whole, whole}, 0, ""},
+        {"a fifth whole map", {whole, whole, whole, whole, whole}, 5,
+         "found region tilemaps of 2621440 tiles up to this one, allowed at most 2097152 tiles in all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        pugi::xml_document document;
+        const std::string text = "<map width='2048' height='256' tilewidth='8' tileheight='8'>"
+                                 "<objectgroup name='Boundaries'>" + objects(c.rects) + "</objectgroup></map>";
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        auto map = lang::make<TiledMap>(static_cast<pugi::xml_node>(document));
+        try {
+            const auto level = Level::fromMap(*map);
+            EXPECT_EQ(c.refused, 0) << "read";
+            EXPECT_EQ(level.regions.size(), c.rects.size());
+        } catch (const lang::DataError& e) {
+            ASSERT_NE(c.refused, 0) << e.what();
+            EXPECT_EQ(e.place().rfind("layer \"Boundaries\", object " + std::to_string(c.refused) + " (", 0), 0u)
+                << e.place();
+            EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
+        }
+    }
+
+    // The count of regions: as many as MAX_REGIONS of one tile each, and one
+    // more.
+    for (const std::size_t count : {Level::MAX_REGIONS, Level::MAX_REGIONS + 1}) {
+        SCOPED_TRACE(count);
+        pugi::xml_document document;
+        const std::string text = "<map width='2048' height='256' tilewidth='8' tileheight='8'>"
+                                 "<objectgroup name='Boundaries'>" +
+                                 objects(std::vector<Rect>(count, Rect{"0", "0", "8", "8", {}})) + "</objectgroup></map>";
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        auto map = lang::make<TiledMap>(static_cast<pugi::xml_node>(document));
+        try {
+            EXPECT_EQ(Level::fromMap(*map).regions.size(), Level::MAX_REGIONS);
+        } catch (const lang::DataError& e) {
+            EXPECT_EQ(count, Level::MAX_REGIONS + 1);
+            EXPECT_EQ(e.place(), "layer \"Boundaries\"");
+            EXPECT_EQ(e.problem(), "found 1025 objects, allowed at most 1024 regions");
+        }
+    }
+}
+
+// The tiles of a region's drawn tilemap: its rectangle's tile box widened
+// by its overlaps, as the play state cuts it.
+TEST(SaveRecordCheckLevel, ARegionsTilemapIsItsTileBoxWidenedByItsOverlaps) {
+    SaveRecordCheck::Region region{1024, 2048, 256, 128};
+    region.overlapLeft = 2;
+    region.overlapDown = 1;
+    const auto box = region.drawn();
+    EXPECT_EQ(box.left, 126);
+    EXPECT_EQ(box.top, 256);
+    EXPECT_EQ(box.right, 160);
+    EXPECT_EQ(box.bottom, 273);
+    EXPECT_EQ(box.tiles(), 34 * 17);
+    region.overlapRight = -40;
+    EXPECT_EQ(region.drawn().tiles(), 0) << "overlaps past each other leave no tiles";
+}
+
 TEST(SaveRecordCheckOptions, TheSlotAndTheSpriteSheetAreOneOfTheirLists) {
     std::vector<std::string> lines;
     platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
