@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+
 using platform::Window;
 using platform::WindowAttributes;
 
@@ -53,6 +58,37 @@ TEST(Window, SoftwareCanBeAskedFor) {
     auto b = programAttributes();
     b.context.hardware = false;
     EXPECT_EQ(lang::make<Window>(b)->contextType(), "software");
+}
+
+// A window that draws in software keeps the heap memory freed at the end of
+// a frame for the next one, as one with a GL context does: a block of a few
+// MiB (a checkpoint's record, a region's objects) comes from the heap and
+// stays there once freed.
+TEST(Window, ASoftwareWindowKeepsFreedMemoryForTheNextFrame) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the limits are the GNU C library's heap's";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the C library's heap";
+#endif
+#endif
+    // The C library's defaults, as at the start of a process.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    auto a = programAttributes();
+    a.context.type = "software";
+    auto window = lang::make<Window>(a);
+    ASSERT_EQ(window->contextType(), "software");
+
+    constexpr std::size_t BLOCK = 4u << 20;
+    const struct mallinfo2 before = mallinfo2();
+    void* block = std::malloc(BLOCK);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, BLOCK);
+    const struct mallinfo2 taken = mallinfo2();
+    EXPECT_EQ(taken.hblkhd, before.hblkhd) << "the block was mapped apart from the heap";
+    std::free(block);
+    EXPECT_EQ(mallinfo2().arena, taken.arena) << "the heap was trimmed when the block was freed";
 }
 
 TEST(Window, RenderFrameCallsTheStageRendererOnce) {
