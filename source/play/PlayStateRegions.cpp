@@ -399,12 +399,14 @@ void PlayState::loadBoundaryBackground(const std::shared_ptr<Boundary>& region) 
 }
 
 void PlayState::loadProjectiles() {
-    // A room without shooters and without shots has nothing to run.
+    // Without shooters, and once no shot is left (those of the last room
+    // leave the world at the first step), nothing is left to run.
     auto holdsAny = [](const std::shared_ptr<Group>& g) {
         return g && g->members && std::any_of(g->members->begin(), g->members->end(), [](const auto& m) { return m; });
     };
-    if (quickPaths && !holdsAny(spawners) && !holdsAny(projectiles)) return;
+    const bool shooters = holdsAny(spawners);
     for (int i = 0; i < 600; ++i) {
+        if (quickPaths && !shooters && !holdsAny(projectiles)) return;
         spawners->update(1.0 / 60);
         projectiles->update(1.0 / 60);
         checkProjectiles(true);
