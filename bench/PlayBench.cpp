@@ -243,6 +243,12 @@ double PlayBench::threadCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+double PlayBench::wallMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 double PlayBench::median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());

@@ -59,11 +59,15 @@ public:
     double measuredFrame();
     template <class Before>
     double measuredFrame(Before before) {
-        const double start = threadCpuMs();
+        const double start = threadCpuMs(), wallStart = wallMs();
         before();
         frame();
+        lastWallMs = wallMs() - wallStart;
         return threadCpuMs() - start;
     }
+    // The wall time of the last frame timed with `before` (a wait for the
+    // disk shows there, not in the CPU time).
+    double lastWallMs = 0;
 
     // Holds the player in `region`'s middle until the play state's own
     // region check enters it; the CPU ms of each frame meanwhile go to
@@ -94,6 +98,7 @@ public:
     static constexpr int ROOM_RUNS = 3;
 
     static double threadCpuMs();
+    static double wallMs();
     static double median(std::vector<double> values);
     static double best(const std::vector<double>& values);
 

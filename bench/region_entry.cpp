@@ -18,11 +18,15 @@
 //   - a checkpoint: in each room with one, the frame in which the play
 //     state saves there (the record made and the slot's file written, as
 //     at a checkpoint the player reaches);
-//   - a restore: after a death in three rooms, the frame in which the world
-//     is put back as the last save left it, and the slowest frame after it.
+//   - a death in three rooms, as an enemy's touch brings it: the slowest
+//     frame of the fall (the camera shaking), and the restore, the frame
+//     that ends the fall and puts the world back as the last save left it,
+//     and the slowest frame after it.
 // Each region's figure is the median of its runs; printed are the median
-// and the slowest over the regions. Also printed: a frame in play in the
-// start room, measured as play_frame_bench measures it (for scale).
+// and the slowest over the regions, and for checkpoints and restores also
+// the frame's wall time (a wait for the disk shows there, not in the CPU
+// time). Also printed: a frame in play in the start room, measured as
+// play_frame_bench measures it (for scale).
 //
 // Every measurement runs in a child process of its own (the two renderers
 // need windows of different kinds), for the play state's quick paths
@@ -43,7 +47,9 @@
 #include "pxl/PxSprite.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/tweens/PxTweenManager.h"
+#include "pxl/util/PxColor.h"
 #include "source/actors/Boundary.h"
+#include "source/actors/Mobile.h"
 #include "source/actors/Player.h"
 #include "source/play/PlayState.h"
 
@@ -118,21 +124,36 @@ int child(bool gl) {
                     play->saving = 0;
                     play->doSave(checkpoint);
                 });
-                std::printf("checkpoint %s %.4f %.4f\n", region->name.c_str(), ms,
-                            slowestAfter(game, play));
+                const double wall = game.lastWallMs;
+                std::printf("checkpoint %s %.4f %.4f %.4f\n", region->name.c_str(), ms, slowestAfter(game, play),
+                            wall);
             }
         }
-        // Deaths far from the last save: the player falls, the world is
-        // paused, then put back as the save left it.
+        // Deaths far from the last save, as an enemy's touch brings them:
+        // the player falls for a second (the camera shaking), then the
+        // world is put back as the save left it, in the frame that ends
+        // the fall.
         for (int i = 0; i < RESTORES; ++i) {
             const auto& region = regions[regions.size() / 2 + i * regions.size() / (2 * RESTORES)];
             if (region->name != play->level && !game.enter(play, region)) return 1;
-            play->psuedo_pause();
-            play->player->die();
-            game.frame();
-            const double ms = game.measuredFrame([&] { play->restore(); });
-            std::printf("restore %s %.4f %.4f\n", region->name.c_str(), ms,
-                        slowestAfter(game, play));
+            auto enemy = lang::make<Mobile>(play->player->x, play->player->y);
+            enemy->makeGraphic(8, 8, PxColor(0xFFFF0000u));
+            enemy->setHitBox(8, 8);
+            play->enemies->add(enemy);
+            play->player->invulnerable_duration = 0;
+            double fall = 0, ms = 0, wall = 0;
+            for (int f = 0; f < 300 && play->player->alive; ++f) fall = std::max(fall, game.measuredFrame());
+            for (int f = 0; f < 300 && !play->player->alive; ++f) {
+                const double frame = game.measuredFrame([] {});
+                if (play->player->alive) ms = frame, wall = game.lastWallMs;
+                else fall = std::max(fall, frame);
+            }
+            if (!play->player->alive) {
+                std::fprintf(stderr, "region_entry_bench: no restore after a death in %s\n", region->name.c_str());
+                return 1;
+            }
+            std::printf("fall %s %.4f 0\n", region->name.c_str(), fall);
+            std::printf("restore %s %.4f %.4f %.4f\n", region->name.c_str(), ms, slowestAfter(game, play), wall);
         }
     }
     std::fflush(stdout);
@@ -145,11 +166,12 @@ int child(bool gl) {
 // One kind of event's figures over the regions: each region's median over
 // the runs, for the frame itself and the slowest frame after it.
 struct Events {
-    std::map<std::string, std::vector<double>> frame, after;
+    std::map<std::string, std::vector<double>> frame, after, wall;
 
-    void add(const std::string& name, double ms, double afterMs) {
+    void add(const std::string& name, double ms, double afterMs, double wallMs) {
         frame[name].push_back(ms);
         after[name].push_back(afterMs);
+        if (wallMs >= 0) wall[name].push_back(wallMs);
     }
     static std::vector<double> medians(const std::map<std::string, std::vector<double>>& byName) {
         std::vector<double> out;
@@ -168,7 +190,7 @@ struct Events {
 
 struct ChildResult {
     std::vector<double> play;
-    Events entries, checkpoints, restores;
+    Events entries, checkpoints, falls, restores;
 };
 
 ChildResult runChild(const char* self, const std::string& renderer, const std::string& path, bool& ok) {
@@ -179,16 +201,19 @@ ChildResult runChild(const char* self, const std::string& renderer, const std::s
         std::istringstream in(line);
         std::string kind, name;
         in >> kind >> name;
-        double ms = 0, after = 0;
+        double ms = 0, after = 0, wall = -1;
         if (kind == "window") {
             std::printf("  %s (%s): %s\n", renderer.c_str(), path.c_str(), line.c_str());
         } else if (kind == "play") {
             for (double v; in >> v;) result.play.push_back(v);
         } else if (in >> ms >> after) {
-            Events* events = kind == "entry" ? &result.entries : kind == "checkpoint" ? &result.checkpoints
-                             : kind == "restore"                                     ? &result.restores
-                                                                                     : nullptr;
-            if (events) events->add(name, ms, after);
+            if (!(in >> wall)) wall = -1;
+            Events* events = kind == "entry"        ? &result.entries
+                             : kind == "checkpoint" ? &result.checkpoints
+                             : kind == "fall"       ? &result.falls
+                             : kind == "restore"    ? &result.restores
+                                                    : nullptr;
+            if (events) events->add(name, ms, after, wall);
         }
     }
     if (!ok) std::fprintf(stderr, "region_entry_bench: the %s child (%s) failed\n", renderer.c_str(), path.c_str());
@@ -208,7 +233,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream csv("region_entry.csv", std::ios::trunc);
-    csv << "renderer,path,event,median_frame_ms,slowest_frame_ms,slowest_frame_after_ms\n";
+    csv << "renderer,path,event,median_frame_ms,slowest_frame_ms,slowest_frame_after_ms,median_frame_wall_ms\n";
     int result = 0;
     std::printf("CPU ms of a frame, each region's median of %d runs; median / slowest over the regions "
                 "(slowest frame after it)\n",
@@ -224,15 +249,21 @@ int main(int argc, char** argv) {
             for (const auto& [label, events] :
                  {std::pair<const char*, const Events*>{"entry", &r.entries},
                   {"checkpoint", &r.checkpoints},
+                  {"death fall", &r.falls},
                   {"restore", &r.restores}}) {
                 const auto frames = Events::medians(events->frame), after = Events::medians(events->after);
                 const double slowest = Events::slowest(frames), slowestAfter = Events::slowest(after);
-                std::printf("  %-6s %-10s %6.2f / %6.2f ms (%s)   after: slowest %6.2f ms%s%s\n", path.c_str(), label,
-                            PlayBench::median(frames), slowest, events->slowestName().c_str(), slowestAfter,
-                            slowest <= TARGET_MS ? "" : "   frame over 4 ms",
+                std::printf("  %-6s %-11s %6.2f / %6.2f ms (%s)   after: slowest %6.2f ms", path.c_str(), label,
+                            PlayBench::median(frames), slowest, events->slowestName().c_str(), slowestAfter);
+                if (!events->wall.empty()) {
+                    const auto walls = Events::medians(events->wall);
+                    std::printf("   wall %6.2f / %6.2f ms", PlayBench::median(walls), Events::slowest(walls));
+                }
+                std::printf("%s%s\n", slowest <= TARGET_MS ? "" : "   frame over 4 ms",
                             std::max(slowest, slowestAfter) <= LIMIT_MS ? "" : "   a frame over 8 ms");
                 csv << renderer << "," << path << "," << label << "," << PlayBench::median(frames) << ","
-                    << slowest << "," << slowestAfter << "\n";
+                    << slowest << "," << slowestAfter << ","
+                    << (events->wall.empty() ? 0 : PlayBench::median(Events::medians(events->wall))) << "\n";
             }
         }
     }
