@@ -276,7 +276,8 @@ public:
     // read back as it is, while the slot still holds that record's text,
     // instead of reading and checking the text again, and its wall grid
     // from solids_cache alone; an entry keeps the map picture's cut into
-    // background blocks, and runs no shots in a room without shooters.
+    // background blocks and, in a room without shooters, ends the shot
+    // simulation once no shot is left.
     // False gives the paths they replace, for the region entry benchmark,
     // which measures both; it holds for every play state of the process.
     static inline bool quickPaths = true;
