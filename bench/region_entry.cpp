@@ -253,8 +253,10 @@ int main(int argc, char** argv) {
                   {"restore", &r.restores}}) {
                 const auto frames = Events::medians(events->frame), after = Events::medians(events->after);
                 const double slowest = Events::slowest(frames), slowestAfter = Events::slowest(after);
-                std::printf("  %-6s %-11s %6.2f / %6.2f ms (%s)   after: slowest %6.2f ms", path.c_str(), label,
-                            PlayBench::median(frames), slowest, events->slowestName().c_str(), slowestAfter);
+                std::printf("  %-6s %-11s %6.2f / %6.2f ms (%s)", path.c_str(), label, PlayBench::median(frames),
+                            slowest, events->slowestName().c_str());
+                // The fall has no frames after it of its own: the restore's follow.
+                if (events != &r.falls) std::printf("   after: slowest %6.2f ms", slowestAfter);
                 if (!events->wall.empty()) {
                     const auto walls = Events::medians(events->wall);
                     std::printf("   wall %6.2f / %6.2f ms", PlayBench::median(walls), Events::slowest(walls));

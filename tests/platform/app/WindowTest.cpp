@@ -4,12 +4,9 @@
 #include "platform/app/CommandLine.h"
 #include "platform/display/Stage.h"
 
+#include "tests/platform/opengl/HeapKeepCheck.h"
+
 #include <gtest/gtest.h>
-
-#include <malloc.h>
-
-#include <cstdlib>
-#include <cstring>
 
 using platform::Window;
 using platform::WindowAttributes;
@@ -61,17 +58,9 @@ TEST(Window, SoftwareCanBeAskedFor) {
 }
 
 // A window that draws in software keeps the heap memory freed at the end of
-// a frame for the next one, as one with a GL context does: a block of a few
-// MiB (a checkpoint's record, a region's objects) comes from the heap and
-// stays there once freed.
+// a frame for the next one, as one with a GL context does.
 TEST(Window, ASoftwareWindowKeepsFreedMemoryForTheNextFrame) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the limits are the GNU C library's heap's";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizer's allocator replaces the C library's heap";
-#endif
-#endif
+    if (const char* reason = heapkeep::cannotCheck()) GTEST_SKIP() << reason;
     // The C library's defaults, as at the start of a process.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
@@ -79,16 +68,7 @@ TEST(Window, ASoftwareWindowKeepsFreedMemoryForTheNextFrame) {
     a.context.type = "software";
     auto window = lang::make<Window>(a);
     ASSERT_EQ(window->contextType(), "software");
-
-    constexpr std::size_t BLOCK = 4u << 20;
-    const struct mallinfo2 before = mallinfo2();
-    void* block = std::malloc(BLOCK);
-    ASSERT_NE(block, nullptr);
-    std::memset(block, 1, BLOCK);
-    const struct mallinfo2 taken = mallinfo2();
-    EXPECT_EQ(taken.hblkhd, before.hblkhd) << "the block was mapped apart from the heap";
-    std::free(block);
-    EXPECT_EQ(mallinfo2().arena, taken.arena) << "the heap was trimmed when the block was freed";
+    heapkeep::expectAFramesBlockStaysInTheHeap();
 }
 
 TEST(Window, RenderFrameCallsTheStageRendererOnce) {
