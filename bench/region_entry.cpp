@@ -1,297 +1,277 @@
-// Region entry benchmark: the game's own level, art and manifest, in a real
-// 960x540 window drawn through OpenGL (under Xvfb, Mesa's software
-// rasteriser), as the program runs them. A new game enters every region of
-// the level in turn, nearest to the start first, and then dies in three
-// regions far from its last save and is put back there. Measured:
-//   - an entry: the wall time of the play state's loadBoundaryRegion (a
-//     wait for the disk counts), plus the CPU time the first frame drawn
-//     after it takes on this thread over the median of the frames that
-//     follow (pictures made and uploaded again show there; the frames'
-//     wall time on a shared machine moves by more than that);
-//   - a restore: the restore after a death, measured the same way.
-// Each entry and restore is taken as its best and as its median over the
-// runs; printed are the slowest and the median entry and the slowest
-// restore, of the bests and of the medians. The same run measures the entry as it was before (PlayState::quickRegionEntry
-// false: the pictures only the old region showed are freed, and the next
-// region decodes and uploads them again; the world memory's file is written
-// before the entry goes on) beside the entry now. Sounds go to the emulated
-// output; saves to a folder under the system's temporary directory (on the
-// disk, so its syncs cost what a player's do; the folder is printed).
-// Results also go to region_entry.csv in the folder it was started in.
+// Region entry benchmark: the frames in which the game enters a region,
+// saves at a checkpoint and puts the world back after a death, on the real
+// level with the game's own art, in the program's 960x540 window, through
+// both window renderers (OpenGL, Mesa's software rasteriser drawing on the
+// calling thread, and the software renderer). The game is run and its
+// frames are timed as bench/PlayBench does for every benchmark of play
+// (this thread's CPU time over a whole frame of the loop: the game's step,
+// update and draw, then the window's frame), so its figure for a frame in
+// play agrees with play_frame_bench's.
+//
+// A new game enters every region of the level in turn, nearest to the
+// start first, as a player does: the player is held in the region's middle
+// until the play state's own region check enters it. Measured:
+//   - an entry: the frame in which the check enters the region (the update
+//     with the entry, plus its draw), and the slowest of the frames that
+//     follow while what the entry shows lasts (the zone's name fades in and
+//     out), the player crawling from the room's checkpoint;
+//   - a checkpoint: in each room with one, the frame in which the play
+//     state saves there (the record made and the slot's file written, as
+//     at a checkpoint the player reaches);
+//   - a death in three rooms, as an enemy's touch brings it: the slowest
+//     frame of the fall (the camera shaking), and the restore, the frame
+//     that ends the fall and puts the world back as the last save left it,
+//     and the slowest frame after it.
+// Each region's figure is the median of its runs; printed are the median
+// and the slowest over the regions, and for checkpoints and restores also
+// the frame's wall time (a wait for the disk shows there, not in the CPU
+// time). Also printed: a frame in play in the start room, measured as
+// play_frame_bench measures it (for scale).
+//
+// Every measurement runs in a child process of its own (the two renderers
+// need windows of different kinds), for the play state's quick paths
+// ("now") and for the paths they replace ("before", PlayState::quickPaths
+// false: the checkpoint's file written before the frame goes on, the
+// record read back from its text at a restore, every shot of a room's
+// spawners simulated from the start at its entry). Target: at most 4 ms for
+// the frame of an entry, a checkpoint and a restore, and no frame over 8 ms,
+// in both renderers. The table also goes to region_entry.csv in the folder
+// it was started in.
+//
+// `region_entry_bench --child gl|software now|before` runs one child and
+// prints its raw results; `--child ... --quick` takes one run (for
+// profiling).
 
-#include "lang/StaticInit.h"
-#include "platform/app/Application.h"
-#include "platform/app/Clock.h"
-#include "platform/app/Window.h"
-#include "platform/app/WindowAttributes.h"
-#include "platform/assets/Assets.h"
-#include "platform/audio/SoundMixer.h"
-#include "platform/display/Stage.h"
-#include "platform/storage/SaveWriter.h"
-#include "platform/storage/SharedObject.h"
-#include "platform/storage/Storage.h"
-#include "pxl/PxG.h"
-#include "pxl/PxGame.h"
-#include "pxl/PxStaticInit.h"
+#include "bench/PlayBench.h"
+
+#include "pxl/PxSprite.h"
 #include "pxl/group/PxTypedGroup.h"
-#include "pxl/util/PxSave.h"
-#include "source/GameStaticInit.h"
-#include "source/ManifestResources.h"
+#include "pxl/tweens/PxTweenManager.h"
+#include "pxl/util/PxColor.h"
 #include "source/actors/Boundary.h"
+#include "source/actors/Mobile.h"
 #include "source/actors/Player.h"
 #include "source/play/PlayState.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+using bench::PlayBench;
+
 #ifdef NDEBUG
 constexpr int RUNS = 3;
-constexpr int FRAMES_AFTER = 8;
 #else
 constexpr int RUNS = 1;
-constexpr int FRAMES_AFTER = 4;
 #endif
+// `--quick`: one run (for profiling).
+int runs = RUNS;
 constexpr int RESTORES = 3;
+// The frames timed after each event (what the entry shows comes up in the
+// first of them: the zone's name, a "Saved." at the checkpoint); then the
+// speech bubbles are cleared, since the benchmark enters regions far faster
+// than a player does.
+constexpr int FRAMES_AFTER = 30;
+constexpr double TARGET_MS = 4.0;
+constexpr double LIMIT_MS = 8.0;
 
-class BenchPlayState : public PlayState {
-    LANG_CLASS(BenchPlayState, PlayState)
-protected:
-    void init() { Super::init(lang::Dynamic()); }
+// The frames following an event: the slowest of them.
+double slowestAfter(PlayBench& game, const std::shared_ptr<PlayState>& play) {
+    double slowest = 0;
+    for (int i = 0; i < FRAMES_AFTER; ++i) slowest = std::max(slowest, game.measuredFrame());
+    play->speech_bubble_tweens->clear();
+    play->speech_bubble->clear();
+    return slowest;
+}
+
+std::shared_ptr<PxSprite> checkpointOf(const std::shared_ptr<PlayState>& play) {
+    if (!play->checkpoints || !play->checkpoints->members) return nullptr;
+    for (const auto& member : *play->checkpoints->members)
+        if (auto checkpoint = std::dynamic_pointer_cast<PxSprite>(member)) return checkpoint;
+    return nullptr;
+}
+
+int child(bool gl) {
+    PlayBench game(gl);
+    auto play = game.startNewGame("region_entry_bench");
+    if (!play) return 1;
+    const auto room = game.measureRoom(PlayBench::ROOM_RUNS, PlayBench::ROOM_FRAMES,
+                                          PlayBench::ROOM_WARMUP_FRAMES);
+    std::printf("play %s", play->level.c_str());
+    for (double ms : room.runs) std::printf(" %.4f", ms);
+    std::printf("\n");
+
+    const auto regions = PlayBench::regions(play);
+    for (int run = 0; run < runs; ++run) {
+        for (const auto& region : regions) {
+            if (region->name == play->level) continue;
+            std::vector<double> timed;
+            if (!game.reach(play, region, &timed)) return 1;
+            game.settle(play, region);
+            const double after = slowestAfter(game, play);
+            std::printf("entry %s %.4f %.4f\n", region->name.c_str(), timed.back(), after);
+            if (auto checkpoint = checkpointOf(play)) {
+                const double ms = game.measuredFrame([&] {
+                    play->saving = 0;
+                    play->doSave(checkpoint);
+                });
+                const double wall = game.lastWallMs;
+                std::printf("checkpoint %s %.4f %.4f %.4f\n", region->name.c_str(), ms, slowestAfter(game, play),
+                            wall);
+            }
+        }
+        // Deaths far from the last save, as an enemy's touch brings them:
+        // the player falls for a second (the camera shaking), then the
+        // world is put back as the save left it, in the frame that ends
+        // the fall.
+        for (int i = 0; i < RESTORES; ++i) {
+            const auto& region = regions[regions.size() / 2 + i * regions.size() / (2 * RESTORES)];
+            if (region->name != play->level && !game.enter(play, region)) return 1;
+            auto enemy = lang::make<Mobile>(play->player->x, play->player->y);
+            enemy->makeGraphic(8, 8, PxColor(0xFFFF0000u));
+            enemy->setHitBox(8, 8);
+            play->enemies->add(enemy);
+            play->player->invulnerable_duration = 0;
+            double fall = 0, ms = 0, wall = 0;
+            for (int f = 0; f < 300 && play->player->alive; ++f) fall = std::max(fall, game.measuredFrame());
+            for (int f = 0; f < 300 && !play->player->alive; ++f) {
+                const double frame = game.measuredFrame([] {});
+                if (play->player->alive) ms = frame, wall = game.lastWallMs;
+                else fall = std::max(fall, frame);
+            }
+            if (!play->player->alive) {
+                std::fprintf(stderr, "region_entry_bench: no restore after a death in %s\n", region->name.c_str());
+                return 1;
+            }
+            std::printf("fall %s %.4f 0\n", region->name.c_str(), fall);
+            std::printf("restore %s %.4f %.4f %.4f\n", region->name.c_str(), ms, slowestAfter(game, play), wall);
+        }
+    }
+    std::fflush(stdout);
+    // Ends here: the window and the driver are left to the process's end
+    // (the saves' folder is removed once their writes are done).
+    game.removeFiles();
+    std::_Exit(0);
+}
+
+// One kind of event's figures over the regions: each region's median over
+// the runs, for the frame itself and the slowest frame after it.
+struct Events {
+    std::map<std::string, std::vector<double>> frame, after, wall;
+
+    void add(const std::string& name, double ms, double afterMs, double wallMs) {
+        frame[name].push_back(ms);
+        after[name].push_back(afterMs);
+        if (wallMs >= 0) wall[name].push_back(wallMs);
+    }
+    static std::vector<double> medians(const std::map<std::string, std::vector<double>>& byName) {
+        std::vector<double> out;
+        for (const auto& [name, values] : byName) out.push_back(PlayBench::median(values));
+        return out;
+    }
+    static double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+    std::string slowestName() const {
+        std::string name;
+        double most = -1;
+        for (const auto& [n, values] : frame)
+            if (PlayBench::median(values) > most) most = PlayBench::median(values), name = n;
+        return name;
+    }
 };
 
-double nowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// This thread's CPU time in ms.
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double maximum(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-struct Run {
-    std::vector<double> entries;    // ms, one per region entered
-    std::vector<std::string> names;
-    std::vector<double> calls;      // the entry call alone
-    std::vector<double> restores;   // ms
-    double frame = 0;               // median frame after the entries, ms
+struct ChildResult {
+    std::vector<double> play;
+    Events entries, checkpoints, falls, restores;
 };
 
-struct Game {
-    std::shared_ptr<platform::Application> app;
-    std::shared_ptr<PxGame> game;
-    std::int32_t now = 1000;
-
-    // One frame as the loop delivers it (enter frame, then drawing), on a
-    // clock that advances 1/60 s; the CPU time this thread spent on it, in
-    // ms (the driver's own threads rasterise; what an entry adds to a
-    // frame, pictures made and uploaded, is done on this one).
-    double frame() {
-        now += (now % 3 == 0) ? 16 : 17;
-        const double start = cpuMs();
-        app->frame();
-        return cpuMs() - start;
+ChildResult runChild(const char* self, const std::string& renderer, const std::string& path, bool& ok) {
+    ChildResult result;
+    const std::string text = PlayBench::runChild(self, {"--child", renderer, path}, ok);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string kind, name;
+        in >> kind >> name;
+        double ms = 0, after = 0, wall = -1;
+        if (kind == "window") {
+            std::printf("  %s (%s): %s\n", renderer.c_str(), path.c_str(), line.c_str());
+        } else if (kind == "play") {
+            for (double v; in >> v;) result.play.push_back(v);
+        } else if (in >> ms >> after) {
+            if (!(in >> wall)) wall = -1;
+            Events* events = kind == "entry"        ? &result.entries
+                             : kind == "checkpoint" ? &result.checkpoints
+                             : kind == "fall"       ? &result.falls
+                             : kind == "restore"    ? &result.restores
+                                                    : nullptr;
+            if (events) events->add(name, ms, after, wall);
+        }
     }
-
-    // The frames after an entry: the first one's cost over the median of
-    // the rest (at least 0), and that median.
-    std::pair<double, double> extraOfFirstFrame() {
-        std::vector<double> times;
-        for (int i = 0; i < FRAMES_AFTER; ++i) times.push_back(frame());
-        const double steady = median(std::vector<double>(times.begin() + 2, times.end()));
-        return {std::max(0.0, times.front() - steady), steady};
-    }
-};
-
-Run sweep(Game& g, bool quick) {
-    Run run;
-    auto state = lang::make<BenchPlayState>();
-    state->quickRegionEntry = quick;
-    g.game->_requestedState = state;
-    g.frame();
-    if (g.game->_state != state) {
-        std::fprintf(stderr, "region_entry_bench: the play state did not start\n");
-        std::exit(1);
-    }
-    for (int i = 0; i < 20; ++i) g.frame();
-
-    std::vector<std::shared_ptr<Boundary>> regions;
-    for (const auto& member : *state->boundaries->members)
-        if (auto region = std::dynamic_pointer_cast<Boundary>(member)) regions.push_back(region);
-    std::vector<double> steadyFrames;
-    auto enter = [&](const std::shared_ptr<Boundary>& region) {
-        auto& player = *state->player;
-        player.setPosition(region->x + (region->width - player.width) / 2,
-                           region->y + (region->height - player.height) / 2);
-        const double start = nowMs();
-        state->loadBoundaryRegion(region, false);
-        const double call = nowMs() - start;
-        const auto [extra, steady] = g.extraOfFirstFrame();
-        steadyFrames.push_back(steady);
-        return std::pair<double, double>{call + extra, call};
-    };
-    for (const auto& region : regions) {
-        if (region->name == state->level) continue;
-        const auto [total, call] = enter(region);
-        run.entries.push_back(total);
-        run.calls.push_back(call);
-        run.names.push_back(region->name);
-    }
-    // Deaths far from the last save (the start of the game): the player
-    // falls, the world is paused, then put back as the save left it.
-    for (int i = 0; i < RESTORES; ++i) {
-        const auto& region = regions[regions.size() - 1 - i * regions.size() / (2 * RESTORES)];
-        if (region->name != state->level) enter(region);
-        state->psuedo_pause();
-        state->player->die();
-        const double start = nowMs();
-        state->restore();
-        const double call = nowMs() - start;
-        run.restores.push_back(call + g.extraOfFirstFrame().first);
-    }
-    run.frame = median(steadyFrames);
-    g.game->_requestedState = lang::make<PxState>();
-    g.frame();
-    platform::SaveWriter::settleAll();
-    return run;
+    if (!ok) std::fprintf(stderr, "region_entry_bench: the %s child (%s) failed\n", renderer.c_str(), path.c_str());
+    return result;
 }
 
 }  // namespace
 
-LANG_DEFINE_CLASS(BenchPlayState, "bench.RegionEntryPlayState", nullptr)
-
-int main() {
-    // The table goes where the benchmark was started; the game's files are
-    // read from the source folder, as the program reads them from its own.
-    const std::filesystem::path started = std::filesystem::current_path();
-    if (chdir(QB_SOURCE_DIR) != 0) {
-        std::fprintf(stderr, "region_entry_bench: cannot enter %s\n", QB_SOURCE_DIR);
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+        PlayState::quickPaths = std::strcmp(argv[3], "before") != 0;
+        if (argc >= 5 && std::strcmp(argv[4], "--quick") == 0) runs = 1;
+        return child(std::strcmp(argv[2], "gl") == 0);
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "region_entry_bench: needs an X display (Xvfb)\n");
         return 1;
     }
-    pxlRegisterStaticInit();
-    gameRegisterStaticInit();
-    lang::StaticInit::run();
-
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "qb-region-entry-bench";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
-    platform::Storage::setRoot(work.string());
-    platform::Storage::setApplication("q3lun", "quillbramble");
-    platform::SoundMixer::setOutput(platform::SoundMixer::Output::EMULATED);
-
-    Game g;
-    platform::Clock::setSource([&g] { return g.now; });
-    g.app = lang::make<platform::Application>();
-    ManifestResources::init(lang::Dynamic());
-    platform::WindowAttributes attributes;
-    attributes.width = 960;
-    attributes.height = 540;
-    attributes.title = "region entry benchmark";
-    attributes.context.colorDepth = 32;
-    attributes.context.depth = true;
-    attributes.context.stencil = true;
-    auto window = g.app->createWindow(attributes);
-    if (!window->hasGLContext()) {
-        std::fprintf(stderr, "region_entry_bench: no OpenGL context (is DISPLAY set?)\n");
-        return 1;
-    }
-    platform::Assets::loadLibrary("default");
-    g.game = lang::make<PxGame>(240, 135, nullptr, 1.0, 60, 60, true);
-    window->stage()->addChild(g.game);
-    {
-        auto options = lang::make<PxSave>();
-        if (!options->bind(PlayState::OPTIONS_SAVE)) return 1;
-        options->data.setField("music", true);
-        options->data.setField("sound", true);
-        if (!options->flush()) return 1;
-    }
-    std::printf("OpenGL context %s, saves in %s\n", window->contextType().c_str(), work.c_str());
-
-    // Runs of the entry before and now, taken in turn.
-    std::vector<Run> before, now;
-    for (int r = 0; r < RUNS; ++r) {
-        before.push_back(sweep(g, false));
-        now.push_back(sweep(g, true));
-    }
-
-    // Each region's entry (and each restore) is taken over the runs, as the
-    // best and as the median of its runs; then the slowest and the median of
-    // those over the regions.
-    struct Figures {
-        double slowestBest, slowestMedian, medianBest, medianMedian, restoreBest, restoreMedian;
-    };
-    auto across = [](const std::vector<Run>& runs, std::vector<double> Run::*of, bool best) {
-        std::vector<double> out;
-        for (std::size_t i = 0; i < (runs.front().*of).size(); ++i) {
-            std::vector<double> values;
-            for (const auto& run : runs) values.push_back((run.*of)[i]);
-            out.push_back(best ? *std::min_element(values.begin(), values.end()) : median(values));
-        }
-        return out;
-    };
-    auto figures = [&](const std::vector<Run>& runs) {
-        const auto best = across(runs, &Run::entries, true), middle = across(runs, &Run::entries, false);
-        return Figures{maximum(best), maximum(middle), median(best), median(middle),
-                       maximum(across(runs, &Run::restores, true)), maximum(across(runs, &Run::restores, false))};
-    };
-    const Figures b = figures(before), n = figures(now);
-    std::printf("%zu regions entered per run, %d restores, %d runs; each figure: with each entry's best / median "
-                "of the runs\n",
-                now.front().entries.size(), RESTORES, RUNS);
-    for (const auto& [label, f] : {std::pair<const char*, Figures>{"before", b}, {"now", n}})
-        std::printf("%-7s slowest entry %7.2f / %7.2f ms   median entry %6.2f / %6.2f ms   slowest restore %7.2f / "
-                    "%7.2f ms\n",
-                    label, f.slowestBest, f.slowestMedian, f.medianBest, f.medianMedian, f.restoreBest,
-                    f.restoreMedian);
-    std::printf("a frame in play, this thread's CPU time (for scale): %.2f ms\n", now.back().frame);
-    // The slowest entries now (median of the runs), with the entry call's share.
-    const auto entries = across(now, &Run::entries, false), calls = across(now, &Run::calls, false);
-    std::vector<std::size_t> order(entries.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](auto a, auto c) { return entries[a] > entries[c]; });
-    std::printf("slowest entries now:");
-    for (std::size_t i = 0; i < std::min<std::size_t>(3, order.size()); ++i)
-        std::printf(" %s %.2f ms (call %.2f)", now.back().names[order[i]].c_str(), entries[order[i]],
-                    calls[order[i]]);
-    std::printf("\n");
-
+    std::ofstream csv("region_entry.csv", std::ios::trunc);
+    csv << "renderer,path,event,median_frame_ms,slowest_frame_ms,slowest_frame_after_ms,median_frame_wall_ms\n";
     int result = 0;
-    std::ofstream csv(started / "region_entry.csv", std::ios::trunc);
-    csv << "measure,before_best,before_median,now_best,now_median\n"
-        << "slowest_entry_ms," << b.slowestBest << "," << b.slowestMedian << "," << n.slowestBest << ","
-        << n.slowestMedian << "\n"
-        << "median_entry_ms," << b.medianBest << "," << b.medianMedian << "," << n.medianBest << ","
-        << n.medianMedian << "\n"
-        << "slowest_restore_ms," << b.restoreBest << "," << b.restoreMedian << "," << n.restoreBest << ","
-        << n.restoreMedian << "\n";
+    std::printf("CPU ms of a frame, each region's median of %d runs; median / slowest over the regions "
+                "(slowest frame after it)\n",
+                RUNS);
+    for (const std::string renderer : {"gl", "software"}) {
+        std::printf("%s renderer:\n", renderer == "gl" ? "OpenGL" : "software");
+        for (const std::string path : {"now", "before"}) {
+            bool ok = false;
+            const ChildResult r = runChild(argv[0], renderer, path, ok);
+            if (!ok) result = 1;
+            std::printf("  %-6s a frame in play (%s, as play_frame_bench measures it): %.2f / %.2f ms\n",
+                        path.c_str(), "start room", PlayBench::best(r.play), PlayBench::median(r.play));
+            for (const auto& [label, events] :
+                 {std::pair<const char*, const Events*>{"entry", &r.entries},
+                  {"checkpoint", &r.checkpoints},
+                  {"death fall", &r.falls},
+                  {"restore", &r.restores}}) {
+                const auto frames = Events::medians(events->frame), after = Events::medians(events->after);
+                const double slowest = Events::slowest(frames), slowestAfter = Events::slowest(after);
+                std::printf("  %-6s %-11s %6.2f / %6.2f ms (%s)", path.c_str(), label, PlayBench::median(frames),
+                            slowest, events->slowestName().c_str());
+                // The fall has no frames after it of its own: the restore's follow.
+                if (events != &r.falls) std::printf("   after: slowest %6.2f ms", slowestAfter);
+                if (!events->wall.empty()) {
+                    const auto walls = Events::medians(events->wall);
+                    std::printf("   wall %6.2f / %6.2f ms", PlayBench::median(walls), Events::slowest(walls));
+                }
+                std::printf("%s%s\n", slowest <= TARGET_MS ? "" : "   frame over 4 ms",
+                            std::max(slowest, slowestAfter) <= LIMIT_MS ? "" : "   a frame over 8 ms");
+                csv << renderer << "," << path << "," << label << "," << PlayBench::median(frames) << ","
+                    << slowest << "," << slowestAfter << ","
+                    << (events->wall.empty() ? 0 : PlayBench::median(Events::medians(events->wall))) << "\n";
+            }
+        }
+    }
     if (!csv) {
         std::fprintf(stderr, "region_entry_bench: cannot write region_entry.csv\n");
         result = 1;
     }
-    g.game->_state = nullptr;
-    window->close();
-    std::filesystem::remove_all(work);
     return result;
 }

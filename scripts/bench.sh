@@ -13,12 +13,14 @@
 # tweens. The play benchmark prints the play state's set-up, region entry
 # and frame times on a full-size level beside the player crawling alone.
 # The region entry benchmark enters every region of the game's own level in
-# a real window and prints the slowest and median entry and the restore
-# after a death, beside the entry as it was before; the start-up script
-# runs the game and prints exec to its first title picture.
+# the program's window through both renderers and prints the CPU time of
+# the frames that enter a region, save at a checkpoint and restore after a
+# death, beside the paths they replace; the start-up script runs the game
+# and prints exec to its first title picture.
 # The play-frame benchmark prints the CPU time of a frame in play on the
 # real level in the program's window through both renderers, beside the
-# frames drawn at the window's resolution throughout.
+# frames drawn at the window's resolution throughout. The two time frames
+# the same way (bench/PlayBench) and agree on a frame in play.
 # Installs what is missing first. Results also go to
 # build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv,
 # build-bench/actors.csv, build-bench/play.csv, build-bench/region_entry.csv

@@ -134,9 +134,12 @@ void Window::init(const WindowAttributes& attributes) {
             throw lang::Exception(std::string("window: cannot create the window: ") + SDL_GetError());
     }
 
+    // Whichever renderer draws, memory freed at the end of a frame (a
+    // software driver's working memory, the software renderer's, a region's
+    // objects) is kept for the next one.
+    opengl::GLDriver::keepFreedMemory();
     if (_native->gl) {
         opengl::GLDriver::keepLoaded();
-        opengl::GLDriver::keepFreedMemory();
         int profile = 0;
         SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
         _contextType = profile == SDL_GL_CONTEXT_PROFILE_ES ? "opengles" : "opengl";

@@ -21,11 +21,13 @@ public:
     // next one. A software driver allocates its working memory again on
     // every frame; by default the C library hands the freed top of the heap
     // back to the system at once, and the next frame then faults every page
-    // of it in anew (a large share of a frame of many small sprites). Sets
-    // the C library's limits to the highest its own adaptive limits reach:
-    // blocks up to MMAP_THRESHOLD come from the heap, and the heap is
-    // trimmed only beyond TRIM_THRESHOLD free bytes at its top. Called
-    // when a window's context is made; calling it again is harmless.
+    // of it in anew (a large share of a frame of many small sprites; on a
+    // virtual machine, tens of ms for the few MiB a checkpoint's record
+    // takes). Sets the C library's limits to the highest its own adaptive
+    // limits reach: blocks up to MMAP_THRESHOLD come from the heap, and the
+    // heap is trimmed only beyond TRIM_THRESHOLD free bytes at its top.
+    // Called when a window is made, whichever renderer it has; calling it
+    // again is harmless.
     static void keepFreedMemory();
 
     static constexpr int MMAP_THRESHOLD = 32 << 20;

@@ -17,8 +17,10 @@ bool WallGrid::set(std::int32_t column, std::int32_t row, std::int32_t value) {
 
 lang::Dynamic WallGrid::toDynamic() const {
     auto outer = std::make_shared<lang::Array>();
+    outer->reserve(_columns.size());
     for (const auto& cells : _columns) {
         auto column = std::make_shared<lang::Array>();
+        column->reserve(cells.size());
         for (const auto& value : cells) column->push_back(value ? lang::Dynamic(*value) : lang::Dynamic());
         outer->push_back(lang::Dynamic(column));
     }

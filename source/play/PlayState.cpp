@@ -415,4 +415,5 @@ void PlayState::destroy() {
     control_tween = nullptr;
     Super::destroy();
     releaseLevelPictures();
+    _blockFrames = nullptr;
 }

@@ -18,6 +18,7 @@ class Mobile;
 class Player;
 class Pushme;
 class PxActionDigital;
+class PxFramesCollection;
 class PxGraphic;
 class PxObject;
 class PxPoint;
@@ -269,6 +270,18 @@ public:
     // only the old region showed and waits for the world memory's file;
     // the region entry benchmark measures both.
     bool quickRegionEntry = true;
+    // Region entries, checkpoints and restores that fit in a frame: a
+    // checkpoint's slot file is written on the save writer's thread (the
+    // text made here, the atomic write there; every later read of the slot
+    // waits for it); a restore takes the record this state last wrote or
+    // read back as it is, while the slot still holds that record's text,
+    // instead of reading and checking the text again, and its wall grid
+    // from solids_cache alone; an entry keeps the map picture's cut into
+    // background blocks and, in a room without shooters, ends the shot
+    // simulation once no shot is left.
+    // False gives the paths they replace, for the region entry benchmark,
+    // which measures both; it holds for every play state of the process.
+    static inline bool quickPaths = true;
     // Empties the object groups of the previous region.
     void clearGameObjects();
     // The background blocks covering the region; blocks outside the map
@@ -288,9 +301,12 @@ public:
     void doSave(const std::shared_ptr<PxSprite>& checkpoint, bool quiet = false);
     // Reads and checks the slot's record into save_data, upgrading an old
     // one in the slot. A record that fails the check raises lang::DataError
-    // naming the slot and field; the slot is then left as it was.
+    // naming the slot and field; the slot is then left as it was. The text
+    // this state wrote or read last is not read again (see quickPaths).
     void loadSaveData();
-    void loadSaveDataSolids();
+    // The play time, the wall count and (unless `grid` is false: a restore
+    // takes it from solids_cache) the wall grid of save_data.
+    void loadSaveDataSolids(bool grid = true);
     void loadSaveDataPlayer();
     void saveSolidsCache();
     void loadSolidsCache();
@@ -466,4 +482,10 @@ private:
     void holdLevelPictures();
     void releaseLevelPictures();
     std::vector<std::shared_ptr<PxGraphic>> _levelPictures;
+    // The map picture cut into background blocks (see quickPaths).
+    std::shared_ptr<PxFramesCollection> _blockFrames;
+    // The record this state last wrote to the slot or read from it, and its
+    // text in the slot; never changed in place (save_data may be it).
+    lang::Dynamic _record;
+    std::string _recordText;
 };

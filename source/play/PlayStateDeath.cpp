@@ -65,7 +65,8 @@ void PlayState::restore() {
         }
     }
     loadSaveData();
-    loadSaveDataSolids();
+    // The grid saved with the record is the cache's, put back right after.
+    loadSaveDataSolids(!(quickPaths && solids_cache));
     loadSolidsCache();
     loadSaveDataPlayer();
     load = true;

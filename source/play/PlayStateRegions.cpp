@@ -376,6 +376,9 @@ void PlayState::loadBoundaryBackground(const std::shared_ptr<Boundary>& region) 
             const std::int32_t frameIndex = by * BLOCKS_X + bx;
             auto block = lang::make<PxSprite>(static_cast<double>(bx) * BLOCKWIDTH, static_cast<double>(by) * BLOCKHEIGHT);
             block->loadGraphic(lang::Dynamic(MAP_PICTURE), true, BLOCKWIDTH, BLOCKHEIGHT);
+            // The picture's cut into blocks is kept for the next region:
+            // once no block holds it, the next one would cut it anew.
+            if (quickPaths) _blockFrames = block->frames;
             if (frameIndex >= block->numFrames) {
                 block->destroy();
                 continue;
@@ -389,7 +392,14 @@ void PlayState::loadBoundaryBackground(const std::shared_ptr<Boundary>& region) 
 }
 
 void PlayState::loadProjectiles() {
+    // Without shooters, and once no shot is left (those of the last room
+    // leave the world at the first step), nothing is left to run.
+    auto holdsAny = [](const std::shared_ptr<Group>& g) {
+        return g && g->members && std::any_of(g->members->begin(), g->members->end(), [](const auto& m) { return m; });
+    };
+    const bool shooters = holdsAny(spawners);
     for (int i = 0; i < 600; ++i) {
+        if (quickPaths && !shooters && !holdsAny(projectiles)) return;
         spawners->update(1.0 / 60);
         projectiles->update(1.0 / 60);
         checkProjectiles(true);

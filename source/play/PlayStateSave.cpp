@@ -89,8 +89,15 @@ void PlayState::writeRecord(double x, double y, double angle, bool quiet) {
                                                         {"turn", block->turn}}));
     record->set("pushable", lang::Dynamic(blocksSaved));
     record->set("clock", playstate_save::roundHalfUpInt(clock));
-    save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, lang::Serializer::run(data));
-    (void)save->flush();
+    _recordText = lang::Serializer::run(data);
+    _record = data;
+    save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, _recordText);
+    // The frame goes on while the file is written (a failure is logged on
+    // this thread later, the record kept in memory for the next write).
+    if (quickPaths)
+        (void)save->flushInBackground();
+    else
+        (void)save->flush();
 }
 
 void PlayState::doSave(const std::shared_ptr<PxSprite>& checkpoint, bool quiet) {
@@ -104,24 +111,32 @@ void PlayState::doSave(const std::shared_ptr<PxSprite>& checkpoint, bool quiet) 
 }
 
 void PlayState::loadSaveData() {
+    const lang::Dynamic stored = save->data.field(SaveRecordCheck::RECORD_FIELD);
+    // The slot holds the text of the record this state wrote or read last:
+    // reading it again would give that record.
+    if (quickPaths && _record.isObject() && stored.isString() && stored.asString() == _recordText) {
+        save_data = _record;
+        return;
+    }
     // Checked before any field is used; a failing record stops here and the
     // slot is not written.
-    lang::Dynamic record =
-        SaveRecordCheck::read(save_slot, save->data.field(SaveRecordCheck::RECORD_FIELD), _level);
+    lang::Dynamic record = SaveRecordCheck::read(save_slot, stored, _level);
     if (record.isNull())
         throw lang::DataError(save_slot, SaveRecordCheck::RECORD_FIELD, "found nothing, allowed a saved game");
     save_data = record;
-    if (!SaveRecordCheck::upgrade(save_data)) return;
-
-    platform::Log::info("updating save data for compatability");
-    save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, lang::Serializer::run(save_data));
-    (void)save->flush();
+    if (SaveRecordCheck::upgrade(save_data)) {
+        platform::Log::info("updating save data for compatability");
+        save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, lang::Serializer::run(save_data));
+        (void)save->flush();
+    }
+    _record = save_data;
+    _recordText = save->data.field(SaveRecordCheck::RECORD_FIELD).asString();
 }
 
-void PlayState::loadSaveDataSolids() {
+void PlayState::loadSaveDataSolids(bool grid) {
     const lang::Dynamic savedClock = save_data.field("clock");
     clock = savedClock.isNumber() ? savedClock.asFloat() : 0;
-    solids = std::make_shared<WallGrid>(playstate_save::gridOf(save_data.field("solids")));
+    if (grid) solids = std::make_shared<WallGrid>(playstate_save::gridOf(save_data.field("solids")));
     const lang::Dynamic savedTotal = save_data.field("total_solids");
     total_solids = savedTotal.isNumber() ? static_cast<std::int32_t>(savedTotal.asFloat()) : 0;
 }

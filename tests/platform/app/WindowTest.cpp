@@ -4,6 +4,8 @@
 #include "platform/app/CommandLine.h"
 #include "platform/display/Stage.h"
 
+#include "tests/platform/opengl/HeapKeepCheck.h"
+
 #include <gtest/gtest.h>
 
 using platform::Window;
@@ -53,6 +55,20 @@ TEST(Window, SoftwareCanBeAskedFor) {
     auto b = programAttributes();
     b.context.hardware = false;
     EXPECT_EQ(lang::make<Window>(b)->contextType(), "software");
+}
+
+// A window that draws in software keeps the heap memory freed at the end of
+// a frame for the next one, as one with a GL context does.
+TEST(Window, ASoftwareWindowKeepsFreedMemoryForTheNextFrame) {
+    if (const char* reason = heapkeep::cannotCheck()) GTEST_SKIP() << reason;
+    // The C library's defaults, as at the start of a process.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    auto a = programAttributes();
+    a.context.type = "software";
+    auto window = lang::make<Window>(a);
+    ASSERT_EQ(window->contextType(), "software");
+    heapkeep::expectAFramesBlockStaysInTheHeap();
 }
 
 TEST(Window, RenderFrameCallsTheStageRendererOnce) {

@@ -1,7 +1,8 @@
 // The save record: a save at a checkpoint, the blocks it keeps, the text the
-// game writes and reads back, the upgrade of an old record, the largest
-// level's save, records at the bounds of their counts and play time, the
-// restore after a death, and the map marks of an area.
+// game writes and reads back, the slot's file written in the background, the
+// upgrade of an old record, the largest level's save, records at the bounds
+// of their counts and play time, the restore after a death, and the map
+// marks of an area.
 
 #include "tests/source/play/PlayHarness.h"
 
@@ -19,12 +20,23 @@
 #include "source/actors/Player.h"
 #include "source/actors/Pushme.h"
 #include "source/actors/WallGrid.h"
+#include "platform/app/Log.h"
+#include "platform/storage/SharedObject.h"
 #include "source/play/SaveRecordCheck.h"
+#include "source/states/SlotRecords.h"
 #include "tests/TestSupport.h"
+#include "tests/platform/storage/SaveTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -108,6 +120,87 @@ TEST_F(PlayStateSave, ASaveAtACheckpoint) {
     frames(13);  // past 1.2 s
     EXPECT_TRUE(bubbleTexts(*play).empty());
     for (const auto& member : *play->speech_bubble->members) EXPECT_FALSE(member);
+}
+
+// A checkpoint does not wait for the disk: the save writer's thread writes
+// the slot's file. Every later reader of the slot waits for that write and
+// sees the new record: the title's slot list reading the file anew, and the
+// exit write, after which the file holds the record whole.
+TEST_F(PlayStateSave, ACheckpointIsWrittenInTheBackgroundAndEveryLaterReadWaitsForIt) {
+    struct Case {
+        const char* label;
+        std::function<Dynamic()> read;  // the slot's record as the reader sees it
+    };
+    SlotRecords::setLevel(std::nullopt);
+    const std::vector<Case> cases = {
+        {"the title's slot list",
+         [] {
+             platform::SharedObject::forgetAll();
+             return SlotRecords::read("player_data_1").record;
+         }},
+        {"the exit write",
+         [this] {
+             platform::SharedObject::flushAllOnExit();
+             return lang::Unserializer::run(storedOnDisk("player_data_1").asString());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        auto play = start();
+        auto here = checkpoint(80, 112, 0);
+        play->clock = 77;
+        WriterGate gate;
+        gate.hold(platform::SharedObject::getPath("", "player_data_1"));
+        // Opens the gate once the save has returned, or after a bound: a
+        // save that waited for the writer would only return then.
+        std::promise<void> returned;
+        std::atomic<bool> forced{false};
+        std::thread safety([&gate, &forced, done = returned.get_future()] {
+            if (done.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) forced = true;
+            gate.open();
+        });
+        play->doSave(here, true);
+        EXPECT_FALSE(forced) << "the checkpoint waited for the disk";
+        EXPECT_GT(platform::SaveWriter::pending(), 0) << "the file was written before the save returned";
+        // The reader comes while the writer is still held.
+        std::thread opener([&returned] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            returned.set_value();
+        });
+        const Dynamic seen = c.read();
+        opener.join();
+        safety.join();
+        ASSERT_TRUE(seen.isObject());
+        EXPECT_EQ(seen.field("x").asFloat(), 80);
+        EXPECT_EQ(seen.field("clock").asFloat(), 77);
+    }
+    SlotRecords::setLevel(std::nullopt);
+}
+
+// A checkpoint whose file cannot be written says so in the log, keeps the
+// record in memory and writes it at the next save once it can.
+TEST_F(PlayStateSave, ACheckpointThatCannotBeWrittenIsReportedAndTheRecordKept) {
+    auto play = start();
+    const std::string path = platform::SharedObject::getPath("", "player_data_1");
+    platform::SaveWriter::settleAll();
+    // A folder where the write's temporary file goes.
+    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0700), 0);
+    std::vector<std::string> lines;
+    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    play->doSave(checkpoint(80, 112, 0), true);
+    platform::SaveWriter::settleAll();
+    platform::Log::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("save: cannot write " + path + ": ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; the data stays in memory"), std::string::npos) << lines[0];
+    EXPECT_EQ(stored(*play).field("x").asFloat(), 80) << "the record in memory";
+
+    ASSERT_EQ(::rmdir((path + ".tmp").c_str()), 0);
+    play->saving = 0;
+    play->doSave(checkpoint(96, 112, 0), true);
+    EXPECT_EQ(lang::Unserializer::run(storedOnDisk("player_data_1").asString()).field("x").asFloat(), 96);
 }
 
 TEST_F(PlayStateSave, AQuietSaveShowsNothingButStillDimsAndRestoresTheCheckpoints) {
@@ -354,6 +447,47 @@ TEST_F(PlayStateSave, ADeathBeforeAnySaveRestoresTheStartOfTheNewGame) {
     EXPECT_EQ(*play->solids, startCells);
     EXPECT_EQ(play->player->solids, play->solids);
     EXPECT_EQ(play->checkpoint_boundary->name, "caves_0,0");
+}
+
+// A restore puts back the record the slot holds. The record the state
+// wrote itself is taken as it is while the slot holds its text; a slot that
+// holds another text is read again. A continued game that has not saved yet
+// has no grid of its own to put back: the record's grid is rebuilt.
+TEST_F(PlayStateSave, ARestorePutsBackTheRecordTheSlotHolds) {
+    struct Case {
+        const char* label;
+        bool continued;
+        // Done after the game's last save, before the restore; the x the
+        // restore puts the player at.
+        std::function<double(PlayState&)> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        {"the record saved at the checkpoint", false, [](PlayState&) { return 80.0; }},
+        {"another record written to the slot since",
+         false,
+         [](PlayState& play) {
+             play.save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, lang::Serializer::run(record(120, 112)));
+             return 120.0;
+         }},
+        {"a continued game before its first save", true, [](PlayState&) { return 48.0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        writeSlot("player_data_1", record());
+        auto play = start(c.continued);
+        if (!c.continued) play->doSave(checkpoint(80, 112, 0), true);
+        const double x = c.meanwhile(*play);
+        // A wall broken since: every record holds it.
+        ASSERT_EQ(play->solids->cell(1, 0), WallGrid::WALL);
+        play->solids->set(1, 0, WallGrid::EMPTY);
+        play->player->x = 200;
+        play->restore();
+        EXPECT_EQ(play->player->x, x);
+        EXPECT_EQ(play->solids->cell(1, 0), WallGrid::WALL);
+        EXPECT_EQ(play->player->solids, play->solids);
+    }
 }
 
 TEST_F(PlayStateSave, TheGridCacheIsACopy) {

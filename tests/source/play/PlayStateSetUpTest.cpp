@@ -11,6 +11,7 @@
 #include "pxl/PxSprite.h"
 #include "pxl/PxState.h"
 #include "pxl/graphics/PxGraphic.h"
+#include "pxl/graphics/frames/PxFramesCollection.h"
 #include "pxl/system/frontEnds/BitmapFrontEnd.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/math/PxRect.h"
@@ -459,9 +460,10 @@ TEST_F(PlayStateSetUp, EnteringARegion) {
 // Entering a region keeps every picture the level has shown: the map
 // picture stays the same graphic, pixels and all, while the dungeon shows
 // none of it, and the courtyard's blocks show it again without its file
-// being read again; the state holds it once, however many entries. The
-// entry as it was before (quickRegionEntry false) freed it in the dungeon
-// and read it anew for the courtyard. The state's end lets it go.
+// being read again, from the same cut into blocks; the state holds it once,
+// however many entries. The entry as it was before (quickRegionEntry false)
+// freed it in the dungeon and read it anew for the courtyard. The state's
+// end lets it go.
 TEST_F(PlayStateSetUp, RegionEntryKeepsTheLevelsPicturesUntilTheStateEnds) {
     for (const bool quick : {true, false}) {
         SCOPED_TRACE(quick ? "now" : "before");
@@ -471,6 +473,8 @@ TEST_F(PlayStateSetUp, RegionEntryKeepsTheLevelsPicturesUntilTheStateEnds) {
         const auto picture = PxG::bitmap->getByKey(std::string(PlayState::MAP_PICTURE));
         ASSERT_TRUE(picture);
         const auto pixels = picture->bitmap;
+        const std::weak_ptr<PxFramesCollection> cut =
+            std::dynamic_pointer_cast<PxSprite>(play->bg_images->members->at(0))->frames;
         auto enter = [&](const std::string& name, double x, double y) {
             play->player->setPosition(x, y);
             play->loadBoundaryRegion(region(*play, name));
@@ -485,7 +489,10 @@ TEST_F(PlayStateSetUp, RegionEntryKeepsTheLevelsPicturesUntilTheStateEnds) {
         auto block = std::dynamic_pointer_cast<PxSprite>(play->bg_images->members->at(0));
         EXPECT_EQ(block->graphic == picture, quick);
         EXPECT_EQ(block->graphic->bitmap == pixels, quick) << "read and decoded again";
-        if (quick) EXPECT_EQ(picture->get_useCount(), 3) << "the two blocks and the state";
+        if (quick) {
+            EXPECT_EQ(picture->get_useCount(), 3) << "the two blocks and the state";
+            EXPECT_EQ(block->frames, cut.lock()) << "cut into blocks again";
+        }
 
         game->_requestedState = lang::make<PxState>();
         step();
