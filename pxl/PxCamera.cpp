@@ -513,14 +513,18 @@ void PxCamera::updateShake(double elapsed) {
         return;
     }
     if (!flashSprite || !PxG::random) return;
+    // The offset is a whole number of the game's pixels: the shaken view
+    // stays on the pixel grid it is drawn on at rest, so the renderers
+    // keep drawing it at the game's resolution and scaling it once, instead
+    // of drawing every pixel of the window while the view shakes.
     const double i = _fxShakeIntensity;
     if (_fxShakeAxes != PxAxes::Y) {
         const double r = PxG::random->float_(-i * width, i * width);
-        flashSprite->setX(flashSprite->x() + r * zoom * windowScaleX());
+        flashSprite->setX(flashSprite->x() + std::trunc(r * zoom) * windowScaleX());
     }
     if (_fxShakeAxes != PxAxes::X) {
         const double r = PxG::random->float_(-i * height, i * height);
-        flashSprite->setY(flashSprite->y() + r * zoom * windowScaleY());
+        flashSprite->setY(flashSprite->y() + std::trunc(r * zoom) * windowScaleY());
     }
 }
 

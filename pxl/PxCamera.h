@@ -246,7 +246,8 @@ public:
                          std::optional<double> maxY);
 
     // Effects. `shake`: a random offset of up to intensity x the view's
-    // size every update for `duration` seconds; a running shake is replaced
+    // size, cut to whole game pixels, every update for `duration`
+    // seconds; a running shake is replaced
     // only when forced; a duration of 0 or less never starts. `fade`: an
     // overlay of `color` from clear to covered (or back when fadeIn) over
     // `duration` seconds (0 or less: one update); a running fade is

@@ -72,6 +72,11 @@ TEST_F(PxCameraEffectsTest, ShakeOffsetsStayWithinTheIntensityAndNeverAddUp) {
             const double dy = std::abs(cam->flashSprite->y() - restY);
             EXPECT_LE(dx, c.maxX + 1e-9);
             EXPECT_LE(dy, c.maxY + 1e-9);
+            // Whole game pixels: the shaken view stays on its pixel grid.
+            const double gameX = dx / (cam->zoom * PxG::scaleMode->scale->x);
+            const double gameY = dy / (cam->zoom * PxG::scaleMode->scale->y);
+            EXPECT_NEAR(gameX, std::round(gameX), 1e-9);
+            EXPECT_NEAR(gameY, std::round(gameY), 1e-9);
             largestX = std::max(largestX, dx);
             largestY = std::max(largestY, dy);
             if (done == 0) ++shaken;
@@ -108,7 +113,7 @@ TEST_F(PxCameraEffectsTest, ShakeAxesPickTheMovedSidesAndTheirRandomDraws) {
         auto cam = camera();
         const double restX = cam->flashSprite->x();
         const double restY = cam->flashSprite->y();
-        cam->shake(0.05, 1, {}, true, c.axes);
+        cam->shake(0.2, 1, {}, true, c.axes);
         EXPECT_EQ(cam->_fxShakeAxes, c.axes.value_or(PxAxes::XY));
 
         auto reference = lang::make<PxRandom>();
