@@ -32,13 +32,14 @@ root=$(pwd)
 bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
+source scripts/usable-cpus.sh
 
 # Xvfb for the real window and OpenGL, as scripts/test.sh does.
 source scripts/xvfb.sh
 
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench \
+cmake --build build-bench -j "$(usable_cpus)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench \
   region_entry_bench play_frame_bench quillbramble
 echo "== sprite benchmark"
 cd build-bench

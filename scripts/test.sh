@@ -10,7 +10,9 @@ root=$(pwd)
 bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
-jobs=$(nproc)
+# As many jobs as the CPUs this run may use (its affinity, a CPU quota).
+source scripts/usable-cpus.sh
+jobs=$(usable_cpus)
 # The suite runs where OpenGL and a display are promised: tests that need
 # them fail instead of skipping.
 export QB_REQUIRE_GL=1

@@ -186,17 +186,23 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     const auto [sx, sy, dx, dy, w, h] = copyArea(sourceRect, destPoint, source._width, source._height, _width, _height);
     if (w <= 0 || h <= 0) return;
 
-    // Read the whole block first: the source may be this bitmap.
-    std::vector<std::uint32_t> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int j = 0; j < h; ++j)
-        std::memcpy(&block[static_cast<std::size_t>(j) * w], source.row(sy + j) + sx, sizeof(std::uint32_t) * w);
+    // A copy within this bitmap reads the whole block first, as the areas
+    // may overlap; another bitmap's rows are read in place (the camera
+    // copies every sprite's frame this way, each frame).
+    std::vector<std::uint32_t> block;
+    if (&source == this) {
+        block.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int j = 0; j < h; ++j)
+            std::memcpy(&block[static_cast<std::size_t>(j) * w], source.row(sy + j) + sx, sizeof(std::uint32_t) * w);
+    }
 
     int ax = alphaPoint ? toInt(alphaPoint->x) : 0;
     int ay = alphaPoint ? toInt(alphaPoint->y) : 0;
     for (int j = 0; j < h; ++j) {
+        const std::uint32_t* in = block.empty() ? source.row(sy + j) + sx : &block[static_cast<std::size_t>(j) * w];
         std::uint32_t* out = row(dy + j) + dx;
         for (int i = 0; i < w; ++i) {
-            std::uint32_t s = block[static_cast<std::size_t>(j) * w + i];
+            std::uint32_t s = in[i];
             if (!source._transparent) s |= OPAQUE;
             if (alphaBitmap) {
                 int px = ax + (sx + i - originX), py = ay + (sy + j - originY);

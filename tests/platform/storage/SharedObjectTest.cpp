@@ -503,38 +503,43 @@ TEST_F(SharedObjectTest, ADirectQuitFinishesABackgroundFlush) {
 
 // A process killed at random moments while it rewrites a large save leaves
 // the file holding one whole generation: the old one or a new one; so does
-// one whose flushes the save writer's thread writes.
-TEST_F(SharedObjectTest, KillDuringFlushLeavesOldOrNewContentWhole) {
-    for (const char* mode : {"loop", "loop-background"}) {
-        SCOPED_TRACE(mode);
-        constexpr int payload = 3 << 20;
-        int setup = waitStatus(spawnHelper({root, "once", std::to_string(payload)}));
-        ASSERT_TRUE(WIFEXITED(setup) && WEXITSTATUS(setup) == 0);
-        std::string path = dir + "/big_save.sol";
+// one whose flushes the save writer's thread writes. The helper's mode
+// ("loop" or "loop-background") is the parameter: each is a test of its
+// own, as each takes most of this suite's time.
+class KillDuringFlush : public SharedObjectTest, public ::testing::WithParamInterface<const char*> {};
 
-        std::mt19937 rng(1216);
-        int lastGen = 0;
-        bool advanced = false;
-        for (int round = 0; round < 20; ++round) {
-            SCOPED_TRACE(round);
-            pid_t pid = spawnHelper({root, mode, std::to_string(payload)});
-            usleep(5000 + rng() % 400000);
-            kill(pid, SIGKILL);
-            int status = waitStatus(pid);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended on its own";
+TEST_P(KillDuringFlush, LeavesOldOrNewContentWhole) {
+    const char* mode = GetParam();
+    constexpr int payload = 3 << 20;
+    int setup = waitStatus(spawnHelper({root, "once", std::to_string(payload)}));
+    ASSERT_TRUE(WIFEXITED(setup) && WEXITSTATUS(setup) == 0);
+    std::string path = dir + "/big_save.sol";
 
-            Dynamic record;
-            ASSERT_NO_THROW(record = lang::Unserializer::run(read(path))) << "torn file";
-            ASSERT_TRUE(record.isObject());
-            int gen = record.field("gen").asInt();
-            EXPECT_EQ(record.field("check").asInt(), gen);
-            std::string text = record.field("payload").asString();
-            ASSERT_EQ(text.size(), static_cast<std::size_t>(payload));
-            EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + gen % 26)), std::string::npos);
-            EXPECT_GE(gen, lastGen) << "never older than what was already on disk";
-            advanced = advanced || gen > lastGen;
-            lastGen = gen;
-        }
-        EXPECT_TRUE(advanced) << "the helper never completed a write";
+    std::mt19937 rng(1216);
+    int lastGen = 0;
+    bool advanced = false;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        pid_t pid = spawnHelper({root, mode, std::to_string(payload)});
+        usleep(5000 + rng() % 400000);
+        kill(pid, SIGKILL);
+        int status = waitStatus(pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended on its own";
+
+        Dynamic record;
+        ASSERT_NO_THROW(record = lang::Unserializer::run(read(path))) << "torn file";
+        ASSERT_TRUE(record.isObject());
+        int gen = record.field("gen").asInt();
+        EXPECT_EQ(record.field("check").asInt(), gen);
+        std::string text = record.field("payload").asString();
+        ASSERT_EQ(text.size(), static_cast<std::size_t>(payload));
+        EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + gen % 26)), std::string::npos);
+        EXPECT_GE(gen, lastGen) << "never older than what was already on disk";
+        advanced = advanced || gen > lastGen;
+        lastGen = gen;
     }
+    EXPECT_TRUE(advanced) << "the helper never completed a write";
 }
+
+INSTANTIATE_TEST_SUITE_P(SharedObjectTest, KillDuringFlush, ::testing::Values("loop", "loop-background"),
+                         [](const auto& info) { return std::string(info.param) == "loop" ? "Flush" : "BackgroundFlush"; });

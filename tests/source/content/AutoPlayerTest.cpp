@@ -113,7 +113,7 @@ protected:
 TEST_F(AutoPlay, TheSolversRouteIsPlayedFromTheOpeningFallToTheEndScreen) {
     const auto started = std::chrono::steady_clock::now();
     MapSolver solver(LevelModel::load(maptest::MAP_ID));
-    const auto report = solver.solve();
+    const auto report = solver.planRoute();
     std::cout << report.routeText();
     ASSERT_TRUE(report.problems.empty()) << report.problems.front();
     ASSERT_TRUE(report.routeComplete);
@@ -205,7 +205,7 @@ TEST_F(AutoPlay, TheBombKillsOutsideItsWindowAndPlayGoesOnFromTheLastSave) {
 // replays them, through QB_AUTOPLAY_KEYS, a file this test writes them to).
 TEST_F(AutoPlay, TheFirstStretchIsReplayedFromItsKeysAlone) {
     MapSolver solver(LevelModel::load(maptest::MAP_ID));
-    const auto report = solver.solve();
+    const auto report = solver.planRoute();
     ASSERT_TRUE(report.routeComplete);
     newGame();
     AutoPlayer player(solver, report, hooks());

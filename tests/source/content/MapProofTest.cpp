@@ -42,10 +42,25 @@ protected:
     }
     static void TearDownTestSuite() {
         platform::Assets::unloadLibraries();
+        delete proven;
+        proven = nullptr;
         delete level;
         level = nullptr;
     }
     static LevelModel* level;
+
+    // The solver that proved the committed level, with its report: the
+    // proof is searched once for the tests that read it.
+    struct Proven {
+        explicit Proven(const LevelModel& level) : solver(level), report(solver.solve()) {}
+        MapSolver solver;
+        MapSolver::Report report;
+    };
+    static Proven& proof() {
+        if (!proven) proven = new Proven(*level);
+        return *proven;
+    }
+    inline static Proven* proven = nullptr;
 
     static LevelModel without(const std::string& item) {
         LevelModel changed = *level;
@@ -88,8 +103,7 @@ const std::vector<Stage> STAGES = {
 }  // namespace
 
 TEST_F(MapProofTest, ARouteTakesEveryItemToTheExitAndNoWorldStateLosesAGoal) {
-    MapSolver solver(*level);
-    const auto report = solver.solve();
+    const auto& report = proof().report;
     std::cout << report.routeText();
     EXPECT_TRUE(report.problems.empty()) << joined(report.problems);
     EXPECT_TRUE(report.routeComplete);
@@ -111,6 +125,14 @@ TEST_F(MapProofTest, ARouteTakesEveryItemToTheExitAndNoWorldStateLosesAGoal) {
         }
     ASSERT_FALSE(report.route.empty());
     EXPECT_EQ(report.route.back().text, "the exit");
+}
+
+// The automated player plays the route planned alone: it is the proven one.
+TEST_F(MapProofTest, TheRoutePlannedAloneIsTheProvenRoute) {
+    MapSolver solver(*level);
+    const auto planned = solver.planRoute();
+    EXPECT_TRUE(planned.problems.empty()) << joined(planned.problems);
+    EXPECT_EQ(maptest::routeLines(planned), maptest::routeLines(proof().report));
 }
 
 TEST_F(MapProofTest, EachBootsRemovedLeavesUnreachableWhatItOpens) {
@@ -198,8 +220,7 @@ TEST_F(MapProofTest, TheProofFailsOnALevelBrokenWhereItMatters) {
 }
 
 TEST_F(MapProofTest, EveryCrossingOfTheRouteKeepsThePlayerOffTheEnemies) {
-    MapSolver solver(*level);
-    const auto report = solver.solve();
+    auto& [solver, report] = proof();
     ASSERT_TRUE(report.routeComplete);
     auto& crossings = solver.crossings();
     ASSERT_GT(crossings.count(), 0u);

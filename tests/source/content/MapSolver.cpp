@@ -1237,7 +1237,11 @@ void MapSolver::route(Report& report) {
     report.figures = figures();
 }
 
-MapSolver::Report MapSolver::solve() {
+MapSolver::Report MapSolver::solve() { return run(true); }
+
+MapSolver::Report MapSolver::planRoute() { return run(false); }
+
+MapSolver::Report MapSolver::run(bool prove) {
     Report report;
     report.problems = _world.problems;
     for (const auto& p : _crossings->problems()) report.problems.push_back(p);
@@ -1247,8 +1251,10 @@ MapSolver::Report MapSolver::solve() {
     // there), leaves the rest of the proof nothing sound to rest on.
     if (!report.problems.empty()) return report;
     try {
-        for (auto& p : softlocks()) report.problems.push_back(std::move(p));
-        for (auto& p : firstSteps()) report.problems.push_back(std::move(p));
+        if (prove) {
+            for (auto& p : softlocks()) report.problems.push_back(std::move(p));
+            for (auto& p : firstSteps()) report.problems.push_back(std::move(p));
+        }
         route(report);
     } catch (const std::runtime_error& e) {
         report.problems.push_back(e.what());

@@ -117,6 +117,10 @@ public:
     // Every check above, with the route; when the level cannot be modelled
     // or a save stands on no wall, only those faults.
     Report solve();
+    // The route alone, with its figures and the faults that stop it: what
+    // playing the level needs, without the search of every world state for
+    // a lost goal (`solve` gives both, the same route included).
+    Report planRoute();
 
     const CrawlWorld& world() const { return _world; }
     const EnemyTimeline& timeline() const { return _timeline; }
@@ -168,5 +172,6 @@ private:
     std::vector<std::string> resumeProblems();
     std::vector<std::string> firstSteps();
     void route(Report& report);
+    Report run(bool prove);
     std::string goalNames(std::uint64_t goals) const;
 };

@@ -4,6 +4,7 @@
 
 #include "tests/source/content/LevelFixture.h"
 #include "tests/source/content/MapSolver.h"
+#include "tests/source/content/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,9 @@ TEST(MapSolver, LevelsWithEveryItemInReachSolveWithACompleteRoute) {
         EXPECT_TRUE(report.routeComplete) << report.routeText();
         if (c.inRoute)
             EXPECT_NE(report.routeText().find(c.inRoute), std::string::npos) << report.routeText();
+        // The route planned without the proof's search is the same.
+        MapSolver planner(c.level);
+        EXPECT_EQ(maptest::routeLines(planner.planRoute()), maptest::routeLines(report));
     }
 }
 

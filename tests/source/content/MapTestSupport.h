@@ -5,6 +5,7 @@
 #include "pxl/addons/editors/tiled/TiledMap.h"
 #include "tests/TestSupport.h"
 #include "tests/source/content/LevelModel.h"
+#include "tests/source/content/MapSolver.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The game's level as the tests read it: "assets/data/map.tmx" from the
 // checkout's manifest, with the game's Tiled reader; and the same file as
@@ -60,6 +62,23 @@ std::string listed(const Violations& violations) {
     std::string text;
     for (const auto& v : violations) text += "  " + v.text() + "\n";
     return text;
+}
+
+// A route as lines: its events, then its moves with their stops and
+// moments, to compare two routes and name where they part.
+inline std::vector<std::string> routeLines(const MapSolver::Report& report) {
+    std::vector<std::string> lines;
+    for (const auto& e : report.route)
+        lines.push_back(std::to_string(e.seconds) + " " + e.room + ": " + e.text);
+    for (const auto& m : report.moves)
+        lines.push_back("move " + std::to_string(static_cast<int>(m.kind)) + " " + std::to_string(m.from) + " -> " +
+                        std::to_string(m.to) + " region " + std::to_string(m.region) + " phase " +
+                        std::to_string(m.phase) + " wait " + std::to_string(m.wait) + " slack " +
+                        std::to_string(m.slack) + (m.pickup ? " pickup" : "") + " event " + std::to_string(m.event));
+    lines.push_back("saved at " + std::to_string(report.savedSeconds) + " s: " +
+                    std::to_string(report.saved.explored) + " explored, " + std::to_string(report.saved.mapped) +
+                    " mapped");
+    return lines;
 }
 
 // Reads a map text with the game's reader.

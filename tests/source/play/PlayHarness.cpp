@@ -72,8 +72,10 @@ int PlayTest::playing(const std::string& id) const {
 }
 
 void PlayTest::SetUp() {
-    InputTest::SetUp();
+    // Chosen before the window is made, which would otherwise start opening
+    // the sound device in the background, only for it to be closed unused.
     platform::SoundMixer::setOutput(platform::SoundMixer::Output::EMULATED);
+    InputTest::SetUp();
     storage = testsupport::tempDir("qb-play");
     platform::Storage::setRoot(storage);
     platform::SharedObject::forgetAll();
