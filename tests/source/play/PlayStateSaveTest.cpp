@@ -6,6 +6,7 @@
 #include "tests/source/play/PlayHarness.h"
 
 #include "lang/Serializer.h"
+#include "lang/StaticInit.h"
 #include "lang/Unserializer.h"
 #include "platform/app/Log.h"
 #include "platform/assets/AssetLibrary.h"
@@ -22,6 +23,8 @@
 #include "source/actors/Player.h"
 #include "source/actors/Pushme.h"
 #include "source/actors/WallGrid.h"
+#include "source/GameStaticInit.h"
+#include "source/states/MenuState.h"
 #include "source/play/SaveRecordCheck.h"
 #include "tests/TestSupport.h"
 
@@ -399,6 +402,22 @@ TEST_F(PlayStateSave, ARefusedRecordAtARestoreGoesBackToTheTitleAndIsKept) {
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "not written again";
     platform::Log::setSink({});
+}
+
+// The game's own play states (made by the title's factory) have that way
+// back: a refused record at a restore opens the title.
+TEST_F(PlayStateSave, TheGamesPlayStatesGoBackToTheTitle) {
+    gameRegisterStaticInit();
+    lang::StaticInit::run();
+    ASSERT_TRUE(MenuState::playStateFactory);
+    for (bool load : {false, true}) {
+        SCOPED_TRACE(load);
+        auto play = std::dynamic_pointer_cast<PlayState>(MenuState::playStateFactory(load));
+        ASSERT_TRUE(play);
+        ASSERT_TRUE(play->titleState);
+        EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(play->titleState()));
+    }
+    MenuState::playStateFactory = nullptr;
 }
 
 TEST_F(PlayStateSave, ADeathBeforeAnySaveRestoresTheStartOfTheNewGame) {

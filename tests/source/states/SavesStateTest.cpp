@@ -172,9 +172,11 @@ TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
         EXPECT_EQ(clockText(*saves, "1"), "01:02:05");
         EXPECT_EQ(clockText(*saves, "3"), "100:00:00");
         EXPECT_FALSE(saves->clocks.count("2"));
-        EXPECT_FALSE(saves->_ui->getAsset("button_won_1")->get_visible());
-        EXPECT_FALSE(saves->_ui->getAsset("button_won_2")->get_visible());
-        EXPECT_TRUE(saves->_ui->getAsset("button_won_3")->get_visible());
+        for (const char* slot : {"1", "2", "3"}) {
+            auto marker = saves->_ui->getAsset(std::string("button_won_") + slot);
+            ASSERT_TRUE(marker) << slot;
+            EXPECT_EQ(marker->get_visible(), std::string(slot) == "3") << slot;
+        }
         auto empty = button(*saves, "save_slot_2");
         ASSERT_TRUE(empty);
         EXPECT_EQ(firstParam(*saves, "save_slot_2"), load ? "-1" : "2");
@@ -570,6 +572,7 @@ TEST_F(SavesStateTest, FailedExportsAndImportsAreLoggedAndTheirMessagesFitOneLin
             ASSERT_EQ(saves->messages.size(), before + 1);
             shown = saves->messages.back()->text;
         }
+        ASSERT_FALSE(saves->messages.empty()) << shown;
         EXPECT_EQ(saves->messages.back()->textField->numLines(), 1) << shown;
         EXPECT_EQ(shown.rfind(c.shownStart + storage.substr(0, 4), 0), 0u) << shown;
         EXPECT_NE(shown.find("..."), std::string::npos) << shown;
