@@ -72,6 +72,9 @@ void Serializer::check(SerialBudget::Over over) const {
         case SerialBudget::Over::DEPTH:
             throw Exception("Cannot serialize: nesting deeper than " + std::to_string(limits.maxDepth) +
                             " (or a value that contains itself)");
+        case SerialBudget::Over::MEMORY:
+            throw Exception("Cannot serialize: the values would take more than " +
+                            std::to_string(limits.maxMemoryBytes) + " bytes once read");
     }
 }
 
@@ -102,7 +105,7 @@ void Serializer::serializeString(const std::string& s) {
     // The reader repairs broken UTF-8, which may lengthen the string.
     bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::size_t readBack = ascii ? s.size() : Std::repairUtf8(s).size();
-    check(_budget.addStringBytes(readBack));
+    check(_budget.addTableString(readBack));
     _shash.emplace(s, _scount++);
     _ssize.push_back(readBack);
     std::string encoded = urlEncode(s);
@@ -248,9 +251,11 @@ void Serializer::serialize(const Dynamic& v) {
             double ms = v.asDate().ms;
             // The reader's range: +-100 million days around 1970.
             if (!std::isfinite(ms) || std::fabs(ms) > 8.64e15) throw Exception("Cannot serialize an invalid date");
+            const SerialBudget::Mark counted = _budget.mark();
+            check(_budget.addReferable());
             _buf += 'v';
             _buf += floatText(ms);
-            if (useCache) _cache.push_back({v, true, {1, 0, 0, 0}});
+            if (useCache) _cache.push_back({v, true, _budget.since(counted)});
             return;
         }
         case T::IntMap: {
@@ -294,6 +299,8 @@ void Serializer::serialize(const Dynamic& v) {
         case T::Bytes: {
             if (useCache && serializeRef(v)) return;
             const Bytes& b = *v.asBytes();
+            const SerialBudget::Mark counted = _budget.mark();
+            check(_budget.addReferable());
             check(_budget.addStringBytes(b.size()));
             std::size_t n = b.size();
             std::string text;
@@ -320,7 +327,7 @@ void Serializer::serialize(const Dynamic& v) {
             _buf += std::to_string(text.size());
             _buf += ':';
             _buf += text;
-            if (useCache) _cache.push_back({v, true, {1, n, 0, 0}});
+            if (useCache) _cache.push_back({v, true, _budget.since(counted)});
             return;
         }
         case T::Enum: {

@@ -93,6 +93,9 @@ void Unserializer::check(SerialBudget::Over over) const {
             fail("Too many object-keyed map entries (more than " + std::to_string(limits.maxObjectMapEntries) + ")" +
                  at);
         case SerialBudget::Over::DEPTH: fail("Nesting deeper than " + std::to_string(limits.maxDepth) + at);
+        case SerialBudget::Over::MEMORY:
+            fail("Too much memory (the values would take more than " + std::to_string(limits.maxMemoryBytes) +
+                 " bytes once read)" + at);
     }
 }
 
@@ -212,7 +215,7 @@ Dynamic Unserializer::unserialize() {
             if (!colon || len < 0 || _pos > _buf.size() || _buf.size() - _pos < static_cast<std::size_t>(len))
                 fail("Invalid string length");
             std::string s = readString(static_cast<std::size_t>(len));
-            check(_budget.addStringBytes(s.size()));
+            check(_budget.addTableString(s.size()));
             _scache.push_back(s);
             return s;
         }
@@ -369,6 +372,7 @@ Dynamic Unserializer::unserialize() {
         }
         case 'v': {
             SerialBudget::Mark m = _budget.mark();
+            check(_budget.addReferable());
             Dynamic d = readDate();
             _cache.push_back({d, true, _budget.since(m)});
             return d;
@@ -400,9 +404,11 @@ Dynamic Unserializer::unserialize() {
                 }
             }
             _pos += n;
+            const SerialBudget::Mark m = _budget.mark();
+            check(_budget.addReferable());
             check(_budget.addStringBytes(bytes->size()));
             Dynamic v(bytes);
-            _cache.push_back({v, true, {1, bytes->size(), 0, 0}});
+            _cache.push_back({v, true, _budget.since(m)});
             return v;
         }
         case 'x': {

@@ -20,11 +20,14 @@
 # The play-frame benchmark prints the CPU time of a frame in play on the
 # real level in the program's window through both renderers, beside the
 # frames drawn at the window's resolution throughout. The two time frames
-# the same way (bench/PlayBench) and agree on a frame in play.
+# the same way (bench/PlayBench) and agree on a frame in play. The save memory
+# benchmark prints the peak memory and CPU time of reading one save slot,
+# for hostile save files as large as the save limits allow, beside the
+# game's own largest save.
 # Installs what is missing first. Results also go to
 # build-bench/sprites.csv, build-bench/tilemap.csv, build-bench/particles.csv,
-# build-bench/actors.csv, build-bench/play.csv, build-bench/region_entry.csv
-# and build-bench/play_frames.csv.
+# build-bench/actors.csv, build-bench/play.csv, build-bench/region_entry.csv,
+# build-bench/play_frames.csv and build-bench/save_memory.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,7 +43,7 @@ source scripts/xvfb.sh
 echo "== build (Release)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(usable_cpus)" --target sprite_bench tilemap_bench particle_bench actor_bench enemy_bench play_bench \
-  region_entry_bench play_frame_bench quillbramble
+  region_entry_bench play_frame_bench save_memory_bench quillbramble
 echo "== sprite benchmark"
 cd build-bench
 ./bench/sprite_bench
@@ -58,5 +61,7 @@ echo "== region entry benchmark"
 ./bench/region_entry_bench
 echo "== play-frame benchmark"
 ./bench/play_frame_bench
+echo "== save memory benchmark"
+./bench/save_memory_bench
 echo "== start-up"
 python3 "$root/bench/startup_time.py" source/quillbramble

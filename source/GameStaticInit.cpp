@@ -25,7 +25,8 @@ void gameRegisterStaticInit() {
         lang::ClassRegistry::add(PlayState::staticClass());
         // The title starts games through this factory: a new game or the
         // current slot's, with the end screen the exit opens, the options
-        // screen its menu opens and the tutorial an item's pick-up opens.
+        // screen its menu opens, the tutorial an item's pick-up opens and
+        // the title a refused restore goes back to.
         MenuState::playStateFactory = +[](bool load) -> std::shared_ptr<PxState> {
             auto play = lang::make<PlayState>(lang::Dynamic(load));
             play->winState = [](const std::string& slot) -> std::shared_ptr<PxState> {
@@ -37,6 +38,7 @@ void gameRegisterStaticInit() {
             play->tutorialMenu = [](const std::string& item) -> std::shared_ptr<PxSubState> {
                 return lang::make<TutorialState>(item);
             };
+            play->titleState = []() -> std::shared_ptr<PxState> { return lang::make<MenuState>(); };
             return play;
         };
     });

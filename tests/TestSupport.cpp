@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <vector>
 
 namespace testsupport {
@@ -11,7 +13,11 @@ namespace {
 
 struct TempDirs {
     std::vector<std::filesystem::path> dirs;
+    // A forked child that exits normally must not remove its parent's
+    // folders.
+    pid_t owner = ::getpid();
     ~TempDirs() {
+        if (::getpid() != owner) return;
         std::error_code ec;
         for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
     }
@@ -56,6 +62,31 @@ std::string tempDir(const std::string& prefix) {
     std::filesystem::path p = made ? made : templ;
     tempDirs().dirs.push_back(p);
     return p.string();
+}
+
+void usePrivateHome() {
+    namespace fs = std::filesystem;
+    const fs::path root = tempDir("qb-home");
+    const fs::path home = root / "home";
+    struct Folder {
+        const char* variable;
+        fs::path path;
+    };
+    const Folder folders[] = {
+        {"HOME", home},
+        {"XDG_DATA_HOME", home / ".local/share"},
+        {"XDG_CONFIG_HOME", home / ".config"},
+        {"XDG_CACHE_HOME", home / ".cache"},
+        {"XDG_STATE_HOME", home / ".local/state"},
+        {"XDG_RUNTIME_DIR", root / "runtime"},
+    };
+    for (const Folder& folder : folders) {
+        fs::create_directories(folder.path);
+        ::setenv(folder.variable, folder.path.c_str(), 1);
+    }
+    fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(home / "Documents");
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
 }
 
 }  // namespace testsupport

@@ -14,6 +14,12 @@ std::string sourceDir();
 // A fresh empty directory under the system temp dir, removed at exit.
 std::string tempDir(const std::string& prefix);
 
+// Points HOME and the XDG folders (data, config, cache, state, runtime, and
+// the documents folder the file dialogs open in) at a fresh folder of this
+// process, removed at exit, so that no test reads or writes the user's own
+// files. The test main calls it before anything else runs.
+void usePrivateHome();
+
 // True when the test command promises OpenGL and a display (it exports
 // QB_REQUIRE_GL=1 after starting Xvfb): a missing context is then a failure.
 bool glRequired();

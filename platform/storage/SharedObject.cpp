@@ -36,6 +36,12 @@ SaveTable& saveTable() {
     return t;
 }
 
+// The table's key of a save: the local path as given (absent differs from
+// "") + "/" + name.
+std::string tableKey(const std::string& name, const std::optional<std::string>& localPath) {
+    return (localPath ? "=" + *localPath : std::string("-")) + "/" + name;
+}
+
 bool validName(const std::string& name) {
     static const std::string refused(" ~%&\\;:\"',<>?#\0", 15);
     return !name.empty() && name.find_first_of(refused) == std::string::npos;
@@ -180,8 +186,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
                                                      const std::optional<std::string>& localPath) {
     if (!validName(name) || (localPath && !validLocalPath(*localPath))) throw SharedObjectError();
     std::string local = localPath.value_or("");
-    // Local path as given (absent differs from "") + "/" + name.
-    std::string key = (localPath ? "=" + *localPath : std::string("-")) + "/" + name;
+    std::string key = tableKey(name, localPath);
     SaveTable& t = saveTable();
     auto found = t.index.find(key);
     if (found != t.index.end()) return t.entries[found->second].second;
@@ -246,6 +251,7 @@ int SharedObject::flush() {
     // An older text still being written in the background must not land
     // after this one.
     SaveWriter::settle(path);
+    _keptAsRead = false;
     std::string failure = writeSaveFile(path, *text);
     if (!failure.empty()) {
         Log::warn(failure);
@@ -262,6 +268,7 @@ int SharedObject::flushInBackground() {
         return 1;
     }
     std::string path = getPath(_localPath, _name);
+    _keptAsRead = false;
     SaveWriter::post(path, [path, text = std::move(*text)] { return writeSaveFile(path, text); });
     return 0;
 }
@@ -316,12 +323,19 @@ void SharedObject::flushAllOnExit() {
     auto& entries = saveTable().entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto so = entries[i].second;
+        if (so->_keptAsRead) continue;
         try {
             (void)so->flush();
         } catch (const std::exception& e) {
             Log::error("save: \"" + so->name() + "\" not written at exit: " + e.what());
         }
     }
+}
+
+void SharedObject::keepAsRead(const std::string& name, const std::optional<std::string>& localPath) {
+    SaveTable& t = saveTable();
+    auto found = t.index.find(tableKey(name, localPath));
+    if (found != t.index.end()) t.entries[found->second].second->_keptAsRead = true;
 }
 
 void SharedObject::forgetAll() {

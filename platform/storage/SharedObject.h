@@ -97,10 +97,19 @@ public:
                                        std::string* movedTo = nullptr);
 
     // The exit hook: flushes every shared object opened in this run, in the
-    // order they were opened; failures are logged and the others still
-    // written. The application calls it from its exit event; a direct
-    // process exit skips it.
+    // order they were opened, but those kept as read (`keepAsRead`);
+    // failures are logged and the others still written. The application
+    // calls it from its exit event; a direct process exit skips it.
     static void flushAllOnExit();
+
+    // Keeps the file of the save of that name, when it is open, as it was
+    // read: the exit write leaves it alone until a flush of the save writes
+    // it again. For a save whose content the game refuses (a progress
+    // record its check turns down): the player's file stays byte for byte,
+    // mode included, for them to recover. Nothing is read or raised for a
+    // save that is not open.
+    static void keepAsRead(const std::string& name, const std::optional<std::string>& localPath = std::nullopt);
+    bool keptAsRead() const { return _keptAsRead; }
 
     // Forgets every open shared object without writing it (tests only).
     static void forgetAll();
@@ -120,6 +129,7 @@ private:
     std::optional<std::string> textToWrite() const;
     std::string _localPath;
     std::string _name;
+    bool _keptAsRead = false;
 };
 
 }  // namespace platform

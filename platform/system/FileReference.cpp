@@ -45,6 +45,7 @@ void FileReference::start() {
 bool FileReference::save(const std::string& text, const std::string& defaultFileName) {
     if (busy()) return false;
     _text = text;
+    path.clear();
     _op = Op::SAVE;
     _dialog = FileDialogRunner::current()->open(FileDialogRunner::Kind::SAVE, defaultFileName);
     start();
@@ -53,6 +54,7 @@ bool FileReference::save(const std::string& text, const std::string& defaultFile
 
 bool FileReference::browse() {
     if (busy()) return false;
+    path.clear();
     _op = Op::BROWSE;
     _dialog = FileDialogRunner::current()->open(FileDialogRunner::Kind::OPEN, "");
     start();

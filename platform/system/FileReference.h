@@ -36,7 +36,9 @@ public:
 
     // The bytes `load` read; null before.
     std::shared_ptr<lang::Bytes> data;
-    // The path chosen in the last dialog; empty before.
+    // The path chosen in the last dialog; empty before, and from the start
+    // of a dialog until one is chosen (so a failed or cancelled dialog
+    // names no earlier file).
     std::string path;
     // Why the last "ioError" was dispatched.
     std::string errorText;

@@ -410,7 +410,10 @@ public:
 
     // Death and restore (PlayStateDeath.cpp).
     virtual void checkEnemies();
-    // Puts the world back as it was at the last save (the fall's end).
+    // Puts the world back as it was at the last save (the fall's end). A
+    // record the check refuses ends nothing: it is logged and left in the
+    // slot as it is (not written again at exit), and the game goes to the
+    // title, which shows the slot as unreadable.
     void restore();
 
     // The player's callbacks and breaking walls (PlayStateCallbacks.cpp).
@@ -443,6 +446,9 @@ public:
     // them.
     std::function<std::shared_ptr<PxSubState>(const std::string&)> tutorialMenu;
     std::function<std::shared_ptr<PxState>(const std::string&)> winState;
+    // Makes the title, where a restore whose record the check refuses goes
+    // (the slot kept as it is); while unset, the game stays where it is.
+    std::function<std::shared_ptr<PxState>()> titleState;
 
     // The level as the record check sees it (filled by create).
     const SaveRecordCheck::Level& levelFacts() const { return _level; }

@@ -4,7 +4,9 @@
 
 #include "source/play/PlayState.h"
 
+#include "lang/Exception.h"
 #include "platform/app/Log.h"
+#include "platform/storage/SharedObject.h"
 #include "pxl/PxCamera.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
@@ -64,7 +66,16 @@ void PlayState::restore() {
             member->destroy();
         }
     }
-    loadSaveData();
+    try {
+        loadSaveData();
+    } catch (const lang::DataError& e) {
+        platform::Log::warn("play: the record of " + save_slot + " is refused (" + e.what() +
+                            "); it is kept as it is and the game goes back to the title");
+        platform::SharedObject::keepAsRead(save_slot);
+        if (titleState)
+            if (auto title = titleState()) PxG::switchState(title);
+        return;
+    }
     // The grid saved with the record is the cache's, put back right after.
     loadSaveDataSolids(!(quickPaths && solids_cache));
     loadSolidsCache();

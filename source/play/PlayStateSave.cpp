@@ -71,7 +71,13 @@ void PlayState::writeRecord(double x, double y, double angle, bool quiet) {
     record->set("x", x);
     record->set("y", y);
     record->set("angle", angle);
-    record->set("total_solids", total_solids);
+    // Counts and the play time are written within the check's bounds, so
+    // the game never writes a record it would refuse (a grid saved empty
+    // counts the level's walls again as they come back; a clock at its
+    // bound goes on running).
+    const auto tiles = static_cast<std::int32_t>(_level.cells());  // at most Level::MAX_CELLS
+    record->set("total_solids", std::min(total_solids, tiles));
+    record->set("explored", std::min(player->explored, tiles));
     if (!quiet) PxG::sound->play(lang::Dynamic(SAVE_SOUND));
     // The blocks of earlier saves stay as they were: the map holds every
     // block ever saved, those of the region on show updated.
@@ -88,7 +94,7 @@ void PlayState::writeRecord(double x, double y, double angle, bool quiet) {
                                                         {"angle", block->angle},
                                                         {"turn", block->turn}}));
     record->set("pushable", lang::Dynamic(blocksSaved));
-    record->set("clock", playstate_save::roundHalfUpInt(clock));
+    record->set("clock", playstate_save::roundHalfUpInt(std::min(clock, SaveRecordCheck::MAX_CLOCK)));
     _recordText = lang::Serializer::run(data);
     _record = data;
     save->data.asObject()->set(SaveRecordCheck::RECORD_FIELD, _recordText);

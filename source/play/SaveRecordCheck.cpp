@@ -38,6 +38,11 @@ static_assert(static_cast<std::size_t>(1 + Level::MAX_SIDE + Level::MAX_CELLS) <
               lang::SerialLimits{}.maxValues - lang::SerialLimits{}.maxValues / 4);
 static_assert(static_cast<std::size_t>(11 * Level::MAX_CELLS + 2 * Level::MAX_SIDE) <=
               platform::SharedObject::MAX_FILE_SIZE / 2);
+// Read back, it takes at most three quarters of the memory a save's values
+// may take.
+static_assert(static_cast<std::size_t>(1 + Level::MAX_SIDE + Level::MAX_CELLS) * lang::SerialLimits::VALUE_BYTES +
+                  static_cast<std::size_t>(1 + Level::MAX_SIDE) * lang::SerialLimits::CONTAINER_BYTES <=
+              lang::SerialLimits{}.maxMemoryBytes - lang::SerialLimits{}.maxMemoryBytes / 4);
 
 // A short description of a value for an error text: its kind and, for
 // plain values, the value itself (texts cut to 40 characters).

@@ -43,6 +43,11 @@ constexpr std::int32_t KEY_M = 77, KEY_F1 = 112, KEY_S = 83, KEY_F2 = 113, KEY_F
 constexpr std::int32_t PAD_X = 2, PAD_Y = 3, PAD_START = 7;
 constexpr std::int32_t JUST_PRESSED = 2;
 
+// The cursor's place of "quit" in the layout's order, where it starts when
+// the game cannot be played; the line saying so lies under the title.
+constexpr std::int32_t QUIT_LOCATION = 5;
+constexpr double NO_LEVEL_Y = 20;
+
 bool isTrue(const lang::Dynamic& v) { return v.isBool() && v.asBool(); }
 bool isFalse(const lang::Dynamic& v) { return v.isBool() && !v.asBool(); }
 
@@ -82,7 +87,9 @@ void MenuState::create() {
     fullscreen_control->addGamepad(menu_state::PAD_START, menu_state::JUST_PRESSED);
 
     const lang::Dynamic optionData = options->isBound() ? options->data : lang::Dynamic::object();
-    readCurrentSlot(SaveRecordCheck::saveSlot(optionData));
+    // Without the level no slot can be checked or played: none is read.
+    playable = SlotRecords::level() != nullptr;
+    if (playable) readCurrentSlot(SaveRecordCheck::saveSlot(optionData));
     const std::string sprite = SaveRecordCheck::playerSprite(optionData);
 
     player_1 = lang::make<PxSprite>(15, 88);
@@ -148,7 +155,17 @@ void MenuState::create() {
         cursor->anchor = lang::make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP);
         cursor->loadGraphic(lang::Dynamic("assets/gfx/ui/cursor_muted.png"), true, 4, 11);
         bool canContinue = save_data.isObject() && !save_data.field("items").isNull();
-        cursor->findVisibleLocation(canContinue ? 4 : 3, false, false);
+        cursor->findVisibleLocation(!playable ? menu_state::QUIT_LOCATION : canContinue ? 4 : 3, false, false);
+    }
+    if (!playable) {
+        for (const char* name : {"button_new_game", "button_continue"})
+            if (auto button = _ui ? std::dynamic_pointer_cast<PxUIButton>(_ui->getAsset(name)) : nullptr) {
+                button->set_alpha(0.5);
+                button->set_skipButtonUpdate(true);
+            }
+        no_level_text = lang::make<PxText>(0, menu_state::NO_LEVEL_Y, PxG::width, std::string(NO_LEVEL));
+        no_level_text->setFormat(std::string(FONT), 5, PxColor(Constants::SECONDARY_COLOR), std::string("center"));
+        add(no_level_text);
     }
 
     if (_ui) {
@@ -233,8 +250,10 @@ void MenuState::getEvent(const std::string& name, const std::shared_ptr<lang::Ob
         return;
     }
     if (name != "click_button" || !params || params->empty()) return;
-    PxG::sound->play(lang::Dynamic(SELECT_SOUND));
     const std::string id = (*params)[0].toString();
+    // No way into play without the level.
+    if (!playable && (id == "continue" || id == "new_game_skip")) return;
+    PxG::sound->play(lang::Dynamic(SELECT_SOUND));
     if (id == "continue") {
         openSubState(lang::make<SavesState>(true));
     } else if (id == "new_game_skip") {

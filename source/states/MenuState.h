@@ -43,7 +43,14 @@ public:
     // Opens a web address (the system's opener); tests replace it.
     static lang::Func<bool(const std::string&)> urlOpener;
 
+    // Said on the title when the level cannot be read.
+    static constexpr const char* NO_LEVEL = "The level cannot be read: the game cannot be played.";
+
     std::string title = "quillbramble";
+    // The level can be read: new game and continue lead into play. False
+    // (the level refused) leaves them dimmed and doing nothing, says so on
+    // the title, and reads no slot.
+    bool playable = true;
     std::shared_ptr<PxSave> options;
     // The current slot's checked record, or null.
     lang::Dynamic save_data;
@@ -54,6 +61,8 @@ public:
     std::shared_ptr<PxActionDigital> fullscreen_control;
     std::shared_ptr<PxSprite> player_1;
     std::shared_ptr<PxText> title_text;
+    // NO_LEVEL on show; null while the game can be played.
+    std::shared_ptr<PxText> no_level_text;
     std::shared_ptr<PxText> exclamation;
     std::shared_ptr<PxSprite> title_bar;
 

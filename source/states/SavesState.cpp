@@ -6,6 +6,7 @@
 #include "platform/app/Log.h"
 #include "platform/events/Event.h"
 #include "platform/system/FileReference.h"
+#include "platform/text/TextField.h"
 #include "pxl/PxG.h"
 #include "pxl/addons/ui/controls/PxUIButton.h"
 #include "pxl/addons/ui/layout/Anchor.h"
@@ -164,7 +165,10 @@ void SavesState::loadSaveSlot(const std::string& slot) {
         if (!(won.isBool() && won.asBool())) hideMarker(slot);
     } else {
         const bool unreadable = content.state == SlotRecords::State::UNREADABLE;
-        setLabel("Save Slot " + slot + (unreadable ? " ( unreadable )" : " ( empty )"));
+        const bool unchecked = content.state == SlotRecords::State::UNCHECKED;
+        setLabel("Save Slot " + slot + (unreadable  ? " ( unreadable )"
+                                        : unchecked ? " ( not checked )"
+                                                    : " ( empty )"));
         hideMarker(slot);
         if (load) {
             setFirstParam("-1");
@@ -172,8 +176,9 @@ void SavesState::loadSaveSlot(const std::string& slot) {
                 button->set_alpha(0.5);
                 button->set_skipButtonUpdate(true);
             }
-        } else if (unreadable) {
-            // Reaches the question before anything is overwritten.
+        } else if (unreadable || unchecked) {
+            // Reaches the question before anything is overwritten (which an
+            // unchecked slot never is).
             setFirstParam(slot);
         }
     }
@@ -292,27 +297,36 @@ void SavesState::downloadData(const std::string& saveName) {
 }
 
 void SavesState::exportEnded(platform::Event& event) {
+    fileFailed(event, "menus: the export to ", "Could not save the file: ");
+}
+
+void SavesState::importFailed(platform::Event& event) {
+    fileFailed(event, "menus: the import of ", "Could not load save file: ");
+}
+
+void SavesState::fileFailed(platform::Event& event, const std::string& logged, const std::string& shown) {
     auto target = std::dynamic_pointer_cast<platform::FileReference>(event.target());
-    showMessage("Could not save the file: " + (target ? target->errorText : std::string("unknown error")));
+    const std::string reason = target ? target->errorText : std::string("unknown error");
+    const std::string path = target ? target->path : std::string();
+    platform::Log::warn(logged + (path.empty() ? std::string("a file not chosen") : path) + " failed (" + reason + ")");
+    showMessage(shown + reason, path);
+}
+
+std::string SavesState::importSource() const {
+    if (upload_file && !upload_file->path.empty()) return upload_file->path;
+    return "a host's text";
 }
 
 void SavesState::uploadData(const std::string& saveName) {
     uploading_save_id = saveName;
     auto reference = lang::make<platform::FileReference>();
     auto self = std::static_pointer_cast<SavesState>(lang::self(this));
-    std::weak_ptr<SavesState> weak = self;
     reference->addEventListener(platform::FileReference::COMPLETE,
                                 lang::Func<void(platform::Event&)>::method(self, &SavesState::processSaveFileComplete));
     reference->addEventListener(platform::FileReference::SELECT,
                                 lang::Func<void(platform::Event&)>::method(self, &SavesState::processSaveFileSelect));
     reference->addEventListener(platform::FileReference::IO_ERROR,
-                                lang::Func<void(platform::Event&)>([weak](platform::Event& event) {
-                                    auto self = weak.lock();
-                                    auto target = std::dynamic_pointer_cast<platform::FileReference>(event.target());
-                                    if (!self) return;
-                                    self->showMessage("Could not load save file: " +
-                                                      (target ? target->errorText : std::string("unknown error")));
-                                }));
+                                lang::Func<void(platform::Event&)>::method(self, &SavesState::importFailed));
     upload_file = reference;
     reference->browse();
 }
@@ -338,27 +352,40 @@ void SavesState::processSaveFileComplete(platform::Event& event) {
         message = e.what();
     }
     uploading_save_id.reset();
-    showMessage(message);
+    showMessage(message, target ? target->path : std::string());
 }
 
 std::string SavesState::processSaveFileString(const std::string& text) {
     if (!uploading_save_id) return "";
     const std::string saveName = *uploading_save_id;
-    // The decoder's own error propagates.
-    if (SlotRecords::imported(saveName, text).isNull()) return CORRUPTED;
+    const std::string source = importSource();
+    // The decoder's own error propagates; every refusal is logged.
+    if (SlotRecords::imported(saveName, text, source).isNull()) return CORRUPTED;
 
     // The slot's own file, when unreadable, is kept aside before it is
     // replaced.
-    if (!SlotRecords::setAsideIfUnreadable(saveName)) return KEPT_IMPORT;
+    if (!SlotRecords::setAsideIfUnreadable(saveName)) {
+        platform::Log::warn("menus: the import of " + source + " failed (" + saveName +
+                            " could not be kept aside); it is not overwritten");
+        return KEPT_IMPORT;
+    }
     auto save = lang::make<PxSave>();
-    if (!save->bind(saveName)) return "Could not load save file: the slot cannot be written.";
+    if (!save->bind(saveName)) {
+        platform::Log::warn("menus: the import of " + source + " failed (" + saveName + " cannot be bound: " +
+                            save->bindError + ")");
+        return "Could not load save file: the slot cannot be written.";
+    }
     const lang::Dynamic old = save->data.field(SaveRecordCheck::RECORD_FIELD);
     save->data.setField(SaveRecordCheck::RECORD_FIELD, text);
     bool written = false;
     try {
         written = save->flush();
+        if (!written)
+            platform::Log::warn("menus: the import of " + source + " failed (" + saveName +
+                                " could not be written); the slot keeps its old record");
     } catch (const lang::Exception& e) {
-        platform::Log::warn(std::string("menus: the imported save could not be written (") + e.what() + ")");
+        platform::Log::warn("menus: the import of " + source + " failed (" + saveName + " could not be written: " +
+                            e.what() + "); the slot keeps its old record");
     }
     if (!written) {
         // Memory keeps the old record, so the exit write cannot store it.
@@ -382,10 +409,56 @@ void SavesState::callFromJava(const std::string& text) {
     showMessage(message);
 }
 
-void SavesState::showMessage(const std::string& text) {
+std::string SavesState::shortenedPath(const std::string& text, const std::string& path, std::size_t keep) {
+    const std::size_t length = lang::Std::charLength(path);
+    if (keep >= length) return text;
+    const std::size_t head = keep / 2;
+    const std::string shortened =
+        lang::Std::charSubstr(path, 0, head) + "..." + lang::Std::charSubstr(path, length - (keep - head));
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t found = text.find(path, at);
+        if (found == std::string::npos) return out + text.substr(at);
+        out += text.substr(at, found - at) + shortened;
+        at = found + path.size();
+    }
+}
+
+void SavesState::showMessage(const std::string& text, const std::string& path) {
     auto message = lang::make<PxText>(0, PxG::height * 0.5 + 30, PxG::width, text);
     message->scrollFactor.set(0, 0);
     message->setFormat(std::string(MenuState::FONT), 5, PxColor(Constants::SECONDARY_COLOR), std::string("center"));
+    // The most characters that keep the text on one line, found by halving:
+    // first of the path, then (the path at its shortest) of the text.
+    auto oneLine = [&](const std::string& candidate) {
+        message->set_text(candidate);
+        return message->textField->numLines() <= 1;
+    };
+    auto longestFitting = [&](std::size_t low, std::size_t high, const auto& make) {
+        // `make(low)` is taken when nothing longer fits.
+        while (low < high) {
+            const std::size_t mid = low + (high - low + 1) / 2;
+            if (oneLine(make(mid)))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return make(low);
+    };
+    std::string shown = text;
+    if (!oneLine(shown)) {
+        constexpr std::size_t SHORTEST_PATH = 12;
+        const std::size_t pathLength = lang::Std::charLength(path);
+        if (text.find(path) != std::string::npos && pathLength > SHORTEST_PATH)
+            shown = longestFitting(SHORTEST_PATH, pathLength,
+                                   [&](std::size_t keep) { return shortenedPath(text, path, keep); });
+        if (!oneLine(shown)) {
+            const std::string whole = shown;
+            shown = longestFitting(0, lang::Std::charLength(whole),
+                                   [&](std::size_t keep) { return lang::Std::shorten(whole, keep); });
+        }
+    }
+    message->set_text(shown);
     message->set_alpha(0);
     add(message);
     messages.push_back(message);

@@ -72,7 +72,14 @@ public:
     // A host's own file text for the slot of the import under way; ignored
     // when no import is under way.
     void callFromJava(const std::string& text);
-    void showMessage(const std::string& text);
+    // Shows a result text on one line: when it would take more, every
+    // occurrence of `path` in it loses characters from its middle ("...")
+    // until it fits, and a text still too long is cut at its end.
+    void showMessage(const std::string& text, const std::string& path = "");
+    // `text` with each occurrence of `path` kept to its first and last
+    // characters, `keep` in all, joined by "..." (unchanged when the path
+    // has no more than that).
+    static std::string shortenedPath(const std::string& text, const std::string& path, std::size_t keep);
 
     // "quillbramble_" + the local time as "%Y-%m-%d %H:%M:%S" + ".txt".
     static std::string exportName(std::time_t when);
@@ -91,5 +98,12 @@ private:
     void placeCursor();
     void hideMarker(const std::string& slot);
     void exportEnded(platform::Event& event);
+    void importFailed(platform::Event& event);
+    // A failed export or import ("ioError"): logged with the chosen file's
+    // path (`logged` before it) and the reason, shown after `shown`.
+    void fileFailed(platform::Event& event, const std::string& logged, const std::string& shown);
+    // The chosen file of the import under way, for log lines; "a host's
+    // text" for one given through callFromJava.
+    std::string importSource() const;
     std::shared_ptr<MenuState> title() const;
 };

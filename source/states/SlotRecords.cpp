@@ -14,9 +14,16 @@
 
 namespace slot_records {
 
-std::optional<SaveRecordCheck::Level>& cachedLevel() {
-    static std::optional<SaveRecordCheck::Level> level;
-    return level;
+// The level as read once: its facts, or why it cannot be used.
+struct LevelRead {
+    bool done = false;
+    std::optional<SaveRecordCheck::Level> level;
+    std::string error;
+};
+
+LevelRead& cachedLevel() {
+    static LevelRead read;
+    return read;
 }
 
 // Valid UTF-8: no stray continuation bytes, no overlong forms, no
@@ -72,8 +79,17 @@ SlotRecords::Slot readSlot(const std::string& slot, bool log) {
     lang::Dynamic stored = save->data.field(SaveRecordCheck::RECORD_FIELD);
     save->destroy();
     if (stored.isNull()) return result;
+    const SaveRecordCheck::Level* level = SlotRecords::level();
+    if (!level) {
+        // The level's fault, logged once: the record is left alone, its
+        // file too.
+        result.state = State::UNCHECKED;
+        result.reason = SlotRecords::levelError();
+        platform::SharedObject::keepAsRead(slot);
+        return result;
+    }
     try {
-        result.record = SaveRecordCheck::read(slot, stored, SlotRecords::level());
+        result.record = SaveRecordCheck::read(slot, stored, *level);
         SaveRecordCheck::upgrade(result.record);
         result.text = stored.asString();
         result.state = State::RECORD;
@@ -81,6 +97,7 @@ SlotRecords::Slot readSlot(const std::string& slot, bool log) {
         result.state = State::UNREADABLE;
         result.record = lang::Dynamic();
         result.reason = e.what();
+        platform::SharedObject::keepAsRead(slot);
         if (log)
             platform::Log::warn("menus: save slot " + slot + " holds a record that is refused (" + result.reason +
                                 "); it is shown as unreadable and kept as it is");
@@ -99,28 +116,43 @@ std::string twoDigits(double v) {
 
 }  // namespace slot_records
 
-const SaveRecordCheck::Level& SlotRecords::level() {
+const SaveRecordCheck::Level* SlotRecords::level() {
     auto& cached = slot_records::cachedLevel();
-    if (!cached) {
+    if (!cached.done) {
+        cached.done = true;
         try {
-            cached = SaveRecordCheck::Level::read(LEVEL_ID);
+            cached.level = SaveRecordCheck::Level::read(LEVEL_ID);
         } catch (const lang::Exception& e) {
-            // Without the level no record can be checked: every one is then
-            // refused, and none is changed.
-            platform::Log::error(std::string("menus: the level cannot be read (") + e.what() +
-                                 "); save records cannot be checked and are shown as unreadable");
-            cached = SaveRecordCheck::Level{};
+            // Without the level no record can be checked and no game played:
+            // the saves are left as they are.
+            cached.error = e.what();
+            platform::Log::error("menus: the level cannot be read (" + cached.error +
+                                 "); the game cannot be played, and no save is checked or changed");
         }
     }
-    return *cached;
+    return cached.level ? &*cached.level : nullptr;
 }
 
-void SlotRecords::setLevel(std::optional<SaveRecordCheck::Level> level) { slot_records::cachedLevel() = std::move(level); }
+std::string SlotRecords::levelError() {
+    return level() ? std::string() : slot_records::cachedLevel().error;
+}
+
+void SlotRecords::setLevel(std::optional<SaveRecordCheck::Level> level) {
+    auto& cached = slot_records::cachedLevel();
+    cached = {};
+    cached.done = level.has_value();
+    cached.level = std::move(level);
+}
 
 SlotRecords::Slot SlotRecords::read(const std::string& slot) { return slot_records::readSlot(slot, true); }
 
 bool SlotRecords::setAsideIfUnreadable(const std::string& slot) {
     const Slot content = slot_records::readSlot(slot, false);
+    if (content.state == State::UNCHECKED) {
+        platform::Log::warn("menus: save slot " + slot + " cannot be checked (" + content.reason +
+                            "); it is not overwritten");
+        return false;
+    }
     if (content.state != State::UNREADABLE) return true;
     // A refused record that is only in memory (its file gone meanwhile)
     // leaves nothing on disk to keep.
@@ -138,17 +170,32 @@ bool SlotRecords::setAsideIfUnreadable(const std::string& slot) {
     return true;
 }
 
-lang::Dynamic SlotRecords::imported(const std::string& slot, const std::string& text) {
+lang::Dynamic SlotRecords::imported(const std::string& slot, const std::string& text, const std::string& source) {
+    auto refuse = [&](const std::string& reason) {
+        platform::Log::warn("menus: the imported save file " + source + " is refused (" + reason + "); " + slot +
+                            " is not changed");
+    };
     if (!slot_records::validUtf8(text)) {
-        platform::Log::warn("menus: an imported save file is refused (its text is not UTF-8)");
+        refuse("its text is not UTF-8");
         return lang::Dynamic();
     }
-    // The decoder's own error propagates.
-    lang::Dynamic record = lang::Unserializer::run(text);
+    const SaveRecordCheck::Level* checkedAgainst = level();
+    if (!checkedAgainst) {
+        refuse("the level cannot be read to check it: " + levelError());
+        return lang::Dynamic();
+    }
+    lang::Dynamic record;
     try {
-        SaveRecordCheck::check(slot, record, level());
+        record = lang::Unserializer::run(text);
+    } catch (const lang::Exception& e) {
+        // The decoder's own error goes on to the caller.
+        refuse(std::string("its text does not decode: ") + e.what());
+        throw;
+    }
+    try {
+        SaveRecordCheck::check(slot, record, *checkedAgainst);
     } catch (const lang::DataError& e) {
-        platform::Log::warn(std::string("menus: an imported save file is refused (") + e.what() + ")");
+        refuse(e.what());
         return lang::Dynamic();
     }
     return record;

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     lang::Dynamic value;
     try {
-        value = SlotRecords::imported("player_data_1", text);
+        value = SlotRecords::imported("player_data_1", text, "the fuzzer's input");
     } catch (const lang::Exception&) {
         return 0;
     }

@@ -341,12 +341,15 @@ TEST_F(UnserializerTest, CraftedTextsHitLimitsNotTheStack) {
     std::string viaRef = "a" + std::string(255, 'a') + std::string(255, 'h') + "ar1hh";
     EXPECT_EQ(readError(viaRef).rfind("Nesting deeper than 256", 0), 0u) << readError(viaRef);
 
-    // References that double the data at each step are bounded by the count
-    // of values they stand for.
+    // References that double the data at each step are bounded by what they
+    // stand for: its values, and the memory those take.
     std::string doubling = "aai1h";
     for (int i = 1; i <= 40; ++i) doubling += "ar" + std::to_string(i) + "r" + std::to_string(i) + "h";
     doubling += "h";
-    EXPECT_EQ(readError(doubling).rfind("Too many values", 0), 0u) << readError(doubling);
+    EXPECT_EQ(readError(doubling).rfind("Too much memory", 0), 0u) << readError(doubling);
+    lang::Unserializer::Limits manyValues;
+    manyValues.maxMemoryBytes = std::size_t(1) << 40;
+    EXPECT_EQ(readError(doubling, nullptr, &manyValues).rfind("Too many values", 0), 0u);
 
     lang::Unserializer::Limits small;
     small.maxStringBytes = 10;
@@ -354,6 +357,92 @@ TEST_F(UnserializerTest, CraftedTextsHitLimitsNotTheStack) {
     small = {};
     small.maxObjectMapEntries = 2;
     EXPECT_EQ(readError("Mi1ni2ni3nh", nullptr, &small).rfind("Too many object-keyed map entries", 0), 0u);
+}
+
+// A text of a few bytes a value may stand for many empty containers or a
+// long run of nulls: each value counts for the memory it takes once read
+// (SerialLimits::VALUE_BYTES, a container CONTAINER_BYTES more, string data
+// its bytes), and a text whose values would take more than the bound is
+// refused before they are made, whatever the kind of container.
+TEST_F(UnserializerTest, WhatTheValuesTakeInMemoryIsBounded) {
+    using Limits = lang::SerialLimits;
+    const std::size_t container = Limits::VALUE_BYTES + Limits::CONTAINER_BYTES;
+    auto list = [](const std::string& item, std::size_t count) {
+        std::string text = "a";
+        text.reserve(2 + count * item.size());
+        for (std::size_t i = 0; i < count; ++i) text += item;
+        return text + "h";
+    };
+    // A bound of its own keeps the texts small: 1 MiB.
+    Limits limits;
+    limits.maxMemoryBytes = std::size_t(1) << 20;
+    const std::size_t bound = limits.maxMemoryBytes;
+    // The outer list and as many empty containers as fit beside it.
+    const std::size_t fitting = (bound - container) / container;
+    // Each value the reader keeps for references: its text, and where in
+    // it the reader stands when it finds that the value does not fit.
+    struct Kept {
+        const char* text;
+        std::size_t refusedAt;
+    };
+    for (const Kept& kept : {Kept{"bh", 1}, Kept{"og", 1}, Kept{"ah", 1}, Kept{"qh", 1}, Kept{"lh", 1},
+                             Kept{"Mh", 1}, Kept{"v0", 1}, Kept{"s0:", 3}}) {
+        SCOPED_TRACE(kept.text);
+        EXPECT_EQ(readError(list(kept.text, fitting), nullptr, &limits), "(no error)");
+        const std::string over = readError(list(kept.text, fitting + 1), nullptr, &limits);
+        const std::size_t at = 1 + std::string(kept.text).size() * fitting + kept.refusedAt;
+        EXPECT_EQ(over, "Too much memory (the values would take more than " + std::to_string(bound) +
+                            " bytes once read) at position " + std::to_string(at));
+    }
+    // Writing counts the same: what the reader would refuse is not written.
+    Dynamic maps = Dynamic::array();
+    for (std::size_t i = 0; i <= fitting; ++i) maps.asArray()->push_back(Dynamic(std::make_shared<lang::StringMap>()));
+    lang::Serializer tooMany;
+    tooMany.setLimits(limits);
+    EXPECT_THROW(tooMany.serialize(maps), lang::Exception);
+    maps.asArray()->pop_back();
+    lang::Serializer fits;
+    fits.setLimits(limits);
+    fits.serialize(maps);
+    EXPECT_EQ(readError(fits.toString(), nullptr, &limits), "(no error)");
+
+    // String data counts by its bytes, as read back (repeats included), and
+    // a string met first twice over and a value more, for the reader's
+    // string table.
+    Limits small;
+    small.maxMemoryBytes = container + 3 * Limits::VALUE_BYTES + 3 * 5;
+    EXPECT_EQ(readError("ay5:abcdeR0h", nullptr, &small), "(no error)");
+    EXPECT_EQ(readError("ay5:abcdeR0nh", nullptr, &small).rfind("Too much memory", 0), 0u);
+    EXPECT_EQ(readError("ay6:abcdefR0h", nullptr, &small).rfind("Too much memory", 0), 0u);
+
+    // A reference counts what it stands for again, whatever its kind; the
+    // memory each text takes is just enough to read it.
+    struct Counted {
+        const char* text;
+        std::size_t memory;
+    };
+    const std::size_t kept = container;  // a value kept for references
+    for (const Counted& c : {Counted{"av0r1h", container + kept + Limits::VALUE_BYTES + kept},
+                             Counted{"as4:AAAAr1h", container + (kept + 3) + Limits::VALUE_BYTES + (kept + 3)},
+                             Counted{"aahr1h", container + kept + Limits::VALUE_BYTES + kept},
+                             Counted{"ay3:abcR0h", container + (2 * Limits::VALUE_BYTES + 2 * 3) +
+                                                        (Limits::VALUE_BYTES + 3)}}) {
+        SCOPED_TRACE(c.text);
+        Limits exact;
+        exact.maxMemoryBytes = c.memory;
+        EXPECT_EQ(readError(c.text, nullptr, &exact), "(no error)");
+        exact.maxMemoryBytes = c.memory - 1;
+        EXPECT_EQ(readError(c.text, nullptr, &exact).rfind("Too much memory", 0), 0u);
+    }
+
+    // With the save files' own bound (64 MiB), a run of nulls is refused
+    // before the list grows.
+    const std::size_t nulls = (Limits{}.maxMemoryBytes - container) / Limits::VALUE_BYTES;
+    EXPECT_EQ(Limits{}.maxMemoryBytes, std::size_t(64) << 20);
+    EXPECT_EQ(readError("au" + std::to_string(nulls) + "h"), "(no error)");
+    EXPECT_EQ(readError("au" + std::to_string(nulls + 1) + "h"),
+              "Too much memory (the values would take more than 67108864 bytes once read) at position " +
+                  std::to_string(2 + std::to_string(nulls + 1).size()));
 }
 
 namespace {
@@ -528,6 +617,7 @@ TEST_F(UnserializerTest, WriterAndReaderAcceptTheSameTexts) {
         limits.maxStringBytes = pickLimits() % 120;
         limits.maxDepth = static_cast<int>(pickLimits() % 7);
         limits.maxObjectMapEntries = pickLimits() % 5;
+        limits.maxMemoryBytes = pickLimits() % 6000;
         for (bool cache : {false, true}) {
             lang::Serializer unbounded;
             unbounded.useCache = cache;
@@ -552,6 +642,41 @@ TEST_F(UnserializerTest, WriterAndReaderAcceptTheSameTexts) {
     }
     EXPECT_GT(accepted, 100);
     EXPECT_GT(refused, 100);
+}
+
+// With the object cache on, dates and byte buffers take their places in it
+// as the reader gives them, so that a later reference finds the value it
+// names; a byte buffer written twice is written once and referred to.
+TEST_F(UnserializerTest, TheWritersCacheNumbersDatesAndBytesAsTheReaderDoes) {
+    auto bytes = std::make_shared<lang::Bytes>(lang::Bytes{1, 2, 3});
+    auto list = std::make_shared<lang::Array>();
+    const Dynamic value = Dynamic::array(
+        {Dynamic(lang::Date{5}), Dynamic(bytes), Dynamic(list), Dynamic(list), Dynamic(bytes)});
+    lang::Serializer writer;
+    writer.useCache = true;
+    writer.serialize(value);
+    const std::string text = writer.toString();
+    EXPECT_EQ(text, "av5s4:AQIDahr3r2h");
+    const Dynamic back = trusted(text);
+    ASSERT_TRUE(sameValue(back, value)) << text;
+    EXPECT_EQ(back.asArray()->at(2).identity(), back.asArray()->at(3).identity());
+    EXPECT_EQ(back.asArray()->at(1).identity(), back.asArray()->at(4).identity());
+    // It refuses exactly what the reader refuses, on both sides of the
+    // memory the text takes.
+    for (std::size_t memory = 1000; memory < 3000; ++memory) {
+        lang::SerialLimits limits;
+        limits.maxMemoryBytes = memory;
+        lang::Serializer bounded;
+        bounded.useCache = true;
+        bounded.setLimits(limits);
+        bool written = true;
+        try {
+            bounded.serialize(value);
+        } catch (const lang::Exception&) {
+            written = false;
+        }
+        ASSERT_EQ(written, readError(text, nullptr, &limits) == "(no error)") << memory;
+    }
 }
 
 // A text is not promised to read back to the same text: a float that 15

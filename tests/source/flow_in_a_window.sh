@@ -39,6 +39,7 @@ data=$(mktemp -d)
 logs=$(mktemp -d)
 files=$(mktemp -d)
 trap 'rm -rf "$data" "$logs" "$files"; window_screen_stop' EXIT
+private_home "$data"
 window_screen_start || exit 1
 cp -r "$fixture/." "$data/"
 store=$data/q3lun/quillbramble

@@ -14,19 +14,23 @@ require_display
 data=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$data" "$work"' EXIT
+private_home "$data"
 fail() {
   echo "FAILED: $*"
   tail -n 30 "$work/game.log"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
-# A few tries of a slower command, while the screen settles.
+# Tries a slower command until it succeeds, for up to 30 s, while the
+# screen settles: a sanitizer build on a busy machine, its shader cache
+# empty in the test's own home, can take many seconds to draw at a new size.
 tries() {
-  for _ in 1 2 3 4 5 6; do
+  local until=$((SECONDS + 30))
+  while :; do
     "$@" >/dev/null 2>&1 && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.5
   done
-  return 1
 }
 
 eval "$(xdotool getdisplaygeometry --shell)"
@@ -44,9 +48,12 @@ XDG_DATA_HOME="$data" "$game" -v --window-width=960 --window-height=540 >"$work/
 pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
 [ -n "$wid" ] || fail "no window"
-title_ready() { [ "$(grep -c 'No save data found: ' "$work/game.log")" -ge 5 ]; }
+# The title made and its first picture shown (the start-up log's "title"
+# comes after that frame).
+title_ready() {
+  [ "$(grep -c 'No save data found: ' "$work/game.log")" -ge 5 ] && grep -q 'start-up: title at' "$work/game.log"
+}
 until_true title_ready || fail "no title"
-sleep 1.5
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # The pointer at the screen's far corner: outside the window, then in the
 # full-screen picture's last pixels (masked).
@@ -81,7 +88,9 @@ same_picture() {
 geometry
 windowed="$X $Y $WIDTH $HEIGHT"
 [ "$WIDTH $HEIGHT" = "960 540" ] || fail "the window opened at ${WIDTH}x${HEIGHT}"
-picture windowed
+# The title drawn and done animating: two pictures a moment apart agree.
+held_still() { picture windowed && sleep 0.3 && same_picture windowed windowed_again; }
+tries held_still || fail "the title did not hold still: $(same_picture windowed windowed_again)"
 
 xdotool key --clearmodifiers f
 until_true is_at "0 0 $screen_w $screen_h" || fail "full screen: the window is at $X,$Y ${WIDTH}x${HEIGHT}"

@@ -17,6 +17,7 @@ source "$here/window_screen.sh"
 data=$(mktemp -d)
 logs=$(mktemp -d)
 trap 'rm -rf "$data" "$logs"; window_screen_stop' EXIT
+private_home "$data"
 window_screen_start || exit 1
 scale=4
 fail() {

@@ -25,7 +25,10 @@ missing() {
 command -v Xvfb >/dev/null || missing Xvfb
 [ "$manager" = 1 ] && ! command -v openbox >/dev/null && missing openbox
 
+source "$(cd "$(dirname "$0")" && pwd)/window_test_common.sh"
 fd_file=$(mktemp)
+home_dir=$(mktemp -d)
+private_home "$home_dir"
 Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$fd_file" >/dev/null 2>&1 &
 server=$!
 manager_pid=
@@ -33,19 +36,20 @@ stop() {
   [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
   kill "$server" 2>/dev/null
   wait 2>/dev/null
-  rm -f "$fd_file"
+  rm -rf "$fd_file" "$home_dir"
 }
 trap stop EXIT
-for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
+# Bounds of a minute: a busy machine may take long to start a server.
+for _ in $(seq 600); do [ -s "$fd_file" ] && break; sleep 0.1; done
 [ -s "$fd_file" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$fd_file" | tr -d '[:space:]')"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
 
 if [ "$manager" = 1 ]; then
   openbox >/dev/null 2>&1 &
   manager_pid=$!
   # Running once it answers for the desktops.
-  for _ in $(seq 100); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 600); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool get_desktop >/dev/null 2>&1 || { echo "FAILED: the window manager did not start"; exit 1; }
 fi
 

@@ -20,6 +20,7 @@ require_display
 data=$(mktemp -d)
 logs=$(mktemp -d)
 trap 'rm -rf "$data" "$logs"' EXIT
+private_home "$data"
 fail() {
   echo "FAILED: $*"
   # The screen at the failure, kept where QB_PLAY_SCREEN names a file.

@@ -12,6 +12,7 @@ source "$here/window_test_common.sh"
 require_display
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+private_home "$data"
 out=$(XDG_DATA_HOME="$data" timeout --preserve-status -s TERM 8 "$game" -v 2>&1)
 status=$?
 echo "$out" | tail -n 25

@@ -26,6 +26,7 @@ source "$here/window_test_common.sh"
 require_display
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+private_home "$work/data"
 fail() {
   echo "FAILED: $*"
   [ -f "$work/game.log" ] && tail -n 30 "$work/game.log"

@@ -415,15 +415,17 @@ TEST_F(SharedObjectTest, SetAsideNeverReplacesAFileSetAsideBefore) {
     EXPECT_FALSE(exists(path + ".bad." + std::to_string(SharedObject::MAX_SET_ASIDE + 1)));
 
     // A name the rename refuses (too long once ".bad" is added) leaves the
-    // file in place too; so do a name no save may have and a missing
-    // storage directory.
+    // file in place too; so do a name no save may have and a storage
+    // folder that does not exist (made nowhere).
     const std::string longName(250, 'x');
     write(dir + "/" + longName + ".sol", "long");
     EXPECT_FALSE(SharedObject::setAside(longName));
     EXPECT_EQ(read(dir + "/" + longName + ".sol"), "long");
     EXPECT_FALSE(SharedObject::setAside("my save"));
-    platform::Storage::setRoot("");
+    platform::Storage::setRoot(root + "/nowhere");
     EXPECT_FALSE(SharedObject::setAside("pxl"));
+    EXPECT_FALSE(exists(root + "/nowhere"));
+    platform::Storage::setRoot(root);
     EXPECT_EQ(read(path), "last");
 }
 
@@ -454,6 +456,45 @@ TEST_F(SharedObjectTest, ExitWritesEveryOpenSaveAndGoesOnAfterAFailure) {
     SharedObject::flushAllOnExit();
     EXPECT_EQ(read(path), "oy1:xi1g");
     opener.join();
+}
+
+// A save kept as read (its content refused by the game) is left alone by
+// the exit write, bytes, mode and file, until a flush writes it again.
+TEST_F(SharedObjectTest, ASaveKeptAsReadIsNotWrittenAtExitUntilAFlush) {
+    const std::string path = dir + "player_data_1.sol";
+    std::filesystem::create_directories(dir);
+    write(path, "oy6:playery5:wrongg");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    auto kept = SharedObject::getLocal("player_data_1");
+    auto other = SharedObject::getLocal("options_memory");
+    other->data.setField("sound", false);
+    SharedObject::keepAsRead("player_data_1");
+    SharedObject::keepAsRead("never_opened");
+    EXPECT_TRUE(kept->keptAsRead());
+    SharedObject::flushAllOnExit();
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0644u);
+    EXPECT_EQ(read(dir + "options_memory.sol"), "oy5:soundfg") << "the others are written";
+
+    struct Way {
+        const char* label;
+        std::function<void()> write;
+    };
+    for (const Way& way : {Way{"flush", [&] { EXPECT_EQ(kept->flush(), 0); }},
+                           Way{"background flush", [&] { EXPECT_EQ(kept->flushInBackground(), 0); }}}) {
+        SCOPED_TRACE(way.label);
+        SharedObject::keepAsRead("player_data_1");
+        kept->data.setField("player", std::string(way.label));
+        way.write();
+        EXPECT_FALSE(kept->keptAsRead());
+        kept->data.setField("player", "atexit");
+        SharedObject::flushAllOnExit();
+        EXPECT_EQ(read(path), "oy6:playery6:atexitg") << "written again at exit";
+    }
 }
 
 namespace {

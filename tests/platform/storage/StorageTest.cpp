@@ -1,10 +1,14 @@
 #include "platform/storage/Storage.h"
+#include "platform/system/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -66,4 +70,33 @@ TEST(Storage, ComputedOnceUntilChanged) {
     EXPECT_EQ(platform::Storage::applicationStorageDirectory(), "/first/c/f/") << "same directory for the whole run";
     platform::Storage::setApplication("c", "f");
     EXPECT_EQ(platform::Storage::applicationStorageDirectory(), "/second/c/f/");
+}
+
+// The suites run in a home of their own: the storage directory the game
+// would use, the documents folder the dialogs open in and every XDG folder
+// lie inside one fresh folder under the system's temporary folder, never in
+// the user's home, so no test can touch a player's saves.
+TEST(Storage, TestsWorkInAHomeOfTheirOwn) {
+    namespace fs = std::filesystem;
+    const char* homeValue = std::getenv("HOME");
+    ASSERT_TRUE(homeValue);
+    const fs::path home = homeValue;
+    const fs::path root = home.parent_path();
+    const fs::path temp = fs::temp_directory_path();
+    EXPECT_EQ(root.parent_path(), temp) << home;
+    EXPECT_EQ(root.filename().string().rfind("qb-home-", 0), 0u) << home;
+    if (const passwd* user = ::getpwuid(::getuid())) EXPECT_NE(fs::path(user->pw_dir), home);
+    for (const char* name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        SCOPED_TRACE(name);
+        const char* value = std::getenv(name);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(std::string(value).rfind(root.string() + "/", 0), 0u) << value;
+        EXPECT_TRUE(fs::is_directory(value));
+    }
+    platform::Storage::setRoot("");
+    platform::Storage::setApplication("q3lun", "quillbramble");
+    EXPECT_EQ(platform::Storage::applicationStorageDirectory(),
+              std::string(std::getenv("XDG_DATA_HOME")) + "/q3lun/quillbramble/");
+    EXPECT_EQ(platform::UserFolders::forFiles(), (home / "Documents").string());
 }

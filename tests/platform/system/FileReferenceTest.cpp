@@ -161,10 +161,10 @@ TEST_F(FileReferenceTest, DialogOutcomesAndTheirEvents) {
         std::vector<std::string> expected;
     };
     std::vector<Case> cases = {
+        {"save into a missing folder", FakeDialogRunner::chosen(dir + "/no/such/dir/out.txt"), true, {"ioError"}},
         {"save cancelled", FakeDialogRunner::ended(FileDialogRunner::Status::CANCELLED), true, {"cancel"}},
         {"save without zenity", FakeDialogRunner::ended(FileDialogRunner::Status::UNAVAILABLE, "zenity: missing"),
          true, {"ioError"}},
-        {"save into a missing folder", FakeDialogRunner::chosen(dir + "/no/such/dir/out.txt"), true, {"ioError"}},
         {"open chosen", FakeDialogRunner::chosen(dir + "/in.txt"), false, {"select"}},
         {"open cancelled", FakeDialogRunner::ended(FileDialogRunner::Status::CANCELLED), false, {"cancel"}},
         {"open failed", FakeDialogRunner::ended(FileDialogRunner::Status::FAILED, "status 5"), false, {"ioError"}},
@@ -177,6 +177,8 @@ TEST_F(FileReferenceTest, DialogOutcomesAndTheirEvents) {
         pollFrames(3);
         EXPECT_EQ(events, c.expected);
         EXPECT_FALSE(file->busy());
+        // Only a chosen file is named: never the one an earlier dialog chose.
+        EXPECT_EQ(file->path, c.result.status == FileDialogRunner::Status::CHOSEN ? c.result.path : "");
         if (c.expected[0] == "ioError") {
             EXPECT_FALSE(file->errorText.empty());
         }

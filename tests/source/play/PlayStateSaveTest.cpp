@@ -7,13 +7,17 @@
 #include "tests/source/play/PlayHarness.h"
 
 #include "lang/Serializer.h"
+#include "lang/StaticInit.h"
 #include "lang/Unserializer.h"
+#include "platform/app/Log.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/storage/SharedObject.h"
 #include "pxl/PxG.h"
 #include "pxl/PxSprite.h"
 #include "pxl/group/PxTypedGroup.h"
+#include "pxl/input/keyboard/PxKey.h"
 #include "pxl/text/PxText.h"
 #include "pxl/util/PxSave.h"
 #include "source/actors/Boundary.h"
@@ -21,7 +25,8 @@
 #include "source/actors/Pushme.h"
 #include "source/actors/WallGrid.h"
 #include "platform/app/Log.h"
-#include "platform/storage/SharedObject.h"
+#include "source/GameStaticInit.h"
+#include "source/states/MenuState.h"
 #include "source/play/SaveRecordCheck.h"
 #include "source/states/SlotRecords.h"
 #include "tests/TestSupport.h"
@@ -382,26 +387,51 @@ TEST_F(PlayStateSave, ALevelPastTheLargestIsRefusedBeforeAnythingIsBuilt) {
     }
 }
 
+// A record at the bounds of its counts and play time plays on, and what
+// the game writes from it stays within them, so that its own check takes
+// every save back: the play time stops at its bound, the counts at the
+// map's tiles (a grid saved empty counts the walls again as the map's
+// walls come back). A death then restores the save.
 TEST_F(PlayStateSave, RecordCountsAndPlayTimeAtTheirBoundsPlayAndSaveInRange) {
-    // The level's 168 x 272 tiles; a grid over all of them, so the map adds
-    // no wall to the count.
+    // The level's 168 x 272 tiles.
     const std::int32_t cells = 168 * 272;
-    Dynamic saved = record();
-    auto columns = saved.field("solids").asArray();
-    for (auto& column : *columns) column.asArray()->resize(272, Dynamic(0));
-    while (columns->size() < 168) columns->push_back(Dynamic::array(lang::Array(272, Dynamic(0))));
-    saved.asObject()->set("total_solids", cells);
-    saved.asObject()->set("explored", cells);
-    saved.asObject()->set("clock", SaveRecordCheck::MAX_CLOCK);
-    writeSlot("player_data_1", saved);
-    auto play = start(true);
-    ASSERT_EQ(game->_state, play);
-    frames(60);
-    play->doSave(checkpoint(48, 112, 0), true);
-    const Dynamic again = stored(*play);
-    EXPECT_EQ(again.field("clock"), Dynamic(1000000001));
-    EXPECT_EQ(again.field("total_solids"), Dynamic(cells));
-    EXPECT_GE(again.field("explored").asFloat(), cells);
+    struct GridCase {
+        const char* label;
+        bool wholeGrid;  // else an empty one
+    };
+    for (const GridCase& c : {GridCase{"a grid over every tile", true}, GridCase{"an empty grid", false}}) {
+        SCOPED_TRACE(c.label);
+        Dynamic saved = record();
+        auto columns = saved.field("solids").asArray();
+        if (c.wholeGrid) {
+            for (auto& column : *columns) column.asArray()->resize(272, Dynamic(0));
+            while (columns->size() < 168) columns->push_back(Dynamic::array(lang::Array(272, Dynamic(0))));
+        } else {
+            columns->clear();
+        }
+        saved.asObject()->set("total_solids", cells);
+        saved.asObject()->set("explored", cells);
+        saved.asObject()->set("clock", SaveRecordCheck::MAX_CLOCK);
+        writeSlot("player_data_1", saved);
+        auto play = start(true);
+        ASSERT_EQ(game->_state, play);
+        // The player sets off and explores walls the count held already.
+        tap(PxKey::SPACE);
+        frames(120);
+        EXPECT_GT(play->clock, SaveRecordCheck::MAX_CLOCK) << "play time goes on";
+        EXPECT_GT(play->player->explored, cells) << "so does the count";
+        play->doSave(checkpoint(48, 112, 0), true);
+        const Dynamic again = stored(*play);
+        EXPECT_NO_THROW(SaveRecordCheck::check("player_data_1", again, play->levelFacts()));
+        EXPECT_EQ(again.field("clock"), Dynamic(1000000000));
+        EXPECT_EQ(again.field("total_solids"), Dynamic(cells));
+        EXPECT_EQ(again.field("explored"), Dynamic(cells));
+
+        play->restore();
+        EXPECT_EQ(game->_state, play);
+        EXPECT_EQ(play->clock, SaveRecordCheck::MAX_CLOCK);
+        EXPECT_TRUE(play->player->alive);
+    }
 
     // Past a bound, the record is refused before anything is played.
     struct Case {
@@ -429,6 +459,56 @@ TEST_F(PlayStateSave, RecordCountsAndPlayTimeAtTheirBoundsPlayAndSaveInRange) {
         }
         refused->destroy();
     }
+}
+
+// A restore whose record the check refuses (written by something else
+// since the last save) ends nothing: it says so in one line and goes to the
+// title, and the slot's file stays as it is, not written again at exit.
+TEST_F(PlayStateSave, ARefusedRecordAtARestoreGoesBackToTheTitleAndIsKept) {
+    std::vector<std::string> log;
+    platform::Log::setSink([&log](const std::string& line) { log.push_back(line); });
+    auto title = lang::make<PxState>();
+    auto play = start(Dynamic(), [&](playtest::TestPlayState& s) { s.titleState = [title] { return title; }; });
+    ASSERT_EQ(game->_state, play);
+    Dynamic refused = record();
+    refused.asObject()->set("clock", 1e300);
+    writeSlot("player_data_1", refused);
+    const std::string path = platform::SharedObject::getPath("", "player_data_1");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    ASSERT_NO_THROW(play->restore());
+    frames(2);
+    EXPECT_EQ(game->_state, title);
+    int lines = 0;
+    for (const auto& line : log)
+        if (line.find("player_data_1") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(line.find("(player.clock): found 1e+300"), std::string::npos) << line;
+            EXPECT_NE(line.find("goes back to the title"), std::string::npos) << line;
+        }
+    EXPECT_EQ(lines, 1);
+    platform::SharedObject::flushAllOnExit();
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not written again";
+    platform::Log::setSink({});
+}
+
+// The game's own play states (made by the title's factory) have that way
+// back: a refused record at a restore opens the title.
+TEST_F(PlayStateSave, TheGamesPlayStatesGoBackToTheTitle) {
+    gameRegisterStaticInit();
+    lang::StaticInit::run();
+    ASSERT_TRUE(MenuState::playStateFactory);
+    for (bool load : {false, true}) {
+        SCOPED_TRACE(load);
+        auto play = std::dynamic_pointer_cast<PlayState>(MenuState::playStateFactory(load));
+        ASSERT_TRUE(play);
+        ASSERT_TRUE(play->titleState);
+        EXPECT_TRUE(std::dynamic_pointer_cast<MenuState>(play->titleState()));
+    }
+    MenuState::playStateFactory = nullptr;
 }
 
 TEST_F(PlayStateSave, ADeathBeforeAnySaveRestoresTheStartOfTheNewGame) {

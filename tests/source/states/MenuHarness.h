@@ -235,6 +235,19 @@ protected:
         return ::stat(path.c_str(), &st) == 0;
     }
     static std::string readFile(const std::string& path) { return systemtest::readFile(path); }
+    // A file as it stands (its inode, mode and bytes), to see that nothing
+    // wrote it since: a write replaces the file by a new one.
+    struct FileState {
+        ino_t inode = 0;
+        mode_t mode = 0;
+        std::string bytes;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState fileState(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return {};
+        return {st.st_ino, st.st_mode & 07777, readFile(path)};
+    }
     int logCount(const std::string& piece) const {
         int n = 0;
         for (const auto& line : log)

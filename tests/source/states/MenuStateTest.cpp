@@ -5,6 +5,8 @@
 
 #include "tests/source/states/MenuHarness.h"
 
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
 #include "platform/display/BitmapData.h"
 #include "pxl/PxCamera.h"
 #include "pxl/system/frontEnds/CameraFrontEnd.h"
@@ -267,6 +269,60 @@ TEST_F(MenuStateTest, ButtonsOpenTheirScreensAndPages) {
     saves = std::dynamic_pointer_cast<SavesState>(menu->subState);
     ASSERT_TRUE(saves);
     EXPECT_FALSE(saves->load);
+}
+
+// A level the game refuses (past the largest it plays) ends nothing: the
+// title says so, leaves new game and continue dimmed and doing nothing,
+// and no slot is blamed, set aside or written because of it.
+TEST_F(MenuStateTest, ARefusedLevelOffersNoWayIntoPlayAndLeavesTheSavesAlone) {
+    writeSlot("player_data_1", text(record()));
+    const std::string file = fileOf("player_data_1");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const FileState before = fileState(file);
+    platform::SharedObject::forgetAll();
+    platform::AssetEntry level;
+    level.id = SlotRecords::LEVEL_ID;
+    level.type = platform::AssetType::TEXT;
+    level.path = testsupport::dataPath("game/level_past_the_bounds.tmx");
+    platform::Assets::getLibrary("default")->addEntry(level);
+    SlotRecords::setLevel(std::nullopt);
+    log.clear();
+
+    auto menu = title();
+    EXPECT_FALSE(menu->playable);
+    ASSERT_TRUE(menu->no_level_text);
+    EXPECT_EQ(menu->no_level_text->text, MenuState::NO_LEVEL);
+    EXPECT_NE(std::find(menu->members->begin(), menu->members->end(), menu->no_level_text), menu->members->end())
+        << "on show";
+    EXPECT_EQ(logCount("menus: the level cannot be read ("), 1);
+    EXPECT_EQ(logCount("found 2048 x 2048 tiles"), 1);
+    EXPECT_EQ(selectedId(*menu), "quit");
+    for (const char* name : {"button_new_game", "button_continue"}) {
+        SCOPED_TRACE(name);
+        auto button = std::dynamic_pointer_cast<PxUIButton>(menu->_ui->getAsset(name));
+        ASSERT_TRUE(button);
+        EXPECT_DOUBLE_EQ(button->alpha, 0.5);
+        EXPECT_TRUE(button->skipButtonUpdate);
+    }
+    for (const char* id : {"continue", "new_game_skip"}) {
+        SCOPED_TRACE(id);
+        menu->getEvent("click_button", nullptr, lang::Dynamic(), params(id));
+        steps(2);
+        EXPECT_EQ(menu->subState, nullptr);
+    }
+    steps(20);
+    EXPECT_EQ(game->_state, menu);
+    EXPECT_TRUE(started.empty());
+
+    // Below the title, the slot is not blamed or replaced either.
+    EXPECT_EQ(SlotRecords::read("player_data_1").state, SlotRecords::State::UNCHECKED);
+    EXPECT_FALSE(SlotRecords::setAsideIfUnreadable("player_data_1"));
+    EXPECT_TRUE(SlotRecords::imported("player_data_1", text(record()), "in.txt").isNull());
+    platform::SharedObject::flushAllOnExit();
+    EXPECT_TRUE(fileState(file) == before) << "not written again";
+    EXPECT_FALSE(exists(file + ".bad"));
+    EXPECT_EQ(logCount("unreadable"), 0);
+    EXPECT_EQ(logCount("menus: the level cannot be read ("), 1) << "said once";
 }
 
 TEST_F(MenuStateTest, PlaygameFadesIntoTheIntroOrThePlayState) {

@@ -10,6 +10,7 @@
 #include "pxl/addons/ui/layout/PxUI.h"
 #include "pxl/addons/ui/screens/PxUICursor.h"
 #include "pxl/addons/ui/text/PxUIText.h"
+#include "platform/text/TextField.h"
 #include "pxl/text/PxText.h"
 #include "source/states/ConfirmState.h"
 #include "source/states/GoalState.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +43,11 @@ protected:
     static std::string label(const SavesState& saves, const std::string& slot) {
         auto b = button(saves, "save_slot_" + slot);
         return b && b->get_label() ? b->get_label()->text : "<none>";
+    }
+    // A slot's play-time text; "<none>" when the slot shows none.
+    static std::string clockText(const SavesState& saves, const std::string& slot) {
+        const auto found = saves.clocks.find(slot);
+        return found != saves.clocks.end() && found->second ? found->second->text : "<none>";
     }
     static std::string firstParam(const SavesState& saves, const std::string& name) {
         auto b = button(saves, name);
@@ -65,6 +72,30 @@ protected:
         confirm(saves);  // "The existing save will be erased.  Continue?"
         steps(2);
         return saves->messages.empty() ? std::string("<no message>") : saves->messages.back()->text;
+    }
+    // The last message shows `full` on one line: as it is when it fits,
+    // else with parts left out where "..." stands (the path's middle, the
+    // end), every part kept in its place.
+    static void expectOneLineOf(const SavesState& saves, const std::string& shown, const std::string& full) {
+        ASSERT_FALSE(saves.messages.empty());
+        EXPECT_EQ(saves.messages.back()->textField->numLines(), 1) << shown;
+        if (shown == full) return;
+        std::vector<std::string> parts;
+        for (std::size_t at = 0;;) {
+            const std::size_t cut = shown.find("...", at);
+            parts.push_back(shown.substr(at, cut == std::string::npos ? std::string::npos : cut - at));
+            if (cut == std::string::npos) break;
+            at = cut + 3;
+        }
+        ASSERT_GE(parts.size(), 2u) << shown << " is not " << full;
+        EXPECT_EQ(full.rfind(parts.front(), 0), 0u) << shown << " does not start as " << full;
+        std::size_t at = parts.front().size();
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            const std::size_t found = full.find(parts[i], at);
+            ASSERT_NE(found, std::string::npos) << shown << " is no shortening of " << full;
+            at = found + parts[i].size();
+        }
+        if (!parts.back().empty()) EXPECT_EQ(at, full.size()) << shown << " does not end as " << full;
     }
     std::string writeFile(const std::string& name, const std::string& content) {
         const std::string path = storage + "/" + name;
@@ -106,6 +137,28 @@ TEST_F(SavesStateTest, PlayTimesAndAreaNames) {
     }
 }
 
+TEST_F(SavesStateTest, APathIsShortenedInItsMiddleWhereverItStands) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string path;
+        std::size_t keep;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"twice, as a file and its temporary file", "/ab/cdef/g.txt: cannot create /ab/cdef/g.txt.1-0.tmp",
+              "/ab/cdef/g.txt", 6, "/ab...txt: cannot create /ab...txt.1-0.tmp"},
+             {"an odd number kept: one more from the end", "at /abcdefg", "/abcdefg", 5, "at /a...efg"},
+             {"cut by characters, not bytes", "in /\u00e9t\u00e9/\u00fc/x", "/\u00e9t\u00e9/\u00fc/x", 4,
+              "in /\u00e9.../x"},
+             {"as long as kept: as it is", "at /abc", "/abc", 4, "at /abc"},
+             {"not in the text", "nothing here", "/abcdefg", 2, "nothing here"},
+         }) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(SavesState::shortenedPath(c.text, c.path, c.keep), c.expected);
+    }
+}
+
 TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
     writeSlot("player_data_1", text(record()));
     writeSlot("player_data_3", text(record({{"won", true}, {"level", "archive"}, {"clock", 360000}})));
@@ -116,13 +169,16 @@ TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
         EXPECT_EQ(label(*saves, "2"), "Save Slot 2 ( empty )");
         EXPECT_EQ(label(*saves, "3"), "Archive");
         ASSERT_TRUE(saves->clocks.count("1") && saves->clocks.count("3"));
-        EXPECT_EQ(saves->clocks["1"]->text, "01:02:05");
-        EXPECT_EQ(saves->clocks["3"]->text, "100:00:00");
+        EXPECT_EQ(clockText(*saves, "1"), "01:02:05");
+        EXPECT_EQ(clockText(*saves, "3"), "100:00:00");
         EXPECT_FALSE(saves->clocks.count("2"));
-        EXPECT_FALSE(saves->_ui->getAsset("button_won_1")->get_visible());
-        EXPECT_FALSE(saves->_ui->getAsset("button_won_2")->get_visible());
-        EXPECT_TRUE(saves->_ui->getAsset("button_won_3")->get_visible());
+        for (const char* slot : {"1", "2", "3"}) {
+            auto marker = saves->_ui->getAsset(std::string("button_won_") + slot);
+            ASSERT_TRUE(marker) << slot;
+            EXPECT_EQ(marker->get_visible(), std::string(slot) == "3") << slot;
+        }
         auto empty = button(*saves, "save_slot_2");
+        ASSERT_TRUE(empty);
         EXPECT_EQ(firstParam(*saves, "save_slot_2"), load ? "-1" : "2");
         EXPECT_DOUBLE_EQ(empty->alpha, load ? 0.5 : 1);
         EXPECT_EQ(empty->skipButtonUpdate, load);
@@ -130,6 +186,7 @@ TEST_F(SavesStateTest, SlotsShowTheirRecordsInBothModes) {
         // The play time lies over its button, right-aligned, drawn by the popup.
         auto used = button(*saves, "save_slot_1");
         auto time = saves->clocks["1"];
+        ASSERT_TRUE(used && time);
         EXPECT_DOUBLE_EQ(time->x, used->x - 4);
         EXPECT_DOUBLE_EQ(time->y, used->y);
         EXPECT_DOUBLE_EQ(time->get_fieldWidth(), used->get_width());
@@ -321,47 +378,64 @@ TEST_F(SavesStateTest, HostileFilesAreRefusedAndTheSlotKeptByteForByte) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "a";
     for (int i = 0; i < 5000; ++i) deep += "h";
-    std::string hugeGrid = "oy1:xi16y1:yi16y6:solidsa";
-    for (int i = 0; i < 50; ++i) hugeGrid += "ai1h";
-    hugeGrid += "hy5:clockd1g";
+    // A grid of 50 columns on the 40-column map.
+    auto columns = std::make_shared<lang::Array>();
+    for (int i = 0; i < 50; ++i) columns->push_back(lang::Dynamic::array(lang::Array{lang::Dynamic(1)}));
+    const std::string hugeGrid = text(record({{"solids", lang::Dynamic(columns)}}));
     // A record that passes the decoder and the check, but whose level name
     // holds a Latin-1 byte: refused for that alone.
     std::string latin1 = text(record({{"level", "cafX"}}));
     latin1.replace(latin1.find("cafX"), 4, "caf\xe9");
-    ASSERT_NO_THROW(SaveRecordCheck::check("player_data_2", lang::Unserializer::run(latin1), SlotRecords::level()));
+    ASSERT_NO_THROW(SaveRecordCheck::check("player_data_2", lang::Unserializer::run(latin1), *SlotRecords::level()));
     mkfifo((storage + "/fifo").c_str(), 0600);
     const std::string corrupted = SavesState::CORRUPTED;
+    // The message as it would read whole (shown on one line, cut where it
+    // is longer), and what the log line that names the file says of it.
     struct Case {
         const char* label;
         std::string path;
         std::string expected;
+        std::string logged;
     };
     const std::string big = writeFile("big.txt", std::string(4 * 1024 * 1024 + 1, ' '));
+    const std::string readError = "Could not load save file: ";
     std::vector<Case> cases = {
         // The decoder's own words.
-        {"empty", writeFile("empty.txt", ""), "Invalid char  at position 0"},
-        {"truncated", writeFile("cut.txt", "oy1:xi16y1:yi16y5:angle"), "Invalid char  at position 23"},
-        {"deep nesting", writeFile("deep.txt", deep), "Nesting deeper than 256 at position 257"},
+        {"empty", writeFile("empty.txt", ""), "Invalid char  at position 0", "Invalid char  at position 0"},
+        {"truncated", writeFile("cut.txt", "oy1:xi16y1:yi16y5:angle"), "Invalid char  at position 23",
+         "Invalid char  at position 23"},
+        {"deep nesting", writeFile("deep.txt", deep), "Nesting deeper than 256 at position 257",
+         "Nesting deeper than 256 at position 257"},
         {"a class instance", writeFile("class.txt", "cy9:MenuStatey5:titley1:xg"),
+         "Class MenuState refused: this text may hold plain data only",
          "Class MenuState refused: this text may hold plain data only"},
         {"an integer past 32 bits", writeFile("int.txt", "oy1:xi100000000000000000000000g"),
+         "Integer out of range at position 6: allowed -2147483648 to 2147483647",
          "Integer out of range at position 6: allowed -2147483648 to 2147483647"},
         // Decoded, then refused.
-        {"not UTF-8", writeFile("latin1.txt", latin1), corrupted},
-        {"grid wider than the map", writeFile("grid.txt", hugeGrid), corrupted},
-        {"NaN position", writeFile("nan.txt", text(record({{"x", lang::Dynamic(std::nan(""))}}))), corrupted},
+        {"not UTF-8", writeFile("latin1.txt", latin1), corrupted, "its text is not UTF-8"},
+        {"grid wider than the map", writeFile("grid.txt", hugeGrid), corrupted,
+         "(player.solids): found an array of 50 values, allowed at most 40 columns"},
+        {"NaN position", writeFile("nan.txt", text(record({{"x", lang::Dynamic(std::nan(""))}}))), corrupted,
+         "(player.x): found NaN"},
         {"only x and clock", writeFile("xclock.txt", text(lang::Dynamic::object({{"x", 16}, {"clock", 5}}))),
-         corrupted},
-        {"a record of nothing", writeFile("null.txt", "n"), corrupted},
+         corrupted, "(player.y): found nothing"},
+        {"a record of nothing", writeFile("null.txt", "n"), corrupted, "(player): found nothing, allowed a record"},
         // Not read at all.
-        {"a FIFO", storage + "/fifo", "Could not load save file: " + storage + "/fifo: is not a regular file"},
-        {"over 4 MiB", big,
-         "Could not load save file: " + big + ": is larger than 4194304 bytes, the most a chosen file may hold"},
+        {"a FIFO", storage + "/fifo", readError + storage + "/fifo: is not a regular file", "is not a regular file"},
+        {"over 4 MiB", big, readError + big + ": is larger than 4194304 bytes, the most a chosen file may hold",
+         "is larger than 4194304 bytes"},
     };
     auto saves = openSlots(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(import(saves, "2", c.path), c.expected);
+        log.clear();
+        const std::string shown = import(saves, "2", c.path);
+        expectOneLineOf(*saves, shown, c.expected);
+        ASSERT_EQ(logCount(c.path), 1) << "one line names the file";
+        EXPECT_EQ(logCount(c.logged), 1) << "and says why";
+        for (const auto& line : log)
+            if (line.find(c.path) != std::string::npos) EXPECT_NE(line.find(c.logged), std::string::npos) << line;
         EXPECT_EQ(readFile(fileOf("player_data_2")), before);
         EXPECT_EQ(slotValue("player_data_2"), lang::Dynamic(text(record())));
         EXPECT_EQ(label(*saves, "2"), "Dungeon");
@@ -400,7 +474,7 @@ TEST_F(SavesStateTest, RecordsOfOlderFormsAndDefaultedFieldsAreAccepted) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(import(saves, "1", writeFile("ok.txt", c.text)), SavesState::LOADED);
         EXPECT_EQ(slotValue("player_data_1"), lang::Dynamic(c.text));
-        EXPECT_EQ(saves->clocks["1"]->text, c.time);
+        EXPECT_EQ(clockText(*saves, "1"), c.time);
     }
 }
 
@@ -456,6 +530,85 @@ TEST_F(SavesStateTest, CancelsStaySilentAndDialogFailuresAreReported) {
     ASSERT_EQ(saves->messages.size(), 3u);
     EXPECT_EQ(saves->messages[2]->text.rfind("Could not save the file: ", 0), 0u);
     EXPECT_EQ(readFile(fileOf("player_data_1")), before);
+    // Each failure is logged; a dialog that could not open names no file,
+    // not the one chosen before it.
+    EXPECT_EQ(logCount("menus: the export to a file not chosen failed (zenity missing)"), 1);
+    EXPECT_EQ(logCount("menus: the import of a file not chosen failed (zenity missing)"), 1);
+    EXPECT_EQ(logCount("menus: the export to " + storage + "/no/such/folder/out.txt failed ("), 1);
+}
+
+// A failed export or import is logged with the file's path and the reason;
+// on screen its message keeps to one line, the path shortened in its
+// middle.
+TEST_F(SavesStateTest, FailedExportsAndImportsAreLoggedAndTheirMessagesFitOneLine) {
+    writeSlot("player_data_1", lang::Dynamic(text(record())));
+    auto saves = openSlots(true);
+    const std::string folder = storage + "/" + std::string(80, 'f') + "/no such folder";
+    struct Case {
+        const char* label;
+        bool isImport;
+        std::string path;
+        std::string shownStart;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"export into a missing folder", false, folder + "/out.txt", "Could not save the file: ",
+         "No such file or directory"},
+        {"import of a missing file", true, folder + "/in.txt", "Could not load save file: ", "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        std::string shown;
+        if (c.isImport) {
+            shown = import(saves, "1", c.path);
+        } else {
+            const std::size_t before = saves->messages.size();
+            dialogs->planned = {FakeDialogRunner::chosen(c.path)};
+            saves->getEvent("click_button", nullptr, lang::Dynamic(), params("download_data_1"));
+            step();
+            confirm(saves);
+            steps(3);
+            ASSERT_EQ(saves->messages.size(), before + 1);
+            shown = saves->messages.back()->text;
+        }
+        ASSERT_FALSE(saves->messages.empty()) << shown;
+        EXPECT_EQ(saves->messages.back()->textField->numLines(), 1) << shown;
+        EXPECT_EQ(shown.rfind(c.shownStart + storage.substr(0, 4), 0), 0u) << shown;
+        EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(std::string(80, 'f')), std::string::npos) << "the middle left out: " << shown;
+        EXPECT_NE(shown.find(c.path.substr(c.path.size() - 4)), std::string::npos) << "the end kept: " << shown;
+        ASSERT_EQ(logCount(c.path), 1);
+        EXPECT_EQ(logCount(c.reason), 1);
+        EXPECT_EQ(logCount(c.isImport ? "menus: the import of " + c.path : "menus: the export to " + c.path), 1);
+    }
+}
+
+// A slot whose record is refused is kept as it is: the exit write, which
+// writes every other save read in the session again, leaves its file
+// alone (bytes, mode and all), and once a new game has set the file aside
+// the refused record does not come back under the slot's name.
+TEST_F(SavesStateTest, TheExitWriteLeavesARefusedSlotAlone) {
+    writeSlot("player_data_1", lang::Dynamic(text(record({{"x", -400}}))));
+    writeSlot("player_data_2", lang::Dynamic(text(record())));
+    const std::string refused = fileOf("player_data_1"), readable = fileOf("player_data_2");
+    for (const auto& file : {refused, readable}) ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const FileState before = fileState(refused);
+    platform::SharedObject::forgetAll();
+
+    auto saves = openSlots(false);
+    ASSERT_EQ(label(*saves, "1"), "Save Slot 1 ( unreadable )");
+    platform::SharedObject::flushAllOnExit();
+    EXPECT_TRUE(fileState(refused) == before) << "not written again";
+    EXPECT_EQ(fileState(readable).mode, 0600u) << "a readable save read in the session is written again";
+
+    saves->getEvent("click_button", button(*saves, "save_slot_1"), lang::Dynamic(), params("1"));
+    step();
+    confirm(saves);
+    EXPECT_EQ(readFile(refused + ".bad"), before.bytes);
+    platform::SharedObject::flushAllOnExit();
+    EXPECT_FALSE(exists(refused)) << "the refused record is not written back";
+    steps(12);
 }
 
 TEST_F(SavesStateTest, ImportKeepsOnlyAnUnreadableSlotsFileAside) {
@@ -470,7 +623,7 @@ TEST_F(SavesStateTest, ImportKeepsOnlyAnUnreadableSlotsFileAside) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(import(saves, slot, path), SavesState::LOADED);
         EXPECT_EQ(slotValue(std::string("player_data_") + slot), lang::Dynamic(incoming));
-        EXPECT_EQ(saves->clocks[slot]->text, "00:00:42");
+        EXPECT_EQ(clockText(*saves, slot), "00:00:42");
     }
     EXPECT_FALSE(exists(fileOf("player_data_1") + ".bad")) << "a readable slot is simply replaced";
     EXPECT_EQ(readFile(fileOf("player_data_2") + ".bad"), "not a save at all");
@@ -595,7 +748,7 @@ TEST_F(SavesStateTest, HostEntryOnlyDuringAnImport) {
     EXPECT_EQ(readFile(fileOf("player_data_1")), before);
     saves->callFromJava(text(record({{"clock", 9}})));
     EXPECT_EQ(saves->messages.back()->text, SavesState::LOADED);
-    EXPECT_EQ(saves->clocks["1"]->text, "00:00:09");
+    EXPECT_EQ(clockText(*saves, "1"), "00:00:09");
 }
 
 TEST_F(SavesStateTest, ResultMessageFadesInAndOut) {

@@ -98,7 +98,7 @@ TEST_F(WinTest, TheLinesRiseOneASecondExploredFirst) {
     EXPECT_EQ(win->shown[0]->text, "33% explored.");
     EXPECT_LT(win->shown[0]->alpha, 0.5) << "fading in";
     steps(60);
-    EXPECT_EQ(win->shown.size(), 2u);
+    ASSERT_EQ(win->shown.size(), 2u);
     EXPECT_EQ(win->shown[1]->text, "66% mapped.");
     steps(60 * 9);
     EXPECT_EQ(shownLines(*win),
