@@ -13,6 +13,9 @@
 set -u
 game=$1
 autoplayer=$2
+# The suites' environment (NAME=VALUE words, tests/CMakeLists.txt's
+# QB_TEST_ENV), for the headless stretch.
+suite_env=("${@:3}")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window_test_common.sh"
 require_display
@@ -34,10 +37,17 @@ ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])" "$QB_PLAY_SCRE
   exit 1
 }
 
-# The keys, from the headless run of the same stretch (with no window: SDL's
-# dummy video, as the test command runs that suite); it takes two minutes
-# in a sanitizer build on a busy machine.
-SDL_VIDEODRIVER=dummy QB_AUTOPLAY_KEYS="$data/keys.txt" timeout $((2 * wait_bound)) \
+# The keys, from the headless run of the same stretch, run as the test
+# command runs that suite: with the suites' environment (SDL's dummy video,
+# the sanitizers' options, no session bus) and a home and XDG folders of
+# its own. It takes two minutes in a sanitizer build on a busy machine.
+[ "${#suite_env[@]}" -gt 0 ] || fail "the suites' environment was not given"
+headless=$logs/headless
+mkdir -p "$headless"/{home,config,data,cache,state,runtime} && chmod 700 "$headless/runtime" ||
+  fail "no folders for the headless stretch"
+env HOME="$headless/home" XDG_CONFIG_HOME="$headless/config" XDG_DATA_HOME="$headless/data" \
+  XDG_CACHE_HOME="$headless/cache" XDG_STATE_HOME="$headless/state" XDG_RUNTIME_DIR="$headless/runtime" \
+  "${suite_env[@]}" QB_AUTOPLAY_KEYS="$data/keys.txt" timeout $((2 * wait_bound)) \
   "$autoplayer" --gtest_filter='AutoPlay.TheFirstStretchIsReplayedFromItsKeysAlone' >"$logs/headless.log" 2>&1
 status=$?
 [ "$status" -eq 124 ] && fail "the headless stretch did not end within $((2 * wait_bound)) s"
