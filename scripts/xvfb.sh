@@ -6,7 +6,9 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp 9>"$xvfb_fd_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$xvfb_fd_file"' EXIT
-  for _ in $(seq 100); do [ -s "$xvfb_fd_file" ] && break; sleep 0.1; done
+  # Up to two minutes each: a busy machine may be slow to start it.
+  for _ in $(seq 1200); do [ -s "$xvfb_fd_file" ] && break; sleep 0.1; done
+  [ -s "$xvfb_fd_file" ] || echo "xvfb.sh: Xvfb did not start within two minutes" >&2
   export DISPLAY=":$(head -n1 "$xvfb_fd_file" | tr -d '[:space:]')"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 1200); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
 fi

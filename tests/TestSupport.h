@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <string>
 
@@ -24,8 +25,16 @@ void usePrivateHome();
 // QB_REQUIRE_GL=1 after starting Xvfb): a missing context is then a failure.
 bool glRequired();
 
-// Sets an environment variable for the life of the object, then puts back
-// what was there.
+// Threads of this process now (the entries of /proc/self/task).
+int threadCount();
+
+// Waits up to `seconds` for the child process `pid` to end and reaps it,
+// killing it first when the time runs out (a child stuck for good); true
+// when it ended by itself, with waitpid's `status`.
+bool waitForChild(pid_t pid, int& status, int seconds);
+
+// Sets an environment variable (or, given null, removes it) for the life of
+// the object, then puts back what was there.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value);

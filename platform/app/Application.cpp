@@ -57,14 +57,19 @@ std::shared_ptr<Stage> Application::currentStage() {
 }
 
 std::shared_ptr<Window> Application::createWindow(const WindowAttributes& attributes) {
-    // The sound device is found meanwhile: its probing of the system's
-    // sound services overlaps the start of the window and its OpenGL driver.
-    SoundMixer::openInBackground();
     if (window) window->close();
     window = nullptr;
     _pointerOver.reset();
     _pressTargets.clear();
-    window = lang::make<Window>(attributes);
+    // The sound device is found meanwhile: its probing of the system's
+    // sound services overlaps the making of the window and its OpenGL
+    // context. It starts only once SDL's video and game controllers are up:
+    // the video start may fork a helper (the desktop bus's launcher, when
+    // no session bus is known), and a child of a fork has only the forking
+    // thread, so a lock that another thread of ours held then (the
+    // allocator's) would stay locked in the child forever, and the parent
+    // would wait for the child.
+    window = lang::make<Window>(attributes, [] { SoundMixer::openInBackground(); });
     return window;
 }
 

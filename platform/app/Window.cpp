@@ -88,7 +88,7 @@ LANG_DEFINE_CLASS(Window, "platform.Window", nullptr)
 Window::Window() = default;
 Window::~Window() = default;
 
-void Window::init(const WindowAttributes& attributes) {
+void Window::init(const WindowAttributes& attributes, const std::function<void()>& videoStarted) {
     Super::init();
     _attributes = attributes;
     _native = std::make_unique<Native>();
@@ -98,6 +98,7 @@ void Window::init(const WindowAttributes& attributes) {
     // Game controllers are read while a window runs the event loop.
     GameControllers::start();
     _native->controllersStarted = true;
+    if (videoStarted) videoStarted();
 
     const auto& a = _attributes;
     int width = a.width > 0 ? a.width : 800;

@@ -3,6 +3,7 @@
 #include "lang/Object.h"
 #include "platform/app/WindowAttributes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,7 +58,11 @@ public:
 
 protected:
     Window();
-    void init(const WindowAttributes& attributes);
+    // `videoStarted`, when given, runs once the video system and the game
+    // controllers are up, before the window and its render context are
+    // made: work that may overlap their start, but must not run while the
+    // video start may fork a helper (see Application::createWindow).
+    void init(const WindowAttributes& attributes, const std::function<void()>& videoStarted = nullptr);
 
 private:
     struct Native;

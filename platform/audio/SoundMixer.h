@@ -39,6 +39,8 @@ public:
     // the device, waiting for it if need be, on the calling thread, which
     // is where the outcome is logged. Nothing when an output is open or
     // opening, or the chosen output is not the device (AUTO or DEVICE).
+    // The thread allocates as it goes: start it only after what may fork a
+    // helper (SDL's video start; see Application::createWindow).
     static void openInBackground();
     // The output in use (DEVICE, LOOPBACK or EMULATED), opening it if needed.
     static Output output();

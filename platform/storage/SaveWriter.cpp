@@ -2,9 +2,12 @@
 
 #include "platform/app/Log.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +29,7 @@ struct Writer {
     std::thread thread;
     bool threadRunning = false;
 
+    Writer();
     ~Writer() {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [this] { return !threadRunning; });
@@ -59,6 +63,33 @@ Writer& writer() {
     static Writer w;
     return w;
 }
+
+// A child of a fork has only the thread that forked: the writer's thread,
+// and with it the jobs it had, stay with the parent, which writes them. The
+// lock is held across the fork so that the child's copy of the state is
+// whole; the child then forgets the parent's thread and jobs, so that
+// nothing there (Sys::exit, a save read) waits for a thread it does not
+// have, and a job posted there starts a thread of its own.
+void lockForFork() { writer().mutex.lock(); }
+
+void unlockInParent() { writer().mutex.unlock(); }
+
+void forgetParentsThreadInChild() {
+    Writer& w = writer();
+    w.order.clear();
+    w.waiting.clear();
+    w.running.clear();
+    w.failures.clear();
+    w.threadRunning = false;
+    // Both name what exists only in the parent (its thread; waiters on its
+    // threads): new ones in their place, the old ones neither joined nor
+    // destroyed.
+    new (&w.thread) std::thread();
+    new (&w.changed) std::condition_variable();
+    w.mutex.unlock();
+}
+
+Writer::Writer() { pthread_atfork(lockForFork, unlockInParent, forgetParentsThreadInChild); }
 
 void log(const std::vector<std::string>& failures) {
     for (const auto& line : failures) Log::warn(line);

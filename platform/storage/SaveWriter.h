@@ -19,7 +19,9 @@ namespace platform {
 // reader, writer and remover of a save file waits for that file's jobs
 // first (`settle`), so it never sees an older file nor has its own work
 // overwritten by an older one; a process that ends at once waits for every
-// job (`settleAll`), so that a write already asked for is not lost.
+// job (`settleAll`), so that a write already asked for is not lost. A
+// child of a fork starts with no job and no thread: the jobs handed over
+// before the fork are the parent's to write.
 class SaveWriter {
 public:
     SaveWriter() = delete;

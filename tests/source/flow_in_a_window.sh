@@ -56,34 +56,25 @@ ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])" "$QB_FLOW_SCRE
   exit 1
 }
 
-# Starts the game; sets pid, wid and the window's place (wx, wy).
+# Starts the game and waits for its title (launch_game); its log is
+# $logs/NAME.log, named in log.
 launch() {
-  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
-    >"$logs/$1.log" 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
-  [ -n "$wid" ] || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  wx=$X
-  wy=$Y
-  focus_game
+  log=$logs/$1.log
+  launch_game "$log"
 }
 # The game's window takes the keyboard again (asked until it has it: the
 # game pauses while it has no focus, and with the focus left to the pointer
 # moving the pointer out of the picture would take it away); the pointer
 # goes out of the picture (the screen's far corner).
 focus_game() {
-  for _ in $(seq 40); do
-    xdotool windowfocus --sync "$wid" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
-    sleep 0.25
-  done
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || fail "the game's window does not take the focus"
+  focus_window "$wid"
   pointer_away
 }
 # A left click at game pixel (x, y), then the pointer out of the picture.
+# The pauses let the game draw a few frames with the pointer on the spot
+# (it reads the pointer's place at each step).
 click() {
-  xdotool mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
+  xdo_sync mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
   sleep 0.2
   xdotool mousedown 1
   sleep 0.1
@@ -100,7 +91,8 @@ key() {
   xdotool keyup --clearmodifiers "$1"
   sleep 0.4
 }
-# The window matches a golden picture (retried while the screen settles):
+# The window matches a golden picture once it holds still (taken again
+# while the screen is on its way there):
 # golden <path under tests/data> [screen_golden.py options and masks].
 # QB_UPDATE_GOLDEN=1 rewrites only this test's own window pictures.
 golden() {
@@ -108,10 +100,8 @@ golden() {
     /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}"
     return
   fi
-  until_true env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}" &&
-    return
-  env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}" ||
-    fail "picture $1"
+  env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$testdata/$1" "${@:2}" \
+    >"$logs/golden.txt" || fail "picture $1: $(cat "$logs/golden.txt")"
 }
 # A digest of the window's game pixels in the box x y w h.
 digest() {
@@ -143,31 +133,30 @@ EOF
 dialog_window() { xdotool search --onlyvisible --class zenity | head -n1; }
 # Answers the file dialog: the path typed into its name field (the save
 # dialog) or its location field (ctrl+L, the open dialog), then Return.
+dialog_open() { dialog=$(dialog_window) && [ -n "$dialog" ]; }
+dialog_closed() { [ -z "$(dialog_window)" ]; }
 answer_dialog() {
   local dialog=""
-  for _ in $(seq 160); do
-    dialog=$(dialog_window)
-    [ -n "$dialog" ] && break
-    sleep 0.25
-  done
-  [ -n "$dialog" ] || fail "no file dialog"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  wait_for "the $1 dialog" dialog_open
+  focus_window "$dialog"
+  # A moment for the dialog's own widgets to take keys.
   sleep 0.5
   if [ "$1" = save ]; then xdotool key --clearmodifiers ctrl+a; else xdotool key --clearmodifiers ctrl+l; fi
   sleep 0.3
   xdotool type --delay 20 "$2"
   sleep 0.3
   xdotool key Return
-  for _ in $(seq 40); do [ -z "$(dialog_window)" ] && break; sleep 0.25; done
-  [ -z "$(dialog_window)" ] || fail "the $1 dialog stayed open"
+  wait_for "the $1 dialog to close" dialog_closed
   focus_game
 }
+# The title's walking character animates.
+character=15,88,16,16
 
 launch first
-sleep 3
-grep 'save slot' "$logs/first.log" && fail "a fixture slot was refused"
+grep 'save slot' "$log" && fail "a fixture slot was refused"
+still title "$character"
 click 120 112        # "continue": the slots screen
-sleep 0.5
+still slots --differs-from="$logs/title.png" "$character"
 
 # Export slot 1 through the save dialog.
 exported="$files/slot one export.txt"
@@ -175,7 +164,7 @@ click 76 86          # export "1"
 question             # "Download save data?"
 key Return           # the question's cursor starts on "confirm"
 answer_dialog save "$exported"
-until_true test -s "$exported" || fail "the export wrote no file"
+wait_for "the export's file" test -s "$exported"
 [ "$(cat "$exported")" = "$(record_of "$store/player_data_1.sol")" ] || fail "the export differs from slot 1's record"
 
 # Import it into slot 3 through the open dialog.
@@ -187,7 +176,7 @@ answer_dialog open "$exported"
 question             # "The existing save will be erased.  Continue?"
 key Return
 slot3_holds_it() { [ "$(record_of "$store/player_data_3.sol")" = "$(cat "$exported")" ]; }
-until_true slot3_holds_it || fail "slot 3 does not hold the imported record"
+wait_for "slot 3 to hold the imported record" slot3_holds_it
 
 # Slot 1 continued into play: the play state enters the saved region and
 # writes the world memory.
@@ -195,9 +184,8 @@ rm -f "$store/world_memory.sol"
 cp "$store/player_data_1.sol" "$files/slot1.sol"
 click 120 28         # slot 1
 world_written() { [ -e "$store/world_memory.sol" ]; }
-until_true world_written || until_true world_written || fail "continuing slot 1 did not enter play"
-grep -q 'holds no game to continue' "$logs/first.log" && fail "slot 1's game was not continued"
-sleep 1
+wait_for "continuing slot 1 to enter play (the world memory written)" world_written
+grep -q 'holds no game to continue' "$log" && fail "slot 1's game was not continued"
 
 # The options screen. Masked: the map window (the real level's map), the
 # cursor on "back" (animated), the rim outside "container" (the play state
@@ -212,33 +200,31 @@ click 120 114        # "close"
 golden options/revealed.png "${options_masks[@]}"
 track=$(digest 122 5 110 12)
 click 212 24         # next track: 3 "rust and rainwater"
-sleep 0.5
-[ "$(digest 122 5 110 12)" != "$track" ] || fail "the next-track button left the track line as it was"
+track_changed() { [ "$(digest 122 5 110 12)" != "$track" ]; }
+wait_for "the next-track button to change the track line" track_changed
 click 148 43         # "menu"
 # The question (its text differs from the golden's: masked) and its cursor.
 golden game/popups/confirm.png --see-through=000000 10,44,220,14 64,64,12,20
 key Return           # "yes": after the select sound, the title
-sleep 1.5
-golden game/golden/title_saved.png 15,88,16,16
+golden game/golden/title_saved.png "$character"
 cmp -s "$store/player_data_1.sol" "$files/slot1.sol" || fail "leaving by the menu saved slot 1"
 
 # The won slot's marker: the end screen.
+still title_saved "$character"
 click 120 112        # "continue"
-sleep 0.5
+still slots_saved --differs-from="$logs/title_saved.png" "$character"
 click 207 48         # slot 2's "won"
-# The ten lines stand after about 2 + 9 s, the last tween 5.5 s later.
-sleep 17
-# Masked: the floor (it scrolls under the walking character) with the
-# closing line on it, and the character, its frame and its notes.
+# The ten lines stand after about 2 + 9 s, the last tween 5.5 s later: the
+# picture matches once they do. Masked: the floor (it scrolls under the
+# walking character) with the closing line on it, and the character, its
+# frame and its notes.
 golden game/popups/win.png --tolerance=24 0,95,240,17 170,50,70,45
 key Escape
 golden game/popups/confirm.png --see-through=000000 64,64,12,20
 key Return
-sleep 1.5
-golden game/golden/title_saved.png 15,88,16,16
+golden game/golden/title_saved.png "$character"
 
 kill -0 "$pid" 2>/dev/null || fail "the game ended"
-kill -TERM "$pid"
-wait "$pid" || fail "the game did not end cleanly"
+end_game
 echo "game flow in a window: passed"
 exit 0

@@ -5,7 +5,9 @@
 # covers the whole screen and the game's picture is the windowed one scaled
 # to it (nothing off the window); F again: the window is back at 960 x 540
 # where it stood, with the same picture. The title's walking character and
-# the corner under the pointer are masked.
+# the corner under the pointer are masked. Each picture is taken once it
+# holds still, and taken again while it differs, within a generous bound:
+# a slow machine takes a while to redraw the game at its new size.
 set -u
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,17 +23,6 @@ fail() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
 }
-# Tries a slower command until it succeeds, for up to 30 s, while the
-# screen settles: a sanitizer build on a busy machine, its shader cache
-# empty in the test's own home, can take many seconds to draw at a new size.
-tries() {
-  local until=$((SECONDS + 30))
-  while :; do
-    "$@" >/dev/null 2>&1 && return 0
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.5
-  done
-}
 
 eval "$(xdotool getdisplaygeometry --shell)"
 screen_w=$WIDTH
@@ -46,15 +37,9 @@ echo "screen ${screen_w}x${screen_h}, game height $game_h"
 
 XDG_DATA_HOME="$data" "$game" -v --window-width=960 --window-height=540 >"$work/game.log" 2>&1 &
 pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
-[ -n "$wid" ] || fail "no window"
-# The title made and its first picture shown (the start-up log's "title"
-# comes after that frame).
-title_ready() {
-  [ "$(grep -c 'No save data found: ' "$work/game.log")" -ge 5 ] && grep -q 'start-up: title at' "$work/game.log"
-}
-until_true title_ready || fail "no title"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+wait_game_window
+wait_log "$work/game.log" "start-up: title at"
+focus_window "$wid"
 # The pointer at the screen's far corner: outside the window, then in the
 # full-screen picture's last pixels (masked).
 xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
@@ -62,7 +47,8 @@ xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
 # pointer; of the rest at most 1% may differ: the edges of things placed on
 # half pixels fall differently at another scale, while a picture drawn for
 # another window size differs nearly everywhere.
-masks="15,88,16,16 30,88,8,12 216,$((game_h - 24)),24,24 --at-most=$((240 * game_h / 100))"
+masks="15,88,16,16 30,88,8,12 216,$((game_h - 24)),24,24"
+at_most=--at-most=$((240 * game_h / 100))
 
 # The window's place and size (xwininfo: xdotool's place is off by the
 # frame under a window manager that reparents).
@@ -75,41 +61,40 @@ geometry() {
   HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
 }
 is_at() { geometry && [ "$X $Y $WIDTH $HEIGHT" = "$1" ]; }
+# The game's picture, once it holds still.
 picture() {
   geometry
-  /usr/bin/python3 "$here/game_picture.py" grab "$work/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$game_h"
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$here/game_picture.py" grab "$work/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$game_h" $masks
 }
 same_picture() {
-  picture "$2"
+  picture "$2" || return 1
   # shellcheck disable=SC2086
-  /usr/bin/python3 "$here/game_picture.py" compare "$work/$1.png" "$work/$2.png" $masks
+  /usr/bin/python3 "$here/game_picture.py" compare "$work/$1.png" "$work/$2.png" $masks "$at_most"
 }
 
 geometry
 windowed="$X $Y $WIDTH $HEIGHT"
 [ "$WIDTH $HEIGHT" = "960 540" ] || fail "the window opened at ${WIDTH}x${HEIGHT}"
-# The title drawn and done animating: two pictures a moment apart agree.
-held_still() { picture windowed && sleep 0.3 && same_picture windowed windowed_again; }
-tries held_still || fail "the title did not hold still: $(same_picture windowed windowed_again)"
+picture windowed || fail "windowed: $(picture windowed)"
 
 xdotool key --clearmodifiers f
 until_true is_at "0 0 $screen_w $screen_h" || fail "full screen: the window is at $X,$Y ${WIDTH}x${HEIGHT}"
-tries same_picture windowed full || fail "full screen: $(same_picture windowed full)"
+until_true same_picture windowed full || fail "full screen: $(same_picture windowed full)"
 grep -q "cannot" "$work/game.log" && fail "the window complained"
 
 xdotool key --clearmodifiers f
 until_true is_at "$windowed" || fail "back from full screen: the window is at $X,$Y ${WIDTH}x${HEIGHT}, not $windowed"
-tries same_picture windowed back || fail "back from full screen: $(same_picture windowed back)"
+until_true same_picture windowed back || fail "back from full screen: $(same_picture windowed back)"
 
 # And once more both ways.
 xdotool key --clearmodifiers f
 until_true is_at "0 0 $screen_w $screen_h" || fail "full screen again: the window is at $X,$Y ${WIDTH}x${HEIGHT}"
-tries same_picture windowed full2 || fail "full screen again: $(same_picture windowed full2)"
+until_true same_picture windowed full2 || fail "full screen again: $(same_picture windowed full2)"
 xdotool key --clearmodifiers f
 until_true is_at "$windowed" || fail "back again: the window is at $X,$Y ${WIDTH}x${HEIGHT}, not $windowed"
 
-kill -TERM "$pid"
-wait "$pid" || fail "the game did not end cleanly"
+end_game
 grep -q "ERROR: LeakSanitizer" "$work/game.log" && fail "leaks reported at exit"
 echo "full screen in a window: passed"
 exit 0

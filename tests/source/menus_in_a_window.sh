@@ -4,9 +4,10 @@
 # chooser (its "right" button clicked twice, then Escape), a new game in
 # slot 1 through the intro into play (the new game saved in the slot);
 # started again, "continue" and slot 1 play the slot's game; started a third
-# time, "quit" ends it with status 0. The title, chooser and slots screens are compared with golden pictures
-# (tests/data/game/golden/, written with QB_UPDATE_GOLDEN=1), with the
-# animated parts masked.
+# time, "quit" ends it with status 0. The title, chooser and slots screens
+# are compared with golden pictures (tests/data/game/golden/, written with
+# QB_UPDATE_GOLDEN=1), with the animated parts masked. Each step waits for
+# what it needs: the title's log line, a picture that holds still, a file.
 set -u
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,32 +28,17 @@ fail() {
   exit 1
 }
 
-# Starts the game; sets pid, wid and the window's place (wx, wy).
+# Starts the game and waits for its title (launch_game); its log is
+# $logs/NAME.log, named in log.
 launch() {
-  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
-    >"$logs/$1.log" 2>&1 &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
-  [ -n "$wid" ] || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  wx=$X
-  wy=$Y
-  # The window takes the keyboard, asked until it has it: the game pauses
-  # while it has no focus, and with the focus left to the pointer, moving
-  # the pointer out of the picture after each click would take it away.
-  for _ in $(seq 40); do
-    xdotool windowfocus --sync "$wid" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
-    sleep 0.25
-  done
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || fail "the game's window does not take the focus"
-  # Out of the picture (the screen's far corner): the pointer is drawn
-  # into the screen.
-  pointer_away
+  log=$logs/$1.log
+  launch_game "$log"
 }
 # A left click at game pixel (x, y), then the pointer out of the picture.
+# The pauses let the game draw a few frames with the pointer on the spot
+# (it reads the pointer's place at each step).
 click() {
-  xdotool mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
+  xdo_sync mousemove --sync $((wx + $1 * scale + scale / 2)) $((wy + $2 * scale + scale / 2))
   sleep 0.2
   xdotool mousedown 1
   sleep 0.1
@@ -65,77 +51,69 @@ key() {
   xdotool key --clearmodifiers "$1"
   sleep 0.4
 }
-# The window matches the golden picture (retried while the screen settles).
+# The window matches the golden picture once it holds still (taken again
+# while the screen is on its way there).
 golden() {
   if [ "${QB_UPDATE_GOLDEN:-}" = 1 ]; then
     /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}"
     return
   fi
-  until_true /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}" && return
-  /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}" || fail "picture $1"
+  /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" "$goldens/$1.png" "${@:2}" >"$logs/golden.txt" ||
+    fail "picture $1: $(cat "$logs/golden.txt")"
 }
-title_ready() { [ "$(grep -c 'No save data found: ' "$logs/$1.log")" -ge 5 ]; }
 options_hold() { grep -q "$1" <<<"$(options)"; }
 options() { cat "$(find "$data" -name 'options_memory.sol' | head -n1)" 2>/dev/null; }
+# The title's walking character animates.
+character=15,88,16,16
 
 launch first
-until_true title_ready first || fail "no title"
-# The title's animation ends within a second.
-sleep 1.5
-# The title's character animates.
-golden title 15,88,16,16
+# A fresh data folder: the title read every slot and found none.
+log_has "$log" 'No save data found: ' 5 || fail "the title did not find the slots empty"
+golden title "$character"
 # Independent of the window's own goldens: the title in the window is the
 # title drawn headless (game/title_switches.png, pinned by its own checks)
 # within GL's rounding, but for the animated character and the sound
 # switch's lamp (sound is off there, on here).
-until_true env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" \
-  "$here/../data/game/title_switches.png" --tolerance=8 15,88,16,16 200,4,10,10 ||
-  fail "the title in the window differs from the title drawn headless"
+env -u QB_UPDATE_GOLDEN /usr/bin/python3 "$here/screen_golden.py" "$wx" "$wy" "$scale" \
+  "$here/../data/game/title_switches.png" --tolerance=8 "$character" 200,4,10,10 >"$logs/golden.txt" ||
+  fail "the title in the window differs from the title drawn headless: $(cat "$logs/golden.txt")"
 click 22 9           # "looks"
-sleep 0.5
-golden chooser 15,88,16,16 100,58,40,26
+golden chooser "$character" 100,58,40,26
 click 151 64         # "right"
 click 151 64         # "right"
 key Escape
-until_true options_hold small_bowler.png || fail "the chooser did not store its look: $(options)"
+wait_for "the chooser to store its look" options_hold small_bowler.png
 click 44 112         # "new game"
-sleep 0.5
-golden slots 15,88,16,16
+golden slots "$character"
 click 120 28         # slot 1 (empty: no question)
-until_true options_hold player_data_1 || fail "the slot was not recorded: $(options)"
-# The intro runs about 6.4 s, then the play state builds the level and
-# saves the new game quietly in slot 1.
+wait_for "slot 1 to be recorded in the options" options_hold player_data_1
+# The intro runs about 6.4 s of game time, then the play state builds the
+# level and saves the new game quietly in slot 1.
 slot_saved() { [ -n "$(find "$data" -name 'player_data_1.sol' | head -n1)" ]; }
-until_true slot_saved || until_true slot_saved || fail "the new game was not saved in slot 1"
-kill -0 "$pid" 2>/dev/null || fail "the game ended in play"
-kill -TERM "$pid"
-wait "$pid" || fail "the first run did not end cleanly"
+wait_for "the new game to be saved in slot 1" slot_saved
+end_game
 
 # Continuing: the play state enters the saved game's region again, which
 # writes the world memory anew.
 rm -f "$(find "$data" -name 'world_memory.sol' | head -n1)"
 launch second
 # Slot 1 now holds a game: the title reads it without complaint.
-sleep 3
-grep -q 'No save data found: ' "$logs/second.log" && fail "slot 1 read as empty"
+log_has "$log" 'No save data found: ' && fail "slot 1 read as empty"
+still title "$character"
 click 120 112        # "continue"
-sleep 0.5
+still slots --differs-from="$logs/title.png" "$character"
 click 120 28         # slot 1
 world_written() { [ -n "$(find "$data" -name 'world_memory.sol' | head -n1)" ]; }
-until_true world_written || until_true world_written || fail "continuing slot 1 did not enter play"
-grep -q 'holds no game to continue' "$logs/second.log" && fail "slot 1's game was not continued"
-kill -TERM "$pid"
-wait "$pid" || fail "the second run did not end cleanly"
+wait_for "continuing slot 1 to enter play (the world memory written)" world_written
+log_has "$log" 'holds no game to continue' && fail "slot 1's game was not continued"
+end_game
 
 launch third
-sleep 3
+still title "$character"
 before=$(options)
 click 196 112        # "quit"
-for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$pid" 2>/dev/null && fail "quit did not end the game"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "quit ended with status $status"
+wait_game_end
+[ "$game_status" -eq 0 ] || fail "quit ended with status $game_status"
 [ "$(options)" = "$before" ] || fail "quit changed the options"
 echo "menus in a window: passed"
 exit 0

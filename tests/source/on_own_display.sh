@@ -14,6 +14,7 @@ if [ "${1:-}" = --window-manager ]; then
   shift
 fi
 [ "${1:-}" = -- ] && shift
+source "$(cd "$(dirname "$0")" && pwd)/window_test_common.sh"
 missing() {
   if [ "${QB_REQUIRE_GL:-}" = 1 ]; then
     echo "FAILED: $1 is not installed (scripts/install-deps.sh installs it)"
@@ -39,18 +40,15 @@ stop() {
   rm -rf "$fd_file" "$home_dir"
 }
 trap stop EXIT
-# Bounds of a minute: a busy machine may take long to start a server.
-for _ in $(seq 600); do [ -s "$fd_file" ] && break; sleep 0.1; done
-[ -s "$fd_file" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
+until_true test -s "$fd_file" || { echo "FAILED: Xvfb did not start within $wait_bound s"; exit 1; }
 export DISPLAY=":$(head -n1 "$fd_file" | tr -d '[:space:]')"
-for _ in $(seq 600); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+until_true test -e "/tmp/.X11-unix/X${DISPLAY#:}" || { echo "FAILED: Xvfb's socket did not appear within $wait_bound s"; exit 1; }
 
 if [ "$manager" = 1 ]; then
   openbox >/dev/null 2>&1 &
   manager_pid=$!
   # Running once it answers for the desktops.
-  for _ in $(seq 600); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
-  xdotool get_desktop >/dev/null 2>&1 || { echo "FAILED: the window manager did not start"; exit 1; }
+  until_true xdotool get_desktop || { echo "FAILED: the window manager did not start within $wait_bound s"; exit 1; }
 fi
 
 "$@"

@@ -25,8 +25,9 @@ import time
 import urllib.parse
 
 NAMES = {32: "space", 27: "Escape", 40: "Down"}
-# How long to wait for a save, and for WANTED after the last key.
-WAIT = 30.0
+# How long to wait for a save, and for WANTED after the last key: a
+# sanitizer build on a busy machine takes a while to load a region.
+WAIT = 180.0
 
 
 def main():

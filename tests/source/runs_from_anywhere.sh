@@ -41,27 +41,12 @@ reaches_title() {
   (cd "$folder" && exec env XDG_DATA_HOME="$work/data" "$program" -v) >"$work/game.log" 2>&1 &
   pid=$!
   local wid=
-  for _ in $(seq 240); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before it showed its window"
-    sleep 0.25
-  done
-  [ -n "$wid" ] || fail "no window"
-  for _ in $(seq 240); do
-    grep -q 'No save data found: ' "$work/game.log" && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before the title"
-    sleep 0.25
-  done
-  grep -q 'No save data found: ' "$work/game.log" || fail "the title was not reached"
+  wait_game_window
+  wait_log "$work/game.log" 'No save data found: '
   # The title runs on for a while.
   sleep 2
   kill -0 "$pid" 2>/dev/null || fail "the game ended at the title"
-  kill -TERM "$pid"
-  wait "$pid"
-  local status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "the game exited with status $status"
+  end_game
   grep -q "render context opengl" "$work/game.log" || fail "the game drew without OpenGL"
   # An asset the title asks for and cannot have is logged by the library
   # or the sound front end.

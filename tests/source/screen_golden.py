@@ -12,13 +12,37 @@ OpenGL rounds colours once, or a screen drawn over another that differs).
 --see-through=RRGGBB skips the golden's pixels of that colour: a popup's
 golden drawn alone shows its empty backdrop where the window shows the
 screens beneath the popup. With QB_UPDATE_GOLDEN=1 the
-picture is written as the new golden instead. On a mismatch the picture
-taken is kept beside the golden as <name>.actual.png.
+picture is written as the new golden instead.
+
+A picture is compared once it holds still (game_picture.hold_still, over
+the pixels compared), and taken again while it differs, for up to
+WAIT_BOUND seconds: the screen may still be on its way (a switch of
+screens, a popup opening) on a slow machine. On a mismatch at the end the
+last picture taken is kept beside the golden as <name>.actual.png.
 """
 import os
 import sys
+import time
 
 from PIL import Image, ImageGrab
+
+from game_picture import STILL_BOUND, hold_still, paint_masks, parse_mask
+
+# How long the window may take to show the golden's screen.
+WAIT_BOUND = 120.0
+WIDTH, HEIGHT = 240, 135
+
+
+def grab_game(wx, wy, scale, masks):
+    screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    window = screen.crop((wx, wy, wx + WIDTH * scale, wy + HEIGHT * scale))
+    game = Image.new("RGB", (WIDTH, HEIGHT))
+    src, dst = window.load(), game.load()
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            dst[x, y] = src[x * scale + scale // 2, y * scale + scale // 2]
+    paint_masks(game, masks)
+    return game
 
 
 def main():
@@ -34,52 +58,56 @@ def main():
             v = int(arg.split("=", 1)[1], 16)
             backdrop = (v >> 16, (v >> 8) & 255, v & 255)
         else:
-            masks.append(tuple(int(v) for v in arg.split(",")))
-    width, height = 240, 135
-    screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
-    window = screen.crop((wx, wy, wx + width * scale, wy + height * scale))
-    game = Image.new("RGB", (width, height))
-    src, dst = window.load(), game.load()
-    for y in range(height):
-        for x in range(width):
-            dst[x, y] = src[x * scale + scale // 2, y * scale + scale // 2]
-    for mx, my, mw, mh in masks:
-        for y in range(max(0, my), min(height, my + mh)):
-            for x in range(max(0, mx), min(width, mx + mw)):
-                dst[x, y] = (255, 0, 255)
+            masks.append(parse_mask(arg))
+
     if os.environ.get("QB_UPDATE_GOLDEN") == "1":
-        game.save(golden)
+        still = hold_still(lambda: grab_game(wx, wy, scale, masks), key=Image.Image.tobytes)
+        if still is None:
+            print("the picture did not hold still within %d s: no golden written" % STILL_BOUND)
+            return 1
+        still.save(golden)
         print("golden written:", golden)
         return 0
+    actual = golden.replace(".png", ".actual.png")
     if not os.path.exists(golden):
         print("no golden picture:", golden)
-        game.save(golden.replace(".png", ".actual.png"))
+        grab_game(wx, wy, scale, masks).save(actual)
         return 1
     expected = Image.open(golden).convert("RGB")
-    if expected.size != (width, height):
-        print("%s is %dx%d, not %dx%d" % (golden, expected.size[0], expected.size[1], width, height))
+    if expected.size != (WIDTH, HEIGHT):
+        print("%s is %dx%d, not %dx%d" % (golden, expected.size[0], expected.size[1], WIDTH, HEIGHT))
         return 1
+    paint_masks(expected, masks)
     exp = expected.load()
-    for mx, my, mw, mh in masks:
-        for y in range(max(0, my), min(height, my + mh)):
-            for x in range(max(0, mx), min(width, mx + mw)):
-                exp[x, y] = (255, 0, 255)
+    # The pixels compared: the golden's see-through backdrop shows whatever
+    # lies beneath in the window, which may move.
+    compared = [(x, y) for y in range(HEIGHT) for x in range(WIDTH) if exp[x, y] != backdrop]
 
-    def differs(a, b):
-        if a == backdrop:
-            return False
-        return any(abs(p - q) > tolerance for p, q in zip(a, b))
+    def grab():
+        game = grab_game(wx, wy, scale, masks)
+        px = game.load()
+        return tuple(px[x, y] for x, y in compared), game
 
-    differing = [(x, y) for y in range(height) for x in range(width) if differs(exp[x, y], dst[x, y])]
-    actual = golden.replace(".png", ".actual.png")
-    if differing:
-        game.save(actual)
-        print("%d pixels differ from %s, first at %s" % (len(differing), golden, differing[0]))
-        return 1
-    # A match after a retry leaves no picture of the earlier mismatch.
-    if os.path.exists(actual):
-        os.remove(actual)
-    return 0
+    deadline = time.monotonic() + WAIT_BOUND
+    report = "the picture never held still"
+    last = None
+    while True:
+        still = hold_still(grab, max(1.0, deadline - time.monotonic()), key=lambda result: result[0])
+        if still is not None:
+            pixels, last = still
+            differing = [xy for xy, got in zip(compared, pixels)
+                         if any(abs(p - q) > tolerance for p, q in zip(exp[xy], got))]
+            if not differing:
+                # A match after a retry leaves no picture of an earlier mismatch.
+                if os.path.exists(actual):
+                    os.remove(actual)
+                return 0
+            report = "%d pixels differ from %s, first at %s" % (len(differing), golden, differing[0])
+        if time.monotonic() >= deadline:
+            break
+    (last if last is not None else grab()[1]).save(actual)
+    print("%s (within %d s)" % (report, WAIT_BOUND))
+    return 1
 
 
 if __name__ == "__main__":

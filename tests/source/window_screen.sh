@@ -1,5 +1,5 @@
-# Sourced by the tests that drive the game in a real window: the X screen
-# they run on, whatever the display's size.
+# Sourced (after window_test_common.sh) by the tests that drive the game in
+# a real window: the X screen they run on, whatever the display's size.
 #
 # The game takes its height in game pixels from the shape of the screen
 # (240 x 135 on a 16:9 screen, 240 x 150 on a 16:10 one), and the pictures
@@ -44,13 +44,15 @@ window_screen_start() {
   window_screen_fd_file=$(mktemp)
   Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp 9>"$window_screen_fd_file" >/dev/null 2>&1 &
   window_screen_xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$window_screen_fd_file" ] && break; sleep 0.1; done
-  if ! [ -s "$window_screen_fd_file" ]; then
-    echo "FAILED: Xvfb did not start"
+  if ! until_true test -s "$window_screen_fd_file"; then
+    echo "FAILED: Xvfb did not start within $wait_bound s"
     return 1
   fi
   export DISPLAY=":$(head -n1 "$window_screen_fd_file" | tr -d '[:space:]')"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+  if ! until_true test -e "/tmp/.X11-unix/X${DISPLAY#:}"; then
+    echo "FAILED: Xvfb's socket did not appear within $wait_bound s"
+    return 1
+  fi
   window_screen_size && window_screen_is_wide
 }
 

@@ -1,5 +1,12 @@
 # Sourced by the tests that run the game in a real window on an X display:
-# the display check and the retry helper they share.
+# the display check, the environment and the waits they share.
+#
+# Every step waits for the condition it needs (a log line, a window, a file,
+# a picture that holds still), never for a fixed time, and every wait has a
+# bound long enough for a sanitizer build on a busy machine, after which
+# the test fails saying what it waited for. The waits that fail the test
+# call the test's own `fail`, which prints its logs; while the game runs
+# (`pid` is set), a wait fails at once when the game has ended.
 
 # The test command promises a display (QB_REQUIRE_GL=1), so there a missing
 # one fails the test; run by hand without one, the test is skipped (77).
@@ -13,13 +20,134 @@ require_display() {
   exit 77
 }
 
-# Waits (up to 20 s: a sanitizer build is slow) until the command succeeds.
+# No session bus to start: without an address, the desktop bus library
+# would fork its launcher when the game's video starts.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/qb-no-bus
+
+# How long one wait may take, in seconds: what takes a second normally can
+# take a minute in a sanitizer build on two busy cores.
+wait_bound=180
+
+# Runs COMMAND (quietly) until it succeeds; false once wait_bound seconds
+# have passed without.
 until_true() {
-  for _ in $(seq 80); do
-    "$@" >/dev/null 2>&1 && return 0
+  local deadline=$((SECONDS + wait_bound))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.25
   done
-  return 1
+}
+
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds; the test fails
+# when wait_bound seconds pass first, or when the game ends meanwhile.
+# COMMAND runs in this shell (a function may set variables), its output
+# discarded.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + wait_bound))
+  until "$@" >/dev/null 2>&1; do
+    if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+      fail "the game ended while the test waited for $what"
+    fi
+    [ "$SECONDS" -ge "$deadline" ] && fail "waited $wait_bound s for $what"
+    sleep 0.25
+  done
+}
+
+# True when FILE holds at least COUNT (default 1) lines matching PATTERN.
+log_has() {
+  [ "$(grep -c -e "$2" "$1" 2>/dev/null)" -ge "${3:-1}" ]
+}
+
+# wait_log FILE PATTERN [COUNT]: waits until the log holds the line(s).
+wait_log() {
+  wait_for "\"$2\" in $(basename "$1")" log_has "$@"
+}
+
+# Sets wid to the game's visible window, if it has one yet.
+find_game_window() {
+  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+  [ -n "$wid" ]
+}
+
+# Waits for the game's ($pid) window; sets wid.
+wait_game_window() {
+  wait_for "the game's window" find_game_window
+}
+
+# True when the window has the keyboard focus, asked for once more if not.
+has_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowfocus "$1" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Gives the window the keyboard, asking until it has it.
+focus_window() {
+  wait_for "window $1 to take the keyboard focus" has_focus "$1"
+}
+
+# launch_game LOG: starts the game ($game, with its data in $data) with -v
+# in a window of 240 x 135 game pixels at $scale, its output in LOG; waits
+# for its window, gives it the keyboard (the game pauses while it has no
+# focus, and with the focus left to the pointer, moving the pointer out of
+# the picture would take it away), puts the pointer off the window (it is
+# drawn into the picture; pointer_away, from window_screen.sh) and waits
+# for the title. Sets pid, wid and the window's corner wx, wy.
+launch_game() {
+  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) >"$1" 2>&1 &
+  pid=$!
+  wait_game_window
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  wx=$X
+  wy=$Y
+  focus_window "$wid"
+  pointer_away
+  wait_log "$1" "start-up: title at"
+}
+
+# Runs an xdotool command that waits for the X server (--sync), bounded.
+xdo_sync() {
+  timeout "$wait_bound" xdotool "$@" || fail "xdotool $* did not complete within $wait_bound s"
+}
+
+# Waits until the game ($pid) has ended, killing it after wait_bound
+# seconds (the test then fails); its exit status goes to game_status and
+# pid is cleared.
+wait_game_end() {
+  local deadline=$((SECONDS + wait_bound))
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      pid=
+      fail "the game did not end within $wait_bound s"
+    fi
+    sleep 0.25
+  done
+  wait "$pid"
+  game_status=$?
+  pid=
+}
+
+# still NAME [--differs-from=FILE] [mask ...]: waits until the game's
+# picture holds still outside the masks ("x,y,w,h" in game pixels, over
+# what animates) and keeps it as $logs/NAME.png; with --differs-from, until
+# it has also changed from that picture (the new screen after a click or a
+# key). The test sets here, logs, and the game's place and scale in its
+# window: wx, wy (the window's corner), scale (a 240 x 135 picture).
+still() {
+  /usr/bin/python3 "$here/game_picture.py" grab "$logs/$1.png" "$wx" "$wy" $((240 * scale)) $((135 * scale)) 135 \
+    "${@:2}" >"$logs/still.txt" || fail "picture $1: $(cat "$logs/still.txt")"
+}
+
+# Asks the game to end (SIGTERM, as closing its window does) and waits for
+# it; the test fails unless it ends with status 0.
+end_game() {
+  kill -TERM "$pid" 2>/dev/null || fail "the game had ended before it was asked to"
+  wait_game_end
+  [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
 }
 
 # Points HOME and the XDG folders at folders inside $1, a folder of the test

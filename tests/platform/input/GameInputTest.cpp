@@ -5,21 +5,19 @@
 #include "platform/input/GameInputDevice.h"
 #include "platform/events/GameInputEvent.h"
 #include "platform/app/Log.h"
+#include "platform/audio/SoundMixer.h"
 #include "tests/TestSupport.h"
 #include "tests/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -257,6 +255,10 @@ TEST(GameControllers, AConfigFileIsReadOnlyWhenItIsARegularFileOfBoundedSize) {
         {"a missing file", dir + "/missing.txt", "", false},
         {"a regular file after a FIFO", layouts, "", true, fifo},
     };
+    // The children run SDL, which allocates: no other thread may hold a lock
+    // at the fork (the sound device's, opened by earlier tests' windows).
+    platform::SoundMixer::shutdown();
+    ASSERT_EQ(testsupport::threadCount(), 1) << "threads of earlier tests still run";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         pid_t pid = ::fork();
@@ -286,12 +288,7 @@ TEST(GameControllers, AConfigFileIsReadOnlyWhenItIsARegularFileOfBoundedSize) {
             ::_exit(!logOk ? 1 : read != c.read ? 2 : 0);
         }
         int status = 0;
-        pid_t done = 0;
-        for (int waited = 0; waited < 600 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (done == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
+        if (!testsupport::waitForChild(pid, status, 60)) {
             ADD_FAILURE() << "the start did not return within a minute";
             continue;
         }

@@ -29,6 +29,8 @@ public:
         _started.get_future().wait();
     }
     void open() { _opener.set_value(); }
+    // What a job of the caller's own does to wait for the gate.
+    void wait() const { _open.wait(); }
     // Opens the gate from another thread after `ms` milliseconds.
     std::thread openLater(int ms) {
         return std::thread([this, ms] {

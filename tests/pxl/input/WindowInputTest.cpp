@@ -31,7 +31,7 @@ protected:
         for (const char* type : {platform::KeyboardEvent::KEY_DOWN, platform::KeyboardEvent::KEY_UP})
             stage->addEventListener(type, _recordKey);
         focusWindow();
-        pump([] { return false; }, 100);
+        pumpFrames(5);
     }
 
     void TearDown() override {
@@ -48,8 +48,7 @@ protected:
             for (const auto& k : keys) n += k.type == type;
             return n >= count;
         });
-        pump([] { return false; }, 60);
-        return seen;
+        return seen && pumpFrames(3);
     }
 
     std::shared_ptr<PxGame> game;

@@ -6,6 +6,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/app/Window.h"
 #include "tests/TestSupport.h"
 
@@ -22,6 +24,14 @@
 #include <thread>
 
 namespace xwindowtest {
+
+// How long a test waits for what it needs: on a loaded machine a sanitizer
+// build can take seconds before an X event reaches the game.
+constexpr int WAIT_MS = 120000;
+// An xdotool command that waits for the X server (--sync), bounded alike.
+inline std::string xdotool(const std::string& args) {
+    return "timeout " + std::to_string(WAIT_MS / 1000) + " xdotool " + args;
+}
 
 // Runs a shell command; its standard output, or nullopt when it failed.
 inline std::optional<std::string> run(const std::string& command) {
@@ -61,7 +71,7 @@ inline SharedWindow& sharedWindow(const std::string& title) {
     attributes.context.hardware = false;
     kept->app->createWindow(attributes);
     kept->app->frame();
-    if (auto id = run("xdotool search --sync --name '^" + attributes.title + "$'"))
+    if (auto id = run(xdotool("search --sync --name '^" + attributes.title + "$'")))
         kept->windowId = id->substr(0, id->find('\n'));
     return *kept;
 }
@@ -86,13 +96,11 @@ protected:
     // Raises the window and gives it the keyboard.
     void focusWindow() { xdo("windowraise " + windowId + " windowfocus --sync " + windowId); }
 
-    void xdo(const std::string& args) { ASSERT_TRUE(run("xdotool " + args).has_value()) << "xdotool " << args; }
+    void xdo(const std::string& args) { ASSERT_TRUE(run(xdotool(args)).has_value()) << "xdotool " << args; }
 
     // Runs the application's loop (events, frames and game steps in real
     // time) until `done` or `ms` milliseconds have passed; returns `done()`.
-    // The default is generous: on a loaded machine a sanitizer build with
-    // software OpenGL can take seconds before an X event reaches the game.
-    bool pump(const std::function<bool()>& done, int ms = 10000) {
+    bool pump(const std::function<bool()>& done, int ms = WAIT_MS) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             app->step();
@@ -100,6 +108,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+
+    // Runs the loop until the game has stepped `frames` more times.
+    bool pumpFrames(int frames) {
+        int seen = 0;
+        platform::EventListener count = [&seen](platform::Event&) { ++seen; };
+        stage->addEventListener(platform::Event::ENTER_FRAME, count);
+        bool stepped = pump([&] { return seen >= frames; });
+        stage->removeEventListener(platform::Event::ENTER_FRAME, count);
+        return stepped;
     }
 
     std::shared_ptr<platform::Application> app;

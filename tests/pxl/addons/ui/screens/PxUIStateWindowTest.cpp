@@ -69,10 +69,10 @@ protected:
     void press(const std::string& xKey, std::int32_t keyCode) {
         xdo("keydown " + xKey);
         EXPECT_TRUE(pump([&] { return PxG::keys->checkStatus(keyCode, 1); })) << xKey << " never arrived";
-        pump([] { return false; }, 60);
+        EXPECT_TRUE(pumpFrames(3));
         xdo("keyup " + xKey);
         EXPECT_TRUE(pump([&] { return !PxG::keys->checkStatus(keyCode, 1); })) << xKey << " never came up";
-        pump([] { return false; }, 60);
+        EXPECT_TRUE(pumpFrames(3));
     }
 
     std::shared_ptr<PxGame> game;
@@ -92,7 +92,7 @@ TEST_F(PxUIStateWindowTest, RealKeysMoveTheCursorAndClickAButton) {
     ASSERT_TRUE(pump([&] { return game->_state == state; }));
     ASSERT_TRUE(state->cursor);
     state->cursor->setDefaultKeys(0x10010100);
-    pump([] { return false; }, 100);
+    pumpFrames(5);
     ASSERT_EQ(selected(*state->cursor), "play");
 
     press("Down", 40);
