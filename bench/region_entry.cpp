@@ -212,6 +212,8 @@ int main() {
     attributes.context.colorDepth = 32;
     attributes.context.depth = true;
     attributes.context.stencil = true;
+    // OpenGL even when a software rasteriser draws it (Xvfb).
+    attributes.context.type = "opengl";
     auto window = g.app->createWindow(attributes);
     if (!window->hasGLContext()) {
         std::fprintf(stderr, "region_entry_bench: no OpenGL context (is DISPLAY set?)\n");

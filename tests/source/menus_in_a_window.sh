@@ -6,9 +6,13 @@
 # started again, "continue" and slot 1 play the slot's game; started a third
 # time, "quit" ends it with status 0. The title, chooser and slots screens are compared with golden pictures
 # (tests/data/game/golden/, written with QB_UPDATE_GOLDEN=1), with the
-# animated parts masked.
+# animated parts masked. Arguments after the program go to it (the test
+# command runs it once as it chooses its renderer and once told to draw
+# through OpenGL).
 set -u
 game=$1
+shift
+game_args=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 goldens=$here/../data/game/golden
 source "$here/window_test_common.sh"
@@ -28,7 +32,7 @@ fail() {
 
 # Starts the game; sets pid, wid and the window's place (wx, wy).
 launch() {
-  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
+  XDG_DATA_HOME="$data" "$game" -v "${game_args[@]}" --window-width=$((240 * scale)) --window-height=$((135 * scale)) \
     >"$logs/$1.log" 2>&1 &
   pid=$!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)

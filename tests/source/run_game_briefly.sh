@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Runs the game (the program given as the first argument) in a real window
 # for a few seconds, then asks it to quit with SIGTERM, which ends its event
-# loop as closing the window does. It must have drawn through OpenGL and
-# exit with status 0; in a sanitizer build, a leak reported at exit fails
-# it (only the OpenGL driver's and the desktop bus library's process-long
-# allocations are suppressed, by the program itself).
+# loop as closing the window does; twice: left to choose its renderer, and
+# told to draw through OpenGL (--window-renderer=opengl). Each run must exit
+# with status 0; both draw as the engine does with OpenGL ("render context
+# opengl"); the first through the driver, or with the software renderer
+# where (as under Xvfb) the driver is a software rasteriser and -v says
+# so; the second through the driver. In a sanitizer build, a leak reported at exit
+# fails it (only the OpenGL driver's and the desktop bus library's
+# process-long allocations are suppressed, by the program itself).
 set -u
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,19 +16,33 @@ source "$here/window_test_common.sh"
 require_display
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-out=$(XDG_DATA_HOME="$data" timeout --preserve-status -s TERM 8 "$game" -v 2>&1)
-status=$?
-echo "$out" | tail -n 25
-if [ "$status" -ne 0 ]; then
-  echo "the game exited with status $status"
-  exit 1
+
+# Runs the game with the given arguments; its output is in $out.
+run() {
+  out=$(XDG_DATA_HOME="$data" timeout --preserve-status -s TERM 8 "$game" -v "$@" 2>&1)
+  local status=$?
+  echo "$out" | tail -n 25
+  if [ "$status" -ne 0 ]; then
+    echo "the game ($*) exited with status $status"
+    exit 1
+  fi
+  if grep -q "ERROR: LeakSanitizer" <<<"$out"; then
+    echo "leaks reported at exit ($*)"
+    exit 1
+  fi
+}
+
+run
+if ! grep -q "render context opengl$" <<<"$out"; then
+  if ! grep -q "render context opengl drawn by the software renderer$" <<<"$out" ||
+    ! grep -q "^window: OpenGL here is drawn by a software rasteriser" <<<"$out"; then
+    echo "the game drew neither through OpenGL's driver nor OpenGL's pictures in software for a software rasteriser"
+    exit 1
+  fi
 fi
-if ! grep -q "render context opengl" <<<"$out"; then
-  echo "the game drew without OpenGL"
-  exit 1
-fi
-if grep -q "ERROR: LeakSanitizer" <<<"$out"; then
-  echo "leaks reported at exit"
+run --window-renderer=opengl
+if ! grep -q "render context opengl$" <<<"$out"; then
+  echo "the game told to draw through OpenGL drew without its driver"
   exit 1
 fi
 exit 0
