@@ -1,35 +1,51 @@
 // Play-frame benchmark: the CPU time of a whole frame in play on the real
-// level, with the game's own art, in the program's 960x540 window, through
-// both window renderers: OpenGL (Mesa's software rasteriser under Xvfb,
-// told to draw on the calling thread, LP_NUM_THREADS=0, so the frame's
-// figure holds the rasterising) and the software renderer (blit mode, the
-// picture copied to the window's surface).
+// level, with the game's own art, in a window of the program's size and
+// of two full-screen sizes (960x540; 1920x1080; 1366x768, which is no
+// whole multiple of the game's 240x135), through both renderers:
+//   - "opengl": the driver's OpenGL (Mesa's software rasteriser under
+//     Xvfb, told to draw on the calling thread, LP_NUM_THREADS=0, so the
+//     frame's figure holds the rasterising; --window-renderer=opengl);
+//   - "software": the software renderer drawing the same pictures, what a
+//     window left to choose gets where OpenGL is a software rasteriser
+//     (the picture copied to the window's surface).
 //
 // A frame is what the program's loop does once a frame: the game's step
 // (update and draw into the cameras) and the window's frame (the stage
-// drawn by the renderer, then shown). A new game starts in the start room
-// (the opening fall ended at once); then a few busy rooms are entered by
-// putting the player in the room's middle until the play state's own
-// region check enters it, and put on the room's checkpoint, from where it
-// crawls on its own. The rooms' items stay on show but are not picked up
-// (a pick-up stops the player and darkens the screen until a key is
-// pressed), so that every frame measured is one of crawling play. In each room, after a warm-up, three runs of FRAMES
-// frames are timed; the best and the median run's mean CPU time per frame
-// are printed, and the share of it spent in the window's frame.
+// drawn by the renderer, then shown). The screens measured:
+//   - crawling in the start room (a new game, the opening fall ended at
+//     once) and in a few busy rooms, entered by putting the player in the
+//     room's middle until the play state's own region check enters it,
+//     and put on the room's checkpoint, from where it crawls on its own.
+//     The rooms' items stay on show but are taken out of the pick-up
+//     check, so that these frames are crawling play;
+//   - "pickup": the start room's "Helpful Info" note picked up, held at
+//     its caption (the world darkened, the note grown, its name below:
+//     the pick-up's tweens are stopped there);
+//   - "tutorial": the popup the note opens, "Helpful Info" over the
+//     shaded world, until a key is pressed;
+//   - "pause": the pause screen over the start room.
+// For each screen, after a warm-up, RUNS runs of FRAMES frames are timed;
+// the best and the median run's mean CPU time per frame are printed, and
+// the share of it spent in the window's frame.
 //
-// Every measurement runs in a child process of its own (the two renderers
-// need windows of different kinds), for both drawing paths of the
-// renderers: the game picture drawn at the game's own resolution and
-// scaled once ("new"), and every layer drawn at the window's resolution
-// ("old", platform::CoarseLayer::enabled false). The table also goes to
-// play_frames.csv. Target: at most 4 ms a frame in every room, both
-// renderers.
+// Every measurement runs in a child process of its own (each renderer,
+// window size and drawing path a window of its own), for three drawing
+// paths of the renderers: "new", as the program draws; "whole", the
+// coarse layer only on grids of whole window pixels (as before it took
+// any scale and blocks of one colour: platform::CoarseLayer::anyScale
+// false); "old", every layer drawn at the window's resolution
+// (platform::CoarseLayer::enabled false). The table also goes to
+// play_frames.csv. Target: at most 4 ms a frame on every screen at
+// 960x540, at most 8 ms at the full-screen sizes.
 //
-// `play_frame_bench --child gl|software new|old` runs one child and prints
-// its raw results; `--child ... --quick` measures the start room only, one
-// run of a few frames (for profiling under callgrind, which counts the
+// `play_frame_bench --child opengl|software new|whole|old WxH` runs one
+// child and prints its raw results; `--quick [screen]` after it measures
+// one screen only (the start room unless named: "pickup", "gallery", ...),
+// one run of a few frames (for profiling under callgrind, which counts the
 // instructions of the frames measured). PLAY_FRAMES_COUNT sets the frames
-// of a run (for profiling a longer one).
+// of a run (for profiling a longer one); PLAY_FRAMES_SIZES
+// ("960x540,1366x768") and PLAY_FRAMES_RENDERERS ("software") narrow the
+// table.
 
 #include "bench/BenchSupport.h"
 
@@ -61,6 +77,7 @@
 #include "source/actors/Player.h"
 #include "source/play/PlayState.h"
 #include "source/states/MenuState.h"
+#include "tests/source/play/PlayScreens.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +99,7 @@ namespace {
 
 #ifdef NDEBUG
 constexpr int WARMUP_FRAMES = 60;
-constexpr int FRAMES = 180;
+constexpr int FRAMES = 120;
 constexpr int RUNS = 3;
 #else
 constexpr int WARMUP_FRAMES = 2;
@@ -92,14 +109,18 @@ constexpr int RUNS = 3;
 constexpr int QUICK_WARMUP_FRAMES = 20;
 constexpr int QUICK_FRAMES = 40;
 constexpr double TARGET_MS = 4.0;
+constexpr double FULL_SCREEN_TARGET_MS = 8.0;
 
 // The rooms measured besides the start room: busy ones, with many objects
 // on screen (enemies, decor, lights, the dungeon's leaves).
 const char* const BUSY_ROOMS[] = {"dungeon", "gallery", "tribunal"};
+const char* const SIZES[] = {"960x540", "1920x1080", "1366x768"};
+const char* const RENDERERS[] = {"opengl", "software"};
+const char* const PATHS[] = {"new", "whole", "old"};
 
-struct RoomResult {
-    std::string room;
-    std::vector<double> runs;      // mean CPU ms per frame of each run
+struct ScreenResult {
+    std::string screen;
+    std::vector<double> runs;       // mean CPU ms per frame of each run
     std::vector<double> drawShare;  // share of the window's frame in each run
 };
 
@@ -110,9 +131,26 @@ double median(std::vector<double> v) {
 
 double best(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
+// "WxH" as two numbers; false when it is not one.
+bool parseSize(const std::string& text, int& width, int& height) {
+    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+}
+
+// The entries of a comma-separated list in the environment, else `all`.
+std::vector<std::string> chosen(const char* variable, const std::vector<std::string>& all) {
+    const char* text = std::getenv(variable);
+    if (!text || !*text) return all;
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (std::find(all.begin(), all.end(), item) != all.end()) out.push_back(item);
+    return out;
+}
+
 class Child {
 public:
-    Child(bool gl, bool quick) : _gl(gl), _quick(quick) {}
+    Child(bool gl, bool quick, std::string quickScreen, int width, int height)
+        : _gl(gl), _quick(quick), _quickScreen(std::move(quickScreen)), _width(width), _height(height) {}
 
     int run() {
         const std::filesystem::path work =
@@ -132,17 +170,20 @@ public:
         _app->meta["file"] = "play-frames";
         platform::WindowAttributes attributes;
         attributes.title = "play_frame_bench";
-        attributes.width = 960;
-        attributes.height = 540;
-        attributes.context.type = _gl ? "" : "software";
-        if (!_gl) setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "dummy", 1);
+        attributes.width = _width;
+        attributes.height = _height;
+        // The software renderer draws OpenGL's pictures for a window left
+        // to choose where the driver is a software rasteriser.
+        attributes.context.type = _gl ? "opengl" : "";
         auto window = _app->createWindow(attributes);
-        if (_gl && !window->hasGLContext()) {
-            std::fprintf(stderr, "play_frame_bench: no OpenGL context\n");
+        if (window->contextType() != "opengl" || window->hasGLContext() != _gl) {
+            std::fprintf(stderr, "play_frame_bench: %s\n",
+                         _gl ? "no OpenGL context"
+                             : "the software renderer was not chosen (is OpenGL here a software rasteriser?)");
             return 1;
         }
-        std::printf("window %dx%d, render context %s\n", window->width(), window->height(),
-                    window->contextType().c_str());
+        std::printf("window %dx%d, render context %s%s\n", window->width(), window->height(),
+                    window->contextType().c_str(), _gl ? "" : " drawn by the software renderer");
         auto stage = window->stage();
         auto root = lang::make<platform::MovieClip>();
         stage->addChild(root);
@@ -158,26 +199,30 @@ public:
             return 1;
         }
         play->endIntro();
-        keepItems(play);
+        PlayScreens screens(play, [this] { frame(); });
+        screens.holdItems();
         frames(10);
+        // The start region may have been built again meanwhile.
+        screens.holdItems();
 
-        std::vector<RoomResult> results;
-        results.push_back(measure(play, "start " + play->level));
-        for (const char* zone : BUSY_ROOMS) {
-            if (_quick) break;
-            auto region = busiest(play, zone);
-            if (!region) {
-                std::fprintf(stderr, "play_frame_bench: no room of %s\n", zone);
-                continue;
+        std::vector<ScreenResult> results;
+        // The pick-up first, while the player is by the note; then it
+        // crawls on.
+        const bool everyScreen = !_quick || !_quickScreen.empty();
+        if (everyScreen) results = popupScreens(screens);
+        play->player->set_allowCollisions(PxObject::ANY);
+        frames(2);
+        results.insert(results.begin(), measure("start " + play->level));
+        if (everyScreen) {
+            for (const char* zone : BUSY_ROOMS) {
+                if (auto region = screens.enterBusiest(zone))
+                    results.push_back(measure(region->name));
+                else
+                    std::fprintf(stderr, "play_frame_bench: %s\n", screens.error().c_str());
             }
-            if (!enter(play, region)) {
-                std::fprintf(stderr, "play_frame_bench: %s was not entered\n", region->name.c_str());
-                continue;
-            }
-            results.push_back(measure(play, region->name));
         }
         for (const auto& r : results) {
-            std::printf("room %s", r.room.c_str());
+            std::printf("screen %s", r.screen.c_str());
             for (std::size_t i = 0; i < r.runs.size(); ++i) std::printf(" %.4f %.4f", r.runs[i], r.drawShare[i]);
             std::printf("\n");
         }
@@ -191,83 +236,33 @@ private:
         for (int i = 0; i < n; ++i) frame();
     }
 
-    // One frame of the loop. A popup the play state opened (an item's
-    // tutorial, as the crawling player picks items up) is closed again:
-    // the frames measured are frames of play.
+    // One frame of the loop. While crawling is measured, a popup the play
+    // state opened is closed again.
     void frame() {
         _now += (_tick++ % 3 == 0) ? 16 : 17;
         _app->frame();
-        if (PxG::game->_state && PxG::game->_state->subState) PxG::game->_state->closeSubState();
+        if (_closePopups && PxG::game->_state && PxG::game->_state->subState) PxG::game->_state->closeSubState();
     }
 
-    // The room of `zone` with the most objects in it (enemies, scenery,
-    // items), found from the level's object counts as the play state built
-    // them: each room is entered once.
-    std::shared_ptr<Boundary> busiest(const std::shared_ptr<PlayState>& play, const std::string& zone) {
-        std::shared_ptr<Boundary> chosen;
-        std::size_t most = 0;
-        for (const auto& member : *play->boundaries->members) {
-            auto region = std::dynamic_pointer_cast<Boundary>(member);
-            if (!region || !region->name.starts_with(zone + "_")) continue;
-            auto count = _objectCounts.find(region->name);
-            if (count == _objectCounts.end()) {
-                if (!enter(play, region)) continue;
-                count = _objectCounts.emplace(region->name, drawnObjects(play)).first;
-            }
-            if (!chosen || count->second > most) {
-                chosen = region;
-                most = count->second;
+    // The pickup caption, the tutorial popup it opens and the pause
+    // screen, in the start room.
+    std::vector<ScreenResult> popupScreens(PlayScreens& screens) {
+        std::vector<ScreenResult> out;
+        _closePopups = false;
+        if (screens.holdPickupCaption()) {
+            out.push_back(measure("pickup"));
+            if (screens.openTutorial()) {
+                out.push_back(measure("tutorial"));
+                screens.closePopup();
             }
         }
-        return chosen;
-    }
-
-    static std::size_t drawnObjects(const std::shared_ptr<PlayState>& play) {
-        std::size_t n = 0;
-        for (const auto& group : {play->enemies, play->environment, play->back, play->front, play->spikes,
-                                  play->blocks, play->checkpoints, play->items})
-            if (group && group->members) n += group->members->size();
-        return n;
-    }
-
-    // Puts the player in the room until the play state enters it, then on
-    // the room's checkpoint nearest to its middle (when it has one).
-    bool enter(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region) {
-        auto& player = *play->player;
-        // Held still meanwhile: the crawler's steps would move it back.
-        player.set_allowCollisions(PxObject::NONE);
-        player.stoptweens();
-        // A death under way (an enemy of the last room) delays the check.
-        for (int i = 0; i < 300 && play->level != region->name; ++i) {
-            player.setPosition(region->x + (region->width - player.width) / 2,
-                               region->y + (region->height - player.height) / 2);
-            frames(1);
+        if (screens.openPause()) {
+            out.push_back(measure("pause"));
+            screens.closePopup();
         }
-        if (play->level != region->name) {
-            std::fprintf(stderr, "play_frame_bench: %s was not entered (the player is in %s)\n", region->name.c_str(),
-                         play->level.c_str());
-            return false;
-        }
-        std::shared_ptr<PxSprite> nearest;
-        double bestDistance = 1e300;
-        for (const auto& member : *play->checkpoints->members) {
-            auto checkpoint = std::dynamic_pointer_cast<PxSprite>(member);
-            if (!checkpoint) continue;
-            const double dx = checkpoint->x - (region->x + region->width / 2);
-            const double dy = checkpoint->y - (region->y + region->height / 2);
-            if (dx * dx + dy * dy < bestDistance) {
-                bestDistance = dx * dx + dy * dy;
-                nearest = checkpoint;
-            }
-        }
-        if (nearest) {
-            player.setPosition(nearest->x, nearest->y);
-            player.setTurn(player.turn, nearest->angle);
-        }
-        player.set_allowCollisions(PxObject::ANY);
-        keepItems(play);
-        frames(2);
-        return true;
+        if (!screens.error().empty()) std::fprintf(stderr, "play_frame_bench: %s\n", screens.error().c_str());
+        _closePopups = true;
+        return out;
     }
 
     // One frame, timed: its CPU seconds. Out of line, so that a profiler
@@ -278,47 +273,43 @@ private:
         return bench::threadCpuSeconds() - start;
     }
 
-    // Takes the items of the room out of the play state's pick-up check
-    // (they are still drawn with the objects in front).
-    static void keepItems(const std::shared_ptr<PlayState>& play) {
-        if (!play->items || !play->items->members) return;
-        const auto held = *play->items->members;
-        for (const auto& item : held)
-            if (item) play->items->remove(item, true);
-    }
-
-    RoomResult measure(const std::shared_ptr<PlayState>& play, const std::string& room) {
-        RoomResult result;
-        result.room = room;
+    ScreenResult measure(const std::string& screen) {
+        ScreenResult result;
+        result.screen = screen;
+        // A quick run measures only the screen it names.
+        if (_quick && !(_quickScreen.empty() ? screen.starts_with("start") : screen.starts_with(_quickScreen)))
+            return result;
         frames(_quick ? QUICK_WARMUP_FRAMES : WARMUP_FRAMES);
         auto window = _app->window;
         const char* profiled = std::getenv("PLAY_FRAMES_COUNT");
         const int count = profiled && std::atoi(profiled) > 0 ? std::atoi(profiled) : _quick ? QUICK_FRAMES : FRAMES;
         for (int run = 0; run < (_quick ? 1 : RUNS); ++run) {
-            double total = 0, drawing = 0;
+            double total = 0;
             for (int i = 0; i < count; ++i) total += measuredFrame();
             // The window's frame alone, on the same picture: its share.
             const double drawStart = bench::threadCpuSeconds();
             for (int i = 0; i < count; ++i) window->renderFrame();
-            drawing = bench::threadCpuSeconds() - drawStart;
+            const double drawing = bench::threadCpuSeconds() - drawStart;
             result.runs.push_back(total * 1000 / count);
             result.drawShare.push_back(total > 0 ? std::min(1.0, drawing / total) : 0);
         }
-        (void)play;
         return result;
     }
 
     bool _gl;
     bool _quick;
+    std::string _quickScreen;
+    int _width, _height;
+    bool _closePopups = true;
     std::shared_ptr<platform::Application> _app;
     std::int32_t _now = 1000;
     std::int64_t _tick = 0;
-    std::map<std::string, std::size_t> _objectCounts;
 };
 
-// Runs `self --child renderer path` and reads its "room" lines.
-std::vector<RoomResult> runChild(const char* self, const std::string& renderer, const std::string& path) {
-    std::vector<RoomResult> results;
+// Runs `self --child renderer path size` and reads its "screen" lines.
+std::vector<ScreenResult> runChild(const char* self, const std::string& renderer, const std::string& path,
+                                   const std::string& size) {
+    std::vector<ScreenResult> results;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return results;
     const pid_t pid = fork();
@@ -326,7 +317,7 @@ std::vector<RoomResult> runChild(const char* self, const std::string& renderer, 
         dup2(pipeFds[1], 1);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execl(self, self, "--child", renderer.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execl(self, self, "--child", renderer.c_str(), path.c_str(), size.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -338,18 +329,15 @@ std::vector<RoomResult> runChild(const char* self, const std::string& renderer, 
     waitpid(pid, &status, 0);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("room ")) {
-            if (line.starts_with("window ")) std::printf("  %s (%s path): %s\n", renderer.c_str(), path.c_str(), line.c_str());
-            continue;
-        }
-        std::istringstream in(line.substr(5));
-        RoomResult r;
-        in >> r.room;
+        if (!line.starts_with("screen ")) continue;
+        std::istringstream in(line.substr(7));
+        ScreenResult r;
+        in >> r.screen;
         std::string word;
-        // A room name may be "start <name>".
-        if (r.room == "start") {
+        // The start room is "start <name>".
+        if (r.screen == "start") {
             in >> word;
-            r.room += " " + word;
+            r.screen += " " + word;
         }
         for (double ms, share; in >> ms >> share;) {
             r.runs.push_back(ms);
@@ -358,16 +346,23 @@ std::vector<RoomResult> runChild(const char* self, const std::string& renderer, 
         results.push_back(r);
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "play_frame_bench: the %s child (%s path) failed\n", renderer.c_str(), path.c_str());
+        std::fprintf(stderr, "play_frame_bench: the %s child (%s path, %s) failed\n", renderer.c_str(), path.c_str(),
+                     size.c_str());
     return results;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
-        const bool gl = std::strcmp(argv[2], "gl") == 0;
+    if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
+        const bool gl = std::strcmp(argv[2], "opengl") == 0;
         platform::CoarseLayer::enabled = std::strcmp(argv[3], "old") != 0;
+        platform::CoarseLayer::anyScale = std::strcmp(argv[3], "new") == 0;
+        int width = 0, height = 0;
+        if (!parseSize(argv[4], width, height)) {
+            std::fprintf(stderr, "play_frame_bench: \"%s\" is no size (WxH)\n", argv[4]);
+            return 1;
+        }
         // Mesa draws on the calling thread, so the thread's CPU time holds
         // the rasterising.
         setenv("LP_NUM_THREADS", "0", 1);
@@ -375,37 +370,48 @@ int main(int argc, char** argv) {
         gameRegisterStaticInit();
         lang::StaticInit::run();
         std::filesystem::current_path(QB_SOURCE_DIR);
-        return Child(gl, argc >= 5 && std::strcmp(argv[4], "--quick") == 0).run();
+        const bool quick = argc >= 6 && std::strcmp(argv[5], "--quick") == 0;
+        return Child(gl, quick, quick && argc >= 7 ? argv[6] : "", width, height).run();
     }
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "play_frame_bench: needs an X display (Xvfb)\n");
         return 1;
     }
     std::ofstream csv("play_frames.csv", std::ios::trunc);
-    csv << "renderer,path,room,best_ms,median_ms,window_frame_share\n";
+    csv << "renderer,size,path,screen,best_ms,median_ms,window_frame_share\n";
     int result = 0;
-    for (const std::string renderer : {"gl", "software"}) {
-        std::map<std::string, std::vector<RoomResult>> byPath;
-        for (const std::string path : {"new", "old"}) byPath[path] = runChild(argv[0], renderer, path);
-        std::printf("%s renderer: CPU ms per frame in play, best / median of %d runs of %d frames (window's frame share)\n",
-                    renderer == "gl" ? "OpenGL" : "software", RUNS, FRAMES);
-        for (const auto& r : byPath["new"]) {
-            const RoomResult* old = nullptr;
-            for (const auto& o : byPath["old"])
-                if (o.room == r.room) old = &o;
-            std::printf("  %-24s %6.2f / %6.2f ms (%3.0f%%)", r.room.c_str(), best(r.runs), median(r.runs),
-                        100 * median(r.drawShare));
-            if (old)
-                std::printf("   old path %6.2f / %6.2f ms (%3.0f%%)", best(old->runs), median(old->runs),
-                            100 * median(old->drawShare));
-            std::printf("%s\n", median(r.runs) <= TARGET_MS ? "" : "   over 4 ms");
-            for (const auto* row : {&r, old}) {
-                if (!row) continue;
-                csv << renderer << "," << (row == &r ? "new" : "old") << "," << row->room << "," << best(row->runs)
-                    << "," << median(row->runs) << "," << median(row->drawShare) << "\n";
+    const auto sizes = chosen("PLAY_FRAMES_SIZES", {std::begin(SIZES), std::end(SIZES)});
+    const auto renderers = chosen("PLAY_FRAMES_RENDERERS", {std::begin(RENDERERS), std::end(RENDERERS)});
+    for (const std::string& size : sizes) {
+        const double target = size == "960x540" ? TARGET_MS : FULL_SCREEN_TARGET_MS;
+        for (const std::string& renderer : renderers) {
+            std::map<std::string, std::vector<ScreenResult>> byPath;
+            for (const std::string path : PATHS) byPath[path] = runChild(argv[0], renderer, path, size);
+            std::printf("%s renderer at %s: CPU ms per frame, best / median of %d runs of %d frames "
+                        "(window's frame share)\n",
+                        renderer == "opengl" ? "OpenGL" : "software", size.c_str(), RUNS, FRAMES);
+            std::printf("  %-22s %-24s %-24s %-24s\n", "", "new", "whole scales only", "no layer");
+            for (const auto& r : byPath["new"]) {
+                std::printf("  %-22s %6.2f / %6.2f (%3.0f%%)", r.screen.c_str(), best(r.runs), median(r.runs),
+                            100 * median(r.drawShare));
+                for (const std::string path : {"whole", "old"}) {
+                    const ScreenResult* other = nullptr;
+                    for (const auto& o : byPath[path])
+                        if (o.screen == r.screen) other = &o;
+                    if (other)
+                        std::printf("   %6.2f / %6.2f (%3.0f%%)", best(other->runs), median(other->runs),
+                                    100 * median(other->drawShare));
+                    else
+                        std::printf("   %-21s", "-");
+                }
+                std::printf("%s\n", median(r.runs) <= target ? "" : "   over target");
             }
+            for (const std::string path : PATHS)
+                for (const auto& row : byPath[path])
+                    csv << renderer << "," << size << "," << path << "," << row.screen << "," << best(row.runs) << ","
+                        << median(row.runs) << "," << median(row.drawShare) << "\n";
+            if (byPath["new"].empty()) result = 1;
         }
-        if (byPath["new"].empty()) result = 1;
     }
     if (!csv) {
         std::fprintf(stderr, "play_frame_bench: cannot write play_frames.csv\n");

@@ -33,12 +33,14 @@ static_assert(!std::is_copy_constructible_v<GLOffscreenContext>);
 
 namespace {
 
-// Pixels whose channels differ by more than `tolerance`; the first few are
-// described in `report`.
-int countDifferences(const BitmapData& a, const BitmapData& b, int tolerance, std::string& report) {
+// Pixels whose channels differ by more than `tolerance`, but for those on
+// `ties` (when given); the first few are described in `report`.
+int countDifferences(const BitmapData& a, const BitmapData& b, int tolerance, std::string& report,
+                     const rendertest::RoundingPixels* ties = nullptr) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
+            if (ties && ties->at(x, y)) continue;
             std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
             for (int shift : {0, 8, 16, 24}) {
                 if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > tolerance) {
@@ -140,6 +142,54 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                 platform::CoarseLayer::enabled = was;
                 std::string report;
                 EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+            }
+            EXPECT_GE(layered, SEEDS / 2);
+        }
+    }
+}
+
+// The same on grids of other than whole pixels (the game scaled to a
+// window that is no whole multiple of it): the cells stretched across and
+// down in strips of whole pixels, every pixel the cell its centre lies in,
+// so the same picture but where a pixel centre lies on a line inside a
+// picture (drawn directly, rounding gives it the texel before or after
+// the line; the layer, the one after).
+TEST_F(GLRendererTest, CoarseLayerOnAGridOfOtherThanWholePixelsGivesTheSamePicture) {
+    struct Size {
+        int width, height;
+        double scaleX, scaleY;
+    };
+    const Size sizes[] = {{182, 103, 91.0 / 16, 256.0 / 45}, {160, 90, 16.0 / 3, 16.0 / 3}, {100, 60, 2.5, 2.5}};
+    const bool was = platform::CoarseLayer::enabled;
+    for (bool es : {false, true}) {
+        for (const auto& size : sizes) {
+            if (!reopen(size.width, size.height, es)) break;
+            int layered = 0;
+            constexpr int SEEDS = 20;
+            for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scaleX) + " x " +
+                             std::to_string(size.scaleY) + (es ? " (OpenGL ES)" : " (OpenGL)"));
+                rendertest::LayerSceneOptions o;
+                o.width = size.width;
+                o.height = size.height;
+                o.scaleX = size.scaleX;
+                o.scaleY = size.scaleY;
+                auto stage = rendertest::layerScene(seed, o);
+                const auto ties = rendertest::roundingPixels(*stage);
+                platform::RenderList list;
+                list.build(*stage);
+                platform::CoarseLayer plan;
+                plan.plan(list, size.width, size.height);
+                if (plan.active()) ++layered;
+                platform::CoarseLayer::enabled = true;
+                _renderer->render(*stage);
+                auto withLayer = _renderer->readPixels();
+                platform::CoarseLayer::enabled = false;
+                _renderer->render(*stage);
+                auto without = _renderer->readPixels();
+                platform::CoarseLayer::enabled = was;
+                std::string report;
+                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report, &ties), 0) << report;
             }
             EXPECT_GE(layered, SEEDS / 2);
         }
