@@ -107,74 +107,43 @@ protected:
 }  // namespace
 
 // Game-like frames drawn with the coarse layer (at the grid's resolution,
-// scaled once) and without it: every pixel the same, on OpenGL and OpenGL
-// ES; the layer is used in most of them.
+// scaled once) and without it, on OpenGL and OpenGL ES; the layer is used
+// in most of them. On grids of whole pixels every pixel is the same. On
+// grids of other than whole pixels (the game scaled to a window that is no
+// whole multiple of it: the cells stretched across and down in strips of
+// whole pixels, every pixel the cell its centre lies in) too, but where a
+// pixel centre lies on a line inside a picture (drawn directly, rounding
+// gives it the texel before or after the line; the layer, the one after).
 TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
-    struct Size {
-        int width, height, scale;
-    };
-    const Size sizes[] = {{160, 96, 4}, {240, 144, 8}};
-    const bool was = platform::CoarseLayer::enabled;
-    for (bool es : {false, true}) {
-        for (const auto& size : sizes) {
-            if (!reopen(size.width, size.height, es)) break;
-            int layered = 0;
-            constexpr int SEEDS = 30;
-            for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
-                SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scale) +
-                             (es ? " (OpenGL ES)" : " (OpenGL)"));
-                rendertest::LayerSceneOptions o;
-                o.width = size.width;
-                o.height = size.height;
-                o.scale = size.scale;
-                auto stage = rendertest::layerScene(seed, o);
-                platform::RenderList list;
-                list.build(*stage);
-                platform::CoarseLayer plan;
-                plan.plan(list, size.width, size.height);
-                if (plan.active()) ++layered;
-                platform::CoarseLayer::enabled = true;
-                _renderer->render(*stage);
-                auto withLayer = _renderer->readPixels();
-                platform::CoarseLayer::enabled = false;
-                _renderer->render(*stage);
-                auto without = _renderer->readPixels();
-                platform::CoarseLayer::enabled = was;
-                std::string report;
-                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
-            }
-            EXPECT_GE(layered, SEEDS / 2);
-        }
-    }
-}
-
-// The same on grids of other than whole pixels (the game scaled to a
-// window that is no whole multiple of it): the cells stretched across and
-// down in strips of whole pixels, every pixel the cell its centre lies in,
-// so the same picture but where a pixel centre lies on a line inside a
-// picture (drawn directly, rounding gives it the texel before or after
-// the line; the layer, the one after).
-TEST_F(GLRendererTest, CoarseLayerOnAGridOfOtherThanWholePixelsGivesTheSamePicture) {
     struct Size {
         int width, height;
         double scaleX, scaleY;
+        bool whole;
+        int seeds;
     };
-    const Size sizes[] = {{182, 103, 91.0 / 16, 256.0 / 45}, {160, 90, 16.0 / 3, 16.0 / 3}, {100, 60, 2.5, 2.5}};
+    const Size sizes[] = {{160, 96, 4, 4, true, 30},
+                          {240, 144, 8, 8, true, 30},
+                          {182, 103, 91.0 / 16, 256.0 / 45, false, 20},
+                          {160, 90, 16.0 / 3, 16.0 / 3, false, 20},
+                          {100, 60, 2.5, 2.5, false, 20}};
     const bool was = platform::CoarseLayer::enabled;
     for (bool es : {false, true}) {
         for (const auto& size : sizes) {
             if (!reopen(size.width, size.height, es)) break;
             int layered = 0;
-            constexpr int SEEDS = 20;
-            for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+            for (int seed = 1; seed <= size.seeds; ++seed) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scaleX) + " x " +
                              std::to_string(size.scaleY) + (es ? " (OpenGL ES)" : " (OpenGL)"));
                 rendertest::LayerSceneOptions o;
                 o.width = size.width;
                 o.height = size.height;
-                o.scaleX = size.scaleX;
-                o.scaleY = size.scaleY;
-                auto stage = rendertest::layerScene(seed, o);
+                if (size.whole) {
+                    o.scale = static_cast<int>(size.scaleX);
+                } else {
+                    o.scaleX = size.scaleX;
+                    o.scaleY = size.scaleY;
+                }
+                auto stage = rendertest::layerScene(static_cast<std::uint32_t>(seed), o);
                 const auto ties = rendertest::roundingPixels(*stage);
                 platform::RenderList list;
                 list.build(*stage);
@@ -189,9 +158,9 @@ TEST_F(GLRendererTest, CoarseLayerOnAGridOfOtherThanWholePixelsGivesTheSamePictu
                 auto without = _renderer->readPixels();
                 platform::CoarseLayer::enabled = was;
                 std::string report;
-                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report, &ties), 0) << report;
+                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report, size.whole ? nullptr : &ties), 0) << report;
             }
-            EXPECT_GE(layered, SEEDS / 2);
+            EXPECT_GE(layered, size.seeds / 2);
         }
     }
 }
