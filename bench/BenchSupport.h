@@ -34,6 +34,8 @@ inline std::shared_ptr<platform::Window> openGLWindow(const char* title, int wid
     attributes.title = title;
     attributes.width = width;
     attributes.height = height;
+    // OpenGL even when a software rasteriser draws it (Xvfb).
+    attributes.context.type = "opengl";
     for (const char* driver : {"x11", "offscreen"}) {
         if (std::string(driver) == "x11" && !std::getenv("DISPLAY")) continue;
         setenv("SDL_VIDEODRIVER", driver, 1);

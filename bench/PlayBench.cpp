@@ -81,7 +81,9 @@ std::shared_ptr<PlayState> PlayBench::startNewGame(const char* title) {
     attributes.context.colorDepth = 32;
     attributes.context.depth = true;
     attributes.context.stencil = true;
-    attributes.context.type = _gl ? "" : "software";
+    // OpenGL through the driver even where it is a software rasteriser (a
+    // window left to choose would draw its pictures in software there).
+    attributes.context.type = _gl ? "opengl" : "software";
     auto window = _app->createWindow(attributes);
     if (_gl && !window->hasGLContext()) {
         std::fprintf(stderr, "%s: no OpenGL context (is DISPLAY set?)\n", title);

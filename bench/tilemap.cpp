@@ -252,6 +252,8 @@ std::shared_ptr<platform::Window> openWindow() {
     attributes.title = "tilemap bench";
     attributes.width = GAME_WIDTH * SCALE;
     attributes.height = GAME_HEIGHT * SCALE;
+    // OpenGL even when a software rasteriser draws it (Xvfb).
+    attributes.context.type = "opengl";
     for (const char* driver : {"x11", "offscreen"}) {
         if (std::string(driver) == "x11" && !std::getenv("DISPLAY")) continue;
         setenv("SDL_VIDEODRIVER", driver, 1);

@@ -4,6 +4,7 @@
 #include "lang/Exception.h"
 #include "platform/input/GameControllers.h"
 #include "platform/app/Log.h"
+#include "platform/app/RendererChoice.h"
 #include "platform/app/StartupTimeline.h"
 #include "platform/input/Mouse.h"
 #include "platform/display/Stage.h"
@@ -109,15 +110,36 @@ void Window::init(const WindowAttributes& attributes, const std::function<void()
 
     const std::string& wanted = a.context.type;
     bool tryGL = a.context.hardware && wanted != "software";
+    // OpenGL given up for the software renderer (see RendererChoice).
+    bool rasterisedInSoftware = false;
     bool es = wanted == "opengles";
     if (tryGL) {
         setGLAttributes(a.context, es);
-        _native->window = SDL_CreateWindow(a.title.c_str(), x, y, width, height, flags | SDL_WINDOW_OPENGL);
+        // Made hidden and shown once it keeps its context (as SDL shows a
+        // window at the end of making it), so that a window given up for
+        // a software one never appears.
+        const Uint32 glFlags = (flags & ~static_cast<Uint32>(SDL_WINDOW_SHOWN)) | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+        _native->window = SDL_CreateWindow(a.title.c_str(), x, y, width, height, glFlags);
         if (_native->window) {
             StartupTimeline::mark("window");
             _native->gl = SDL_GL_CreateContext(_native->window);
             if (!_native->gl) {
                 Log::verbose(std::string("window: no OpenGL context (") + SDL_GetError() + "); drawing in software");
+            } else if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+                       !RendererChoice::keepsOpenGL(wanted, name ? name : "")) {
+                Log::verbose(std::string("window: OpenGL here is drawn by a software rasteriser (") + name +
+                             "); the software renderer draws its pictures instead, for less CPU time "
+                             "(--window-renderer=opengl keeps the driver)");
+                rasterisedInSoftware = true;
+                // The driver stays loaded, as for a window that keeps it.
+                opengl::GLDriver::keepLoaded();
+                SDL_GL_DeleteContext(_native->gl);
+                _native->gl = nullptr;
+            } else {
+                Log::verbose(std::string("window: OpenGL renderer ") + (name ? name : "(unnamed)"));
+                if (!a.hidden) SDL_ShowWindow(_native->window);
+            }
+            if (!_native->gl) {
                 SDL_DestroyWindow(_native->window);
                 _native->window = nullptr;
             }
@@ -148,10 +170,13 @@ void Window::init(const WindowAttributes& attributes, const std::function<void()
         if (SDL_GL_SetSwapInterval(a.context.vsync ? 1 : 0) != 0 && a.context.vsync)
             Log::verbose(std::string("window: vertical sync not available: ") + SDL_GetError());
     } else {
-        _contextType = "software";
+        // OpenGL's pictures drawn by the software renderer keep the OpenGL
+        // type, so that the engine draws as it would through the driver.
+        _contextType = rasterisedInSoftware ? "opengl" : "software";
     }
     Log::verbose("window: " + std::to_string(this->width()) + "x" + std::to_string(this->height()) + " \"" +
-                 a.title + "\", render context " + _contextType);
+                 a.title + "\", render context " + _contextType +
+                 (rasterisedInSoftware ? " drawn by the software renderer" : ""));
 
     _stage = lang::make<Stage>(this->width(), this->height());
     _stage->color = a.context.background & 0xFFFFFF;

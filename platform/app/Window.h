@@ -14,7 +14,11 @@ class Stage;
 // A desktop window with its render context and its stage. The render
 // context is OpenGL (or OpenGL ES) when the driver can make one with the
 // requested attributes, else "software" (a plain window surface; SDL's
-// dummy driver has no GL). The stage has the window's size and background.
+// dummy driver has no GL). Where the driver's OpenGL is a software
+// rasteriser and the type was left to the platform (RendererChoice), the
+// window has a plain surface but keeps the type "opengl": the software
+// renderer draws the same pictures OpenGL would. The stage has the
+// window's size and background.
 class Window : public lang::Object {
     LANG_CLASS(Window, lang::Object)
 public:
@@ -24,8 +28,9 @@ public:
     const WindowAttributes& attributes() const { return _attributes; }
     const std::shared_ptr<Stage>& stage() const { return _stage; }
 
-    // "opengl", "opengles" or "software".
+    // "opengl", "opengles" or "software": how the engine draws.
     const std::string& contextType() const { return _contextType; }
+    // Whether the driver's OpenGL draws (else the software renderer does).
     bool hasGLContext() const;
 
     std::string title() const;

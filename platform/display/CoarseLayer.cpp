@@ -11,6 +11,7 @@
 namespace platform {
 
 bool CoarseLayer::enabled = true;
+bool CoarseLayer::anyScale = true;
 
 namespace {
 
@@ -27,6 +28,9 @@ constexpr double LAYER_TEXEL_TOLERANCE = 1.0 / 512;
 constexpr double LAYER_DRIFT_TOLERANCE = 1.0 / 64;
 // Occupancy cells, device pixels a side.
 constexpr int LAYER_OCCUPANCY_CELL = 8;
+// An edge this near a pixel centre (device pixels) may cover that pixel
+// or not, by the rasterisers' rounding: the occupancy counts it covered.
+constexpr double LAYER_OCCUPANCY_MARGIN = 1.0 / 16;
 // Texels a side of the blocks whose transparency and colour are kept per
 // bitmap.
 constexpr int LAYER_OPACITY_BLOCK = 8;
@@ -34,6 +38,21 @@ constexpr int LAYER_OPACITY_BLOCK = 8;
 constexpr double LAYER_CUT_AREA = 128.0 * 128.0;
 // Quads, and triangles in pairs, are the primitives.
 constexpr std::size_t LAYER_TRIANGLE_FLOATS = 6;
+// On a grid of other than whole pixels: how far (device pixels) an edge
+// must stay from a pixel centre for the rasterisers to decide it without
+// rounding (GL rounds vertex positions to 1/256 of a pixel, positions reach
+// the renderers as floats); a line nearer a centre than this is decided
+// by rounding, as one exactly on it.
+constexpr double LAYER_FRACTION_MARGIN = 1.0 / 256;
+// A line this near a pixel centre lies on it.
+constexpr double LAYER_TIE = 1e-6;
+// Cell sizes of two such grids closer than this are one (far below what
+// would move a line by the margin across a window of 4096 pixels).
+constexpr double LAYER_STEP_TOLERANCE = LAYER_DRIFT_TOLERANCE / 4096;
+// Lines of two such grids closer than this are one.
+constexpr double LAYER_LINE_TOLERANCE = 1.0 / 256;
+// The largest cell, device pixels.
+constexpr double LAYER_MAX_STEP = 4096;
 
 // The offset of `e` from the grid line below it, in [0, scale).
 double gridFromLine(double e, int offset, int scale) {
@@ -47,6 +66,19 @@ double gridFromLine(double e, int offset, int scale) {
 bool gridNearLine(double e, int offset, int scale) {
     const double d = gridFromLine(e, offset, scale);
     return d < 0.5 - LAYER_EDGE_MARGIN || d > scale - 0.5 + LAYER_EDGE_MARGIN;
+}
+
+// The first device pixel whose centre lies at or after the edge `e`, when
+// the rasterisers cannot decide it otherwise: `e` lies more than `margin`
+// from every pixel centre, or exactly on one (which goes to what starts
+// at `e`, the side after it).
+std::optional<long> pixelAfter(double e, double margin) {
+    const double c = e - 0.5;
+    if (!(std::abs(c) < 1e9)) return std::nullopt;
+    const double n = std::round(c);
+    if (c == n) return static_cast<long>(n);
+    if (std::abs(c - n) < margin) return std::nullopt;
+    return static_cast<long>(std::ceil(c));
 }
 
 bool texelWhole(double v) { return std::abs(v - std::round(v)) < LAYER_TEXEL_TOLERANCE; }
@@ -117,6 +149,10 @@ struct TexelMap {
         const double du = u - tu0, dv = v - tv0;
         x = x0 + (du * vy - dv * uy) / det;
         y = y0 + (dv * ux - du * vx) / det;
+    }
+    void texel(double x, double y, double& u, double& v) const {
+        u = tu0 + (x - x0) * ux + (y - y0) * uy;
+        v = tv0 + (x - x0) * vx + (y - y0) * vy;
     }
     // Narrows the texel range to the texels under the device box (x0, y0,
     // x1, y1), whole texels, one more on every side; false when none is.
@@ -206,9 +242,12 @@ bool CoarseLayer::quadShape(const RenderList::Batch& b, std::size_t q, QuadShape
     const double c = tc * m.a + td * m.c, d = tc * m.b + td * m.d;
     const double w = (*quads.rects)[r * 4 + 2], h = (*quads.rects)[r * 4 + 3];
     out.area = std::abs(a * d - bb * c) * w * h;
-    // Whole device pixels a texel, axis-aligned (turned by quarter turns).
-    auto wholeScale = [](double v) { return std::abs(v) >= 2 - 1e-6 && std::abs(std::abs(v) - std::round(std::abs(v))) < 1e-6; };
-    out.whole = (bb == 0 && c == 0 && wholeScale(a) && wholeScale(d)) || (a == 0 && d == 0 && wholeScale(bb) && wholeScale(c));
+    // Texels of 2 device pixels or more, whole ones unless any scale is
+    // taken, axis-aligned (turned by quarter turns).
+    auto scale = [](double v) {
+        return std::abs(v) >= 2 - 1e-6 && (anyScale || std::abs(std::abs(v) - std::round(std::abs(v))) < 1e-6);
+    };
+    out.aligned = (bb == 0 && c == 0 && scale(a) && scale(d)) || (a == 0 && d == 0 && scale(bb) && scale(c));
     return std::isfinite(out.area);
 }
 
@@ -338,37 +377,98 @@ bool CoarseLayer::gridOf(const Rect& r, Grid& out, int minScale) {
     texelsX = std::round(texelsX), texelsY = std::round(texelsY);
     const double kx = w / texelsX, ky = h / texelsY;
     const double k = std::round(kx);
-    if (!(k >= minScale && k <= 4096) || std::abs(kx - k) * texelsX > LAYER_DRIFT_TOLERANCE ||
-        std::abs(ky - k) * texelsY > LAYER_DRIFT_TOLERANCE)
+    if (k >= minScale && k <= LAYER_MAX_STEP && std::abs(kx - k) * texelsX <= LAYER_DRIFT_TOLERANCE &&
+        std::abs(ky - k) * texelsY <= LAYER_DRIFT_TOLERANCE) {
+        // Square texels of whole pixels; the grid's offset: the first pixel
+        // column the left edge covers.
+        const int scale = static_cast<int>(k);
+        auto offset = [scale](double e) {
+            const double first = std::ceil(e - 0.5);
+            if (!(std::abs(first) < 1e9)) return -1;
+            return static_cast<int>(first - std::floor(first / scale) * scale);
+        };
+        const int ox = offset(r.x0), oy = offset(r.y0);
+        if (ox < 0 || oy < 0) return false;
+        if (!gridNearLine(r.x0, ox, scale) || !gridNearLine(r.x1, ox, scale) || !gridNearLine(r.y0, oy, scale) ||
+            !gridNearLine(r.y1, oy, scale))
+            return false;
+        out.x = {k, static_cast<double>(ox), true};
+        out.y = {k, static_cast<double>(oy), true};
+        return true;
+    }
+    // Texels of another size: the lines through the texel boundaries, each
+    // edge deciding every pixel without rounding.
+    if (!anyScale || !(kx >= minScale - LAYER_TEXEL_TOLERANCE && ky >= minScale - LAYER_TEXEL_TOLERANCE) ||
+        !(kx <= LAYER_MAX_STEP && ky <= LAYER_MAX_STEP))
         return false;
-    const int scale = static_cast<int>(k);
-    // The grid's offset: the first pixel column the left edge covers.
-    auto offset = [scale](double e) {
-        const double first = std::ceil(e - 0.5);
-        if (!(std::abs(first) < 1e9)) return -1;
-        return static_cast<int>(first - std::floor(first / scale) * scale);
-    };
-    const int ox = offset(r.x0), oy = offset(r.y0);
-    if (ox < 0 || oy < 0) return false;
-    if (!gridNearLine(r.x0, ox, scale) || !gridNearLine(r.x1, ox, scale) || !gridNearLine(r.y0, oy, scale) ||
-        !gridNearLine(r.y1, oy, scale))
-        return false;
-    out = Grid{scale, ox, oy};
+    for (double e : {static_cast<double>(r.x0), static_cast<double>(r.x1), static_cast<double>(r.y0),
+                     static_cast<double>(r.y1)})
+        if (!pixelAfter(e, LAYER_FRACTION_MARGIN)) return false;
+    auto lineOf = [](double e, double step) { return e - std::floor(e / step) * step; };
+    out.x = {kx, lineOf(r.x0, kx), false};
+    out.y = {ky, lineOf(r.y0, ky), false};
     return true;
 }
 
-bool CoarseLayer::onGrid(const Rect& r, const Grid& grid, const RenderList::Clip& region) {
-    if (r.textured) {
-        Grid own;
-        return gridOf(r, own) && own == grid;
-    }
-    // A solid rectangle: each edge on a line, or beyond the region's side.
-    return (gridNearLine(r.x0, grid.offsetX, grid.scale) || r.x0 <= region.x0) &&
-           (gridNearLine(r.x1, grid.offsetX, grid.scale) || r.x1 >= region.x1) &&
-           (gridNearLine(r.y0, grid.offsetY, grid.scale) || r.y0 <= region.y0) &&
-           (gridNearLine(r.y1, grid.offsetY, grid.scale) || r.y1 >= region.y1);
+bool CoarseLayer::sameGrid(const Grid& a, const Grid& b) {
+    auto same = [](const Axis& p, const Axis& q) {
+        if (p.whole != q.whole) return false;
+        if (p.whole) return p.step == q.step && p.line == q.line;
+        if (std::abs(p.step - q.step) > LAYER_STEP_TOLERANCE) return false;
+        const double d = std::abs(p.line - q.line);
+        return std::min(d, p.step - d) <= LAYER_LINE_TOLERANCE;
+    };
+    return same(a.x, b.x) && same(a.y, b.y);
 }
 
+long CoarseLayer::cellEdge(const Axis& axis, long k) {
+    const double line = axis.line + static_cast<double>(k) * axis.step;
+    if (axis.whole) return static_cast<long>(std::llround(line));
+    // A pixel centre on the line goes to the cell after it.
+    const double c = line - 0.5, n = std::round(c);
+    return static_cast<long>(std::abs(c - n) < LAYER_TIE ? n : std::ceil(c));
+}
+
+bool CoarseLayer::edgeOnLine(double e, const Axis& axis, double clearance, long& line) const {
+    const double margin = axis.whole ? LAYER_EDGE_MARGIN : LAYER_FRACTION_MARGIN;
+    const double k = std::round((e - axis.line) / axis.step);
+    if (!(std::abs(k) < 1e9)) return false;
+    // Near enough that the texel boundaries that follow it at the texels'
+    // size stay on the same side of every pixel centre as their lines.
+    if (!(std::abs(e - (axis.line + k * axis.step)) < clearance - margin)) return false;
+    const auto first = pixelAfter(e, margin);
+    if (!first || *first != cellEdge(axis, static_cast<long>(k))) return false;
+    line = static_cast<long>(k);
+    return true;
+}
+
+bool CoarseLayer::fitsLayer(const Rect& r, const Grid& own) const {
+    // Along one axis: texels of a whole number of cells, the edges on
+    // lines, and the drift of the texel boundaries across the rectangle
+    // within what keeps each on its line's side of the pixel centres.
+    auto fits = [this](double e0, double e1, const Axis& o, const Axis& g, double clearance) {
+        const double cells = std::round(o.step / g.step);
+        if (!(cells >= 1)) return false;
+        const double drift = std::abs(o.step - cells * g.step) * ((e1 - e0) / o.step);
+        if (drift > LAYER_DRIFT_TOLERANCE) return false;
+        long k0 = 0, k1 = 0;
+        return edgeOnLine(e0, g, clearance - drift, k0) && edgeOnLine(e1, g, clearance, k1);
+    };
+    return fits(r.x0, r.x1, own.x, _grid.x, _clearanceX) && fits(r.y0, r.y1, own.y, _grid.y, _clearanceY);
+}
+
+bool CoarseLayer::onGrid(const Rect& r) const {
+    if (r.textured) {
+        Grid own;
+        return gridOf(r, own, 1) && fitsLayer(r, own);
+    }
+    // A solid rectangle: each edge on a line, or beyond the region's side.
+    long k = 0;
+    return (edgeOnLine(r.x0, _grid.x, _clearanceX, k) || r.x0 <= _region.x0) &&
+           (edgeOnLine(r.x1, _grid.x, _clearanceX, k) || r.x1 >= _region.x1) &&
+           (edgeOnLine(r.y0, _grid.y, _clearanceY, k) || r.y0 <= _region.y0) &&
+           (edgeOnLine(r.y1, _grid.y, _clearanceY, k) || r.y1 >= _region.y1);
+}
 
 const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapData>& bitmap) {
     Opacity& o = _opacity[bitmap.get()];
@@ -378,13 +478,35 @@ const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapD
     const int w = bitmap->width(), h = bitmap->height();
     o.columns = (w + LAYER_OPACITY_BLOCK - 1) / LAYER_OPACITY_BLOCK;
     o.rows = (h + LAYER_OPACITY_BLOCK - 1) / LAYER_OPACITY_BLOCK;
-    o.visible.assign(static_cast<std::size_t>(o.columns) * o.rows, 0);
+    o.kinds.assign(static_cast<std::size_t>(o.columns) * o.rows, 0);
+    // Each block's first pixel, then whether the others are the same; the
+    // colours of blocks of one colour numbered in the order found.
     const std::vector<std::uint32_t>& pixels = bitmap->pixels();
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(o.columns) * o.rows);
+    std::vector<std::uint8_t> mixed(first.size(), 0);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-        std::uint8_t* blocks = &o.visible[static_cast<std::size_t>(y / LAYER_OPACITY_BLOCK) * o.columns];
-        for (int x = 0; x < w; ++x)
-            if (row[x] >> 24) blocks[x / LAYER_OPACITY_BLOCK] = 1;
+        const std::size_t blocks = static_cast<std::size_t>(y / LAYER_OPACITY_BLOCK) * o.columns;
+        for (int x = 0; x < w; ++x) {
+            const std::size_t b = blocks + x / LAYER_OPACITY_BLOCK;
+            // A fully transparent texel counts as one colour whatever its
+            // other channels: every fill draws it as nothing.
+            const std::uint32_t texel = row[x] >> 24 ? row[x] : 0;
+            if (y % LAYER_OPACITY_BLOCK == 0 && x % LAYER_OPACITY_BLOCK == 0)
+                first[b] = texel;
+            else if (texel != first[b])
+                mixed[b] = 1;
+        }
+    }
+    std::vector<std::uint32_t> colours;
+    for (std::size_t b = 0; b < first.size(); ++b) {
+        if (mixed[b]) {
+            o.kinds[b] = 1;
+        } else if (first[b] != 0) {
+            auto it = std::find(colours.begin(), colours.end(), first[b]);
+            if (it == colours.end()) it = colours.insert(colours.end(), first[b]);
+            o.kinds[b] = 2 + static_cast<std::int32_t>(it - colours.begin());
+        }
     }
     return o;
 }
@@ -415,7 +537,23 @@ bool CoarseLayer::drawsNothing(const RenderList::Batch& b, const Rect& r, double
               r1 = (static_cast<int>(bottom) - 1) / LAYER_OPACITY_BLOCK;
     for (int row = r0; row <= r1; ++row)
         for (int column = c0; column <= c1; ++column)
-            if (o.visible[static_cast<std::size_t>(row) * o.columns + column]) return false;
+            if (o.visible(row, column)) return false;
+    return true;
+}
+
+bool CoarseLayer::drawsNothingAtAll(const RenderList::Batch& b, const Rect& r) {
+    if (!r.textured || !b.texture || b.smoothing || !transparentIsNothing(b.blend)) return false;
+    TexelMap m;
+    if (!m.set(r.x0, r.y0, r.x1, r.y1, r.tu, r.tv) || !m.within(*b.texture)) return false;
+    // Nearest sampling takes texels [floor(u0), ceil(u1)) across.
+    const Opacity& o = opacityOf(b.texture);
+    const int c0 = std::max(0, static_cast<int>(std::floor(m.u0 + LAYER_TEXEL_TOLERANCE)) / LAYER_OPACITY_BLOCK);
+    const int r0 = std::max(0, static_cast<int>(std::floor(m.v0 + LAYER_TEXEL_TOLERANCE)) / LAYER_OPACITY_BLOCK);
+    const int c1 = std::min(o.columns - 1, (static_cast<int>(std::ceil(m.u1 - LAYER_TEXEL_TOLERANCE)) - 1) / LAYER_OPACITY_BLOCK);
+    const int r1 = std::min(o.rows - 1, (static_cast<int>(std::ceil(m.v1 - LAYER_TEXEL_TOLERANCE)) - 1) / LAYER_OPACITY_BLOCK);
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            if (o.visible(row, column)) return false;
     return true;
 }
 
@@ -439,41 +577,123 @@ bool CoarseLayer::cut(const RenderList::Batch& b, std::size_t q, std::size_t pri
     }
     const Opacity& o = opacityOf(b.texture);
     const double tw = bitmap.width(), th = bitmap.height();
-    // Its own texels lie on the layer's grid: parts keep the quad's mapping
-    // there.
-    const bool mappedOnGrid = layerAllowed && own == _grid;
-
-    // A part over the texels [ua, ub) x [va, vb) with the quad's mapping.
-    auto mappedPart = [&](double ua, double va, double ub, double vb, bool inLayer) {
-        Part part;
-        part.inLayer = inLayer;
-        part.corners.vertex = whole.vertex;
-        const double us[4] = {ua, ub, ub, ua}, vs[4] = {va, va, vb, vb};
-        for (int k = 0; k < 4; ++k) {
+    // The blocks under the shown texels.
+    const int c0 = std::max(0, static_cast<int>(m.u0) / LAYER_OPACITY_BLOCK);
+    const int c1 = std::min(o.columns - 1, (static_cast<int>(std::ceil(m.u1)) - 1) / LAYER_OPACITY_BLOCK);
+    const int r0 = std::max(0, static_cast<int>(m.v0) / LAYER_OPACITY_BLOCK);
+    const int r1 = std::min(o.rows - 1, (static_cast<int>(std::ceil(m.v1)) - 1) / LAYER_OPACITY_BLOCK);
+    if (c0 > c1 || r0 > r1) {
+        _cuts.push_back({primitive, first, 0});
+        return true;
+    }
+    // Texels of whole pixels put every block boundary as far from the
+    // pixel centres as the edges; others must each be checked, so that
+    // each pixel goes to the part whose texel the whole rectangle gives it.
+    if (!own.x.whole || !own.y.whole) {
+        // (As the renderers will see them: floats.)
+        auto clear = [&](double u, double v) {
             double x, y;
-            m.device(us[k], vs[k], x, y);
-            part.corners.x[k] = static_cast<float>(x);
-            part.corners.y[k] = static_cast<float>(y);
-            part.corners.u[k] = static_cast<float>(us[k] / tw);
-            part.corners.v[k] = static_cast<float>(vs[k] / th);
+            m.device(u, v, x, y);
+            return pixelAfter(static_cast<float>(x), LAYER_FRACTION_MARGIN) &&
+                   pixelAfter(static_cast<float>(y), LAYER_FRACTION_MARGIN);
+        };
+        for (int column = c0 + 1; column <= c1; ++column)
+            if (!clear(column * LAYER_OPACITY_BLOCK, m.v0)) return false;
+        for (int row = r0 + 1; row <= r1; ++row)
+            if (!clear(m.u0, row * LAYER_OPACITY_BLOCK)) return false;
+    }
+    // Its own texels lie on the layer's grid: parts keep the quad's mapping
+    // there. Runs of one colour go there off the grid too.
+    const bool mappedOnGrid = layerAllowed && fitsLayer(r, own);
+    const bool uniformOffGrid = layerAllowed && anyScale && !mappedOnGrid;
+    // Each block's kind, and whether it may go to the layer: on the grid or
+    // of one colour, and nothing drawn before at the device's resolution
+    // shows through it. Worked out before any part of this rectangle is
+    // placed, so that its own parts keep none of the others out.
+    const int blockColumns = c1 - c0 + 1;
+    _blockKinds.assign(static_cast<std::size_t>(blockColumns) * (r1 - r0 + 1), 0);
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column) {
+            const std::int32_t kind = o.kinds[static_cast<std::size_t>(row) * o.columns + column];
+            if (kind == 0) continue;
+            bool layer = mappedOnGrid || (uniformOffGrid && kind >= 2);
+            if (layer) {
+                double bx0, by0, bx1, by1;
+                m.deviceBox(std::max(m.u0, static_cast<double>(column * LAYER_OPACITY_BLOCK)),
+                            std::max(m.v0, static_cast<double>(row * LAYER_OPACITY_BLOCK)),
+                            std::min(m.u1, static_cast<double>((column + 1) * LAYER_OPACITY_BLOCK)),
+                            std::min(m.v1, static_cast<double>((row + 1) * LAYER_OPACITY_BLOCK)), bx0, by0, bx1, by1);
+                layer = !occupied(static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1),
+                                  static_cast<float>(by1), b, r);
+            }
+            _blockKinds[static_cast<std::size_t>(row - r0) * blockColumns + (column - c0)] = kind * 2 + (layer ? 1 : 0);
         }
-        _parts.push_back(part);
+    auto kindOf = [&](int row, int column) {
+        return _blockKinds[static_cast<std::size_t>(row - r0) * blockColumns + (column - c0)];
     };
-    // Runs of blocks that draw something, each with the quad's mapping:
-    // in the layer where its texels lie on the grid and nothing drawn
-    // before at the device's resolution shows through them.
-    auto kindOf = [&](int row, int column) { return o.visible[static_cast<std::size_t>(row) * o.columns + column] ? 1 : 0; };
+
+    // A part over the device box (x0, y0, x1, y1) with the quad's mapping.
+    auto part = [&](double x0, double y0, double x1, double y1, bool inLayer) {
+        Part p;
+        p.inLayer = inLayer;
+        p.corners.vertex = whole.vertex;
+        const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        for (int k = 0; k < 4; ++k) {
+            double u, v;
+            m.texel(xs[k], ys[k], u, v);
+            p.corners.x[k] = static_cast<float>(xs[k]);
+            p.corners.y[k] = static_cast<float>(ys[k]);
+            p.corners.u[k] = static_cast<float>(u / tw);
+            p.corners.v[k] = static_cast<float>(v / th);
+        }
+        _parts.push_back(p);
+        if (inLayer)
+            layerArea += areaInClip(x0, y0, x1, y1, _region);
+        else
+            occupyBox(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+    };
+    // A run of one colour off the grid: the cells it covers whole within
+    // the region in the layer, the bands around them at the device's
+    // resolution (between pixels, so that no pixel is decided by rounding).
+    auto offGrid = [&](double bx0, double by0, double bx1, double by1) {
+        const auto px0 = pixelAfter(static_cast<float>(bx0), LAYER_FRACTION_MARGIN);
+        const auto px1 = pixelAfter(static_cast<float>(bx1), LAYER_FRACTION_MARGIN);
+        const auto py0 = pixelAfter(static_cast<float>(by0), LAYER_FRACTION_MARGIN);
+        const auto py1 = pixelAfter(static_cast<float>(by1), LAYER_FRACTION_MARGIN);
+        long ix0 = 0, ix1 = 0, iy0 = 0, iy1 = 0;
+        auto inner = [](const Axis& a, long p0, long p1, long& e0, long& e1) {
+            // The first line at or after p0 and the last at or before p1.
+            long k0 = static_cast<long>(std::floor((p0 - a.line) / a.step)) - 1;
+            while (cellEdge(a, k0) < p0) ++k0;
+            long k1 = static_cast<long>(std::ceil((p1 - a.line) / a.step)) + 1;
+            while (cellEdge(a, k1) > p1) --k1;
+            if (k1 <= k0) return false;
+            e0 = cellEdge(a, k0), e1 = cellEdge(a, k1);
+            return true;
+        };
+        if (!px0 || !px1 || !py0 || !py1 ||
+            !inner(_grid.x, std::max<long>(*px0, _region.x0), std::min<long>(*px1, _region.x1), ix0, ix1) ||
+            !inner(_grid.y, std::max<long>(*py0, _region.y0), std::min<long>(*py1, _region.y1), iy0, iy1)) {
+            part(bx0, by0, bx1, by1, false);
+            return;
+        }
+        const double x0 = static_cast<double>(ix0), x1 = static_cast<double>(ix1);
+        const double y0 = static_cast<double>(iy0), y1 = static_cast<double>(iy1);
+        part(x0, y0, x1, y1, true);
+        if (*py0 < iy0) part(bx0, by0, bx1, y0, false);
+        if (*py1 > iy1) part(bx0, y1, bx1, by1, false);
+        if (*px0 < ix0) part(bx0, y0, x0, y1, false);
+        if (*px1 > ix1) part(x1, y0, bx1, y1, false);
+    };
     forBlockRuns(o.columns, o.rows, m, LAYER_OPACITY_BLOCK, kindOf, _runsOpen, _runsNext, [&](const Run& run) {
         if (run.kind == 0) return;
+        const bool layer = (run.kind & 1) != 0;
         double bx0, by0, bx1, by1;
         m.deviceBox(run.ua, run.va, run.ub, run.vb, bx0, by0, bx1, by1);
-        const bool inLayer = mappedOnGrid && !occupied(static_cast<float>(bx0), static_cast<float>(by0),
-                                                       static_cast<float>(bx1), static_cast<float>(by1), b, r);
-        mappedPart(run.ua, run.va, run.ub, run.vb, inLayer);
-        if (inLayer)
-            layerArea += areaInClip(bx0, by0, bx1, by1, _region);
+        if (layer && !mappedOnGrid)
+            offGrid(bx0, by0, bx1, by1);
         else
-            occupyBox(static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1), static_cast<float>(by1));
+            part(bx0, by0, bx1, by1, layer);
     });
     _cuts.push_back({primitive, first, _parts.size() - first});
     return true;
@@ -495,14 +715,25 @@ bool CoarseLayer::occupancyCells(float x0, float y0, float x1, float y1, int& c0
         r1 = _occupancyRows - 1;
         return c1 >= 0 && r1 >= 0;
     }
-    // One pixel more on every side than the box's pixel centres need.
+    // The pixels whose centres the box holds, and the one more where an
+    // edge comes so near a centre that rounding may decide it.
+    auto first = [](double e) {
+        const auto p = pixelAfter(e, LAYER_OCCUPANCY_MARGIN);
+        return p ? static_cast<double>(*p) : std::floor(e - 0.5);
+    };
+    auto last = [](double e) {
+        const auto p = pixelAfter(e, LAYER_OCCUPANCY_MARGIN);
+        return p ? static_cast<double>(*p) - 1 : std::ceil(e - 0.5);
+    };
     auto cell = [](double v, int count) {
         return static_cast<int>(std::clamp(std::floor(v / LAYER_OCCUPANCY_CELL), -1.0, static_cast<double>(count)));
     };
-    c0 = std::max(0, cell(std::floor(x0) - 1, _occupancyColumns));
-    r0 = std::max(0, cell(std::floor(y0) - 1, _occupancyRows));
-    c1 = std::min(_occupancyColumns - 1, cell(std::ceil(x1) + 1, _occupancyColumns));
-    r1 = std::min(_occupancyRows - 1, cell(std::ceil(y1) + 1, _occupancyRows));
+    const double px0 = first(x0), py0 = first(y0), px1 = last(x1), py1 = last(y1);
+    if (px1 < px0 || py1 < py0) return false;
+    c0 = std::max(0, cell(px0, _occupancyColumns));
+    r0 = std::max(0, cell(py0, _occupancyRows));
+    c1 = std::min(_occupancyColumns - 1, cell(px1, _occupancyColumns));
+    r1 = std::min(_occupancyRows - 1, cell(py1, _occupancyRows));
     return c0 <= c1 && r0 <= r1;
 }
 
@@ -531,7 +762,7 @@ void CoarseLayer::occupy(float x0, float y0, float x1, float y1, const RenderLis
         if (m.set(r->x0, r->y0, r->x1, r->y1, r->tu, r->tv) && m.within(*b->texture)) {
             const Opacity& o = opacityOf(b->texture);
             auto kindOf = [&](int row, int column) {
-                return o.visible[static_cast<std::size_t>(row) * o.columns + column] ? 1 : 0;
+                return o.visible(row, column) ? 1 : 0;
             };
             forBlockRuns(o.columns, o.rows, m, LAYER_OPACITY_BLOCK, kindOf, _runsOpen, _runsNext, [&](const Run& run) {
                 if (run.kind == 0) return;
@@ -571,7 +802,7 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
     candidates.clear();
     auto vote = [&](const Grid& grid, const std::optional<RenderList::Clip>& clip, double area) {
         for (auto& c : candidates) {
-            if (c.grid == grid && c.clip == clip) {
+            if (sameGrid(c.grid, grid) && c.clip == clip) {
                 c.area += area;
                 return;
             }
@@ -588,7 +819,7 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
         const bool quads = b.isQuads();
         for (std::size_t p = 0; p < n; p += quads ? 1 : 2) {
             QuadShape shape;
-            if (quads && (!quadShape(b, p, shape) || !shape.whole)) continue;
+            if (quads && (!quadShape(b, p, shape) || !shape.aligned)) continue;
             if (!(quads ? quadRect(b, p, r) : triangleRect(b, p, r)) || !gridOf(r, grid)) continue;
             const double area = areaInClip(r.x0, r.y0, r.x1, r.y1, region);
             if (area > 0) vote(grid, b.clip, area);
@@ -606,16 +837,40 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
         if (best->area >= regionArea) {
             _layerPlanned = true;
             _grid = best->grid;
-            _scale = _grid.scale;
             _region = region;
             layerClip = best->clip;
-            auto firstLine = [&](int edge, int offset) {
-                return offset + static_cast<int>(std::floor(static_cast<double>(edge - offset) / _scale)) * _scale;
+            // How near the lines come to pixel centres within the device,
+            // leaving out those decided by rounding (nearer than the
+            // margin); on whole pixels they lie halfway between.
+            auto clearance = [](const Axis& a, int size) {
+                if (a.whole) return 0.5;
+                double nearest = 0.5;
+                const long first = static_cast<long>(std::floor(-a.line / a.step)) - 1;
+                const long last = static_cast<long>(std::ceil((size - a.line) / a.step)) + 1;
+                for (long k = first; k <= last; ++k) {
+                    const double c = a.line + static_cast<double>(k) * a.step - 0.5;
+                    const double d = std::abs(c - std::round(c));
+                    if (d >= LAYER_FRACTION_MARGIN) nearest = std::min(nearest, d);
+                }
+                return nearest;
             };
-            _originX = firstLine(region.x0, _grid.offsetX);
-            _originY = firstLine(region.y0, _grid.offsetY);
-            _columns = (region.x1 - _originX + _scale - 1) / _scale;
-            _rows = (region.y1 - _originY + _scale - 1) / _scale;
+            _clearanceX = clearance(_grid.x, width);
+            _clearanceY = clearance(_grid.y, height);
+            // The cells over the region: from the one holding its first
+            // pixel to the one holding its last.
+            auto cells = [](const Axis& a, int from, int to, long& first, double& origin, std::vector<int>& edges) {
+                first = static_cast<long>(std::floor((from + 0.5 - a.line) / a.step)) + 1;
+                while (cellEdge(a, first) > from) --first;
+                while (cellEdge(a, first + 1) <= from) ++first;
+                origin = a.line + static_cast<double>(first) * a.step;
+                edges.clear();
+                long k = first;
+                edges.push_back(static_cast<int>(cellEdge(a, k)));
+                while (edges.back() < to) edges.push_back(static_cast<int>(cellEdge(a, ++k)));
+                return static_cast<int>(edges.size()) - 1;
+            };
+            _columns = cells(_grid.x, region.x0, region.x1, _firstColumn, _originX, _columnEdges);
+            _rows = cells(_grid.y, region.y0, region.y1, _firstRow, _originY, _rowEdges);
         }
     }
 
@@ -670,8 +925,17 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
                 y0 = std::min({xy[1], xy[3], xy[5]}), y1 = std::max({xy[1], xy[3], xy[5]});
             }
             const Rect* rect = isRect ? &r : nullptr;
+            // A large picture whose texels are all transparent draws
+            // nothing: cut into no part.
+            if (quads && isRect && static_cast<double>(x1 - x0) * (y1 - y0) >= LAYER_CUT_AREA &&
+                drawsNothingAtAll(b, r)) {
+                _flags[p.first + q] = CUT;
+                _cuts.push_back({p.first + q, _parts.size(), 0});
+                ++q;
+                continue;
+            }
             const bool even = isRect && evenlyShaded(b, q, span);
-            if (layerBatch && even && onGrid(r, _grid, _region) && !occupied(x0, y0, x1, y1, b, r)) {
+            if (layerBatch && even && onGrid(r) && !occupied(x0, y0, x1, y1, b, r)) {
                 std::fill_n(&_flags[p.first + q], span, LAYER);
                 anyLayer = true;
                 layerArea += areaInClip(x0, y0, x1, y1, _region);

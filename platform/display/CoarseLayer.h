@@ -20,37 +20,52 @@ class BitmapData;
 // a game drawn in 240x135 pixels and shown four times larger then costs a
 // sixteenth of its fill, plus one copy of the window.
 //
-// The grid has cells of `scale` x `scale` device pixels. A primitive (a
-// quad, or two triangles forming a rectangle) is on the grid when drawing
-// it into the cells and scaling the cells up gives exactly the device
+// The grid's cells are `stepX` x `stepY` device pixels (2 or more each),
+// a whole number (the game four times larger) or not (the game 5.6875
+// times larger across a window 1366 pixels wide). Cell column c covers the
+// device columns whose pixel centres lie from its left line (included) to
+// the next line (excluded), so that a centre exactly on a line goes right,
+// as the rasterisers give it to what starts there; likewise rows. A
+// primitive (a quad, or two triangles forming a rectangle) is on the grid
+// when drawing it into the cells and scaling the cells up gives the device
 // pixels that drawing it directly gives: it is an axis-aligned rectangle
-// (turned by quarter turns and flipped at most) whose texels are `scale`
-// device pixels wide and high, sampled nearest, and whose edges and texel
-// boundaries lie within half a device pixel (less a safety margin against
-// the rasterisers' rounding) of the grid's lines, so that every device
-// pixel of a cell covers the same texel as the cell's centre. A solid
-// rectangle needs only its edges on the grid, or outside the layer's
-// region. Sub-pixel places are kept: the grid may be offset by any whole
-// number of device pixels, so a picture scrolled by a quarter of a game
-// pixel is still drawn in cells, offset by one device pixel; pictures at
-// other places stay at the device's resolution.
+// (turned by quarter turns and flipped at most), sampled nearest, whose
+// texels are one cell or a whole number of cells wide and high, and whose
+// edges give every device pixel to the same side as the grid's lines: on
+// a grid of whole pixels an edge may lie within half a device pixel (less
+// a safety margin against the rasterisers' rounding) of its line, so a
+// picture scrolled by a quarter of a game pixel is still drawn in cells
+// (the grid then offset by one device pixel); on another grid an edge lies
+// on its line, and a line close to a pixel centre (nearer than the
+// rasterisers' rounding) is no line any primitive crosses in the layer.
+// One difference remains on such a grid, by design: a pixel whose centre
+// lies exactly on a line inside a picture (1366 / 240 puts one every 16
+// game pixels) is given a texel by the rounding of the texture coordinate
+// when drawn directly, either neighbour; the layer gives it the one after
+// the line. A solid rectangle needs only its edges on lines, or outside
+// the layer's region.
 //
 // A large textured rectangle that is not drawn whole in the layer (it lies
 // off the grid, or something drawn at the device's resolution before it
 // shows through part of it) is cut along blocks of its texels: blocks whose
 // texels are all transparent are left out (they draw nothing), and the
-// others are drawn in runs, each in the layer when it could be drawn there
-// alone. Each part samples the texels the whole rectangle would, and only
-// the parts within the clip are kept.
+// others are drawn in runs of one kind, in the layer where nothing drawn
+// before at the device's resolution shows through them. A run of blocks
+// of one colour needs no texel of it on the grid: the cells it covers
+// whole go to the layer, and the rest of it (less than a cell along each
+// edge) stays at the device's resolution. Each part samples the texels
+// the whole rectangle would, and only the parts within the clip are kept.
+// A rectangle whose texels are all transparent draws nothing at all.
 //
 // Every renderer draws a planned frame in three steps, which give the same
 // picture as drawing every batch in order:
 //   1. the layer: a target of `columns` x `rows` cells filled with the
 //      background colour, then every primitive and part of the layer,
-//      batch by batch, in order;
+//      batch by batch, in order (a device position x lies at
+//      (x - originX) / stepX in cells);
 //   2. the layer scaled onto `region` of the device, replacing its pixels
-//      (cell (c, r) covers the device pixels from (originX + c * scale,
-//      originY + r * scale), `scale` on each side);
+//      (cell (c, r) covers the device pixels from columnEdges()[c] to
+//      columnEdges()[c + 1] and rowEdges()[r] to rowEdges()[r + 1]);
 //   3. every other primitive and part, in order, at the device's
 //      resolution.
 // Something goes to the layer only when nothing drawn before it at the
@@ -66,6 +81,11 @@ public:
     // layer; benchmarks compare the two, and tests check that both give
     // the same picture.
     static bool enabled;
+    // The layer takes a grid whose cells are no whole number of device
+    // pixels, and runs of one colour off the grid, while this is true (the
+    // default); false takes only what lies on grids of whole pixels, as
+    // before. Benchmarks compare the two, and tests check the pictures.
+    static bool anyScale;
 
     // How much of a batch the layer takes.
     enum class Share : std::uint8_t { NONE, SOME, ALL };
@@ -85,13 +105,22 @@ public:
     void plan(const RenderList& list, int width, int height);
 
     bool active() const { return _active; }
-    // Device pixels per cell side (2 or more).
-    int scale() const { return _scale; }
-    // Device position of cell (0, 0)'s top-left corner.
-    int originX() const { return _originX; }
-    int originY() const { return _originY; }
+    // Device pixels per cell, across and down.
+    double stepX() const { return _grid.x.step; }
+    double stepY() const { return _grid.y.step; }
+    // Whether cells are a whole number of device pixels on lines between
+    // device pixels (each cell then `stepX` x `stepY` pixels).
+    bool whole() const { return _grid.x.whole && _grid.y.whole; }
+    // Device position of the lines left of and above cell (0, 0).
+    double originX() const { return _originX; }
+    double originY() const { return _originY; }
     int columns() const { return _columns; }
     int rows() const { return _rows; }
+    // The first device column (row) of each cell column (row), and after
+    // the last one the column (row) after it: columns() + 1 (rows() + 1)
+    // entries, rising. The first and last cells may reach beyond region().
+    std::span<const int> columnEdges() const { return _columnEdges; }
+    std::span<const int> rowEdges() const { return _rowEdges; }
     // The device pixels that step 2 replaces: the layer batches' clip
     // within the device.
     const RenderList::Clip& region() const { return _region; }
@@ -105,9 +134,11 @@ public:
     bool inLayer(std::size_t batch, std::size_t primitive) const {
         return _active && flag(batch, primitive) == LAYER;
     }
-    // The parts quad `q` of `batch` is drawn in, when it is cut (empty
-    // otherwise: the quad is drawn whole). Without an active layer every
-    // part is drawn at the device's resolution.
+    // Whether quad `q` of `batch` is drawn in parts (parts()) instead of
+    // whole; it may have none, when nothing of it shows.
+    bool isCut(std::size_t batch, std::size_t q) const { return flag(batch, q) == CUT; }
+    // The parts a cut quad is drawn in (empty otherwise). Without an
+    // active layer every part is drawn at the device's resolution.
     std::span<const Part> parts(std::size_t batch, std::size_t q) const;
 
     // Primitives of a batch: its quads, or its triangles.
@@ -136,18 +167,29 @@ private:
         double tu[4], tv[4];
         bool textured;
     };
-    // The grid a rectangle would be drawn on: its scale and offsets.
-    struct Grid {
-        int scale = 0, offsetX = 0, offsetY = 0;
-        bool operator==(const Grid&) const = default;
+    // One axis of a grid: cells of `step` device pixels, a line through
+    // `line` (in [0, step)); `whole` when both are whole numbers, the
+    // lines then between device pixels.
+    struct Axis {
+        double step = 0, line = 0;
+        bool whole = false;
     };
-    // Per bitmap, which blocks of texels hold a texel that is not fully
-    // transparent; kept while the bitmap and its version last.
+    // The grid a rectangle would be drawn on.
+    struct Grid {
+        Axis x, y;
+    };
+    // Per bitmap, the kind of each block of texels: 0 when its texels are
+    // all fully transparent, 1 when they differ, else one colour's number
+    // (2 and up: the same number, the same colour); kept while the bitmap
+    // and its version last.
     struct Opacity {
         std::weak_ptr<BitmapData> source;
         std::uint64_t version = 0;
         int columns = 0, rows = 0;
-        std::vector<std::uint8_t> visible;
+        std::vector<std::int32_t> kinds;
+        bool visible(int row, int column) const {
+            return kinds[static_cast<std::size_t>(row) * columns + column] != 0;
+        }
     };
     // A grid (with the clip it is drawn in) and the area on it.
     struct Candidate {
@@ -169,11 +211,12 @@ private:
 
     static bool batchTakesPart(const RenderList::Batch& batch);
     // A quad's size and shape, read from its matrix alone (no corners):
-    // its area in device pixels, and whether its texels are whole device
-    // pixels of 2 or more on each side, axis-aligned.
+    // its area in device pixels, and whether it is axis-aligned with
+    // texels of 2 device pixels or more on each side (whole pixels unless
+    // any scale is taken).
     struct QuadShape {
         double area = 0;
-        bool whole = false;
+        bool aligned = false;
     };
     static bool quadShape(const RenderList::Batch& batch, std::size_t q, QuadShape& out);
     // The rectangle of quad `q`, or of the triangles t and t + 1; false
@@ -185,17 +228,31 @@ private:
     // offset) are the same at every vertex of the primitive, so that they
     // do not vary across it: GL interpolates them at pixel centres.
     static bool evenlyShaded(const RenderList::Batch& batch, std::size_t primitive, std::size_t span);
-    // The grid a textured rectangle lies on, if any: texels of `minScale`
-    // device pixels or more.
+    // The grid a textured rectangle's texels lie on, if any: texels of
+    // `minScale` device pixels or more, whole pixels or (with anyScale)
+    // not.
     static bool gridOf(const Rect& r, Grid& out, int minScale = 2);
-    // Whether a rectangle is drawn exactly on `grid` within `region`.
-    static bool onGrid(const Rect& r, const Grid& grid, const RenderList::Clip& region);
+    static bool sameGrid(const Grid& a, const Grid& b);
+    // Whether a rectangle whose texels lie on `own` is drawn exactly on
+    // the layer's grid (its texels one or more cells).
+    bool fitsLayer(const Rect& r, const Grid& own) const;
+    // Whether a rectangle is drawn exactly on the layer's grid within its
+    // region.
+    bool onGrid(const Rect& r) const;
+    // Whether a device edge gives every pixel to the same side as the
+    // layer's nearest line along `axis`, that line's number in `line`.
+    bool edgeOnLine(double e, const Axis& axis, double clearance, long& line) const;
+    // The first device pixel at or after line `k` of `axis`.
+    static long cellEdge(const Axis& axis, long k);
 
     const Opacity& opacityOf(const std::shared_ptr<BitmapData>& bitmap);
     // Whether the texels of rectangle `r` under the device box (x0, y0,
     // x1, y1) draw nothing in batch `b` (all transparent, in a blend mode
     // where a transparent source leaves the pixel as it is).
     bool drawsNothing(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1, double y1);
+    // Whether every texel rectangle `r` samples is fully transparent, in a
+    // blend mode where that leaves the pixels as they are.
+    bool drawsNothingAtAll(const RenderList::Batch& b, const Rect& r);
     // Cuts quad `q` of batch `b` (its rectangle `r`, `primitive` its index
     // in _flags) into parts, the layer's where `layerAllowed` (adding their
     // area to `layerArea`); false when it is drawn whole.
@@ -216,10 +273,14 @@ private:
 
     bool _active = false;
     bool _layerPlanned = false;
-    int _scale = 0;
-    int _originX = 0, _originY = 0;
+    double _originX = 0, _originY = 0;
     int _columns = 0, _rows = 0;
+    long _firstColumn = 0, _firstRow = 0;
+    std::vector<int> _columnEdges, _rowEdges;
     Grid _grid;
+    // On a grid of other than whole pixels: how near its lines come to a
+    // pixel centre (leaving out those exactly on one), across and down.
+    double _clearanceX = 0.5, _clearanceY = 0.5;
     RenderList::Clip _region;
     RenderList::Clip _device;
     std::vector<BatchPlan> _batches;
@@ -236,6 +297,7 @@ private:
     // last allocates nothing.
     std::vector<Candidate> _candidates;
     std::vector<Run> _runsOpen, _runsNext;
+    std::vector<std::int32_t> _blockKinds;
 };
 
 }  // namespace platform

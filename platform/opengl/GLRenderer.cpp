@@ -260,6 +260,8 @@ struct GLRenderer::Impl {
     [[nodiscard]] bool drawLayer(std::uint32_t background);
     // Scales the layer's target onto its region of the window.
     void compositeLayer();
+    // The same for cells of other than whole pixels.
+    void compositeStretched(const BuiltIn& p);
     BuiltIn* builtIn(Shade shade, bool repeat, int destination);
     GLProgram* customProgram(const std::string& vertexSource, const std::string& fragmentSource);
     void drawBatch(const RenderList::Batch& batch, std::size_t index);
@@ -303,6 +305,9 @@ struct GLRenderer::Impl {
     // the pass under way and the batch drawn.
     CoarseLayer _layer;
     GLFramebuffer _layerTarget;
+    // The layer stretched across to the region's width, for cells of
+    // other than whole pixels.
+    GLFramebuffer _layerStretch;
     Pass _pass = Pass::ALL;
     std::size_t _batchIndex = 0;
     // Stage pixels to clip coordinates of the target drawn into:
@@ -377,7 +382,10 @@ bool GLRenderer::Impl::setUp() {
         _gl.glGetError();
     }
     _destination = GLTexture(_gl);
-    if (_gl.framebuffers) _layerTarget = GLFramebuffer(_gl);
+    if (_gl.framebuffers) {
+        _layerTarget = GLFramebuffer(_gl);
+        _layerStretch = GLFramebuffer(_gl);
+    }
     return true;
 }
 
@@ -732,30 +740,37 @@ bool GLRenderer::Impl::drawLayer(std::uint32_t background) {
     _gl.glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
                      (background & 0xFF) / 255.0f, 1.0f);
     _gl.glClear(GL_COLOR_BUFFER_BIT);
-    // Stage pixels to cells: (x - originX) / scale, then to clip
+    // Stage pixels to cells: (x - originX) / stepX, then to clip
     // coordinates with the top row of cells at the top, as on the window.
-    const double k = _layer.scale();
-    _projection = {static_cast<float>(2.0 / (k * columns)), static_cast<float>(-2.0 / (k * rows)),
-                   static_cast<float>(-2.0 * _layer.originX() / (k * columns) - 1.0),
-                   static_cast<float>(2.0 * _layer.originY() / (k * rows) + 1.0)};
+    const double kx = _layer.stepX(), ky = _layer.stepY();
+    _projection = {static_cast<float>(2.0 / (kx * columns)), static_cast<float>(-2.0 / (ky * rows)),
+                   static_cast<float>(-2.0 * _layer.originX() / (kx * columns) - 1.0),
+                   static_cast<float>(2.0 * _layer.originY() / (ky * rows) + 1.0)};
     _pass = Pass::LAYER;
     const auto batches = _list.batches();
     for (std::size_t i = 0; i < batches.size(); ++i)
         if (_layer.share(i) != CoarseLayer::Share::NONE) drawBatch(batches[i], i);
     _pass = Pass::ALL;
+    // Cells of other than whole pixels are stretched across first (see
+    // compositeLayer).
+    const RenderList::Clip& region = _layer.region();
+    const bool stretched = _layer.whole() || (_layerStretch.valid() && _layerStretch.bind(region.x1 - region.x0, rows));
     GLFramebuffer::bindWindow(_gl, window);
-    return true;
+    return stretched;
 }
 
 void GLRenderer::Impl::compositeLayer() {
     BuiltIn* p = builtIn(Shade::PLAIN, false, 0);
     if (!p) return;
     const RenderList::Clip& region = _layer.region();
+    if (!_layer.whole()) {
+        compositeStretched(*p);
+        return;
+    }
     setClip(region);
     // The region's corners, with the texture coordinates of the cells
     // under them (texture rows from the bottom, cell rows from the top).
-    const double k = _layer.scale();
-    const double width = k * _layer.columns(), height = k * _layer.rows();
+    const double width = _layer.stepX() * _layer.columns(), height = _layer.stepY() * _layer.rows();
     auto u = [&](double x) { return static_cast<float>((x - _layer.originX()) / width); };
     auto v = [&](double y) { return static_cast<float>(1.0 - (y - _layer.originY()) / height); };
     const float x0 = static_cast<float>(region.x0), x1 = static_cast<float>(region.x1);
@@ -776,6 +791,71 @@ void GLRenderer::Impl::compositeLayer() {
     _gl.glDrawArrays(GL_TRIANGLES, 0, 6);
     ++_drawCalls;
     for (GLint location : {p->position, p->uv})
+        if (location >= 0) _gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
+}
+
+void GLRenderer::Impl::compositeStretched(const BuiltIn& p) {
+    // Each device pixel must show the cell its centre lies in, exactly, as
+    // the rows and columns of the plan give them: the texture coordinates
+    // of one quad over the region would be decided by interpolation where
+    // a centre lies on a line between cells. So the cells go across in
+    // strips of whole device columns, each taking one column of cells at
+    // its centre, into a target of the region's width and the layer's rows;
+    // then down in strips of whole device rows, each taking one row of
+    // that target at its centre.
+    const RenderList::Clip& region = _layer.region();
+    const int columns = _layer.columns(), rows = _layer.rows();
+    const int width = region.x1 - region.x0;
+    const auto columnEdges = _layer.columnEdges(), rowEdges = _layer.rowEdges();
+    auto strip = [this](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                     {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        _vertexData.insert(_vertexData.end(), &corners[0][0], &corners[0][0] + 24);
+    };
+    auto draw = [&](GLTexture& texture, std::size_t quads) {
+        const std::size_t base = stream(_vertexData.data(), _vertexData.size() * sizeof(float));
+        _gl.glActiveTexture(GL_TEXTURE0);
+        texture.bind(false);
+        _gl.glUniform1i(p.bitmap, 0);
+        setPointers(p, Shade::PLAIN, base);
+        _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads * 6));
+        ++_drawCalls;
+        _vertexData.clear();
+    };
+    _gl.glUseProgram(p.program.id());
+    _gl.glDisable(GL_BLEND);
+    // Across, in the target's pixels (rows from the bottom, as the layer's).
+    const GLuint window = GLFramebuffer::bound(_gl);
+    if (!_layerStretch.bind(width, rows)) {
+        GLFramebuffer::bindWindow(_gl, window);
+        return;
+    }
+    _gl.glViewport(0, 0, width, rows);
+    _gl.glDisable(GL_SCISSOR_TEST);
+    _gl.glUniform4f(p.projection, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(rows), -1.0f, -1.0f);
+    _vertexData.clear();
+    for (int c = 0; c < columns; ++c) {
+        const float x0 = static_cast<float>(std::max(0, columnEdges[c] - region.x0));
+        const float x1 = static_cast<float>(std::min(width, columnEdges[c + 1] - region.x0));
+        const float u = static_cast<float>((c + 0.5) / columns);
+        strip(x0, 0, x1, static_cast<float>(rows), u, 0, u, 1);
+    }
+    draw(_layerTarget.texture(), static_cast<std::size_t>(columns));
+    GLFramebuffer::bindWindow(_gl, window);
+    // Down, onto the window (stage pixels, rows from the top; the target's
+    // rows from the bottom).
+    _gl.glViewport(0, 0, _viewWidth, _viewHeight);
+    setClip(region);
+    _gl.glUniform4f(p.projection, 2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight),
+                    -1.0f, 1.0f);
+    for (int r = 0; r < rows; ++r) {
+        const float y0 = static_cast<float>(std::max(region.y0, rowEdges[r]));
+        const float y1 = static_cast<float>(std::min(region.y1, rowEdges[r + 1]));
+        const float v = static_cast<float>((rows - 1 - r + 0.5) / rows);
+        strip(static_cast<float>(region.x0), y0, static_cast<float>(region.x1), y1, 0, v, 1, v);
+    }
+    draw(_layerStretch.texture(), static_cast<std::size_t>(rows));
+    for (GLint location : {p.position, p.uv})
         if (location >= 0) _gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
 }
 
@@ -971,8 +1051,8 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
         RenderList::QuadCorners q;
         for (std::size_t i = 0; i < b.quads.count; ++i) {
             // A cut quad: the parts of this pass.
-            if (const auto cutParts = _layer.parts(_batchIndex, i); !cutParts.empty()) {
-                for (const auto& part : cutParts)
+            if (_layer.isCut(_batchIndex, i)) {
+                for (const auto& part : _layer.parts(_batchIndex, i))
                     if (_pass == Pass::ALL || part.inLayer == (_pass == Pass::LAYER)) emitQuad(part.corners);
                 continue;
             }

@@ -18,7 +18,9 @@ using Color = std::array<float, 4>;
 
 std::uint8_t toByte(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
-    return static_cast<std::uint8_t>(std::floor(v * 255.0f + 0.5f));
+    // Rounded to nearest, halves up: the value is not negative, so
+    // truncation is its floor.
+    return static_cast<std::uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
 }
 
 // Per-quad inputs of the fragment arithmetic.
@@ -184,6 +186,15 @@ void blendInto(std::uint8_t* d, const Color& s, BlendMode mode) {
 
 }  // namespace
 
+void SoftwareRenderer::overByte(const std::uint8_t* source, std::uint8_t* pixel) {
+    // s + d (1 - sa) in bytes, rounded to nearest: d (255 - sa) / 255 is
+    // never halfway between two whole numbers, and far enough from it that
+    // the float arithmetic of blendInto rounds to the same byte for every
+    // premultiplied source.
+    const unsigned keep = 255u - source[3];
+    for (int c = 0; c < 4; ++c) pixel[c] = static_cast<std::uint8_t>(std::min(255u, source[c] + (pixel[c] * keep + 127u) / 255u));
+}
+
 SoftwareRenderer::SoftwareRenderer(SDL_Window* window) : _window(window) {}
 
 SoftwareRenderer::~SoftwareRenderer() = default;
@@ -316,27 +327,24 @@ void SoftwareRenderer::drawLayer(const std::uint8_t (&background)[4]) {
 
 void SoftwareRenderer::compositeLayer() {
     const RenderList::Clip& region = _layer.region();
-    const int k = _layer.scale(), columns = _layer.columns();
+    const int columns = _layer.columns();
+    const auto columnEdges = _layer.columnEdges(), rowEdges = _layer.rowEdges();
     const std::size_t rowBytes = static_cast<std::size_t>(region.x1 - region.x0) * 4;
-    int lastCellRow = -1;
-    const std::uint8_t* lastRow = nullptr;
+    int cellRow = 0;
     for (int y = region.y0; y < region.y1; ++y) {
         std::uint8_t* out = &_frame[(static_cast<std::size_t>(y) * _width + region.x0) * 4];
-        const int cellRow = (y - _layer.originY()) / k;
-        if (cellRow == lastCellRow) {
+        if (y > region.y0 && y < rowEdges[cellRow + 1]) {
             // The same cells as the row above.
-            std::copy(lastRow, lastRow + rowBytes, out);
+            std::copy(out - static_cast<std::size_t>(_width) * 4, out - static_cast<std::size_t>(_width) * 4 + rowBytes, out);
             continue;
         }
+        while (y >= rowEdges[cellRow + 1]) ++cellRow;
         const std::uint8_t* cells = &_cells[static_cast<std::size_t>(cellRow) * columns * 4];
-        for (int x = region.x0; x < region.x1;) {
-            const int cell = (x - _layer.originX()) / k;
-            const int end = std::min(region.x1, _layer.originX() + (cell + 1) * k);
+        for (int cell = 0, x = region.x0; cell < columns && x < region.x1; ++cell) {
+            const int end = std::min(region.x1, columnEdges[cell + 1]);
             const std::uint8_t* pixel = cells + static_cast<std::size_t>(cell) * 4;
             for (; x < end; ++x, out += 4) std::copy(pixel, pixel + 4, out);
         }
-        lastCellRow = cellRow;
-        lastRow = &_frame[(static_cast<std::size_t>(y) * _width + region.x0) * 4];
     }
 }
 
@@ -495,6 +503,91 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
             const double l0 = e0.at(sx, cy) * invArea, l1 = e1.at(sx, cy) * invArea, l2 = e2.at(sx, cy) * invArea;
             const double us = l0 * uv[0][0] + l1 * uv[1][0] + l2 * uv[2][0];
             const double vs = l0 * uv[0][1] + l1 * uv[1][1] + l2 * uv[2][1];
+            if (!b.smoothing && dvdx == 0.0) {
+                // Nearest texels of one row (v does not change along the
+                // span): runs of pixels on one texel, each found from the
+                // texel column the pixels' own coordinates give, so every
+                // pixel takes the texel it would alone; the texel read and
+                // shaded once a run.
+                const int ty = wrapIndex(floorIndex(static_cast<float>(vs) * tex->height), tex->height, b.repeat);
+                const std::uint8_t* texels = &tex->rgba[static_cast<std::size_t>(ty) * tex->width * 4];
+                auto column = [&](int i) { return floorIndex(static_cast<float>(us + dudx * i) * tex->width); };
+                const int n = hi - lo + 1;
+                if (plainTexels && normal && std::abs(dudx) * tex->width >= 0.5) {
+                    // Texels of less than two pixels: pixel by pixel.
+                    std::uint8_t* d = row + lo * 4;
+                    // One texel a pixel (the layer's cells, pictures at
+                    // their size), forwards or backwards: when the first
+                    // and last pixel centres lie well inside their texels
+                    // (a quarter texel or more from each side), every
+                    // pixel's own coordinate falls in the texel that many
+                    // steps on, so the texels are read in a row.
+                    const double step = dudx * tex->width;
+                    const int first = column(0), lastColumn = column(n - 1);
+                    const int direction = step > 0 ? 1 : -1;
+                    auto inside = [&](int i, int c) {
+                        const double f = static_cast<double>(static_cast<float>(us + dudx * i) * tex->width) - c;
+                        return f >= 0.25 && f <= 0.75;
+                    };
+                    if (std::abs(std::abs(step) - 1.0) * n < 0.125 && lastColumn - first == direction * (n - 1) &&
+                        std::min(first, lastColumn) >= 0 && std::max(first, lastColumn) < tex->width && inside(0, first) &&
+                        inside(n - 1, lastColumn)) {
+                        const std::uint8_t* src = texels + static_cast<std::size_t>(first) * 4;
+                        const std::ptrdiff_t next = direction * 4;
+                        for (int i = 0; i < n; ++i, d += 4, src += next) {
+                            if (src[3] == 255)
+                                std::copy(src, src + 4, d);
+                            else if (src[3] != 0)
+                                overByte(src, d);
+                        }
+                        continue;
+                    }
+                    for (int i = 0; i < n; ++i, d += 4) {
+                        const std::uint8_t* src = texels + static_cast<std::size_t>(wrapIndex(column(i), tex->width, b.repeat)) * 4;
+                        if (src[3] == 255)
+                            std::copy(src, src + 4, d);
+                        else if (src[3] != 0)
+                            overByte(src, d);
+                    }
+                    continue;
+                }
+                for (int i = 0; i < n;) {
+                    const int fx = column(i);
+                    int end = n;
+                    if (dudx != 0.0) {
+                        // The pixels to the texel's far side, estimated,
+                        // then settled on the first pixel of another texel.
+                        const double at = (us + dudx * i) * tex->width;
+                        const double guess = ((dudx > 0 ? fx + 1.0 : static_cast<double>(fx)) - at) / (dudx * tex->width);
+                        end = std::isfinite(guess) ? i + static_cast<int>(std::clamp(guess, 1.0, static_cast<double>(n - i))) : n;
+                        while (end > i + 1 && column(end - 1) != fx) --end;
+                        while (end < n && column(end) == fx) ++end;
+                    }
+                    const std::uint8_t* src = texels + static_cast<std::size_t>(wrapIndex(fx, tex->width, b.repeat)) * 4;
+                    std::uint8_t* d = row + (lo + i) * 4;
+                    std::uint8_t* const last = row + (lo + end) * 4;
+                    if (plainTexels && normal) {
+                        // Laid over by its own alpha: exact bytes.
+                        if (src[3] == 255)
+                            for (; d < last; d += 4) std::copy(src, src + 4, d);
+                        else if (src[3] != 0)
+                            for (; d < last; d += 4) overByte(src, d);
+                    } else {
+                        const Color c = shade({src[0] / 255.0f, src[1] / 255.0f, src[2] / 255.0f, src[3] / 255.0f}, in);
+                        if (normal) {
+                            // blendInto's NORMAL arithmetic, the colour's
+                            // part worked out once.
+                            const float keep = 1 - c[3];
+                            for (; d < last; d += 4)
+                                for (int k = 0; k < 4; ++k) d[k] = toByte(c[k] + d[k] / 255.0f * keep);
+                        } else {
+                            for (; d < last; d += 4) blendInto(d, c, b.blend);
+                        }
+                    }
+                    i = end;
+                }
+                continue;
+            }
             for (int x = lo; x <= hi; ++x) {
                 std::uint8_t* d = row + x * 4;
                 const int i = x - lo;
@@ -510,6 +603,8 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
                         continue;
                     }
                     if (src[3] == 0) continue;
+                    overByte(src, d);
+                    continue;
                 }
                 blendInto(d, shade(sample(u, vv), in), b.blend);
             }
@@ -522,10 +617,10 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
         return _pass == Pass::ALL || _layer.inLayer(index, primitive) == (_pass == Pass::LAYER);
     };
     const bool inCells = _pass == Pass::LAYER;
-    const double cellScale = inCells ? 1.0 / _layer.scale() : 1.0;
     const double cellX = inCells ? _layer.originX() : 0.0, cellY = inCells ? _layer.originY() : 0.0;
-    auto mapX = [&](double x) { return inCells ? (x - cellX) * cellScale : x; };
-    auto mapY = [&](double y) { return inCells ? (y - cellY) * cellScale : y; };
+    const double stepX = inCells ? _layer.stepX() : 1.0, stepY = inCells ? _layer.stepY() : 1.0;
+    auto mapX = [&](double x) { return inCells ? (x - cellX) / stepX : x; };
+    auto mapY = [&](double y) { return inCells ? (y - cellY) / stepY : y; };
 
     auto drawQuad = [&](const RenderList::QuadCorners& q) {
         const ShadeInputs in = b.kind == RenderList::FillKind::SHADER ? shaderInputs(b, q.vertex) : objectIn;
@@ -542,8 +637,8 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
         RenderList::QuadCorners q;
         for (std::size_t i = 0; i < b.quads.count; ++i) {
             // A cut quad: the parts of this pass.
-            if (const auto cutParts = _layer.parts(index, i); !cutParts.empty()) {
-                for (const auto& part : cutParts)
+            if (_layer.isCut(index, i)) {
+                for (const auto& part : _layer.parts(index, i))
                     if (_pass == Pass::ALL || part.inLayer == (_pass == Pass::LAYER)) drawQuad(part.corners);
                 continue;
             }

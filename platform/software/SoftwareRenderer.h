@@ -77,6 +77,11 @@ public:
     // Rasterises `list` into a premultiplied RGBA frame of width x height.
     void rasterize(const RenderList& list, std::vector<std::uint8_t>& frame, int width, int height);
 
+    // A premultiplied RGBA texel laid over a premultiplied pixel (NORMAL)
+    // in whole numbers: the bytes the general blend's float arithmetic
+    // gives, for less.
+    static void overByte(const std::uint8_t* source, std::uint8_t* pixel);
+
 private:
     struct Texture {
         std::weak_ptr<BitmapData> source;

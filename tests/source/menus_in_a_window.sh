@@ -8,8 +8,12 @@
 # are compared with golden pictures (tests/data/game/golden/, written with
 # QB_UPDATE_GOLDEN=1), with the animated parts masked. Each step waits for
 # what it needs: the title's log line, a picture that holds still, a file.
+# Arguments after the program go to it (the test command runs it once as it
+# chooses its renderer and once told to draw through OpenGL).
 set -u
 game=$1
+shift
+game_args=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 goldens=$here/../data/game/golden
 source "$here/window_test_common.sh"

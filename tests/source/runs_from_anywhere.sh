@@ -34,11 +34,12 @@ fail() {
 }
 
 # Starts `program` in `folder` with a fresh user data folder and waits for
-# the title; the log is $work/game.log.
+# the title, drawing through OpenGL whatever draws it (the driver is found
+# from any folder); the log is $work/game.log.
 reaches_title() {
   local program=$1 folder=$2
   mkdir -p "$work/data"
-  (cd "$folder" && exec env XDG_DATA_HOME="$work/data" "$program" -v) >"$work/game.log" 2>&1 &
+  (cd "$folder" && exec env XDG_DATA_HOME="$work/data" "$program" -v --window-renderer=opengl) >"$work/game.log" 2>&1 &
   pid=$!
   local wid=
   wait_game_window

@@ -94,9 +94,11 @@ focus_window() {
 # focus, and with the focus left to the pointer, moving the pointer out of
 # the picture would take it away), puts the pointer off the window (it is
 # drawn into the picture; pointer_away, from window_screen.sh) and waits
-# for the title. Sets pid, wid and the window's corner wx, wy.
+# for the title. Sets pid, wid and the window's corner wx, wy. The words of
+# the array game_args, when the test sets it, go to the game too.
 launch_game() {
-  XDG_DATA_HOME="$data" "$game" -v --window-width=$((240 * scale)) --window-height=$((135 * scale)) >"$1" 2>&1 &
+  XDG_DATA_HOME="$data" "$game" -v ${game_args[@]+"${game_args[@]}"} --window-width=$((240 * scale)) \
+    --window-height=$((135 * scale)) >"$1" 2>&1 &
   pid=$!
   wait_game_window
   eval "$(xdotool getwindowgeometry --shell "$wid")"

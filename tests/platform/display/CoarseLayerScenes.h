@@ -1,8 +1,8 @@
 #pragma once
 
 // Game-like frames for the coarse layer's tests, the same for the software
-// and the OpenGL renderer: a camera's canvas scaled `scale` times inside a
-// clipping sprite, drawn with the quad batch program (background tiles,
+// and the OpenGL renderer: a camera's canvas scaled `scale` times (or by
+// `scaleX` and `scaleY`, no whole number) inside a clipping sprite, drawn with the quad batch program (background tiles,
 // decor with transparent and half-transparent texels, objects at
 // sub-pixel places, turned, flipped, scaled, faded, tinted, blended, a
 // large picture with a transparent middle at a place of its own), solid
@@ -11,9 +11,13 @@
 
 #include "tests/platform/display/RenderTestScenes.h"
 
+#include "platform/display/CoarseLayer.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Rectangle.h"
+#include "platform/display/RenderList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -57,15 +61,94 @@ inline std::shared_ptr<platform::BitmapData> vignetteBitmap(int width, int heigh
 struct LayerSceneOptions {
     int width = 160, height = 96;
     int scale = 4;
+    // When set, the canvas's scale across and down instead of `scale`.
+    double scaleX = 0, scaleY = 0;
 };
+
+// The pixels of the frame on `stage` whose texel rounding decides: their
+// centres lie on a boundary between two texels (within 1/256 of a pixel,
+// the rasterisers' rounding) of an axis-aligned picture that covers them.
+// Such a pixel takes either texel as drawn directly, by the rounding of
+// its texture coordinate (the two renderers differ there), and the one
+// after the boundary in the coarse layer. None where every texel is a
+// whole number of pixels on lines between pixels.
+struct RoundingPixels {
+    int width = 0;
+    std::vector<bool> marked;
+    bool at(int x, int y) const { return marked[static_cast<std::size_t>(y) * width + x]; }
+};
+inline RoundingPixels roundingPixels(const platform::Stage& stage) {
+    const int w = stage.stageWidth(), h = stage.stageHeight();
+    RoundingPixels out{w, std::vector<bool>(static_cast<std::size_t>(w) * h)};
+    platform::RenderList list;
+    list.build(stage);
+    // Along one axis of a rectangle from e0 to e1 whose texel coordinate
+    // goes from t0 to t1 (texels): the pixel centres on a boundary.
+    auto boundaries = [](double e0, double e1, double t0, double t1, auto&& mark) {
+        if (t0 == t1 || !(e1 > e0)) return;
+        const double lo = std::min(t0, t1), hi = std::max(t0, t1);
+        for (double t = std::ceil(lo); t <= hi && t - lo < 1e5; ++t) {
+            const double centre = e0 + (t - t0) / (t1 - t0) * (e1 - e0) - 0.5;
+            if (std::abs(centre - std::round(centre)) < 1.0 / 256) mark(static_cast<long>(std::round(centre)));
+        }
+    };
+    auto rectangle = [&](const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4], double tw,
+                         double th) {
+        const float x0 = std::min({x[0], x[1], x[2], x[3]}), x1 = std::max({x[0], x[1], x[2], x[3]});
+        const float y0 = std::min({y[0], y[1], y[2], y[3]}), y1 = std::max({y[0], y[1], y[2], y[3]});
+        const auto px0 = std::max(0L, static_cast<long>(std::ceil(x0 - 0.5))), px1 = std::min<long>(w, static_cast<long>(std::ceil(x1 - 0.5)));
+        const auto py0 = std::max(0L, static_cast<long>(std::ceil(y0 - 0.5))), py1 = std::min<long>(h, static_cast<long>(std::ceil(y1 - 0.5)));
+        // The corner at (x0, y0), the one across and the one down.
+        int a = -1, across = -1, down = -1;
+        for (int k = 0; k < 4; ++k) {
+            if (x[k] == x0 && y[k] == y0) a = k;
+            if (x[k] == x1 && y[k] == y0) across = k;
+            if (x[k] == x0 && y[k] == y1) down = k;
+        }
+        if (a < 0 || across < 0 || down < 0) return;  // not axis-aligned: drawn alike either way
+        auto column = [&](long c) {
+            if (c < 0 || c >= w) return;
+            for (long r = py0; r < py1; ++r) out.marked[static_cast<std::size_t>(r) * w + c] = true;
+        };
+        auto row = [&](long r) {
+            if (r < 0 || r >= h) return;
+            for (long c = px0; c < px1; ++c) out.marked[static_cast<std::size_t>(r) * w + c] = true;
+        };
+        for (const auto& [t, size] : {std::pair{u, tw}, std::pair{v, th}}) {
+            boundaries(x0, x1, t[a] * size, t[across] * size, column);
+            boundaries(y0, y1, t[a] * size, t[down] * size, row);
+        }
+    };
+    for (const auto& b : list.batches()) {
+        if (!b.texture || b.smoothing) continue;
+        const double tw = b.texture->width(), th = b.texture->height();
+        if (b.isQuads()) {
+            platform::RenderList::QuadCorners c;
+            for (std::size_t q = 0; q < b.quads.count; ++q)
+                if (platform::RenderList::quadCorners(b, q, c)) rectangle(c.x, c.y, c.u, c.v, tw, th);
+            continue;
+        }
+        // Triangles in pairs: each pair's six corners, as four.
+        for (std::size_t t = 0; t + 12 <= b.positions.size() && t + 12 <= b.uvs.size(); t += 12) {
+            float x[4], y[4], u[4], v[4];
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t at = t + static_cast<std::size_t>(k < 3 ? k : 5) * 2;
+                x[k] = b.positions[at], y[k] = b.positions[at + 1], u[k] = b.uvs[at], v[k] = b.uvs[at + 1];
+            }
+            rectangle(x, y, u, v, tw, th);
+        }
+    }
+    return out;
+}
 
 // The frame of `seed`.
 inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const LayerSceneOptions& o = {}) {
     std::mt19937 random(seed);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
     auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    const double k = o.scale;
-    const double gameW = o.width / k, gameH = o.height / k;
+    const double kx = o.scaleX > 0 ? o.scaleX : o.scale, ky = o.scaleY > 0 ? o.scaleY : o.scale;
+    const double gameW = o.width / kx, gameH = o.height / ky;
+    const int wholeScale = static_cast<int>(std::min(kx, ky));
 
     auto stage = lang::make<platform::Stage>(o.width, o.height);
     stage->color = static_cast<std::uint32_t>(between(0, 0xFFFFFF));
@@ -80,8 +163,8 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
         view->setScrollRect(platform::Rectangle(0, 0, o.width, o.height));
     }
     auto canvas = lang::make<platform::Sprite>();
-    canvas->setScaleX(k);
-    canvas->setScaleY(k);
+    canvas->setScaleX(kx);
+    canvas->setScaleY(ky);
     view->addChild(canvas);
     stage->addChild(view);
     auto& g = *canvas->graphics();
@@ -96,8 +179,8 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
     auto phase = [&]() {
         const int choice = between(0, 9);
         if (choice < 4) return 0.0;
-        if (choice < 8) return between(1, o.scale - 1) / k;
-        return 0.5 / k;
+        if (choice < 8) return between(1, wholeScale - 1) / kx;
+        return 0.5 / kx;
     };
     const double worldX = phase(), worldY = phase();
 
@@ -169,7 +252,7 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
     // The frame around the view, at a place of its own.
     if (chance(0.7)) {
         auto frame = vignetteBitmap(64, 48);
-        const double x = -between(4, 12) + (chance(0.5) ? worldX : between(1, o.scale - 1) / k);
+        const double x = -between(4, 12) + (chance(0.5) ? worldX : between(1, wholeScale - 1) / kx);
         const double y = -between(4, 12) + worldY;
         auto over = lang::make<platform::Sprite>();
         canvas->addChild(over);

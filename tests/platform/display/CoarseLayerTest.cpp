@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -101,11 +102,13 @@ std::shared_ptr<BitmapData> drawSoftware(const platform::Stage& stage, bool laye
     return r.readPixels();
 }
 
-int differences(const BitmapData& a, const BitmapData& b, std::string& report) {
+// Pixels that differ, but for those on `ties` (when given).
+int differences(const BitmapData& a, const BitmapData& b, std::string& report,
+                const rendertest::RoundingPixels* ties = nullptr) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.getPixel32(x, y) != b.getPixel32(x, y) && ++count <= 4) {
+            if (a.getPixel32(x, y) != b.getPixel32(x, y) && !(ties && ties->at(x, y)) && ++count <= 4) {
                 char text[80];
                 std::snprintf(text, sizeof text, " (%d,%d) %08X against %08X;", x, y, a.getPixel32(x, y), b.getPixel32(x, y));
                 report += text;
@@ -121,7 +124,9 @@ TEST(CoarseLayer, TakesWhatLiesOnTheGrid) {
     addQuads(*s.canvas, ground, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
     auto p = plan(*s.stage);
     ASSERT_TRUE(p->layer.active());
-    EXPECT_EQ(p->layer.scale(), 4);
+    EXPECT_EQ(p->layer.stepX(), 4);
+    EXPECT_EQ(p->layer.stepY(), 4);
+    EXPECT_TRUE(p->layer.whole());
     EXPECT_EQ(p->layer.originX(), 0);
     EXPECT_EQ(p->layer.originY(), 0);
     EXPECT_EQ(p->layer.columns(), 24);
@@ -194,7 +199,9 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionWhatTheGridCannotShow) {
         {"turned a quarter on the grid", quad({0, 1, -1, 0, 13, 3}), CoarseLayer::Share::ALL},
         {"between game pixels", quad({1, 0, 0, 1, 5.3, 3}), CoarseLayer::Share::NONE},
         {"turned", quad({0.8, 0.6, -0.6, 0.8, 5, 3}), CoarseLayer::Share::NONE},
-        {"twice as large", quad({2, 0, 0, 2, 5, 3}), CoarseLayer::Share::NONE},
+        {"twice as large, on the grid", quad({2, 0, 0, 2, 5, 3}), CoarseLayer::Share::ALL},
+        {"twice as large, between lines", quad({2, 0, 0, 2, 5.5, 3}), CoarseLayer::Share::NONE},
+        {"one and a half times as large", quad({1.5, 0, 0, 1.5, 5, 3}), CoarseLayer::Share::NONE},
         {"smoothed",
          [](platform::Sprite& canvas, const std::shared_ptr<BitmapData>& decor) {
              auto b = lang::make<platform::Bitmap>(decor, true);
@@ -412,6 +419,172 @@ TEST(CoarseLayer, CutsALargePictureOffTheGridAroundItsTransparentBlocks) {
     EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
 }
 
+// A large picture whose texels are all transparent (a popup's background
+// pixel of no colour stretched over the window, off any grid) draws
+// nothing: cut into no part, it keeps nothing drawn after it out of the
+// layer.
+TEST(CoarseLayer, APictureOfOnlyTransparentTexelsDrawsNothing) {
+    auto s = scene4(256, 192);
+    std::vector<double> tiles;
+    for (double y = 0; y < 48; y += 16)
+        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
+    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    auto clear = lang::make<BitmapData>(1, 1, true, 0u);
+    addQuads(*s.canvas, clear, {64, 0, 0, 48, 0, 0});
+    auto decor = rendertest::decorBitmap();
+    addQuads(*s.canvas, decor, {1, 0, 0, 1, 5, 3});
+    auto p = plan(*s.stage);
+    ASSERT_TRUE(p->layer.active());
+    const std::size_t batch = batchOf(p->list, clear);
+    EXPECT_TRUE(p->layer.isCut(batch, 0));
+    EXPECT_TRUE(p->layer.parts(batch, 0).empty());
+    EXPECT_EQ(p->layer.share(batchOf(p->list, decor)), CoarseLayer::Share::ALL);
+    std::string report;
+    EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+}
+
+// Over something drawn at the device's resolution (a sprite turned), a
+// large picture on the grid (a darkening overlay) stays at the device's
+// resolution only in the blocks of its texels that thing shows through;
+// the others go to the layer.
+TEST(CoarseLayer, KeepsAtDeviceResolutionOnlyTheBlocksSomethingShowsThrough) {
+    auto s = scene4(256, 192);
+    std::vector<double> tiles;
+    for (double y = 0; y < 48; y += 16)
+        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
+    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    addQuads(*s.canvas, rendertest::decorBitmap(), {0.8, 0.6, -0.6, 0.8, 20, 20});
+    auto shade = lang::make<BitmapData>(64, 48, true, 0xCC000000u);
+    addQuads(*s.canvas, shade, {1, 0, 0, 1, 0, 0});
+    auto p = plan(*s.stage);
+    ASSERT_TRUE(p->layer.active());
+    const std::size_t batch = batchOf(p->list, shade);
+    ASSERT_TRUE(p->layer.isCut(batch, 0));
+    double inLayer = 0, atDevice = 0;
+    for (const auto& part : p->layer.parts(batch, 0)) {
+        const double x0 = std::min(part.corners.x[0], part.corners.x[2]), x1 = std::max(part.corners.x[0], part.corners.x[2]);
+        const double y0 = std::min(part.corners.y[0], part.corners.y[2]), y1 = std::max(part.corners.y[0], part.corners.y[2]);
+        (part.inLayer ? inLayer : atDevice) += (x1 - x0) * (y1 - y0);
+        // The turned sprite covers device pixels 70 to 114 across and
+        // 75 to 119 down (its box): only blocks over them stay.
+        if (!part.inLayer) EXPECT_TRUE(x0 < 118 && x1 > 66 && y0 < 123 && y1 > 71) << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
+    EXPECT_GT(inLayer, 40000);
+    EXPECT_GT(atDevice, 0);
+    std::string report;
+    EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+}
+
+// A large picture off the grid (a frame following the player between game
+// pixels) whose blocks are of one colour: the cells each run of them covers
+// whole go to the layer, its edges (less than a cell) stay at the device's
+// resolution with the blocks of many colours; the same picture.
+TEST(CoarseLayer, PutsTheWholeCellsOfRunsOfOneColourOffTheGridInTheLayer) {
+    auto s = scene4(256, 192);
+    std::vector<double> tiles;
+    for (double y = 0; y < 48; y += 16)
+        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
+    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    auto frame = lang::make<BitmapData>(64, 48, true, 0x800A0A30u);
+    for (int y = 16; y < 24; ++y)
+        for (int x = 16; x < 24; ++x) frame->setPixel32(x, y, x % 2 ? 0xFF0A0A12u : 0u);
+    addQuads(*s.canvas, frame, {1, 0, 0, 1, 0.25, 0.5});
+    auto p = plan(*s.stage);
+    ASSERT_TRUE(p->layer.active());
+    const std::size_t batch = batchOf(p->list, frame);
+    ASSERT_TRUE(p->layer.isCut(batch, 0));
+    int layerParts = 0;
+    for (const auto& part : p->layer.parts(batch, 0)) {
+        const float x0 = std::min(part.corners.x[0], part.corners.x[2]), x1 = std::max(part.corners.x[0], part.corners.x[2]);
+        const float y0 = std::min(part.corners.y[0], part.corners.y[2]), y1 = std::max(part.corners.y[0], part.corners.y[2]);
+        if (part.inLayer) {
+            ++layerParts;
+            // On the layer's lines, every 4 device pixels.
+            for (float e : {x0, x1, y0, y1}) EXPECT_EQ(std::fmod(e, 4.0f), 0.0f) << e;
+        } else {
+            // A band along the run's edge, or the block of many colours
+            // (texels 16 to 24, device pixels 65 to 97 across).
+            const bool band = x1 - x0 < 4 || y1 - y0 < 4;
+            EXPECT_TRUE(band || (x0 >= 64 && x1 <= 98)) << x0 << "," << y0 << " " << x1 << "," << y1;
+        }
+    }
+    EXPECT_GT(layerParts, 0);
+    std::string report;
+    EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+    // Grids of whole pixels only, as before: none of it in the layer.
+    platform::CoarseLayer::anyScale = false;
+    auto before = plan(*s.stage);
+    platform::CoarseLayer::anyScale = true;
+    for (const auto& part : before->layer.parts(batchOf(before->list, frame), 0)) EXPECT_FALSE(part.inLayer);
+}
+
+// What counts is the pixels a picture covers: one beside something drawn
+// at the device's resolution, not over it, stays in the layer.
+TEST(CoarseLayer, APictureBesideSomethingAtDeviceResolutionStaysInTheLayer) {
+    auto s = scene4();
+    auto ground = rendertest::groundBitmap();
+    addQuads(*s.canvas, ground, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+    // Between game pixels: device pixels 9 to 40 across.
+    auto off = rendertest::decorBitmap();
+    addQuads(*s.canvas, off, {1, 0, 0, 1, 2.25, 4});
+    // Beside it: device pixels 48 to 79.
+    auto beside = lang::make<BitmapData>(8, 8, true, 0xFF406080u);
+    addQuads(*s.canvas, beside, {1, 0, 0, 1, 12, 4});
+    auto p = plan(*s.stage);
+    ASSERT_TRUE(p->layer.active());
+    EXPECT_EQ(p->layer.share(batchOf(p->list, off)), CoarseLayer::Share::NONE);
+    EXPECT_EQ(p->layer.share(batchOf(p->list, beside)), CoarseLayer::Share::ALL);
+    std::string report;
+    EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+}
+
+// The game scaled to a window that is no whole multiple of it (its 240 x
+// 135 in 1365 x 768, from the window's second column): cells of 5.6875 x
+// 5.689 device pixels, columns of 5 or 6 pixels from lines every 91/16
+// pixels, a pixel whose centre lies on a line (46.5: one line in 16) in
+// the cell after it. Only while any scale is taken.
+TEST(CoarseLayer, TakesAGridOfOtherThanWholePixels) {
+    constexpr double SCALE_X = 91.0 / 16, SCALE_Y = 256.0 / 45;
+    auto stage = lang::make<platform::Stage>(274, 154);
+    auto view = lang::make<platform::Sprite>();
+    view->setScrollRect(platform::Rectangle(0, 0, 273, 154));
+    view->setX(1);
+    auto canvas = lang::make<platform::Sprite>();
+    canvas->setScaleX(SCALE_X);
+    canvas->setScaleY(SCALE_Y);
+    view->addChild(canvas);
+    stage->addChild(view);
+    std::vector<double> tiles;
+    for (double y = 0; y < 27; y += 16)
+        for (double x = 0; x < 48; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
+    auto ground = rendertest::groundBitmap();
+    addQuads(*canvas, ground, tiles);
+    auto p = plan(*stage);
+    ASSERT_TRUE(p->layer.active());
+    EXPECT_FALSE(p->layer.whole());
+    EXPECT_DOUBLE_EQ(p->layer.stepX(), SCALE_X);
+    EXPECT_NEAR(p->layer.stepY(), SCALE_Y, 1e-5);
+    EXPECT_EQ(p->layer.region(), (RenderList::Clip{1, 0, 274, 154}));
+    EXPECT_EQ(p->layer.columns(), 48);
+    EXPECT_EQ(p->layer.rows(), 27);
+    EXPECT_EQ(p->layer.share(batchOf(p->list, ground)), CoarseLayer::Share::ALL);
+    const auto columns = p->layer.columnEdges();
+    ASSERT_EQ(columns.size(), 49u);
+    EXPECT_EQ(columns[0], 1);
+    EXPECT_EQ(columns[1], 7);    // 6.6875: the centre 6.5 is before it
+    EXPECT_EQ(columns[8], 46);   // 46.5: on the centre of pixel 46
+    EXPECT_EQ(columns[48], 274);
+    for (std::size_t c = 1; c < columns.size(); ++c) EXPECT_TRUE(columns[c] - columns[c - 1] == 5 || columns[c] - columns[c - 1] == 6);
+    std::string report;
+    const auto ties = rendertest::roundingPixels(*stage);
+    EXPECT_TRUE(ties.at(46, 10));
+    EXPECT_FALSE(ties.at(45, 10));
+    EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report, &ties), 0) << report;
+    platform::CoarseLayer::anyScale = false;
+    EXPECT_FALSE(plan(*stage)->layer.active());
+    platform::CoarseLayer::anyScale = true;
+}
+
 // Random game-like frames: drawn with the layer and without it, every
 // pixel the same; the layer is used in most of them.
 TEST(CoarseLayer, SoftwareFramesAreTheSameWithTheLayer) {
@@ -434,6 +607,35 @@ TEST(CoarseLayer, SoftwareFramesAreTheSameWithTheLayer) {
             EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report), 0) << report;
         }
         EXPECT_GE(layered, SEEDS / 2) << "scale " << size.scale;
+    }
+}
+
+// The same on grids of other than whole pixels, but where a pixel centre
+// lies on a line inside a picture: drawn directly, rounding gives it the
+// texel before or after the line; the layer, the one after.
+TEST(CoarseLayer, SoftwareFramesOnGridsOfOtherThanWholePixelsAreTheSame) {
+    struct Size {
+        int width, height;
+        double scaleX, scaleY;
+    };
+    const Size sizes[] = {{182, 103, 91.0 / 16, 256.0 / 45}, {160, 90, 16.0 / 3, 16.0 / 3}, {100, 60, 2.5, 2.5}};
+    for (const auto& size : sizes) {
+        int layered = 0;
+        constexpr int SEEDS = 40;
+        for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scaleX));
+            rendertest::LayerSceneOptions o;
+            o.width = size.width;
+            o.height = size.height;
+            o.scaleX = size.scaleX;
+            o.scaleY = size.scaleY;
+            auto stage = rendertest::layerScene(seed, o);
+            if (plan(*stage)->layer.active()) ++layered;
+            const auto ties = rendertest::roundingPixels(*stage);
+            std::string report;
+            EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report, &ties), 0) << report;
+        }
+        EXPECT_GE(layered, SEEDS / 2) << "scale " << size.scaleX;
     }
 }
 

@@ -33,12 +33,14 @@ static_assert(!std::is_copy_constructible_v<GLOffscreenContext>);
 
 namespace {
 
-// Pixels whose channels differ by more than `tolerance`; the first few are
-// described in `report`.
-int countDifferences(const BitmapData& a, const BitmapData& b, int tolerance, std::string& report) {
+// Pixels whose channels differ by more than `tolerance`, but for those on
+// `ties` (when given); the first few are described in `report`.
+int countDifferences(const BitmapData& a, const BitmapData& b, int tolerance, std::string& report,
+                     const rendertest::RoundingPixels* ties = nullptr) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
+            if (ties && ties->at(x, y)) continue;
             std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
             for (int shift : {0, 8, 16, 24}) {
                 if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > tolerance) {
@@ -105,27 +107,44 @@ protected:
 }  // namespace
 
 // Game-like frames drawn with the coarse layer (at the grid's resolution,
-// scaled once) and without it: every pixel the same, on OpenGL and OpenGL
-// ES; the layer is used in most of them.
+// scaled once) and without it, on OpenGL and OpenGL ES; the layer is used
+// in most of them. On grids of whole pixels every pixel is the same. On
+// grids of other than whole pixels (the game scaled to a window that is no
+// whole multiple of it: the cells stretched across and down in strips of
+// whole pixels, every pixel the cell its centre lies in) too, but where a
+// pixel centre lies on a line inside a picture (drawn directly, rounding
+// gives it the texel before or after the line; the layer, the one after).
 TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
     struct Size {
-        int width, height, scale;
+        int width, height;
+        double scaleX, scaleY;
+        bool whole;
+        int seeds;
     };
-    const Size sizes[] = {{160, 96, 4}, {240, 144, 8}};
+    const Size sizes[] = {{160, 96, 4, 4, true, 30},
+                          {240, 144, 8, 8, true, 30},
+                          {182, 103, 91.0 / 16, 256.0 / 45, false, 20},
+                          {160, 90, 16.0 / 3, 16.0 / 3, false, 20},
+                          {100, 60, 2.5, 2.5, false, 20}};
     const bool was = platform::CoarseLayer::enabled;
     for (bool es : {false, true}) {
         for (const auto& size : sizes) {
             if (!reopen(size.width, size.height, es)) break;
             int layered = 0;
-            constexpr int SEEDS = 30;
-            for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
-                SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scale) +
-                             (es ? " (OpenGL ES)" : " (OpenGL)"));
+            for (int seed = 1; seed <= size.seeds; ++seed) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scaleX) + " x " +
+                             std::to_string(size.scaleY) + (es ? " (OpenGL ES)" : " (OpenGL)"));
                 rendertest::LayerSceneOptions o;
                 o.width = size.width;
                 o.height = size.height;
-                o.scale = size.scale;
-                auto stage = rendertest::layerScene(seed, o);
+                if (size.whole) {
+                    o.scale = static_cast<int>(size.scaleX);
+                } else {
+                    o.scaleX = size.scaleX;
+                    o.scaleY = size.scaleY;
+                }
+                auto stage = rendertest::layerScene(static_cast<std::uint32_t>(seed), o);
+                const auto ties = rendertest::roundingPixels(*stage);
                 platform::RenderList list;
                 list.build(*stage);
                 platform::CoarseLayer plan;
@@ -139,9 +158,9 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                 auto without = _renderer->readPixels();
                 platform::CoarseLayer::enabled = was;
                 std::string report;
-                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+                EXPECT_EQ(countDifferences(*withLayer, *without, 0, report, size.whole ? nullptr : &ties), 0) << report;
             }
-            EXPECT_GE(layered, SEEDS / 2);
+            EXPECT_GE(layered, size.seeds / 2);
         }
     }
 }

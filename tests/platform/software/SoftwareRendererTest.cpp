@@ -146,6 +146,89 @@ TEST(SoftwareRenderer, DrawsBitmapsScaledAndRotatedWithNearestTexels) {
     EXPECT_GT(checked, out->width() * out->height() * 9 / 10);
 }
 
+// A picture's rows of texels drawn at every size and in both directions:
+// a texel a pixel (forwards and flipped: read in a row), less than a pixel,
+// whole and partial runs of pixels on one texel, faded (the colour worked
+// out once a run); every pixel whose centre lies inside a texel shows it
+// laid over the ground.
+TEST(SoftwareRenderer, DrawsRowsOfTexelsAtEverySizeAndDirection) {
+    // Opaque, translucent and transparent texels, every one different.
+    auto data = lang::make<BitmapData>(24, 6, true, 0u);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const std::uint32_t alpha = (x + y) % 5 == 0 ? 0u : (x + y) % 3 == 0 ? 0x60u : 0xFFu;
+            data->setPixel32(x, y, alpha << 24 | static_cast<std::uint32_t>(x * 10 << 16 | y * 40 << 8 | (x * 7 + y * 13) % 256));
+        }
+    struct Case {
+        const char* label;
+        double a, d, x, alpha;
+    };
+    const Case cases[] = {
+        {"a texel a pixel", 1, 1, 4, 1},      {"flipped, a texel a pixel", -1, 1, 40, 1},
+        {"less than half a pixel a texel", 0.4, 1, 4, 1}, {"three pixels a texel", 3, 2, 2, 1},
+        {"flipped, three pixels a texel", -3, 2, 76, 1}, {"two and a half pixels a texel", 2.5, 2, 3.25, 1},
+        {"faded, three pixels a texel", 3, 2, 2, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto stage = lang::make<platform::Stage>(80, 16);
+        stage->color = 0x203040;
+        auto picture = lang::make<platform::Bitmap>(data);
+        picture->setScaleX(c.a);
+        picture->setScaleY(c.d);
+        picture->setX(c.x);
+        picture->setY(1);
+        picture->setAlpha(c.alpha);
+        stage->addChild(picture);
+        auto out = draw(*stage);
+        int checked = 0;
+        for (int y = 0; y < out->height(); ++y)
+            for (int x = 0; x < out->width(); ++x) {
+                const double u = (x + 0.5 - c.x) / c.a, v = (y + 0.5 - 1) / c.d;
+                auto nearTexelEdge = [](double t) { return std::abs(t - std::round(t)) < 1e-6; };
+                if (nearTexelEdge(u) || nearTexelEdge(v)) continue;
+                std::uint32_t expected = 0xFF203040u;
+                if (u >= 0 && v >= 0 && u < 24 && v < 6) {
+                    const std::uint32_t t = data->getPixel32(static_cast<int>(u), static_cast<int>(v));
+                    const double a = (t >> 24) / 255.0 * c.alpha;
+                    expected = over(((t >> 16) & 0xFF) / 255.0 * a, ((t >> 8) & 0xFF) / 255.0 * a, (t & 0xFF) / 255.0 * a, a,
+                                    expected);
+                }
+                ++checked;
+                ASSERT_TRUE(near(out->getPixel32(x, y), expected, 1)) << "at " << x << ", " << y;
+            }
+        EXPECT_GT(checked, out->width() * out->height() / 2);
+    }
+}
+
+// A translucent texel laid over a pixel in whole numbers gives the bytes of
+// the float arithmetic every other blend goes through (s + d (1 - sa),
+// rounded to nearest), for every premultiplied texel and pixel.
+TEST(SoftwareRenderer, LaysATexelOverAPixelInWholeNumbersAsInFloats) {
+    auto toByte = [](float v) {
+        v = std::clamp(v, 0.0f, 1.0f);
+        return static_cast<int>(std::floor(v * 255.0f + 0.5f));
+    };
+    int wrong = 0;
+    for (int sa = 0; sa < 256; ++sa)
+        for (int sc = 0; sc <= sa; ++sc)
+            for (int d = 0; d < 256; ++d) {
+                const std::uint8_t source[4] = {static_cast<std::uint8_t>(sc), static_cast<std::uint8_t>(sa - sc),
+                                                static_cast<std::uint8_t>(sc / 2), static_cast<std::uint8_t>(sa)};
+                std::uint8_t pixel[4] = {static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d),
+                                         static_cast<std::uint8_t>(255 - d), static_cast<std::uint8_t>(d)};
+                const std::uint8_t before[4] = {pixel[0], pixel[1], pixel[2], pixel[3]};
+                SoftwareRenderer::overByte(source, pixel);
+                for (int i = 0; i < 4; ++i) {
+                    const float s = source[i] / 255.0f, below = before[i] / 255.0f;
+                    if (pixel[i] != toByte(s + below * (1 - sa / 255.0f)) && ++wrong <= 5)
+                        ADD_FAILURE() << "texel " << sc << "/" << sa << " over " << d << ", channel " << i << ": "
+                                      << static_cast<int>(pixel[i]);
+                }
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(SoftwareRenderer, QuadBatchAppliesPerVertexAlphaAndColourTransform) {
     struct Case {
         const char* label;

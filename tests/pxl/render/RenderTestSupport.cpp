@@ -50,6 +50,8 @@ std::shared_ptr<platform::Window> openGLWindow(std::string& tried) {
     attributes.width = width;
     attributes.height = height;
     attributes.context.background = 0xFF00FF;  // never shows: the camera covers the window
+    // OpenGL even when a software rasteriser draws it, as under the test command.
+    attributes.context.type = "opengl";
     for (const char* driver : {"x11", "offscreen"}) {
         if (std::string(driver) == "x11" && !std::getenv("DISPLAY")) continue;
         ScopedEnv env("SDL_VIDEODRIVER", driver);
