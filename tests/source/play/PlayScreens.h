@@ -39,6 +39,13 @@ public:
     // when no room of the zone could be entered.
     std::shared_ptr<Boundary> enterBusiest(const std::string& zone);
     bool enter(const std::shared_ptr<Boundary>& region);
+    // enter in two halves. reach holds the player in the region's middle
+    // until the play state's own region check enters it (the frame of the
+    // entry is the last one it runs); settle then puts the player on the
+    // room's checkpoint nearest to its middle (when it has one), crawling
+    // on, and holds the room's items.
+    bool reach(const std::shared_ptr<Boundary>& region);
+    void settle(const std::shared_ptr<Boundary>& region);
 
     const std::string& error() const { return _error; }
 
