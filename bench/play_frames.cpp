@@ -306,6 +306,8 @@ int main(int argc, char** argv) {
                     csv << renderer << "," << size << "," << path << "," << row.screen << "," << best(row.runs) << ","
                         << median(row.runs) << "," << median(row.drawShare) << "\n";
             if (byPath["new"].empty()) result = 1;
+            // A whole table takes many minutes: each shows as it is done.
+            std::fflush(stdout);
         }
     }
     if (!csv) {
