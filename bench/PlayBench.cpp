@@ -24,9 +24,9 @@
 #include "source/GameStaticInit.h"
 #include "source/ManifestResources.h"
 #include "source/actors/Boundary.h"
-#include "source/actors/Player.h"
 #include "source/play/PlayState.h"
 #include "source/states/MenuState.h"
+#include "tests/source/play/PlayScreens.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +38,16 @@
 #include <filesystem>
 
 namespace bench {
+
+PlayBench::PlayBench(bool gl, int width, int height) : _gl(gl), _width(width), _height(height) {}
+
+PlayBench::~PlayBench() { removeFiles(); }
+
+bool PlayBench::parseRenderer(const std::string& name, bool& gl) {
+    if (name != "opengl" && name != "software") return false;
+    gl = name == "opengl";
+    return true;
+}
 
 void PlayBench::removeFiles() {
     platform::SaveWriter::settleAll();
@@ -51,7 +61,6 @@ std::shared_ptr<PlayState> PlayBench::startNewGame(const char* title) {
     // Mesa draws on the calling thread, so the thread's CPU time holds the
     // rasterising.
     setenv("LP_NUM_THREADS", "0", 1);
-    if (!_gl) setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "dummy", 1);
     pxlRegisterStaticInit();
     gameRegisterStaticInit();
     lang::StaticInit::run();
@@ -76,21 +85,28 @@ std::shared_ptr<PlayState> PlayBench::startNewGame(const char* title) {
     platform::Storage::setApplication(_app->meta["company"], _app->meta["file"]);
     platform::WindowAttributes attributes;
     attributes.title = title;
-    attributes.width = 960;
-    attributes.height = 540;
+    attributes.width = _width;
+    attributes.height = _height;
     attributes.context.colorDepth = 32;
     attributes.context.depth = true;
     attributes.context.stencil = true;
-    // OpenGL through the driver even where it is a software rasteriser (a
-    // window left to choose would draw its pictures in software there).
-    attributes.context.type = _gl ? "opengl" : "software";
+    // "opengl" keeps the driver even where it is a software rasteriser; ""
+    // leaves the choice to the window, as the program does.
+    attributes.context.type = _gl ? "opengl" : "";
     auto window = _app->createWindow(attributes);
     if (_gl && !window->hasGLContext()) {
         std::fprintf(stderr, "%s: no OpenGL context (is DISPLAY set?)\n", title);
         return nullptr;
     }
-    std::printf("window %dx%d, render context %s, saves in %s\n", window->width(), window->height(),
-                window->contextType().c_str(), _work.c_str());
+    if (!_gl && (window->hasGLContext() || window->contextType() != "opengl")) {
+        std::fprintf(stderr,
+                     "%s: the window did not choose the software renderer for OpenGL's pictures (render context "
+                     "%s%s; is OpenGL here a software rasteriser? is DISPLAY set?)\n",
+                     title, window->contextType().c_str(), window->hasGLContext() ? " through the driver" : "");
+        return nullptr;
+    }
+    std::printf("window %dx%d, render context %s%s, saves in %s\n", window->width(), window->height(),
+                window->contextType().c_str(), _gl ? "" : " drawn by the software renderer", _work.c_str());
     auto stage = window->stage();
     auto root = lang::make<platform::MovieClip>();
     stage->addChild(root);
@@ -106,12 +122,20 @@ std::shared_ptr<PlayState> PlayBench::startNewGame(const char* title) {
         return nullptr;
     }
     play->endIntro();
-    keepItems(play);
+    _screens = std::make_unique<PlayScreens>(play, [this] {
+        if (_timed)
+            _timed->push_back(measuredFrame());
+        else
+            frame();
+    });
+    _screens->holdItems();
     frames(10);
+    // The start region may have been built again meanwhile.
+    _screens->holdItems();
     return play;
 }
 
-void PlayBench::frame(bool closePopups) {
+void PlayBench::frame() {
     _now += (_tick++ % 3 == 0) ? 16 : 17;
     _app->frame();
     if (closePopups && PxG::game->_state && PxG::game->_state->subState) PxG::game->_state->closeSubState();
@@ -128,51 +152,20 @@ void PlayBench::frames(int n) {
     return threadCpuMs() - start;
 }
 
-bool PlayBench::reach(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region,
-                        std::vector<double>* timed) {
-    auto& player = *play->player;
-    // Held still meanwhile: the crawler's steps would move it back.
-    player.set_allowCollisions(PxObject::NONE);
-    player.stoptweens();
-    // A death under way (an enemy of the last room) delays the check.
-    for (int i = 0; i < 300 && play->level != region->name; ++i) {
-        player.setPosition(region->x + (region->width - player.width) / 2,
-                           region->y + (region->height - player.height) / 2);
-        const double ms = measuredFrame();
-        if (timed) timed->push_back(ms);
-    }
-    if (play->level == region->name) return true;
-    std::fprintf(stderr, "%s was not entered (the player is in %s)\n", region->name.c_str(), play->level.c_str());
+bool PlayBench::reach(const std::shared_ptr<Boundary>& region, std::vector<double>* timed) {
+    _timed = timed;
+    const bool reached = _screens->reach(region);
+    _timed = nullptr;
+    if (!reached) std::fprintf(stderr, "%s\n", _screens->error().c_str());
+    return reached;
+}
+
+void PlayBench::settle(const std::shared_ptr<Boundary>& region) { _screens->settle(region); }
+
+bool PlayBench::enter(const std::shared_ptr<Boundary>& region) {
+    if (_screens->enter(region)) return true;
+    std::fprintf(stderr, "%s\n", _screens->error().c_str());
     return false;
-}
-
-void PlayBench::settle(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region) {
-    auto& player = *play->player;
-    std::shared_ptr<PxSprite> nearest;
-    double bestDistance = 1e300;
-    for (const auto& member : *play->checkpoints->members) {
-        auto checkpoint = std::dynamic_pointer_cast<PxSprite>(member);
-        if (!checkpoint) continue;
-        const double dx = checkpoint->x - (region->x + region->width / 2);
-        const double dy = checkpoint->y - (region->y + region->height / 2);
-        if (dx * dx + dy * dy < bestDistance) {
-            bestDistance = dx * dx + dy * dy;
-            nearest = checkpoint;
-        }
-    }
-    if (nearest) {
-        player.setPosition(nearest->x, nearest->y);
-        player.setTurn(player.turn, nearest->angle);
-    }
-    player.set_allowCollisions(PxObject::ANY);
-    keepItems(play);
-}
-
-bool PlayBench::enter(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region) {
-    if (!reach(play, region)) return false;
-    settle(play, region);
-    frames(2);
-    return true;
 }
 
 std::vector<std::shared_ptr<Boundary>> PlayBench::regions(const std::shared_ptr<PlayState>& play) {
@@ -180,41 +173,6 @@ std::vector<std::shared_ptr<Boundary>> PlayBench::regions(const std::shared_ptr<
     for (const auto& member : *play->boundaries->members)
         if (auto region = std::dynamic_pointer_cast<Boundary>(member)) out.push_back(region);
     return out;
-}
-
-std::shared_ptr<Boundary> PlayBench::busiest(const std::shared_ptr<PlayState>& play, const std::string& zone) {
-    std::shared_ptr<Boundary> chosen;
-    std::size_t most = 0;
-    for (const auto& region : regions(play)) {
-        if (!region->name.starts_with(zone + "_")) continue;
-        auto count = _objectCounts.find(region->name);
-        if (count == _objectCounts.end()) {
-            if (!enter(play, region)) continue;
-            count = _objectCounts.emplace(region->name, drawnObjects(play)).first;
-        }
-        if (!chosen || count->second > most) {
-            chosen = region;
-            most = count->second;
-        }
-    }
-    return chosen;
-}
-
-std::size_t PlayBench::drawnObjects(const std::shared_ptr<PlayState>& play) {
-    std::size_t n = 0;
-    for (const auto& group : {play->enemies, play->environment, play->back, play->front, play->spikes, play->blocks,
-                              play->checkpoints, play->items})
-        if (group && group->members) n += group->members->size();
-    return n;
-}
-
-// Takes the items of the room out of the play state's pick-up check (they
-// are still drawn with the objects in front).
-void PlayBench::keepItems(const std::shared_ptr<PlayState>& play) {
-    if (!play->items || !play->items->members) return;
-    const auto held = *play->items->members;
-    for (const auto& item : held)
-        if (item) play->items->remove(item, true);
 }
 
 PlayBench::RoomFrames PlayBench::measureRoom(int runs, int count, int warmup) {

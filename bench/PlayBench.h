@@ -1,25 +1,36 @@
 #pragma once
 
 // The game as the program runs it, for the benchmarks of play: the real
-// level, art and manifest, the program's 960x540 window drawn through
-// OpenGL (Mesa's software rasteriser under Xvfb, told to draw on the
-// calling thread, LP_NUM_THREADS=0, so that a frame's figure holds the
-// rasterising wherever the driver would have done it) or through the
-// software renderer, saves in a folder of the process's own under the
-// system's temporary directory (on the disk, so their syncs cost what a
-// player's do), sounds to the emulated output, and a clock that advances
-// 1/60 s per frame. Every benchmark that times frames of play measures
-// them here, in the same way: the CPU time of this thread over one frame
-// of the program's loop (the game's step, update and draw into the
-// cameras, then the window's frame, the stage drawn and shown).
+// level, art and manifest, in a window of the program's 960x540 or of
+// another size, drawn by one of two renderers:
+//   - "opengl": the driver's OpenGL, asked for by name (as
+//     --window-renderer=opengl does), so it draws even where it is a
+//     software rasteriser (Mesa's under Xvfb, told to draw on the calling
+//     thread, LP_NUM_THREADS=0, so that a frame's figure holds the
+//     rasterising wherever the driver would have done it);
+//   - "software": the render context left to the window to choose, as the
+//     program leaves it; where OpenGL is a software rasteriser the window
+//     gives it up and the software renderer draws the same pictures (the
+//     context type stays "opengl"): the path a player on such a machine
+//     gets without asking. startNewGame fails where the window keeps the
+//     driver (a machine whose OpenGL is not a software rasteriser).
+// Saves go to a folder of the process's own under the system's temporary
+// directory (on the disk, so their syncs cost what a player's do), sounds
+// to the emulated output, and the clock advances 1/60 s per frame. Every
+// benchmark that times frames of play measures them here, in the same
+// way: the CPU time of this thread over one frame of the program's loop
+// (the game's step, update and draw into the cameras, then the window's
+// frame, the stage drawn and shown). The screens of play are brought up
+// by PlayScreens (shared with the frame paths test), its steps run on
+// this bench's frames.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Boundary;
+class PlayScreens;
 class PlayState;
 namespace platform {
 class Application;
@@ -36,23 +47,31 @@ public:
         std::vector<double> drawShare;
     };
 
-    explicit PlayBench(bool gl) : _gl(gl) {}
+    // `gl`: the "opengl" renderer, else the "software" one (above).
+    explicit PlayBench(bool gl, int width = 960, int height = 540);
     // Waits for the saves' writes and removes their folder.
-    ~PlayBench() { removeFiles(); }
+    ~PlayBench();
     void removeFiles();
     PlayBench(const PlayBench&) = delete;
     PlayBench& operator=(const PlayBench&) = delete;
 
+    // "opengl" or "software" as `gl`; false for any other name.
+    static bool parseRenderer(const std::string& name, bool& gl);
+
     // Opens the window, starts the game and a new game in the play state
-    // (the opening fall ended at once, the start room's items out of the
-    // pick-up check). Null, with the reason on stderr, when that fails.
-    // Call first thing in the process: it sets the driver's environment.
+    // (the opening fall ended at once, the start room's items held out of
+    // the pick-up check by screens()). Null, with the reason on stderr,
+    // when that fails. Call first thing in the process: it sets the
+    // driver's environment.
     std::shared_ptr<PlayState> startNewGame(const char* title);
+    // The screens of play of the game started, their steps run on frame().
+    PlayScreens& screens() { return *_screens; }
 
     // One frame of the loop. A popup the play state opened (an item's
-    // tutorial) is closed again when `closePopups` holds.
-    void frame(bool closePopups = true);
+    // tutorial) is closed again while `closePopups` holds.
+    void frame();
     void frames(int n);
+    bool closePopups = true;
     // One frame, timed: this thread's CPU ms over it. `before` runs inside
     // the timed span, just ahead of the frame (a save at a checkpoint, the
     // restore after a death: what the play state would do in its update).
@@ -69,23 +88,13 @@ public:
     // disk shows there, not in the CPU time).
     double lastWallMs = 0;
 
-    // Holds the player in `region`'s middle until the play state's own
-    // region check enters it; the CPU ms of each frame meanwhile go to
-    // `timed` when given (the last one is the frame of the entry). False
-    // when the region was not entered.
-    bool reach(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region,
-               std::vector<double>* timed = nullptr);
-    // Then puts the player on the room's checkpoint nearest to its middle
-    // (when it has one), from where it crawls on its own, and takes the
-    // room's items out of the pick-up check (still drawn): what follows is
-    // crawling play.
-    void settle(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region);
-    // reach, then settle, then two frames.
-    bool enter(const std::shared_ptr<PlayState>& play, const std::shared_ptr<Boundary>& region);
+    // PlayScreens' reach, settle and enter, with the reason of a failure on
+    // stderr. reach's frames are timed: the CPU ms of each go to `timed`
+    // when given (the last one is the frame of the entry).
+    bool reach(const std::shared_ptr<Boundary>& region, std::vector<double>* timed = nullptr);
+    void settle(const std::shared_ptr<Boundary>& region);
+    bool enter(const std::shared_ptr<Boundary>& region);
 
-    // The room of `zone` (regions named "<zone>_...") with the most objects
-    // in it, each room entered once to count them. Null when none.
-    std::shared_ptr<Boundary> busiest(const std::shared_ptr<PlayState>& play, const std::string& zone);
     // Every region of the level, in the play state's order.
     static std::vector<std::shared_ptr<Boundary>> regions(const std::shared_ptr<PlayState>& play);
     // The frames of play in the room on show: a warm-up, then `runs` runs
@@ -107,14 +116,14 @@ public:
     static std::string runChild(const char* self, const std::vector<std::string>& args, bool& ok);
 
 private:
-    static void keepItems(const std::shared_ptr<PlayState>& play);
-    static std::size_t drawnObjects(const std::shared_ptr<PlayState>& play);
-
     bool _gl;
+    int _width, _height;
     std::shared_ptr<platform::Application> _app;
+    std::unique_ptr<PlayScreens> _screens;
+    // Where reach's frames put their CPU time, while it runs.
+    std::vector<double>* _timed = nullptr;
     std::int32_t _now = 1000;
     std::int64_t _tick = 0;
-    std::map<std::string, std::size_t> _objectCounts;
     std::string _work;
 };
 

@@ -1,12 +1,16 @@
 // Region entry benchmark: the frames in which the game enters a region,
 // saves at a checkpoint and puts the world back after a death, on the real
 // level with the game's own art, in the program's 960x540 window, through
-// both window renderers (OpenGL, Mesa's software rasteriser drawing on the
-// calling thread, and the software renderer). The game is run and its
-// frames are timed as bench/PlayBench does for every benchmark of play
-// (this thread's CPU time over a whole frame of the loop: the game's step,
+// both renderers as bench/PlayBench means them: "opengl", the driver's
+// OpenGL asked for by name (Mesa's software rasteriser drawing on the
+// calling thread), and "software", the window left to choose, which where
+// OpenGL is a software rasteriser draws OpenGL's pictures with the
+// software renderer (what a player there gets). The game is run and its
+// frames are timed as PlayBench does for every benchmark of play (this
+// thread's CPU time over a whole frame of the loop: the game's step,
 // update and draw, then the window's frame), so its figure for a frame in
-// play agrees with play_frame_bench's.
+// play in the start room agrees with play_frame_bench's at 960x540, same
+// renderer, "new" path.
 //
 // A new game enters every region of the level in turn, nearest to the
 // start first, as a player does: the player is held in the region's middle
@@ -28,8 +32,8 @@
 // time). Also printed: a frame in play in the start room, measured as
 // play_frame_bench measures it (for scale).
 //
-// Every measurement runs in a child process of its own (the two renderers
-// need windows of different kinds), for the play state's quick paths
+// Every measurement runs in a child process of its own (each renderer a
+// window of its own), for the play state's quick paths
 // ("now") and for the paths they replace ("before", PlayState::quickPaths
 // false: the checkpoint's file written before the frame goes on, the
 // record read back from its text at a restore, every shot of a room's
@@ -38,7 +42,7 @@
 // in both renderers. The table also goes to region_entry.csv in the folder
 // it was started in.
 //
-// `region_entry_bench --child gl|software now|before` runs one child and
+// `region_entry_bench --child opengl|software now|before` runs one child and
 // prints its raw results; `--child ... --quick` takes one run (for
 // profiling).
 
@@ -115,8 +119,8 @@ int child(bool gl) {
         for (const auto& region : regions) {
             if (region->name == play->level) continue;
             std::vector<double> timed;
-            if (!game.reach(play, region, &timed)) return 1;
-            game.settle(play, region);
+            if (!game.reach(region, &timed)) return 1;
+            game.settle(region);
             const double after = slowestAfter(game, play);
             std::printf("entry %s %.4f %.4f\n", region->name.c_str(), timed.back(), after);
             if (auto checkpoint = checkpointOf(play)) {
@@ -135,7 +139,7 @@ int child(bool gl) {
         // the fall.
         for (int i = 0; i < RESTORES; ++i) {
             const auto& region = regions[regions.size() / 2 + i * regions.size() / (2 * RESTORES)];
-            if (region->name != play->level && !game.enter(play, region)) return 1;
+            if (region->name != play->level && !game.enter(region)) return 1;
             auto enemy = lang::make<Mobile>(play->player->x, play->player->y);
             enemy->makeGraphic(8, 8, PxColor(0xFFFF0000u));
             enemy->setHitBox(8, 8);
@@ -226,7 +230,12 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         PlayState::quickPaths = std::strcmp(argv[3], "before") != 0;
         if (argc >= 5 && std::strcmp(argv[4], "--quick") == 0) runs = 1;
-        return child(std::strcmp(argv[2], "gl") == 0);
+        bool gl = false;
+        if (!PlayBench::parseRenderer(argv[2], gl)) {
+            std::fprintf(stderr, "region_entry_bench: \"%s\" is no renderer (opengl or software)\n", argv[2]);
+            return 1;
+        }
+        return child(gl);
     }
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "region_entry_bench: needs an X display (Xvfb)\n");
@@ -238,8 +247,8 @@ int main(int argc, char** argv) {
     std::printf("CPU ms of a frame, each region's median of %d runs; median / slowest over the regions "
                 "(slowest frame after it)\n",
                 RUNS);
-    for (const std::string renderer : {"gl", "software"}) {
-        std::printf("%s renderer:\n", renderer == "gl" ? "OpenGL" : "software");
+    for (const std::string renderer : {"opengl", "software"}) {
+        std::printf("%s renderer:\n", renderer == "opengl" ? "OpenGL" : "software");
         for (const std::string path : {"now", "before"}) {
             bool ok = false;
             const ChildResult r = runChild(argv[0], renderer, path, ok);

@@ -18,9 +18,13 @@
 # death, beside the paths they replace; the start-up script runs the game
 # and prints exec to its first title picture.
 # The play-frame benchmark prints the CPU time of a frame in play on the
-# real level in the program's window through both renderers, beside the
-# frames drawn at the window's resolution throughout. The two time frames
-# the same way (bench/PlayBench) and agree on a frame in play. The save memory
+# real level (crawling in the start room and busy rooms, the pick-up's
+# caption, a tutorial popup, the pause screen) at three window sizes
+# through both renderers, beside the coarse layer on whole grids only and
+# the frames drawn at the window's resolution throughout. The two time
+# frames the same way (bench/PlayBench), with the same renderers ("opengl"
+# the driver asked for by name, "software" the window left to choose), and
+# agree on a frame in play. The save memory
 # benchmark prints the peak memory and CPU time of reading one save slot,
 # for hostile save files as large as the save limits allow, beside the
 # game's own largest save.

@@ -115,6 +115,13 @@ std::shared_ptr<Boundary> PlayScreens::enterBusiest(const std::string& zone) {
 }
 
 bool PlayScreens::enter(const std::shared_ptr<Boundary>& region) {
+    if (!reach(region)) return false;
+    settle(region);
+    frames(2);
+    return true;
+}
+
+bool PlayScreens::reach(const std::shared_ptr<Boundary>& region) {
     auto& player = *_play->player;
     // Held still meanwhile: the crawler's steps would move it back.
     player.set_allowCollisions(PxObject::NONE);
@@ -129,6 +136,11 @@ bool PlayScreens::enter(const std::shared_ptr<Boundary>& region) {
         _error = region->name + " was not entered (the player is in " + _play->level + ")";
         return false;
     }
+    return true;
+}
+
+void PlayScreens::settle(const std::shared_ptr<Boundary>& region) {
+    auto& player = *_play->player;
     std::shared_ptr<PxSprite> nearest;
     double bestDistance = 1e300;
     for (const auto& member : *_play->checkpoints->members) {
@@ -147,6 +159,4 @@ bool PlayScreens::enter(const std::shared_ptr<Boundary>& region) {
     }
     player.set_allowCollisions(PxObject::ANY);
     holdItems();
-    frames(2);
-    return true;
 }
