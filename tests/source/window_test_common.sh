@@ -71,9 +71,24 @@ find_game_window() {
   [ -n "$wid" ]
 }
 
+# What the X server says of the game's windows, for a failed wait: the
+# search's own errors (a refused connection shows there) and the windows
+# that carry the game's pid, visible or not.
+game_window_report() {
+  echo "xdotool search --pid $pid: $(xdotool search --pid "$pid" 2>&1 | head -n 5 | tr '\n' ' ')"
+  echo "xdotool search --onlyvisible --pid $pid: $(xdotool search --onlyvisible --pid "$pid" 2>&1 | head -n 5 | tr '\n' ' ')"
+  echo "top-level windows: $(xwininfo -root -children 2>&1 | grep -c '^ *0x')"
+}
+
 # Waits for the game's ($pid) window; sets wid.
 wait_game_window() {
-  wait_for "the game's window" find_game_window
+  local deadline=$((SECONDS + wait_bound))
+  until find_game_window; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while the test waited for its window"
+    [ "$SECONDS" -ge "$deadline" ] &&
+      fail "waited $wait_bound s for the game's window ($(game_window_report | tr '\n' ';'))"
+    sleep 0.25
+  done
 }
 
 # True when the window has the keyboard focus, asked for once more if not.
