@@ -88,6 +88,14 @@ Seen runProgram(const lang::Dynamic& config, int sleeps, int* exitCode,
     Seen seen;
     std::int32_t now = 0;
     int count = 0;
+    // The clock's source and sleeper refer to this frame: they are put back
+    // however the run ends (a failure may throw out of create).
+    struct ClockBack {
+        ~ClockBack() {
+            platform::Clock::setSource(nullptr);
+            platform::Clock::setSleeper(nullptr);
+        }
+    } clockBack;
     platform::Clock::setSource([&] { return now; });
     platform::Clock::setSleeper([&](std::int32_t ms) {
         now += ms;
@@ -117,8 +125,6 @@ Seen runProgram(const lang::Dynamic& config, int sleeps, int* exitCode,
         app->quit(0);
     });
     *exitCode = ApplicationMain::create(config);
-    platform::Clock::setSource(nullptr);
-    platform::Clock::setSleeper(nullptr);
     return seen;
 }
 
