@@ -65,10 +65,18 @@ wait_log() {
   wait_for "\"$2\" in $(basename "$1")" log_has "$@"
 }
 
-# Sets wid to the game's visible window, if it has one yet.
+# Sets wid to the game's visible window, if it has one yet: the window
+# carrying the game's pid, else the one visible window with the game's
+# title (a rare search by pid has found nothing for minutes while the game
+# ran at its title; the fallback is logged).
 find_game_window() {
   wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
-  [ -n "$wid" ]
+  [ -n "$wid" ] && return 0
+  local named
+  named=$(xdotool search --onlyvisible --name '^quillbramble$' 2>/dev/null)
+  [ -n "$named" ] && [ "$(wc -l <<<"$named")" -eq 1 ] || return 1
+  wid=$named
+  echo "window_test_common: the game's window found by its title, not its pid ($(game_window_report | tr '\n' ';'))" >&2
 }
 
 # What the X server says of the game's windows, for a failed wait: the
