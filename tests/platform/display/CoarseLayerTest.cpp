@@ -412,11 +412,22 @@ TEST(CoarseLayer, CutsALargePictureOffTheGridAroundItsTransparentBlocks) {
     for (const auto& part : parts) {
         EXPECT_FALSE(part.inLayer);
         const float u0 = std::min({part.corners.u[0], part.corners.u[2]}) * 64, v0 = std::min({part.corners.v[0], part.corners.v[2]}) * 48;
-        const float u1 = std::max({part.corners.u[0], part.corners.u[2]}) * 64, v1 = std::max({part.corners.v[0], part.corners.v[2]}) * 48;
         EXPECT_TRUE(u0 >= 48 || v0 >= 32) << "a part over the transparent middle: " << u0 << "," << v0;
     }
     std::string report;
     EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+}
+
+
+// A 4x scene of 256 x 192 device pixels with the ground drawn on the grid
+// over the game's 64 x 48 pixels, in 16-pixel tiles.
+static Scene groundScene() {
+    auto s = scene4(256, 192);
+    std::vector<double> tiles;
+    for (double y = 0; y < 48; y += 16)
+        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
+    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    return s;
 }
 
 // A large picture whose texels are all transparent (a popup's background
@@ -424,11 +435,7 @@ TEST(CoarseLayer, CutsALargePictureOffTheGridAroundItsTransparentBlocks) {
 // nothing: cut into no part, it keeps nothing drawn after it out of the
 // layer.
 TEST(CoarseLayer, APictureOfOnlyTransparentTexelsDrawsNothing) {
-    auto s = scene4(256, 192);
-    std::vector<double> tiles;
-    for (double y = 0; y < 48; y += 16)
-        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
-    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    auto s = groundScene();
     auto clear = lang::make<BitmapData>(1, 1, true, 0u);
     addQuads(*s.canvas, clear, {64, 0, 0, 48, 0, 0});
     auto decor = rendertest::decorBitmap();
@@ -448,11 +455,7 @@ TEST(CoarseLayer, APictureOfOnlyTransparentTexelsDrawsNothing) {
 // resolution only in the blocks of its texels that thing shows through;
 // the others go to the layer.
 TEST(CoarseLayer, KeepsAtDeviceResolutionOnlyTheBlocksSomethingShowsThrough) {
-    auto s = scene4(256, 192);
-    std::vector<double> tiles;
-    for (double y = 0; y < 48; y += 16)
-        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
-    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    auto s = groundScene();
     addQuads(*s.canvas, rendertest::decorBitmap(), {0.8, 0.6, -0.6, 0.8, 20, 20});
     auto shade = lang::make<BitmapData>(64, 48, true, 0xCC000000u);
     addQuads(*s.canvas, shade, {1, 0, 0, 1, 0, 0});
@@ -467,7 +470,9 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionOnlyTheBlocksSomethingShowsThrough) {
         (part.inLayer ? inLayer : atDevice) += (x1 - x0) * (y1 - y0);
         // The turned sprite covers device pixels 70 to 114 across and
         // 75 to 119 down (its box): only blocks over them stay.
-        if (!part.inLayer) EXPECT_TRUE(x0 < 118 && x1 > 66 && y0 < 123 && y1 > 71) << x0 << "," << y0 << " " << x1 << "," << y1;
+        if (!part.inLayer) {
+            EXPECT_TRUE(x0 < 118 && x1 > 66 && y0 < 123 && y1 > 71) << x0 << "," << y0 << " " << x1 << "," << y1;
+        }
     }
     EXPECT_GT(inLayer, 40000);
     EXPECT_GT(atDevice, 0);
@@ -480,11 +485,7 @@ TEST(CoarseLayer, KeepsAtDeviceResolutionOnlyTheBlocksSomethingShowsThrough) {
 // whole go to the layer, its edges (less than a cell) stay at the device's
 // resolution with the blocks of many colours; the same picture.
 TEST(CoarseLayer, PutsTheWholeCellsOfRunsOfOneColourOffTheGridInTheLayer) {
-    auto s = scene4(256, 192);
-    std::vector<double> tiles;
-    for (double y = 0; y < 48; y += 16)
-        for (double x = 0; x < 64; x += 16) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
-    addQuads(*s.canvas, rendertest::groundBitmap(), tiles);
+    auto s = groundScene();
     auto frame = lang::make<BitmapData>(64, 48, true, 0x800A0A30u);
     for (int y = 16; y < 24; ++y)
         for (int x = 16; x < 24; ++x) frame->setPixel32(x, y, x % 2 ? 0xFF0A0A12u : 0u);
