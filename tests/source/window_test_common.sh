@@ -86,6 +86,16 @@ game_window_report() {
   echo "xdotool search --pid $pid: $(xdotool search --pid "$pid" 2>&1 | head -n 5 | tr '\n' ' ')"
   echo "xdotool search --onlyvisible --pid $pid: $(xdotool search --onlyvisible --pid "$pid" 2>&1 | head -n 5 | tr '\n' ' ')"
   echo "top-level windows: $(xwininfo -root -children 2>&1 | grep -c '^ *0x')"
+  # Which X server the game talks to, beside the one this test asks: the
+  # game's display and its connections, and the servers listening for
+  # this test's display.
+  echo "DISPLAY here $DISPLAY, the game's $(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep '^DISPLAY=')"
+  local peer peers=
+  for peer in $(ss -xp 2>/dev/null | grep "pid=$pid," | awk '{print $8}' | head -n 8); do
+    peers+="$peer:$(ss -xp 2>/dev/null | awk -v p="$peer" '$6 == p {print $5, $NF}' | head -n 1) "
+  done
+  echo "the game's sockets' peers: $peers"
+  echo "listening for $DISPLAY: $(ss -xlp 2>/dev/null | grep "X11-unix/X${DISPLAY#:} " | awk '{print $5, $6, $NF}' | tr '\n' ' ')"
 }
 
 # Waits for the game's ($pid) window; sets wid.
