@@ -34,20 +34,24 @@
 //
 // Every measurement runs in a child process of its own (each renderer a
 // window of its own), for the play state's quick paths
-// ("now") and for the paths they replace ("before", PlayState::quickPaths
-// false: the checkpoint's file written before the frame goes on, the
-// record read back from its text at a restore, every shot of a room's
-// spawners simulated from the start at its entry). Target: at most 4 ms for
+// ("now"), for them without the coarse layer's underlay ("no-underlay":
+// a frame whose world lies between whole game pixels drawn at the
+// window's resolution wherever the backdrop fixed to the screen lies
+// under it) and for the paths they replace ("before", PlayState::quickPaths
+// false and no underlay: the checkpoint's file written before the frame
+// goes on, the record read back from its text at a restore, every shot of
+// a room's spawners simulated from the start at its entry). Target: at most 4 ms for
 // the frame of an entry, a checkpoint and a restore, and no frame over 8 ms,
 // in both renderers. The table also goes to region_entry.csv in the folder
 // it was started in.
 //
-// `region_entry_bench --child opengl|software now|before` runs one child and
+// `region_entry_bench --child opengl|software now|no-underlay|before` runs one child and
 // prints its raw results; `--child ... --quick` takes one run (for
 // profiling).
 
 #include "bench/PlayBench.h"
 
+#include "platform/display/CoarseLayer.h"
 #include "pxl/PxSprite.h"
 #include "pxl/group/PxTypedGroup.h"
 #include "pxl/tweens/PxTweenManager.h"
@@ -229,6 +233,7 @@ ChildResult runChild(const char* self, const std::string& renderer, const std::s
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         PlayState::quickPaths = std::strcmp(argv[3], "before") != 0;
+        platform::CoarseLayer::underlays = std::strcmp(argv[3], "now") == 0;
         if (argc >= 5 && std::strcmp(argv[4], "--quick") == 0) runs = 1;
         bool gl = false;
         if (!PlayBench::parseRenderer(argv[2], gl)) {
@@ -249,11 +254,11 @@ int main(int argc, char** argv) {
                 RUNS);
     for (const std::string renderer : {"opengl", "software"}) {
         std::printf("%s renderer:\n", renderer == "opengl" ? "OpenGL" : "software");
-        for (const std::string path : {"now", "before"}) {
+        for (const std::string path : {"now", "no-underlay", "before"}) {
             bool ok = false;
             const ChildResult r = runChild(argv[0], renderer, path, ok);
             if (!ok) result = 1;
-            std::printf("  %-6s a frame in play (%s, as play_frame_bench measures it): %.2f / %.2f ms\n",
+            std::printf("  %-11s a frame in play (%s, as play_frame_bench measures it): %.2f / %.2f ms\n",
                         path.c_str(), "start room", PlayBench::best(r.play), PlayBench::median(r.play));
             for (const auto& [label, events] :
                  {std::pair<const char*, const Events*>{"entry", &r.entries},
@@ -262,7 +267,7 @@ int main(int argc, char** argv) {
                   {"restore", &r.restores}}) {
                 const auto frames = Events::medians(events->frame), after = Events::medians(events->after);
                 const double slowest = Events::slowest(frames), slowestAfter = Events::slowest(after);
-                std::printf("  %-6s %-11s %6.2f / %6.2f ms (%s)", path.c_str(), label, PlayBench::median(frames),
+                std::printf("  %-11s %-11s %6.2f / %6.2f ms (%s)", path.c_str(), label, PlayBench::median(frames),
                             slowest, events->slowestName().c_str());
                 // The fall has no frames after it of its own: the restore's follow.
                 if (events != &r.falls) std::printf("   after: slowest %6.2f ms", slowestAfter);

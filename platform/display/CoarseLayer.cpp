@@ -12,6 +12,7 @@ namespace platform {
 
 bool CoarseLayer::enabled = true;
 bool CoarseLayer::anyScale = true;
+bool CoarseLayer::underlays = true;
 
 namespace {
 
@@ -484,6 +485,7 @@ const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapD
     const std::vector<std::uint32_t>& pixels = bitmap->pixels();
     std::vector<std::uint32_t> first(static_cast<std::size_t>(o.columns) * o.rows);
     std::vector<std::uint8_t> mixed(first.size(), 0);
+    o.partial.assign(first.size(), 0);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         const std::size_t blocks = static_cast<std::size_t>(y / LAYER_OPACITY_BLOCK) * o.columns;
@@ -492,6 +494,7 @@ const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapD
             // A fully transparent texel counts as one colour whatever its
             // other channels: every fill draws it as nothing.
             const std::uint32_t texel = row[x] >> 24 ? row[x] : 0;
+            if (texel && (texel >> 24) != 0xFF) o.partial[b] = 1;
             if (y % LAYER_OPACITY_BLOCK == 0 && x % LAYER_OPACITY_BLOCK == 0)
                 first[b] = texel;
             else if (texel != first[b])
@@ -511,13 +514,49 @@ const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapD
     return o;
 }
 
-bool CoarseLayer::drawsNothing(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1,
-                               double y1) {
-    if (!r.textured || !b.texture || !transparentIsNothing(b.blend)) return false;
+bool CoarseLayer::opaqueShading(const RenderList::Batch& b, std::size_t primitive) {
+    if (b.blend != BlendMode::NORMAL) return false;
+    if (b.kind == RenderList::FillKind::SOLID) return b.color[3] >= 1.0f;
+    double alpha = b.alpha;
+    bool colorTransform = b.hasColorTransform;
+    double alphaMultiplier = b.colorTransform.alphaMultiplier, alphaOffset = b.colorTransform.alphaOffset;
+    if (b.kind == RenderList::FillKind::SHADER && b.shader) {
+        const auto& parameters = b.shader->parameters();
+        auto find = [&](const char* name) -> const std::vector<double>* {
+            auto it = parameters.find(name);
+            return it == parameters.end() ? nullptr : &it->second.values();
+        };
+        // The quad batch program's switches and per-vertex values, taken at
+        // the primitive's first vertex (evenlyShaded: the same at all).
+        if (const std::vector<double>* switches = find("hasTransform")) {
+            if (switches->empty() || (*switches)[0] == 0) return true;
+            const std::vector<double>* colorSwitch = find("hasColorTransform");
+            colorTransform = colorSwitch && !colorSwitch->empty() && (*colorSwitch)[0] != 0;
+            std::size_t vertex = primitive * 4;
+            if (!b.isQuads()) {
+                const std::size_t k = primitive * 3;
+                if (k >= b.sourceVertex.size() || b.sourceVertex[k] < 0) return false;
+                vertex = static_cast<std::size_t>(b.sourceVertex[k]);
+            }
+            auto value = [&](const char* name, std::size_t width, std::size_t i) {
+                const std::vector<double>* values = find(name);
+                const std::size_t at = vertex * width + i;
+                return values && at < values->size() ? (*values)[at] : 0.0;
+            };
+            alpha *= value("alpha", 1, 0);
+            alphaMultiplier = value("colorMultiplier", 4, 3);
+            alphaOffset = value("colorOffset", 4, 3);
+        }
+    }
+    if (static_cast<float>(alpha) != 1.0f) return false;
+    return !colorTransform || (static_cast<float>(alphaMultiplier) == 1.0f && alphaOffset == 0);
+}
+
+std::optional<CoarseLayer::Blocks> CoarseLayer::blocksUnder(const Rect& r, const BitmapData& bitmap, double x0,
+                                                             double y0, double x1, double y1, bool clamped) {
     TexelMap m;
-    if (!m.set(r.x0, r.y0, r.x1, r.y1, r.tu, r.tv)) return false;
-    // The texels under the box, a texel more on every side; outside the
-    // bitmap (a repeating fill) counts as drawn.
+    if (!m.set(r.x0, r.y0, r.x1, r.y1, r.tu, r.tv)) return std::nullopt;
+    // The texels under the box, a texel more on every side.
     double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
     for (double x : {x0, x1})
         for (double y : {y0, y1}) {
@@ -527,16 +566,42 @@ bool CoarseLayer::drawsNothing(const RenderList::Batch& b, const Rect& r, double
             const double v = r.tv[0] + fx * (r.tv[1] - r.tv[0]) + fy * (r.tv[2] - r.tv[0]);
             u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
         }
-    const double first = std::floor(u0) - 1, top = std::floor(v0) - 1, last = std::ceil(u1) + 1,
-                 bottom = std::ceil(v1) + 1;
-    const BitmapData& bitmap = *b.texture;
-    if (!(first >= 0 && top >= 0 && last <= bitmap.width() && bottom <= bitmap.height())) return false;
+    double first = std::floor(u0) - 1, top = std::floor(v0) - 1, last = std::ceil(u1) + 1, bottom = std::ceil(v1) + 1;
+    if (clamped) {
+        if (u0 < 0 || v0 < 0 || u1 > bitmap.width() || v1 > bitmap.height()) return std::nullopt;
+        first = std::max(0.0, first), top = std::max(0.0, top);
+        last = std::min<double>(bitmap.width(), last), bottom = std::min<double>(bitmap.height(), bottom);
+    }
+    if (!(first >= 0 && top >= 0 && last <= bitmap.width() && bottom <= bitmap.height() && first < last &&
+          top < bottom))
+        return std::nullopt;
+    return Blocks{static_cast<int>(first) / LAYER_OPACITY_BLOCK, static_cast<int>(top) / LAYER_OPACITY_BLOCK,
+                  (static_cast<int>(last) - 1) / LAYER_OPACITY_BLOCK, (static_cast<int>(bottom) - 1) / LAYER_OPACITY_BLOCK};
+}
+
+bool CoarseLayer::opaqueTexels(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1,
+                               double y1) {
+    if (!r.textured) return true;
+    if (!b.texture) return false;
+    // Texels outside the bitmap (a repeating fill) are not looked at.
+    const auto blocks = blocksUnder(r, *b.texture, x0, y0, x1, y1, true);
+    if (!blocks) return false;
     const Opacity& o = opacityOf(b.texture);
-    const int c0 = static_cast<int>(first) / LAYER_OPACITY_BLOCK, r0 = static_cast<int>(top) / LAYER_OPACITY_BLOCK;
-    const int c1 = (static_cast<int>(last) - 1) / LAYER_OPACITY_BLOCK,
-              r1 = (static_cast<int>(bottom) - 1) / LAYER_OPACITY_BLOCK;
-    for (int row = r0; row <= r1; ++row)
-        for (int column = c0; column <= c1; ++column)
+    for (int row = blocks->r0; row <= blocks->r1; ++row)
+        for (int column = blocks->c0; column <= blocks->c1; ++column)
+            if (o.partial[static_cast<std::size_t>(row) * o.columns + column]) return false;
+    return true;
+}
+
+bool CoarseLayer::drawsNothing(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1,
+                               double y1) {
+    if (!r.textured || !b.texture || !transparentIsNothing(b.blend)) return false;
+    // Outside the bitmap (a repeating fill) counts as drawn.
+    const auto blocks = blocksUnder(r, *b.texture, x0, y0, x1, y1, false);
+    if (!blocks) return false;
+    const Opacity& o = opacityOf(b.texture);
+    for (int row = blocks->r0; row <= blocks->r1; ++row)
+        for (int column = blocks->c0; column <= blocks->c1; ++column)
             if (o.visible(row, column)) return false;
     return true;
 }
@@ -647,10 +712,12 @@ bool CoarseLayer::cut(const RenderList::Batch& b, std::size_t q, std::size_t pri
             p.corners.v[k] = static_cast<float>(v / th);
         }
         _parts.push_back(p);
-        if (inLayer)
+        if (inLayer) {
             layerArea += areaInClip(x0, y0, x1, y1, _region);
-        else
+        } else {
             occupyBox(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+            _texturedDeviceArea += areaInClip(x0, y0, x1, y1, _device);
+        }
     };
     // A run of one colour off the grid: the cells it covers whole within
     // the region in the layer, the bands around them at the device's
@@ -738,6 +805,9 @@ bool CoarseLayer::occupancyCells(float x0, float y0, float x1, float y1, int& c0
 }
 
 bool CoarseLayer::occupied(float x0, float y0, float x1, float y1, const RenderList::Batch& b, const Rect& r) {
+    // Over an underlay, only what keeps each cell opaque or untouched.
+    if (_placingUnder && !(_shadingOpaque && opaqueTexels(b, r, x0, y0, x1, y1)) && !drawsNothing(b, r, x0, y0, x1, y1))
+        return true;
     if (!_anyOccupied) return false;
     int c0, r0, c1, r1;
     if (!occupancyCells(x0, y0, x1, y1, c0, r0, c1, r1)) return false;
@@ -787,6 +857,7 @@ void CoarseLayer::occupyBox(float x0, float y0, float x1, float y1) {
 void CoarseLayer::plan(const RenderList& list, int width, int height) {
     _active = false;
     _layerPlanned = false;
+    _underlay = false;
     const auto batches = list.batches();
     _batches.assign(batches.size(), BatchPlan{});
     _flags.clear();
@@ -874,12 +945,50 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
         }
     }
 
-    // What becomes of every primitive, in drawing order.
-    clearOccupancy(width, height);
+    // What becomes of every primitive, in drawing order; then, where the
+    // world lies off the grid of something drawn under it first, the same
+    // with that drawn as an underlay, kept when less of the pictures is
+    // then drawn at the device's resolution.
+    double layerArea = place(batches, layerClip, false);
+    if (_layerPlanned && _earlyDevice && underlays) {
+        const double deviceArea = _texturedDeviceArea;
+        auto batchPlans = _batches;
+        auto flags = _flags;
+        auto cuts = _cuts;
+        auto parts = _parts;
+        const double underArea = place(batches, layerClip, true);
+        if (underArea >= regionArea && _texturedDeviceArea < deviceArea) {
+            _underlay = true;
+            layerArea = underArea;
+        } else {
+            _batches.swap(batchPlans);
+            _flags.swap(flags);
+            _cuts.swap(cuts);
+            _parts.swap(parts);
+        }
+    }
+    _active = _layerPlanned && layerArea >= regionArea && _columns > 0 && _rows > 0;
+}
+
+double CoarseLayer::place(std::span<const RenderList::Batch> batches, const std::optional<RenderList::Clip>& layerClip,
+                          bool underlay) {
+    clearOccupancy(_device.x1, _device.y1);
+    _flags.clear();
+    _cuts.clear();
+    _parts.clear();
+    _placingUnder = underlay;
+    _shadingOpaque = false;
+    _earlyDevice = false;
+    _texturedDeviceArea = 0;
+    // With an underlay: nothing has gone to the layer yet.
+    bool prefix = underlay;
+    bool texturedInLayer = false;
     double layerArea = 0;
+    Rect r;
     for (std::size_t i = 0; i < batches.size(); ++i) {
         const auto& b = batches[i];
         BatchPlan& p = _batches[i];
+        p = BatchPlan{};
         p.count = primitiveCount(b);
         p.first = _flags.size();
         _flags.resize(p.first + p.count, DEVICE);
@@ -935,17 +1044,30 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
                 continue;
             }
             const bool even = isRect && evenlyShaded(b, q, span);
-            if (layerBatch && even && onGrid(r) && !occupied(x0, y0, x1, y1, b, r)) {
+            if (underlay) _shadingOpaque = even && opaqueShading(b, q);
+            const bool solid = b.kind == RenderList::FillKind::SOLID;
+            if (!(prefix && solid) && layerBatch && even && onGrid(r) && !occupied(x0, y0, x1, y1, b, r)) {
                 std::fill_n(&_flags[p.first + q], span, LAYER);
                 anyLayer = true;
                 layerArea += areaInClip(x0, y0, x1, y1, _region);
+                prefix = false;
+                texturedInLayer = texturedInLayer || !solid;
+            } else if (prefix) {
+                // Before anything of the layer: drawn whole under it.
+                std::fill_n(&_flags[p.first + q], span, UNDER);
+                p.under += span;
+                allLayer = false;
+                if (!solid) _texturedDeviceArea += areaInClip(x0, y0, x1, y1, _device);
             } else {
+                if (!underlay && !solid && !texturedInLayer) _earlyDevice = true;
                 const std::size_t partsBefore = _parts.size();
                 if (quads && takesPart && even && cut(b, q, p.first + q, r, layerBatch, layerArea)) {
                     _flags[p.first + q] = CUT;
                     for (std::size_t k = partsBefore; k < _parts.size(); ++k) anyLayer = anyLayer || _parts[k].inLayer;
+                    texturedInLayer = texturedInLayer || anyLayer;
                 } else {
                     occupy(x0, y0, x1, y1, &b, rect);
+                    if (!solid) _texturedDeviceArea += areaInClip(x0, y0, x1, y1, _device);
                 }
                 allLayer = false;
             }
@@ -953,7 +1075,8 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
         }
         p.share = !anyLayer ? Share::NONE : allLayer ? Share::ALL : Share::SOME;
     }
-    _active = _layerPlanned && layerArea >= regionArea && _columns > 0 && _rows > 0;
+    _placingUnder = false;
+    return layerArea;
 }
 
 }  // namespace platform

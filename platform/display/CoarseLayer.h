@@ -86,6 +86,11 @@ public:
     // default); false takes only what lies on grids of whole pixels, as
     // before. Benchmarks compare the two, and tests check the pictures.
     static bool anyScale;
+    // Frames whose world lies off the grid of a backdrop drawn under it
+    // may be planned as a layer over an underlay (underlay()) while this
+    // is true (the default); false never plans one, as before. Benchmarks
+    // compare the two, and tests check the pictures.
+    static bool underlays;
 
     // How much of a batch the layer takes.
     enum class Share : std::uint8_t { NONE, SOME, ALL };
@@ -105,6 +110,27 @@ public:
     void plan(const RenderList& list, int width, int height);
 
     bool active() const { return _active; }
+    // Whether the layer lies over an underlay: primitives drawn before
+    // anything of the layer, at the device's resolution, off the layer's
+    // grid (a backdrop fixed to the screen while the world scrolls by a
+    // fraction of a game pixel). A renderer then draws in four steps: the
+    // background everywhere, the underlay (under()), the layer filled with
+    // transparent black and scaled over it, replacing the pixels of the
+    // cells it drew and leaving the others, then every other primitive at
+    // the device's resolution. Everything in such a layer is opaque or
+    // fully transparent texel by texel (each cell ends opaque or untouched),
+    // so the picture is the one drawing in order gives. Planned only where
+    // the plain layer would leave more of the pictures at the device's
+    // resolution.
+    bool underlay() const { return _active && _underlay; }
+    // Whether primitive `primitive` of batch `batch` is in the underlay.
+    bool under(std::size_t batch, std::size_t primitive) const {
+        return _active && _underlay && flag(batch, primitive) == UNDER;
+    }
+    // How many primitives of batch `batch` are in the underlay.
+    std::size_t underCount(std::size_t batch) const {
+        return _active && _underlay && batch < _batches.size() ? _batches[batch].under : 0;
+    }
     // Device pixels per cell, across and down.
     double stepX() const { return _grid.x.step; }
     double stepY() const { return _grid.y.step; }
@@ -152,12 +178,13 @@ public:
 
 private:
     // What becomes of a primitive.
-    static constexpr std::uint8_t DEVICE = 0, LAYER = 1, CUT = 2;
+    static constexpr std::uint8_t DEVICE = 0, LAYER = 1, CUT = 2, UNDER = 3;
 
     struct BatchPlan {
         Share share = Share::NONE;
         std::size_t first = 0;  // index of its first primitive in _flags
         std::size_t count = 0;
+        std::size_t under = 0;  // its primitives in the underlay
     };
     // One rectangle of a batch: its box in device pixels and the texel
     // position at each corner (texels, not fractions), in the order (x0,
@@ -187,6 +214,9 @@ private:
         std::uint64_t version = 0;
         int columns = 0, rows = 0;
         std::vector<std::int32_t> kinds;
+        // Per block, 1 when a texel of it is neither opaque nor fully
+        // transparent.
+        std::vector<std::uint8_t> partial;
         bool visible(int row, int column) const {
             return kinds[static_cast<std::size_t>(row) * columns + column] != 0;
         }
@@ -259,6 +289,31 @@ private:
     bool cut(const RenderList::Batch& b, std::size_t q, std::size_t primitive, const Rect& r, bool layerAllowed,
              double& layerArea);
 
+    // Places every primitive of the batches in drawing order (the layer,
+    // cut parts, the device's resolution, and with `underlay` the
+    // underlay) and returns the area the layer draws.
+    double place(std::span<const RenderList::Batch> batches, const std::optional<RenderList::Clip>& layerClip,
+                 bool underlay);
+    // Whether primitive `primitive` (a quad, or the first triangle of a
+    // rectangle) of batch `b` keeps its texels opaque or fully
+    // transparent: a plain blend, no alpha below one, no colour transform
+    // touching alpha; a solid fill fully opaque.
+    static bool opaqueShading(const RenderList::Batch& b, std::size_t primitive);
+    // Blocks of texels, columns c0..c1 and rows r0..r1.
+    struct Blocks {
+        int c0, r0, c1, r1;
+    };
+    // The blocks holding the texels of rectangle `r` under the device box
+    // (x0, y0, x1, y1), a texel more on every side: nothing when those
+    // lie outside the bitmap, or (`clamped`) when the box's own texels do,
+    // the texel more then cut at the bitmap's edges.
+    static std::optional<Blocks> blocksUnder(const Rect& r, const BitmapData& bitmap, double x0, double y0, double x1,
+                                             double y1, bool clamped);
+    // Whether every texel of rectangle `r` under the device box is opaque
+    // or fully transparent (a texel more on every side; outside the bitmap
+    // counts as not).
+    bool opaqueTexels(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1, double y1);
+
     // The occupancy grid: device boxes drawn at device resolution so far.
     void clearOccupancy(int width, int height);
     // Whether something drawn at device resolution before rectangle `r` of
@@ -273,6 +328,17 @@ private:
 
     bool _active = false;
     bool _layerPlanned = false;
+    bool _underlay = false;
+    // While placing: an underlay is planned (every primitive of the layer
+    // must then keep its texels opaque or transparent), the primitive at
+    // hand does (opaqueShading), and, of the plain layer, whether a
+    // textured primitive went to the device's resolution before any went
+    // to the layer (what an underlay may help).
+    bool _placingUnder = false;
+    bool _shadingOpaque = false;
+    bool _earlyDevice = false;
+    // While placing: the area of pictures drawn at the device's resolution.
+    double _texturedDeviceArea = 0;
     double _originX = 0, _originY = 0;
     int _columns = 0, _rows = 0;
     long _firstColumn = 0, _firstRow = 0;

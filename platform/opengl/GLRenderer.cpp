@@ -252,7 +252,7 @@ struct GLRenderer::Impl {
 
     // Which primitives drawBatch draws: all of them, those of the coarse
     // layer (into its target), or the others (at the window's resolution).
-    enum class Pass { ALL, LAYER, WINDOW };
+    enum class Pass { ALL, LAYER, WINDOW, UNDER };
 
     TextureEntry* texture(const std::shared_ptr<BitmapData>& bitmap);
     // Draws the planned layer into its target; false when the target
@@ -260,6 +260,9 @@ struct GLRenderer::Impl {
     [[nodiscard]] bool drawLayer(std::uint32_t background);
     // Scales the layer's target onto its region of the window.
     void compositeLayer();
+    // The composite's blend: none, or over an underlay the layer's cells
+    // laid over by their alpha (opaque or transparent).
+    void setCompositeBlend();
     // The same for cells of other than whole pixels.
     void compositeStretched(const BuiltIn& p);
     BuiltIn* builtIn(Shade shade, bool repeat, int destination);
@@ -475,11 +478,19 @@ void GLRenderer::Impl::render(const Stage& stage) {
     _gl.glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     // The layer replaces its region: only the rest needs the background.
     const RenderList::Clip view{0, 0, _viewWidth, _viewHeight};
-    if (!layered || !(_layer.region() == view)) _gl.glClear(GL_COLOR_BUFFER_BIT);
+    const bool underlay = layered && _layer.underlay();
+    if (!layered || underlay || !(_layer.region() == view)) _gl.glClear(GL_COLOR_BUFFER_BIT);
+    _projection = {2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight), -1.0f, 1.0f};
+    const auto batches = _list.batches();
+    if (underlay) {
+        // The underlay first, the layer over it.
+        _pass = Pass::UNDER;
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            if (_layer.underCount(i) > 0) drawBatch(batches[i], i);
+    }
     if (layered) compositeLayer();
     _projection = {2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight), -1.0f, 1.0f};
     _pass = layered ? Pass::WINDOW : Pass::ALL;
-    const auto batches = _list.batches();
     for (std::size_t i = 0; i < batches.size(); ++i) {
         if (layered && _layer.share(i) == CoarseLayer::Share::ALL) continue;
         drawBatch(batches[i], i);
@@ -737,8 +748,13 @@ bool GLRenderer::Impl::drawLayer(std::uint32_t background) {
     }
     _gl.glViewport(0, 0, columns, rows);
     _gl.glDisable(GL_SCISSOR_TEST);
-    _gl.glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
-                     (background & 0xFF) / 255.0f, 1.0f);
+    // Over an underlay the cells start transparent: those that draw
+    // nothing leave the pixels below at the composite.
+    if (_layer.underlay())
+        _gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    else
+        _gl.glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
+                         (background & 0xFF) / 255.0f, 1.0f);
     _gl.glClear(GL_COLOR_BUFFER_BIT);
     // Stage pixels to cells: (x - originX) / stepX, then to clip
     // coordinates with the top row of cells at the top, as on the window.
@@ -785,13 +801,22 @@ void GLRenderer::Impl::compositeLayer() {
     _layerTarget.texture().bind(false);
     _gl.glUniform1i(p->bitmap, 0);
     // The layer replaces the region's pixels: it holds the background
-    // below everything it drew.
-    _gl.glDisable(GL_BLEND);
+    // below everything it drew; over an underlay its cells are opaque or
+    // transparent, laid over exactly by their alpha.
+    setCompositeBlend();
     setPointers(*p, Shade::PLAIN, base);
     _gl.glDrawArrays(GL_TRIANGLES, 0, 6);
     ++_drawCalls;
     for (GLint location : {p->position, p->uv})
         if (location >= 0) _gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
+}
+
+void GLRenderer::Impl::setCompositeBlend() {
+    if (!_layer.underlay()) {
+        _gl.glDisable(GL_BLEND);
+        return;
+    }
+    setBlend(BlendMode::NORMAL);
 }
 
 void GLRenderer::Impl::compositeStretched(const BuiltIn& p) {
@@ -846,6 +871,7 @@ void GLRenderer::Impl::compositeStretched(const BuiltIn& p) {
     // rows from the bottom).
     _gl.glViewport(0, 0, _viewWidth, _viewHeight);
     setClip(region);
+    setCompositeBlend();
     _gl.glUniform4f(p.projection, 2.0f / static_cast<float>(_stageWidth), -2.0f / static_cast<float>(_stageHeight),
                     -1.0f, 1.0f);
     for (int r = 0; r < rows; ++r) {
@@ -870,7 +896,10 @@ void GLRenderer::Impl::drawBatch(const RenderList::Batch& b, std::size_t index) 
         setClip(b.clip);
     if (b.kind == RenderList::FillKind::SOLID) {
         // A clear covers window pixels, and only a batch drawn whole.
-        const bool whole = _pass == Pass::ALL || (_pass == Pass::WINDOW && _layer.share(index) == CoarseLayer::Share::NONE);
+        const std::size_t under = _layer.underCount(index);
+        const bool whole = _pass == Pass::ALL ||
+                           (_pass == Pass::WINDOW && _layer.share(index) == CoarseLayer::Share::NONE && under == 0) ||
+                           (_pass == Pass::UNDER && under == CoarseLayer::primitiveCount(b));
         if (!whole || !clearRectangle(b)) drawBuiltIn(b, Shade::SOLID, nullptr, nullptr);
         return;
     }
@@ -1035,7 +1064,13 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
 
     // The primitives of this pass.
     auto drawn = [this](std::size_t primitive) {
-        return _pass == Pass::ALL || _layer.inLayer(_batchIndex, primitive) == (_pass == Pass::LAYER);
+        switch (_pass) {
+            case Pass::ALL: return true;
+            case Pass::LAYER: return _layer.inLayer(_batchIndex, primitive);
+            case Pass::UNDER: return _layer.under(_batchIndex, primitive);
+            case Pass::WINDOW: break;
+        }
+        return !_layer.inLayer(_batchIndex, primitive) && !_layer.under(_batchIndex, primitive);
     };
     auto emitQuad = [&](const RenderList::QuadCorners& q) {
         for (int k = 0; k < 4; ++k) vertex(q.x[k], q.y[k], q.u[k], q.v[k], q.vertex + k);
@@ -1052,6 +1087,7 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
         for (std::size_t i = 0; i < b.quads.count; ++i) {
             // A cut quad: the parts of this pass.
             if (_layer.isCut(_batchIndex, i)) {
+                if (_pass == Pass::UNDER) continue;
                 for (const auto& part : _layer.parts(_batchIndex, i))
                     if (_pass == Pass::ALL || part.inLayer == (_pass == Pass::LAYER)) emitQuad(part.corners);
                 continue;

@@ -215,11 +215,22 @@ void SoftwareRenderer::render(const Stage& stage) {
         // The background where the layer does not replace it, the layer,
         // then everything else at the frame's resolution.
         const RenderList::Clip& region = _layer.region();
-        fill(_frame, _width, 0, 0, _width, region.y0, bg);
-        fill(_frame, _width, 0, region.y0, region.x0, region.y1, bg);
-        fill(_frame, _width, region.x1, region.y0, _width, region.y1, bg);
-        fill(_frame, _width, 0, region.y1, _width, _height, bg);
-        drawLayer(bg);
+        if (_layer.underlay()) {
+            // Over an underlay: the background everywhere, the underlay,
+            // then the layer on top of them.
+            fill(_frame, _width, 0, 0, _width, _height, bg);
+            _pass = Pass::UNDER;
+            for (std::size_t i = 0; i < batches.size(); ++i)
+                if (_layer.underCount(i) > 0) drawBatch(batches[i], i, _frame, _width, _height);
+            const std::uint8_t clear[4] = {0, 0, 0, 0};
+            drawLayer(clear);
+        } else {
+            fill(_frame, _width, 0, 0, _width, region.y0, bg);
+            fill(_frame, _width, 0, region.y0, region.x0, region.y1, bg);
+            fill(_frame, _width, region.x1, region.y0, _width, region.y1, bg);
+            fill(_frame, _width, 0, region.y1, _width, _height, bg);
+            drawLayer(bg);
+        }
         compositeLayer();
         _pass = Pass::DEVICE;
         for (std::size_t i = 0; i < batches.size(); ++i)
@@ -333,16 +344,25 @@ void SoftwareRenderer::compositeLayer() {
     int cellRow = 0;
     for (int y = region.y0; y < region.y1; ++y) {
         std::uint8_t* out = &_frame[(static_cast<std::size_t>(y) * _width + region.x0) * 4];
-        if (y > region.y0 && y < rowEdges[cellRow + 1]) {
+        if (y > region.y0 && y < rowEdges[cellRow + 1] && !_layer.underlay()) {
             // The same cells as the row above.
             std::copy(out - static_cast<std::size_t>(_width) * 4, out - static_cast<std::size_t>(_width) * 4 + rowBytes, out);
             continue;
         }
         while (y >= rowEdges[cellRow + 1]) ++cellRow;
         const std::uint8_t* cells = &_cells[static_cast<std::size_t>(cellRow) * columns * 4];
+        const bool under = _layer.underlay();
         for (int cell = 0, x = region.x0; cell < columns && x < region.x1; ++cell) {
             const int end = std::min(region.x1, columnEdges[cell + 1]);
             const std::uint8_t* pixel = cells + static_cast<std::size_t>(cell) * 4;
+            // Over an underlay each cell is opaque or drew nothing.
+            if (under && pixel[3] != 255) {
+                if (pixel[3] != 0)
+                    for (; x < end; ++x, out += 4) overByte(pixel, out);
+                out += static_cast<std::size_t>(std::max(0, end - x)) * 4;
+                x = std::max(x, end);
+                continue;
+            }
             for (; x < end; ++x, out += 4) std::copy(pixel, pixel + 4, out);
         }
     }
@@ -614,7 +634,13 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
     // The primitives of this pass, and where a device position lies in
     // the target: itself, or (the layer) in cells.
     auto drawn = [&](std::size_t primitive) {
-        return _pass == Pass::ALL || _layer.inLayer(index, primitive) == (_pass == Pass::LAYER);
+        switch (_pass) {
+            case Pass::ALL: return true;
+            case Pass::LAYER: return _layer.inLayer(index, primitive);
+            case Pass::UNDER: return _layer.under(index, primitive);
+            case Pass::DEVICE: break;
+        }
+        return !_layer.inLayer(index, primitive) && !_layer.under(index, primitive);
     };
     const bool inCells = _pass == Pass::LAYER;
     const double cellX = inCells ? _layer.originX() : 0.0, cellY = inCells ? _layer.originY() : 0.0;
@@ -638,6 +664,7 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
         for (std::size_t i = 0; i < b.quads.count; ++i) {
             // A cut quad: the parts of this pass.
             if (_layer.isCut(index, i)) {
+                if (_pass == Pass::UNDER) continue;
                 for (const auto& part : _layer.parts(index, i))
                     if (_pass == Pass::ALL || part.inLayer == (_pass == Pass::LAYER)) drawQuad(part.corners);
                 continue;

@@ -90,8 +90,8 @@ private:
         std::vector<std::uint8_t> rgba;  // premultiplied
     };
     // Which primitives drawBatch draws: all, those of the coarse layer
-    // (into its cells), or the others.
-    enum class Pass { ALL, LAYER, DEVICE };
+    // (into its cells), those of its underlay, or the others.
+    enum class Pass { ALL, LAYER, DEVICE, UNDER };
 
     const Texture* texture(const std::shared_ptr<BitmapData>& bitmap);
     // Draws the primitives of batch `index` that the pass takes.
@@ -101,7 +101,8 @@ private:
     // premultiplied pixel.
     static void fill(std::vector<std::uint8_t>& frame, int width, int x0, int y0, int x1, int y1,
                      const std::uint8_t (&pixel)[4]);
-    // The planned layer drawn into _cells, then scaled onto its region.
+    // The planned layer drawn into _cells, then scaled onto its region
+    // (over an underlay: cells that drew nothing leave the pixels below).
     void drawLayer(const std::uint8_t (&background)[4]);
     void compositeLayer();
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct LayerSceneOptions {
     int scale = 4;
     // When set, the canvas's scale across and down instead of `scale`.
     double scaleX = 0, scaleY = 0;
+    // A backdrop fixed to the view (a repeating picture on whole game
+    // pixels, under the world), and background tiles with holes it shows
+    // through; the world often stands between whole game pixels, so that
+    // the backdrop lies off its grid.
+    bool backdrop = false;
 };
 
 // The pixels of the frame on `stage` whose texel rounding decides: their
@@ -173,6 +179,14 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
     g.beginFill(static_cast<std::uint32_t>(between(0, 0xFFFFFF)));
     g.drawRect(-1, -1, gameW + 2, gameH + 2);
     g.endFill();
+    if (o.backdrop) {
+        // Two triangles over the view, the picture repeated on whole game
+        // pixels.
+        const double w = std::ceil(gameW), h = std::ceil(gameH);
+        g.beginBitmapFill(groundBitmap(), std::nullopt, true, false);
+        g.drawTriangles({0, 0, w, 0, w, h, 0, h}, {0, 1, 2, 0, 2, 3}, {0, 0, w / 16, 0, w / 16, h / 16, 0, h / 16});
+        g.endFill();
+    }
 
     // Where the world stands: on whole game pixels or between them (a
     // scrolled camera), now and then half a device pixel off.
@@ -182,7 +196,7 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
         if (choice < 8) return between(1, wholeScale - 1) / kx;
         return 0.5 / kx;
     };
-    const double worldX = phase(), worldY = phase();
+    const double worldX = o.backdrop && chance(0.7) ? between(1, wholeScale - 1) / kx : phase(), worldY = phase();
 
     auto quads = [&](const std::shared_ptr<platform::BitmapData>& bitmap, const std::vector<double>& rects,
                      const std::vector<double>& transforms, double alpha, bool tinted, platform::BlendMode mode) {
@@ -213,7 +227,10 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
         std::vector<double> transforms;
         for (double y = -8; y < gameH + 8; y += 8)
             for (double x = -8; x < gameW + 8; x += 8) transforms.insert(transforms.end(), {1, 0, 0, 1, x + worldX, y + worldY});
-        quads(groundBitmap(), {0, 0, 8, 8, 8, 0, 8, 8, 0, 8, 8, 8}, transforms, 1, false, platform::BlendMode::NORMAL);
+        // Over a backdrop, one tile in three with a hole it shows through.
+        auto ground = groundBitmap();
+        if (o.backdrop) ground->fillRect(platform::Rectangle(10, 2, 4, 3), 0);
+        quads(ground, {0, 0, 8, 8, 8, 0, 8, 8, 0, 8, 8, 8}, transforms, 1, false, platform::BlendMode::NORMAL);
     }
     // Decor and creatures: on the world's places, between them, flipped,
     // turned a quarter, faded, tinted, added.

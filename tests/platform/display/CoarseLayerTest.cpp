@@ -61,13 +61,14 @@ Scene scene4(int width = 96, int height = 64) {
 }
 
 // Quads of `bitmap`'s whole rectangle on `canvas`, one per transform (a, b,
-// c, d, tx, ty in game pixels).
-void addQuads(platform::Sprite& canvas, const std::shared_ptr<BitmapData>& bitmap, const std::vector<double>& transforms) {
+// c, d, tx, ty in game pixels), at `alpha`.
+void addQuads(platform::Sprite& canvas, const std::shared_ptr<BitmapData>& bitmap, const std::vector<double>& transforms,
+              double alpha = 1.0) {
     auto holder = lang::make<platform::Sprite>();
     auto shader = rendertest::quadShader();
     shader->bitmap.input = bitmap;
     const std::size_t n = transforms.size() / 6;
-    shader->parameter("alpha").value = std::vector<double>(n * 4, 1.0);
+    shader->parameter("alpha").value = std::vector<double>(n * 4, alpha);
     holder->graphics()->beginShaderFill(shader);
     holder->graphics()->drawQuads({0, 0, static_cast<double>(bitmap->width()), static_cast<double>(bitmap->height())},
                                   std::vector<int>(n, 0), transforms);
@@ -613,30 +614,95 @@ TEST(CoarseLayer, SoftwareFramesAreTheSameWithTheLayer) {
 
 // The same on grids of other than whole pixels, but where a pixel centre
 // lies on a line inside a picture: drawn directly, rounding gives it the
-// texel before or after the line; the layer, the one after.
-TEST(CoarseLayer, SoftwareFramesOnGridsOfOtherThanWholePixelsAreTheSame) {
-    struct Size {
+// texel before or after the line; the layer, the one after. And frames
+// with a backdrop fixed to the view under a world between whole game
+// pixels, on grids of whole pixels and others: the backdrop is the layer's
+// underlay in many of them (the layer then holds only what is opaque or
+// fully transparent texel by texel; faded, half-transparent and blended
+// pictures stay at the device's resolution), with the same pictures.
+TEST(CoarseLayer, SoftwareFramesOnOtherGridsAndOverAnUnderlayAreTheSame) {
+    struct Case {
         int width, height;
         double scaleX, scaleY;
+        bool backdrop;
     };
-    const Size sizes[] = {{182, 103, 91.0 / 16, 256.0 / 45}, {160, 90, 16.0 / 3, 16.0 / 3}, {100, 60, 2.5, 2.5}};
-    for (const auto& size : sizes) {
-        int layered = 0;
+    const Case cases[] = {{182, 103, 91.0 / 16, 256.0 / 45, false}, {160, 90, 16.0 / 3, 16.0 / 3, false},
+                          {100, 60, 2.5, 2.5, false},                {160, 96, 4, 4, true},
+                          {240, 144, 8, 8, true},                    {182, 103, 91.0 / 16, 256.0 / 45, true}};
+    for (const auto& c : cases) {
+        // Frames with the layer, or (with a backdrop) over an underlay.
+        int counted = 0;
         constexpr int SEEDS = 40;
         for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(size.scaleX));
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", scale " + std::to_string(c.scaleX) +
+                         (c.backdrop ? ", a backdrop" : ""));
             rendertest::LayerSceneOptions o;
-            o.width = size.width;
-            o.height = size.height;
-            o.scaleX = size.scaleX;
-            o.scaleY = size.scaleY;
+            o.width = c.width;
+            o.height = c.height;
+            o.scaleX = c.scaleX;
+            o.scaleY = c.scaleY;
+            o.backdrop = c.backdrop;
             auto stage = rendertest::layerScene(seed, o);
-            if (plan(*stage)->layer.active()) ++layered;
+            const auto planned = plan(*stage);
+            if (c.backdrop ? planned->layer.underlay() : planned->layer.active()) ++counted;
             const auto ties = rendertest::roundingPixels(*stage);
             std::string report;
             EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report, &ties), 0) << report;
         }
-        EXPECT_GE(layered, SEEDS / 2) << "scale " << size.scaleX;
+        EXPECT_GE(counted, c.backdrop ? SEEDS / 4 : SEEDS / 2) << "scale " << c.scaleX;
+    }
+}
+
+// A backdrop on whole game pixels under a world one device pixel off them:
+// the backdrop and the camera's fill are the underlay, the opaque world
+// the layer, a picture with half-transparent texels stays at
+// the device's resolution. Without a backdrop there is no underlay.
+TEST(CoarseLayer, PlansAnUnderlayForABackdropOffTheWorldsGrid) {
+    for (const bool backdrop : {true, false}) {
+        SCOPED_TRACE(backdrop ? "with a backdrop" : "without");
+        auto s = scene4(192, 128);
+        auto fill = lang::make<platform::Sprite>();
+        fill->graphics()->beginFill(0x203040);
+        fill->graphics()->drawRect(0, 0, 48, 32);
+        s.canvas->addChild(fill);
+        if (backdrop) {
+            auto holder = lang::make<platform::Sprite>();
+            holder->graphics()->beginBitmapFill(rendertest::groundBitmap(), std::nullopt, true, false);
+            holder->graphics()->drawTriangles({0, 0, 48, 0, 48, 32, 0, 32}, {0, 1, 2, 0, 2, 3}, {0, 0, 3, 0, 3, 2, 0, 2});
+            s.canvas->addChild(holder);
+        }
+        auto world = lang::make<platform::Sprite>();
+        world->setX(0.25);
+        s.canvas->addChild(world);
+        // Opaque tiles, one with a transparent hole the backdrop shows
+        // through, a picture with half-transparent texels and an opaque
+        // one faded.
+        auto ground = rendertest::groundBitmap();
+        auto holed = rendertest::groundBitmap();
+        holed->fillRect(platform::Rectangle(4, 4, 8, 8), 0);
+        auto decor = rendertest::decorBitmap();
+        std::vector<double> tiles;
+        for (double y = -16; y < 32; y += 16)
+            for (double x = -16; x < 48; x += 16)
+                if (x != 16 || y != 0) tiles.insert(tiles.end(), {1, 0, 0, 1, x, y});
+        addQuads(*world, ground, tiles);
+        addQuads(*world, holed, {1, 0, 0, 1, 16, 0});
+        addQuads(*world, decor, {1, 0, 0, 1, 20, 4});
+        auto faded = rendertest::groundBitmap();
+        addQuads(*world, faded, {1, 0, 0, 1, 4, 20}, 0.5);
+        auto p = plan(*s.stage);
+        ASSERT_TRUE(p->layer.active());
+        EXPECT_EQ(p->layer.underlay(), backdrop);
+        const auto batches = p->list.batches();
+        std::string report;
+        EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+        if (!backdrop) continue;
+        EXPECT_EQ(p->layer.underCount(0), CoarseLayer::primitiveCount(batches[0])) << "the camera's fill";
+        EXPECT_EQ(p->layer.underCount(1), CoarseLayer::primitiveCount(batches[1])) << "the backdrop";
+        EXPECT_EQ(p->layer.share(batchOf(p->list, ground)), CoarseLayer::Share::ALL);
+        EXPECT_EQ(p->layer.share(batchOf(p->list, holed)), CoarseLayer::Share::ALL);
+        EXPECT_EQ(p->layer.share(batchOf(p->list, decor)), CoarseLayer::Share::NONE);
+        EXPECT_EQ(p->layer.share(batchOf(p->list, faded)), CoarseLayer::Share::NONE);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "platform/audio/SoundMixer.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/CoarseLayer.h"
+#include "platform/display/RenderList.h"
 #include "platform/display/Stage.h"
 #include "platform/opengl/GLOffscreenContext.h"
 #include "platform/opengl/GLRenderer.h"
@@ -56,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -239,6 +241,15 @@ void compareFrame(platform::Stage& stage, platform::opengl::GLOffscreenContext& 
     EXPECT_EQ(differences(*references[1], *references[0], &ties, 2, report), 0) << report;
 }
 
+// Whether the frame on the stage is planned as a layer over an underlay.
+bool overAnUnderlay(platform::Stage& stage) {
+    platform::RenderList list;
+    list.build(stage);
+    CoarseLayer layer;
+    layer.plan(list, stage.stageWidth(), stage.stageHeight());
+    return layer.underlay();
+}
+
 TEST(PlayFramePaths, EveryPathDrawsTheLevelsFramesAlikeAtEveryWindowSize) {
     struct Size {
         int width, height;
@@ -279,6 +290,17 @@ TEST(PlayFramePaths, EveryPathDrawsTheLevelsFramesAlikeAtEveryWindowSize) {
             level.frames(13);
             compare("crawling in " + level.play->level);
         }
+        // Where the camera follows the player between whole game pixels,
+        // the world lies off the grid of the backdrop fixed to the screen,
+        // which is then drawn as the layer's underlay.
+        int underlays = 0;
+        for (int i = 0; i < 300 && underlays < 2; ++i) {
+            level.frames(1);
+            if (!overAnUnderlay(stage)) continue;
+            ++underlays;
+            compare("crawling between whole pixels in " + level.play->level);
+        }
+        EXPECT_GE(underlays, 1) << "no frame in " << level.play->level << " lay over an underlay";
         for (const char* zone : {"dungeon", "tribunal"}) {
             ASSERT_NE(screens.enterBusiest(zone), nullptr) << screens.error();
             for (int i = 0; i < 2; ++i) {
