@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace platform::software {
@@ -573,17 +574,39 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
                 }
                 for (int i = 0; i < n;) {
                     const int fx = column(i);
+                    const std::uint8_t* src = texels + static_cast<std::size_t>(wrapIndex(fx, tex->width, b.repeat)) * 4;
                     int end = n;
                     if (dudx != 0.0) {
-                        // The pixels to the texel's far side, estimated,
-                        // then settled on the first pixel of another texel.
-                        const double at = (us + dudx * i) * tex->width;
-                        const double guess = ((dudx > 0 ? fx + 1.0 : static_cast<double>(fx)) - at) / (dudx * tex->width);
-                        end = std::isfinite(guess) ? i + static_cast<int>(std::clamp(guess, 1.0, static_cast<double>(n - i))) : n;
-                        while (end > i + 1 && column(end - 1) != fx) --end;
-                        while (end < n && column(end) == fx) ++end;
+                        // Texels alike (the same bytes) one after another
+                        // draw as one run, whichever of them a pixel takes:
+                        // the run goes on to the far side of the last of
+                        // them (a row of them all alike to the span's end).
+                        const int direction = dudx > 0 ? 1 : -1;
+                        const double ahead = std::min(std::abs(dudx * tex->width) * (n - i) + 2.0,
+                                                      static_cast<double>(tex->width));
+                        int far = fx;
+                        bool allAlike = true;
+                        for (int k = 1; k <= ahead; ++k) {
+                            const int next = fx + direction * k;
+                            if (std::memcmp(texels + static_cast<std::size_t>(wrapIndex(next, tex->width, b.repeat)) * 4,
+                                            src, 4) != 0) {
+                                allAlike = false;
+                                break;
+                            }
+                            far = next;
+                        }
+                        if (!allAlike || ahead < tex->width) {
+                            // The pixels to the far side, estimated, then
+                            // settled on the first pixel past it.
+                            auto inRun = [&](int p) { return direction > 0 ? column(p) <= far : column(p) >= far; };
+                            const double at = (us + dudx * i) * tex->width;
+                            const double guess =
+                                ((direction > 0 ? far + 1.0 : static_cast<double>(far)) - at) / (dudx * tex->width);
+                            end = std::isfinite(guess) ? i + static_cast<int>(std::clamp(guess, 1.0, static_cast<double>(n - i))) : n;
+                            while (end > i + 1 && !inRun(end - 1)) --end;
+                            while (end < n && inRun(end)) ++end;
+                        }
                     }
-                    const std::uint8_t* src = texels + static_cast<std::size_t>(wrapIndex(fx, tex->width, b.repeat)) * 4;
                     std::uint8_t* d = row + (lo + i) * 4;
                     std::uint8_t* const last = row + (lo + end) * 4;
                     if (plainTexels && normal) {
