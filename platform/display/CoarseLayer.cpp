@@ -952,19 +952,20 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
     double layerArea = place(batches, layerClip, false);
     if (_layerPlanned && _earlyDevice && underlays) {
         const double deviceArea = _texturedDeviceArea;
-        auto batchPlans = _batches;
-        auto flags = _flags;
-        auto cuts = _cuts;
-        auto parts = _parts;
+        // The first plan kept aside (in storage kept from frame to frame).
+        _savedBatches = _batches;
+        _savedFlags = _flags;
+        _savedCuts = _cuts;
+        _savedParts = _parts;
         const double underArea = place(batches, layerClip, true);
         if (underArea >= regionArea && _texturedDeviceArea < deviceArea) {
             _underlay = true;
             layerArea = underArea;
         } else {
-            _batches.swap(batchPlans);
-            _flags.swap(flags);
-            _cuts.swap(cuts);
-            _parts.swap(parts);
+            _batches.swap(_savedBatches);
+            _flags.swap(_savedFlags);
+            _cuts.swap(_savedCuts);
+            _parts.swap(_savedParts);
         }
     }
     _active = _layerPlanned && layerArea >= regionArea && _columns > 0 && _rows > 0;

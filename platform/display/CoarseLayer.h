@@ -362,6 +362,10 @@ private:
     // Scratch storage kept from frame to frame: planning a frame like the
     // last allocates nothing.
     std::vector<Candidate> _candidates;
+    std::vector<BatchPlan> _savedBatches;
+    std::vector<std::uint8_t> _savedFlags;
+    std::vector<Cut> _savedCuts;
+    std::vector<Part> _savedParts;
     std::vector<Run> _runsOpen, _runsNext;
     std::vector<std::int32_t> _blockKinds;
 };
