@@ -34,18 +34,20 @@
 //
 // Every measurement runs in a child process of its own (each renderer a
 // window of its own), for the play state's quick paths
-// ("now"), for them without the coarse layer's underlay ("no-underlay":
-// a frame whose world lies between whole game pixels drawn at the
-// window's resolution wherever the backdrop fixed to the screen lies
-// under it) and for the paths they replace ("before", PlayState::quickPaths
-// false and no underlay: the checkpoint's file written before the frame
-// goes on, the record read back from its text at a restore, every shot of
-// a room's spawners simulated from the start at its entry). Target: at most 4 ms for
+// ("now"), for them without leaving out what the level's picture covers
+// ("no-hiding", CoarseLayer::hides false: the backdrop fixed to the screen
+// drawn under the level's picture, so that a frame whose world lies
+// between whole game pixels has it as the layer's underlay or draws the
+// world at the window's resolution) and for the paths they replace
+// ("before", PlayState::quickPaths false, no hiding and no underlay: the
+// checkpoint's file written before the frame goes on, the record read back
+// from its text at a restore, every shot of a room's spawners simulated
+// from the start at its entry). Target: at most 4 ms for
 // the frame of an entry, a checkpoint and a restore, and no frame over 8 ms,
 // in both renderers. The table also goes to region_entry.csv in the folder
 // it was started in.
 //
-// `region_entry_bench --child opengl|software now|no-underlay|before` runs one child and
+// `region_entry_bench --child opengl|software now|no-hiding|before` runs one child and
 // prints its raw results; `--child ... --quick` takes one run (for
 // profiling).
 
@@ -233,7 +235,8 @@ ChildResult runChild(const char* self, const std::string& renderer, const std::s
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         PlayState::quickPaths = std::strcmp(argv[3], "before") != 0;
-        platform::CoarseLayer::underlays = std::strcmp(argv[3], "now") == 0;
+        platform::CoarseLayer::underlays = std::strcmp(argv[3], "before") != 0;
+        platform::CoarseLayer::hides = std::strcmp(argv[3], "now") == 0;
         if (argc >= 5 && std::strcmp(argv[4], "--quick") == 0) runs = 1;
         bool gl = false;
         if (!PlayBench::parseRenderer(argv[2], gl)) {
@@ -254,7 +257,7 @@ int main(int argc, char** argv) {
                 RUNS);
     for (const std::string renderer : {"opengl", "software"}) {
         std::printf("%s renderer:\n", renderer == "opengl" ? "OpenGL" : "software");
-        for (const std::string path : {"now", "no-underlay", "before"}) {
+        for (const std::string path : {"now", "no-hiding", "before"}) {
             bool ok = false;
             const ChildResult r = runChild(argv[0], renderer, path, ok);
             if (!ok) result = 1;

@@ -15,6 +15,8 @@
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -70,6 +72,35 @@ void setGLAttributes(const RenderContextAttributes& c, bool es) {
     }
 }
 
+// Starts SDL's video. Left to choose (no SDL_VIDEODRIVER), SDL falls back
+// to its offscreen and dummy drivers when no display answers, and the
+// program would then run in a window nobody sees: those are used only
+// when asked for by name. The others are tried in SDL's order, and when
+// none starts, the error names what each said.
+void startVideo() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw lang::Exception(std::string("window: cannot start the video system: ") + SDL_GetError());
+        return;
+    }
+    std::string failures;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+            std::strcmp(name, "evdev") == 0)
+            continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const std::string error = SDL_GetError();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (started) return;
+        failures += (failures.empty() ? "" : "; ") + std::string(name) + ": " + error;
+    }
+    throw lang::Exception("window: no display to open a window on (" + (failures.empty() ? "no video driver" : failures) +
+                          ")");
+}
+
 Uint32 windowFlags(const WindowAttributes& a) {
     Uint32 flags = a.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -93,9 +124,9 @@ void Window::init(const WindowAttributes& attributes, const std::function<void()
     Super::init();
     _attributes = attributes;
     _native = std::make_unique<Native>();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw lang::Exception(std::string("window: cannot start the video system: ") + SDL_GetError());
+    startVideo();
     _native->videoStarted = true;
+    Log::verbose(std::string("window: video driver ") + SDL_GetCurrentVideoDriver());
     // Game controllers are read while a window runs the event loop.
     GameControllers::start();
     _native->controllersStarted = true;

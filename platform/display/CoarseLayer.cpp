@@ -13,6 +13,7 @@ namespace platform {
 bool CoarseLayer::enabled = true;
 bool CoarseLayer::anyScale = true;
 bool CoarseLayer::underlays = true;
+bool CoarseLayer::hides = true;
 
 namespace {
 
@@ -54,6 +55,16 @@ constexpr double LAYER_STEP_TOLERANCE = LAYER_DRIFT_TOLERANCE / 4096;
 constexpr double LAYER_LINE_TOLERANCE = 1.0 / 256;
 // The largest cell, device pixels.
 constexpr double LAYER_MAX_STEP = 4096;
+// Opaque rectangles that hide what is drawn before them (joined where
+// they meet along a whole side): the largest this many, of at least this
+// many device pixels each.
+constexpr std::size_t LAYER_COVERS = 16;
+constexpr double LAYER_COVER_AREA = 32.0 * 32.0;
+// Edges of two such rectangles this near (device pixels) are one, where
+// no pixel centre lies between them.
+constexpr double LAYER_COVER_TOLERANCE = 1.0 / 64;
+// The most pieces a box is cut into while finding whether covers hide it.
+constexpr int LAYER_COVER_BUDGET = 256;
 
 // The offset of `e` from the grid line below it, in [0, scale).
 double gridFromLine(double e, int offset, int scale) {
@@ -486,6 +497,7 @@ const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapD
     std::vector<std::uint32_t> first(static_cast<std::size_t>(o.columns) * o.rows);
     std::vector<std::uint8_t> mixed(first.size(), 0);
     o.partial.assign(first.size(), 0);
+    o.opaque.assign(first.size(), 1);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         const std::size_t blocks = static_cast<std::size_t>(y / LAYER_OPACITY_BLOCK) * o.columns;
@@ -495,6 +507,7 @@ const CoarseLayer::Opacity& CoarseLayer::opacityOf(const std::shared_ptr<BitmapD
             // other channels: every fill draws it as nothing.
             const std::uint32_t texel = row[x] >> 24 ? row[x] : 0;
             if (texel && (texel >> 24) != 0xFF) o.partial[b] = 1;
+            if ((texel >> 24) != 0xFF) o.opaque[b] = 0;
             if (y % LAYER_OPACITY_BLOCK == 0 && x % LAYER_OPACITY_BLOCK == 0)
                 first[b] = texel;
             else if (texel != first[b])
@@ -854,10 +867,172 @@ void CoarseLayer::occupyBox(float x0, float y0, float x1, float y1) {
         std::fill_n(&_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + c0], c1 - c0 + 1, 1);
 }
 
+RenderList::Clip CoarseLayer::Cover::pixels() const {
+    return {static_cast<int>(std::floor(x0 + LAYER_EDGE_MARGIN - 0.5)) + 1,
+            static_cast<int>(std::floor(y0 + LAYER_EDGE_MARGIN - 0.5)) + 1,
+            static_cast<int>(std::ceil(x1 - LAYER_EDGE_MARGIN - 0.5)), static_cast<int>(std::ceil(y1 - LAYER_EDGE_MARGIN - 0.5))};
+}
+
+bool CoarseLayer::opaqueCover(const RenderList::Batch& b, std::size_t primitive, std::size_t span, const Rect& r,
+                              const RenderList::Clip& clip, Cover& out) {
+    if (!evenlyShaded(b, primitive, span) || !opaqueShading(b, primitive)) return false;
+    out = {std::max<double>(r.x0, clip.x0), std::max<double>(r.y0, clip.y0), std::min<double>(r.x1, clip.x1),
+           std::min<double>(r.y1, clip.y1)};
+    const RenderList::Clip pixels = out.pixels();
+    if (pixels.empty()) return false;
+    if (!r.textured) return true;
+    if (!b.texture) return false;
+    // Every texel those pixels and the ones on its edges may sample is
+    // opaque (a texel more on every side; outside the bitmap, a repeating
+    // fill, is not looked at).
+    const auto blocks = blocksUnder(r, *b.texture, out.x0, out.y0, out.x1, out.y1, true);
+    if (!blocks) return false;
+    const Opacity& o = opacityOf(b.texture);
+    for (int row = blocks->r0; row <= blocks->r1; ++row)
+        for (int column = blocks->c0; column <= blocks->c1; ++column)
+            if (!o.opaque[static_cast<std::size_t>(row) * o.columns + column]) return false;
+    return true;
+}
+
+namespace {
+
+// Whether the pixels of `box` all lie in the union of `covers`: the parts
+// of it outside the first cover it meets must lie in the union of those
+// after (the ones before do not meet it). `budget` bounds the work: false
+// once it runs out.
+bool coveredBy(const RenderList::Clip& box, std::span<const RenderList::Clip> covers, int& budget) {
+    if (box.empty()) return true;
+    if (--budget < 0) return false;
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+        const RenderList::Clip& k = covers[i];
+        if (k.x0 >= box.x1 || k.x1 <= box.x0 || k.y0 >= box.y1 || k.y1 <= box.y0) continue;
+        const int y0 = std::max(box.y0, k.y0), y1 = std::min(box.y1, k.y1);
+        const auto rest = covers.subspan(i + 1);
+        return coveredBy({box.x0, box.y0, box.x1, y0}, rest, budget) &&
+               coveredBy({box.x0, y1, box.x1, box.y1}, rest, budget) &&
+               coveredBy({box.x0, y0, std::min(box.x1, k.x0), y1}, rest, budget) &&
+               coveredBy({std::max(box.x0, k.x1), y0, box.x1, y1}, rest, budget);
+    }
+    return false;
+}
+
+}  // namespace
+
+void CoarseLayer::findCovered(std::span<const RenderList::Batch> batches) {
+    _coveredFirst.resize(batches.size() + 1);
+    _coveredFirst[0] = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) _coveredFirst[i + 1] = _coveredFirst[i] + primitiveCount(batches[i]);
+    _covered.assign(_coveredFirst.back(), 0);
+    _covers.clear();
+    _coverPixels.clear();
+    if (!hides) return;
+    auto area = [](const Cover& c) { return (c.x1 - c.x0) * (c.y1 - c.y0); };
+    // Two regions whose union is one region: one inside the other, or the
+    // same span along one axis (to within float rounding: the narrower
+    // span is kept) and meeting along the other, on one edge (a pixel
+    // centre on it goes to one of them) or overlapping, or with a sliver
+    // between them that no pixel centre comes near.
+    auto meet = [](double end, double start) {
+        if (start <= end) return true;
+        if (start - end > LAYER_COVER_TOLERANCE) return false;
+        const double centre = std::ceil(end - LAYER_EDGE_MARGIN - 0.5) + 0.5;
+        return centre > start + LAYER_EDGE_MARGIN;
+    };
+    auto near = [](double a, double b) { return std::abs(a - b) <= LAYER_COVER_TOLERANCE; };
+    auto join = [&](const Cover& a, const Cover& b, Cover& out) {
+        if (a.x0 <= b.x0 && a.y0 <= b.y0 && a.x1 >= b.x1 && a.y1 >= b.y1) {
+            out = a;
+        } else if (b.x0 <= a.x0 && b.y0 <= a.y0 && b.x1 >= a.x1 && b.y1 >= a.y1) {
+            out = b;
+        } else if (near(a.x0, b.x0) && near(a.x1, b.x1) && meet(a.y1, b.y0) && meet(b.y1, a.y0)) {
+            out = {std::max(a.x0, b.x0), std::min(a.y0, b.y0), std::min(a.x1, b.x1), std::max(a.y1, b.y1)};
+        } else if (near(a.y0, b.y0) && near(a.y1, b.y1) && meet(a.x1, b.x0) && meet(b.x1, a.x0)) {
+            out = {std::min(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.x1, b.x1), std::min(a.y1, b.y1)};
+        } else {
+            return false;
+        }
+        return true;
+    };
+    auto addCover = [&](Cover cover) {
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t k = 0; k < _covers.size(); ++k) {
+                if (join(_covers[k], cover, cover)) {
+                    _covers.erase(_covers.begin() + static_cast<std::ptrdiff_t>(k));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+        if (_covers.size() < LAYER_COVERS) {
+            _covers.push_back(cover);
+        } else {
+            auto smallest = std::min_element(_covers.begin(), _covers.end(),
+                                             [&](const auto& x, const auto& y) { return area(x) < area(y); });
+            if (area(*smallest) >= area(cover)) return;
+            *smallest = cover;
+        }
+        _coverPixels.clear();
+        for (const auto& c : _covers) _coverPixels.push_back(c.pixels());
+    };
+    Rect r;
+    for (std::size_t i = batches.size(); i-- > 0;) {
+        const auto& b = batches[i];
+        // A solid fill only covers: GL clears a whole one at once.
+        if (!batchTakesPart(b)) continue;
+        const RenderList::Clip clip = b.clip ? clipIntersection(*b.clip, _device) : _device;
+        if (clip.empty()) continue;
+        const bool solid = b.kind == RenderList::FillKind::SOLID;
+        const bool quads = b.isQuads();
+        for (std::size_t p = primitiveCount(b); p-- > 0;) {
+            if (!solid && !_covers.empty()) {
+                float x0, y0, x1, y1;
+                bool corners = true;
+                if (quads) {
+                    RenderList::QuadCorners c;
+                    corners = RenderList::quadCorners(b, p, c);
+                    x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+                    y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]}), y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+                } else {
+                    const float* xy = &b.positions[p * LAYER_TRIANGLE_FLOATS];
+                    x0 = std::min({xy[0], xy[2], xy[4]}), x1 = std::max({xy[0], xy[2], xy[4]});
+                    y0 = std::min({xy[1], xy[3], xy[5]}), y1 = std::max({xy[1], xy[3], xy[5]});
+                }
+                // Every pixel it may touch, with a pixel to spare.
+                if (corners && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
+                    std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1)}) < 1e9f) {
+                    RenderList::Clip box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                                         static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+                    box = clipIntersection(box, clip);
+                    int budget = LAYER_COVER_BUDGET;
+                    if (!box.empty() && coveredBy(box, _coverPixels, budget)) {
+                        _covered[_coveredFirst[i] + p] = 1;
+                        continue;
+                    }
+                }
+            }
+            // A quad, or a pair of triangles from an even one, as a cover
+            // (large enough before the clip: a picture in tiles has small
+            // pieces of them along the clip's edges).
+            Cover cover;
+            if (quads) {
+                QuadShape shape;
+                if (!quadShape(b, p, shape) || shape.area < LAYER_COVER_AREA || !quadRect(b, p, r)) continue;
+                if (opaqueCover(b, p, 1, r, clip, cover)) addCover(cover);
+            } else if (p % 2 == 0 && triangleRect(b, p, r) &&
+                       (static_cast<double>(r.x1) - r.x0) * (static_cast<double>(r.y1) - r.y0) >= LAYER_COVER_AREA &&
+                       opaqueCover(b, p, 2, r, clip, cover)) {
+                addCover(cover);
+            }
+        }
+    }
+}
+
 void CoarseLayer::plan(const RenderList& list, int width, int height) {
     _active = false;
     _layerPlanned = false;
     _underlay = false;
+    _coveredFirst.clear();
     const auto batches = list.batches();
     _batches.assign(batches.size(), BatchPlan{});
     _flags.clear();
@@ -867,6 +1042,7 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
     if (!enabled || width <= 0 || height <= 0) return;
     const RenderList::Clip device{0, 0, width, height};
     _device = device;
+    findCovered(batches);
 
     // The grid (with the clip it is drawn in) on which most area lies.
     std::vector<Candidate>& candidates = _candidates;
@@ -888,9 +1064,10 @@ void CoarseLayer::plan(const RenderList& list, int width, int height) {
         if (region.empty()) continue;
         const std::size_t n = primitiveCount(b);
         const bool quads = b.isQuads();
+        const std::size_t index = static_cast<std::size_t>(&b - batches.data());
         for (std::size_t p = 0; p < n; p += quads ? 1 : 2) {
             QuadShape shape;
-            if (quads && (!quadShape(b, p, shape) || !shape.aligned)) continue;
+            if (covered(index, p) || (quads && (!quadShape(b, p, shape) || !shape.aligned))) continue;
             if (!(quads ? quadRect(b, p, r) : triangleRect(b, p, r)) || !gridOf(r, grid)) continue;
             const double area = areaInClip(r.x0, r.y0, r.x1, r.y1, region);
             if (area > 0) vote(grid, b.clip, area);
@@ -998,6 +1175,12 @@ double CoarseLayer::place(std::span<const RenderList::Batch> batches, const std:
         const bool quads = b.isQuads();
         bool anyLayer = false, allLayer = p.count > 0;
         for (std::size_t q = 0; q < p.count;) {
+            // Covered whole by an opaque picture drawn later: not drawn.
+            if (covered(i, q)) {
+                _flags[p.first + q] = HIDDEN;
+                ++q;
+                continue;
+            }
             // Without a layer only large quads (to be cut) need a look.
             if (!_layerPlanned) {
                 QuadShape shape;

@@ -91,6 +91,13 @@ public:
     // is true (the default); false never plans one, as before. Benchmarks
     // compare the two, and tests check the pictures.
     static bool underlays;
+    // Pictures wholly covered by an opaque picture drawn after them (the
+    // level's picture over a backdrop) are left out of the frame while
+    // this is true (the default): they would be painted over pixel for
+    // pixel, so the picture is the same, and they neither take the
+    // window's resolution nor decide the layer's grid. False draws them,
+    // as before. Benchmarks compare the two, and tests check the pictures.
+    static bool hides;
 
     // How much of a batch the layer takes.
     enum class Share : std::uint8_t { NONE, SOME, ALL };
@@ -160,6 +167,10 @@ public:
     bool inLayer(std::size_t batch, std::size_t primitive) const {
         return _active && flag(batch, primitive) == LAYER;
     }
+    // Whether primitive `primitive` of batch `batch` is left out of every
+    // pass: an opaque picture drawn after it covers the whole of it
+    // (hides). Planned whether or not the layer is active.
+    bool hidden(std::size_t batch, std::size_t primitive) const { return flag(batch, primitive) == HIDDEN; }
     // Whether quad `q` of `batch` is drawn in parts (parts()) instead of
     // whole; it may have none, when nothing of it shows.
     bool isCut(std::size_t batch, std::size_t q) const { return flag(batch, q) == CUT; }
@@ -178,7 +189,7 @@ public:
 
 private:
     // What becomes of a primitive.
-    static constexpr std::uint8_t DEVICE = 0, LAYER = 1, CUT = 2, UNDER = 3;
+    static constexpr std::uint8_t DEVICE = 0, LAYER = 1, CUT = 2, UNDER = 3, HIDDEN = 4;
 
     struct BatchPlan {
         Share share = Share::NONE;
@@ -217,6 +228,8 @@ private:
         // Per block, 1 when a texel of it is neither opaque nor fully
         // transparent.
         std::vector<std::uint8_t> partial;
+        // Per block, 1 when its texels are all opaque.
+        std::vector<std::uint8_t> opaque;
         bool visible(int row, int column) const {
             return kinds[static_cast<std::size_t>(row) * columns + column] != 0;
         }
@@ -314,6 +327,29 @@ private:
     // counts as not).
     bool opaqueTexels(const RenderList::Batch& b, const Rect& r, double x0, double y0, double x1, double y1);
 
+    // Marks in _covered the primitives that opaque rectangles drawn after
+    // them cover whole (hides): looked at from the last batch back,
+    // keeping the pixels that the largest such rectangles cover, joined
+    // where they meet along a whole side (a picture drawn in tiles).
+    void findCovered(std::span<const RenderList::Batch> batches);
+    bool covered(std::size_t batch, std::size_t primitive) const {
+        return batch + 1 < _coveredFirst.size() && _covered[_coveredFirst[batch] + primitive] != 0;
+    }
+    // A region of the device painted over: the pixels whose centres lie
+    // inside (clear of its edges by the rasterisers' rounding). Where two
+    // pictures share an edge, a pixel centre on it goes to one of them, so
+    // two such regions along one edge are one.
+    struct Cover {
+        double x0, y0, x1, y1;
+        RenderList::Clip pixels() const;
+    };
+    // The region that rectangle `r` (primitive `primitive` of batch `b`,
+    // `span` triangles or a quad, drawn within `clip`) paints with opaque
+    // texels or an opaque colour, whatever lay under it; false when it
+    // does not.
+    bool opaqueCover(const RenderList::Batch& b, std::size_t primitive, std::size_t span, const Rect& r,
+                     const RenderList::Clip& clip, Cover& out);
+
     // The occupancy grid: device boxes drawn at device resolution so far.
     void clearOccupancy(int width, int height);
     // Whether something drawn at device resolution before rectangle `r` of
@@ -368,6 +404,12 @@ private:
     std::vector<Part> _savedParts;
     std::vector<Run> _runsOpen, _runsNext;
     std::vector<std::int32_t> _blockKinds;
+    // Per primitive of each batch (from _coveredFirst[batch]), 1 when
+    // hidden; and the pixels covered so far while finding them.
+    std::vector<std::uint8_t> _covered;
+    std::vector<std::size_t> _coveredFirst;
+    std::vector<Cover> _covers;
+    std::vector<RenderList::Clip> _coverPixels;
 };
 
 }  // namespace platform

@@ -1064,6 +1064,8 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
 
     // The primitives of this pass.
     auto drawn = [this](std::size_t primitive) {
+        // What an opaque picture drawn later covers is drawn in no pass.
+        if (_layer.hidden(_batchIndex, primitive)) return false;
         switch (_pass) {
             case Pass::ALL: return true;
             case Pass::LAYER: return _layer.inLayer(_batchIndex, primitive);

@@ -657,6 +657,8 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
     // The primitives of this pass, and where a device position lies in
     // the target: itself, or (the layer) in cells.
     auto drawn = [&](std::size_t primitive) {
+        // What an opaque picture drawn later covers is drawn in no pass.
+        if (_layer.hidden(index, primitive)) return false;
         switch (_pass) {
             case Pass::ALL: return true;
             case Pass::LAYER: return _layer.inLayer(index, primitive);

@@ -3,10 +3,18 @@
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/display/Stage.h"
+#include "lang/Exception.h"
 
 #include "tests/platform/opengl/HeapKeepCheck.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 using platform::Window;
 using platform::WindowAttributes;
@@ -20,7 +28,59 @@ WindowAttributes programAttributes() {
     return a;
 }
 
+// Sets (or, given nullptr, removes) an environment variable for the life
+// of the object.
+class EnvFor {
+public:
+    EnvFor(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvFor() {
+        if (_old)
+            setenv(_name.c_str(), _old->c_str(), 1);
+        else
+            unsetenv(_name.c_str());
+    }
+    EnvFor(const EnvFor&) = delete;
+    EnvFor& operator=(const EnvFor&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
 }  // namespace
+
+// Left to choose its video driver where no display answers, a window fails
+// with the reason instead of opening where nobody sees it (SDL's offscreen
+// or dummy driver, which SDL falls back to); asked for by name, those still
+// open.
+TEST(Window, WithNoDisplayToOpenOnFailsInsteadOfOpeningOffscreen) {
+    char runtime[] = "/tmp/qb-window-test-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    {
+        EnvFor driver("SDL_VIDEODRIVER", nullptr);
+        EnvFor display("DISPLAY", ":31999");
+        EnvFor wayland("WAYLAND_DISPLAY", nullptr);
+        EnvFor xdg("XDG_RUNTIME_DIR", runtime);
+        try {
+            auto window = lang::make<Window>(programAttributes());
+            ADD_FAILURE() << "a window opened with no display, through SDL's " << SDL_GetCurrentVideoDriver()
+                          << " driver";
+        } catch (const lang::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("window: no display to open a window on (x11: "), std::string::npos)
+                << e.what();
+        }
+    }
+    rmdir(runtime);
+    EnvFor driver("SDL_VIDEODRIVER", "dummy");
+    EnvFor display("DISPLAY", ":31999");
+    EXPECT_EQ(lang::make<Window>(programAttributes())->width(), 960);
+}
 
 TEST(Window, OpensWithTheGivenAttributesInSoftwareUnderTheDummyDriver) {
     auto window = lang::make<Window>(programAttributes());

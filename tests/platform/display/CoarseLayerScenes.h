@@ -69,6 +69,9 @@ struct LayerSceneOptions {
     // through; the world often stands between whole game pixels, so that
     // the backdrop lies off its grid.
     bool backdrop = false;
+    // With a backdrop: the background tiles without holes, so that they
+    // cover the backdrop whole (most frames leave it out).
+    bool opaqueGround = false;
 };
 
 // The pixels of the frame on `stage` whose texel rounding decides: their
@@ -227,9 +230,10 @@ inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const Lay
         std::vector<double> transforms;
         for (double y = -8; y < gameH + 8; y += 8)
             for (double x = -8; x < gameW + 8; x += 8) transforms.insert(transforms.end(), {1, 0, 0, 1, x + worldX, y + worldY});
-        // Over a backdrop, one tile in three with a hole it shows through.
+        // Over a backdrop, one tile in three with a hole it shows through
+    // (unless the ground is opaque).
         auto ground = groundBitmap();
-        if (o.backdrop) ground->fillRect(platform::Rectangle(10, 2, 4, 3), 0);
+        if (o.backdrop && !o.opaqueGround) ground->fillRect(platform::Rectangle(10, 2, 4, 3), 0);
         quads(ground, {0, 0, 8, 8, 8, 0, 8, 8, 0, 8, 8, 8}, transforms, 1, false, platform::BlendMode::NORMAL);
     }
     // Decor and creatures: on the world's places, between them, flipped,

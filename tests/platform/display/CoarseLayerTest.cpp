@@ -117,6 +117,15 @@ int differences(const BitmapData& a, const BitmapData& b, std::string& report,
     return count;
 }
 
+// Whether the plan leaves any primitive out.
+bool hidesAny(const Planned& p) {
+    const auto batches = p.list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        for (std::size_t k = 0; k < CoarseLayer::primitiveCount(batches[i]); ++k)
+            if (p.layer.hidden(i, k)) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(CoarseLayer, TakesWhatLiesOnTheGrid) {
@@ -322,7 +331,9 @@ TEST(CoarseLayer, KeepsDrawingOrderAgainstWhatStaysAtDeviceResolution) {
         {"a turned picture under drawn texels", turned(5, 6), framed, false},
         // Over transparent blocks, the turned picture shows through.
         {"a turned picture under transparent texels", turned(13.4, 6), framed, true},
-        {"a turned picture under a solid fill", turned(5, 4), solid, false},
+        // Under it in part: one the fill covers whole is left out (a test
+        // of its own).
+        {"a turned picture under a solid fill", turned(10, 4), solid, false},
         {"a turned picture away from a solid fill", turned(18, 4), solid, true},
         // A large repeating fill smoothed (so at the device's resolution),
         // its bitmap one and a half times across: the picture lies on the
@@ -620,17 +631,24 @@ TEST(CoarseLayer, SoftwareFramesAreTheSameWithTheLayer) {
 // underlay in many of them (the layer then holds only what is opaque or
 // fully transparent texel by texel; faded, half-transparent and blended
 // pictures stay at the device's resolution), with the same pictures.
+//
+// With opaque ground tiles over the whole view, the backdrop under them is
+// left out of most frames (in those it is neither an underlay nor drawn),
+// the same pictures again.
 TEST(CoarseLayer, SoftwareFramesOnOtherGridsAndOverAnUnderlayAreTheSame) {
     struct Case {
         int width, height;
         double scaleX, scaleY;
         bool backdrop;
+        bool opaqueGround = false;
     };
     const Case cases[] = {{182, 103, 91.0 / 16, 256.0 / 45, false}, {160, 90, 16.0 / 3, 16.0 / 3, false},
                           {100, 60, 2.5, 2.5, false},                {160, 96, 4, 4, true},
-                          {240, 144, 8, 8, true},                    {182, 103, 91.0 / 16, 256.0 / 45, true}};
+                          {240, 144, 8, 8, true},                    {182, 103, 91.0 / 16, 256.0 / 45, true},
+                          {160, 96, 4, 4, true, true},               {182, 103, 91.0 / 16, 256.0 / 45, true, true}};
     for (const auto& c : cases) {
-        // Frames with the layer, or (with a backdrop) over an underlay.
+        // Frames with the layer, or (with a backdrop) over an underlay, or
+        // (over opaque ground) with the backdrop left out.
         int counted = 0;
         constexpr int SEEDS = 40;
         for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
@@ -642,14 +660,85 @@ TEST(CoarseLayer, SoftwareFramesOnOtherGridsAndOverAnUnderlayAreTheSame) {
             o.scaleX = c.scaleX;
             o.scaleY = c.scaleY;
             o.backdrop = c.backdrop;
+            o.opaqueGround = c.opaqueGround;
             auto stage = rendertest::layerScene(seed, o);
             const auto planned = plan(*stage);
-            if (c.backdrop ? planned->layer.underlay() : planned->layer.active()) ++counted;
+            if (c.opaqueGround ? hidesAny(*planned) : c.backdrop ? planned->layer.underlay() : planned->layer.active())
+                ++counted;
             const auto ties = rendertest::roundingPixels(*stage);
             std::string report;
             EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report, &ties), 0) << report;
         }
-        EXPECT_GE(counted, c.backdrop ? SEEDS / 4 : SEEDS / 2) << "scale " << c.scaleX;
+        EXPECT_GE(counted, c.backdrop && !c.opaqueGround ? SEEDS / 4 : SEEDS / 2) << "scale " << c.scaleX;
+    }
+}
+
+// Whatever an opaque picture drawn after it covers whole is left out of
+// the frame (drawn in no pass, taking no part in the layer's plan): a
+// backdrop under opaque ground tiles, the tiles themselves a world one
+// device pixel off the backdrop's grid, so that the layer takes the world
+// on its own grid with no underlay. A tile with a transparent hole, tiles
+// half transparent, or a faded tile leave it in; what is drawn after the
+// tiles, and the camera's fill (a solid fill), are never left out. Every
+// picture is the one drawn in order.
+TEST(CoarseLayer, LeavesOutWhatAnOpaquePictureDrawnAfterItCoversWhole) {
+    enum class Ground { OPAQUE, HOLED, HALF_TRANSPARENT, FADED, HIDES_OFF };
+    for (const Ground ground : {Ground::OPAQUE, Ground::HOLED, Ground::HALF_TRANSPARENT, Ground::FADED,
+                                Ground::HIDES_OFF}) {
+        SCOPED_TRACE("ground " + std::to_string(static_cast<int>(ground)));
+        auto s = scene4(192, 128);
+        auto fill = lang::make<platform::Sprite>();
+        fill->graphics()->beginFill(0x203040);
+        fill->graphics()->drawRect(0, 0, 48, 32);
+        s.canvas->addChild(fill);
+        auto backdrop = lang::make<platform::Sprite>();
+        backdrop->graphics()->beginBitmapFill(rendertest::decorBitmap(), std::nullopt, true, false);
+        backdrop->graphics()->drawTriangles({0, 0, 48, 0, 48, 32, 0, 32}, {0, 1, 2, 0, 2, 3}, {0, 0, 6, 0, 6, 4, 0, 4});
+        s.canvas->addChild(backdrop);
+        auto world = lang::make<platform::Sprite>();
+        world->setX(0.25);
+        world->setY(-0.5);
+        s.canvas->addChild(world);
+        // A sprite under the tiles, wholly inside them; the tiles in a grid
+        // of 16-pixel squares over the view; a sprite over them.
+        auto under = rendertest::decorBitmap();
+        addQuads(*world, under, {1, 0, 0, 1, 20, 10});
+        auto tiles = rendertest::groundBitmap();
+        if (ground == Ground::HOLED) tiles->fillRect(platform::Rectangle(4, 4, 2, 2), 0);
+        if (ground == Ground::HALF_TRANSPARENT) tiles->fillRect(platform::Rectangle(4, 4, 2, 2), 0x80FF0000u);
+        std::vector<double> places;
+        for (double y = -16; y < 48; y += 16)
+            for (double x = -16; x < 64; x += 16) places.insert(places.end(), {1, 0, 0, 1, x, y});
+        addQuads(*world, tiles, places, ground == Ground::FADED ? 0.5 : 1.0);
+        auto over = rendertest::decorBitmap();
+        addQuads(*world, over, {1, 0, 0, 1, 24, 12});
+        const bool hides = CoarseLayer::hides;
+        CoarseLayer::hides = ground != Ground::HIDES_OFF;
+        auto p = plan(*s.stage);
+        const auto batches = p->list.batches();
+        const std::size_t backdropBatch = 1, underBatch = batchOf(p->list, under), overBatch = batchOf(p->list, over);
+        auto hiddenIn = [&](std::size_t batch) {
+            std::size_t n = 0;
+            for (std::size_t k = 0; k < CoarseLayer::primitiveCount(batches[batch]); ++k) n += p->layer.hidden(batch, k);
+            return n;
+        };
+        const std::size_t expected = ground == Ground::OPAQUE ? 2 : 0;
+        EXPECT_EQ(hiddenIn(backdropBatch), expected) << "the backdrop's two triangles";
+        EXPECT_EQ(hiddenIn(underBatch), expected / 2) << "the sprite under the tiles";
+        EXPECT_EQ(hiddenIn(0), 0u) << "the camera's fill";
+        EXPECT_EQ(hiddenIn(overBatch), 0u) << "the sprite over the tiles";
+        EXPECT_EQ(hiddenIn(batchOf(p->list, tiles)), 0u);
+        if (ground == Ground::OPAQUE) {
+            EXPECT_TRUE(p->layer.active());
+            EXPECT_FALSE(p->layer.underlay()) << "nothing left under the world";
+            EXPECT_EQ(p->layer.share(batchOf(p->list, tiles)), CoarseLayer::Share::ALL);
+        }
+        // (Faded tiles: the plan only.)
+        std::string report;
+        if (ground != Ground::FADED) {
+            EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+        }
+        CoarseLayer::hides = hides;
     }
 }
 

@@ -121,18 +121,22 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
         bool whole;
         int seeds;
         bool backdrop = false;
+        bool opaqueGround = false;
     };
     // With a backdrop fixed to the view under a world between whole game
     // pixels, the backdrop is the layer's underlay in many frames: drawn
     // first at the window's resolution, the layer laid over it by its
-    // cells' alpha (opaque or transparent).
+    // cells' alpha (opaque or transparent). Under opaque ground tiles it is
+    // left out of most frames.
     const Size sizes[] = {{160, 96, 4, 4, true, 30},
                           {240, 144, 8, 8, true, 30},
                           {182, 103, 91.0 / 16, 256.0 / 45, false, 20},
                           {160, 90, 16.0 / 3, 16.0 / 3, false, 20},
                           {100, 60, 2.5, 2.5, false, 20},
                           {160, 96, 4, 4, true, 16, true},
-                          {182, 103, 91.0 / 16, 256.0 / 45, false, 16, true}};
+                          {182, 103, 91.0 / 16, 256.0 / 45, false, 16, true},
+                          {160, 96, 4, 4, true, 16, true, true},
+                          {182, 103, 91.0 / 16, 256.0 / 45, false, 16, true, true}};
     const bool was = platform::CoarseLayer::enabled;
     for (bool es : {false, true}) {
         for (const auto& size : sizes) {
@@ -145,6 +149,7 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                 o.width = size.width;
                 o.height = size.height;
                 o.backdrop = size.backdrop;
+                o.opaqueGround = size.opaqueGround;
                 if (size.whole) {
                     o.scale = static_cast<int>(size.scaleX);
                 } else {
@@ -157,7 +162,11 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                 list.build(*stage);
                 platform::CoarseLayer plan;
                 plan.plan(list, size.width, size.height);
-                if (size.backdrop ? plan.underlay() : plan.active()) ++layered;
+                bool hides = false;
+                for (std::size_t i = 0; i < list.batches().size(); ++i)
+                    for (std::size_t k = 0; k < platform::CoarseLayer::primitiveCount(list.batches()[i]); ++k)
+                        hides = hides || plan.hidden(i, k);
+                if (size.opaqueGround ? hides : size.backdrop ? plan.underlay() : plan.active()) ++layered;
                 platform::CoarseLayer::enabled = true;
                 _renderer->render(*stage);
                 auto withLayer = _renderer->readPixels();
@@ -168,7 +177,7 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                 std::string report;
                 EXPECT_EQ(countDifferences(*withLayer, *without, 0, report, size.whole ? nullptr : &ties), 0) << report;
             }
-            EXPECT_GE(layered, size.seeds / (size.backdrop ? 4 : 2));
+            EXPECT_GE(layered, size.seeds / (size.backdrop && !size.opaqueGround ? 4 : 2));
         }
     }
 }

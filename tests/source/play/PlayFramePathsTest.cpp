@@ -241,12 +241,18 @@ void compareFrame(platform::Stage& stage, platform::opengl::GLOffscreenContext& 
     EXPECT_EQ(differences(*references[1], *references[0], &ties, 2, report), 0) << report;
 }
 
-// Whether the frame on the stage is planned as a layer over an underlay.
-bool overAnUnderlay(platform::Stage& stage) {
+// Whether the frame on the stage is planned as a layer over an underlay,
+// or with pictures left out that an opaque one drawn later covers (the
+// backdrop under the level's picture).
+bool underlayOrHidden(platform::Stage& stage) {
     platform::RenderList list;
     list.build(stage);
     CoarseLayer layer;
     layer.plan(list, stage.stageWidth(), stage.stageHeight());
+    const auto batches = list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        for (std::size_t k = 0; k < CoarseLayer::primitiveCount(batches[i]); ++k)
+            if (layer.hidden(i, k)) return true;
     return layer.underlay();
 }
 
@@ -292,15 +298,16 @@ TEST(PlayFramePaths, EveryPathDrawsTheLevelsFramesAlikeAtEveryWindowSize) {
         }
         // Where the camera follows the player between whole game pixels,
         // the world lies off the grid of the backdrop fixed to the screen,
-        // which is then drawn as the layer's underlay.
-        int underlays = 0;
-        for (int i = 0; i < 300 && underlays < 2; ++i) {
+        // which is then left out where the level's picture covers it whole,
+        // or drawn as the layer's underlay.
+        int offGrid = 0;
+        for (int i = 0; i < 300 && offGrid < 2; ++i) {
             level.frames(1);
-            if (!overAnUnderlay(stage)) continue;
-            ++underlays;
+            if (!underlayOrHidden(stage)) continue;
+            ++offGrid;
             compare("crawling between whole pixels in " + level.play->level);
         }
-        EXPECT_GE(underlays, 1) << "no frame in " << level.play->level << " lay over an underlay";
+        EXPECT_GE(offGrid, 1) << "no frame in " << level.play->level << " left the backdrop out or lay over an underlay";
         for (const char* zone : {"dungeon", "tribunal"}) {
             ASSERT_NE(screens.enterBusiest(zone), nullptr) << screens.error();
             for (int i = 0; i < 2; ++i) {
