@@ -4,7 +4,8 @@
 # WIDTH x HEIGHT, so that a window test sees the same screen whatever display
 # the test command has; with --window-manager a window manager (openbox)
 # runs on it first. The server and the window manager end with the command,
-# whose status is this script's.
+# whose status is this script's. The server never resets (see
+# scripts/xvfb.sh).
 set -u
 size=$1
 shift
@@ -30,7 +31,7 @@ source "$(cd "$(dirname "$0")" && pwd)/window_test_common.sh"
 fd_file=$(mktemp)
 home_dir=$(mktemp -d)
 private_home "$home_dir"
-Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$fd_file" >/dev/null 2>&1 &
+Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp -noreset 9>"$fd_file" >/dev/null 2>&1 &
 server=$!
 manager_pid=
 stop() {

@@ -5,7 +5,8 @@
 # (240 x 135 on a 16:9 screen, 240 x 150 on a 16:10 one), and the pictures
 # these tests compare were taken at 240 x 135. On a display whose screen is
 # not 16:9 the test therefore starts an X server of its own, 1280 x 720, and
-# runs there (DISPLAY is changed for the rest of the script); on a 16:9
+# runs there (DISPLAY is changed for the rest of the script; the server
+# never resets, see scripts/xvfb.sh); on a 16:9
 # screen of any size it stays on the display it was given. Either way
 # screen_w and screen_h hold the size of the screen in use, and
 # pointer_away moves the pointer to the screen's far corner, off the game's
@@ -42,7 +43,7 @@ window_screen_start() {
   window_screen_is_wide && return 0
   echo "window test: the screen is ${screen_w} x ${screen_h}; running on an X server of 1280 x 720"
   window_screen_fd_file=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp 9>"$window_screen_fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp -noreset 9>"$window_screen_fd_file" >/dev/null 2>&1 &
   window_screen_xvfb_pid=$!
   if ! until_true test -s "$window_screen_fd_file"; then
     echo "FAILED: Xvfb did not start within $wait_bound s"
