@@ -2,6 +2,7 @@
 
 #include "platform/display/RenderList.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,8 @@ class BitmapData;
 // game pixels) is given a texel by the rounding of the texture coordinate
 // when drawn directly, either neighbour; the layer gives it the one after
 // the line. A solid rectangle needs only its edges on lines, or outside
-// the layer's region.
+// the layer's region (it is then drawn in the layer reaching past the
+// cells on that side: solidX(), solidY()).
 //
 // A large textured rectangle that is not drawn whole in the layer (it lies
 // off the grid, or something drawn at the device's resolution before it
@@ -157,6 +159,13 @@ public:
     // The device pixels that step 2 replaces: the layer batches' clip
     // within the device.
     const RenderList::Clip& region() const { return _region; }
+    // Where a solid fill's corner at device position x (y) is drawn in the
+    // layer: an edge on the region's side or beyond it is taken past the
+    // cells on that side, since the cell across the side (which the
+    // composite cuts at the region) is filled only where the fill covers
+    // its centre, and every pixel of it within the region is the fill's.
+    float solidX(float x) const { return reach(x, _region.x0, _region.x1, _originX, _columns, _grid.x.step); }
+    float solidY(float y) const { return reach(y, _region.y0, _region.y1, _originY, _rows, _grid.y.step); }
 
     Share share(std::size_t batch) const {
         return _active && batch < _batches.size() ? _batches[batch].share : Share::NONE;
@@ -245,6 +254,12 @@ private:
         std::size_t primitive;
         std::size_t first, count;
     };
+
+    static float reach(float v, int low, int high, double origin, int cells, double step) {
+        if (v <= low) return std::min(v, static_cast<float>(origin - step));
+        if (v >= high) return std::max(v, static_cast<float>(origin + (cells + 1) * step));
+        return v;
+    }
 
     std::uint8_t flag(std::size_t batch, std::size_t primitive) const {
         if (batch >= _batches.size()) return DEVICE;

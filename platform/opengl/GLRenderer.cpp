@@ -970,7 +970,14 @@ void GLRenderer::Impl::drawBuiltIn(const RenderList::Batch& b, Shade shade, Text
     const int floats = floatsPerVertex(shade);
     // Appends one vertex: position, texture coordinate and the colour
     // values of per-vertex index `source`.
+    // A solid fill in the layer reaches past the cells where it reaches
+    // the region's side (CoarseLayer::solidX).
+    const bool solidCells = _pass == Pass::LAYER && b.kind == RenderList::FillKind::SOLID;
     auto vertex = [&](float x, float y, float u, float v, int source) {
+        if (solidCells) {
+            x = _layer.solidX(x);
+            y = _layer.solidY(y);
+        }
         _vertexData.push_back(x);
         _vertexData.push_back(y);
         if (shade == Shade::SOLID) return;

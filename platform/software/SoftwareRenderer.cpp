@@ -670,8 +670,17 @@ void SoftwareRenderer::drawBatch(const RenderList::Batch& b, std::size_t index, 
     const bool inCells = _pass == Pass::LAYER;
     const double cellX = inCells ? _layer.originX() : 0.0, cellY = inCells ? _layer.originY() : 0.0;
     const double stepX = inCells ? _layer.stepX() : 1.0, stepY = inCells ? _layer.stepY() : 1.0;
-    auto mapX = [&](double x) { return inCells ? (x - cellX) / stepX : x; };
-    auto mapY = [&](double y) { return inCells ? (y - cellY) / stepY : y; };
+    // A solid fill in the layer reaches past the cells where it reaches
+    // the region's side (CoarseLayer::solidX).
+    const bool solidCells = inCells && b.kind == RenderList::FillKind::SOLID;
+    auto mapX = [&](double x) {
+        if (solidCells) x = _layer.solidX(static_cast<float>(x));
+        return inCells ? (x - cellX) / stepX : x;
+    };
+    auto mapY = [&](double y) {
+        if (solidCells) y = _layer.solidY(static_cast<float>(y));
+        return inCells ? (y - cellY) / stepY : y;
+    };
 
     auto drawQuad = [&](const RenderList::QuadCorners& q) {
         const ShadeInputs in = b.kind == RenderList::FillKind::SHADER ? shaderInputs(b, q.vertex) : objectIn;

@@ -150,6 +150,39 @@ inline RoundingPixels roundingPixels(const platform::Stage& stage) {
     return out;
 }
 
+// A 4x camera of 48 x 32 game pixels (192 x 128) whose background fill is
+// exactly the view's size, under ground tiles faded to half, the world a
+// device pixel across and two up off the whole game pixels: the fill's
+// edges lie on the clip's sides but off the world's grid, and show
+// through the tiles.
+inline std::shared_ptr<platform::Stage> viewFillScene() {
+    auto stage = lang::make<platform::Stage>(192, 128);
+    stage->color = 0x000000;
+    auto view = lang::make<platform::Sprite>();
+    view->setScrollRect(platform::Rectangle(0, 0, 192, 128));
+    auto canvas = lang::make<platform::Sprite>();
+    canvas->setScaleX(4);
+    canvas->setScaleY(4);
+    view->addChild(canvas);
+    stage->addChild(view);
+    canvas->graphics()->beginFill(0xC0445C);
+    canvas->graphics()->drawRect(0, 0, 48, 32);
+    canvas->graphics()->endFill();
+    auto world = lang::make<platform::Sprite>();
+    world->setX(0.25);
+    world->setY(-0.5);
+    canvas->addChild(world);
+    auto shader = quadShader();
+    shader->bitmap.input = groundBitmap();
+    std::vector<double> places;
+    for (double y = -16; y < 48; y += 16)
+        for (double x = -16; x < 64; x += 16) places.insert(places.end(), {1, 0, 0, 1, x, y});
+    shader->parameter("alpha").value = std::vector<double>(places.size() / 6 * 4, 0.5);
+    world->graphics()->beginShaderFill(shader);
+    world->graphics()->drawQuads({0, 0, 16, 16}, std::vector<int>(places.size() / 6, 0), places);
+    return stage;
+}
+
 // The frame of `seed`.
 inline std::shared_ptr<platform::Stage> layerScene(std::uint32_t seed, const LayerSceneOptions& o = {}) {
     std::mt19937 random(seed);

@@ -673,6 +673,16 @@ TEST(CoarseLayer, SoftwareFramesOnOtherGridsAndOverAnUnderlayAreTheSame) {
     }
 }
 
+// A solid fill in the layer whose edges lie on the clip's sides but off
+// the layer's grid fills the cells across those sides (the pixels of them
+// within the clip are the fill's), as drawing directly does.
+TEST(CoarseLayer, FillsTheCellsAcrossTheClipsSides) {
+    auto stage = rendertest::viewFillScene();
+    ASSERT_TRUE(plan(*stage)->layer.active());
+    std::string report;
+    EXPECT_EQ(differences(*drawSoftware(*stage, true), *drawSoftware(*stage, false), report), 0) << report;
+}
+
 // Whatever an opaque picture drawn after it covers whole is left out of
 // the frame (drawn in no pass, taking no part in the layer's plan): a
 // backdrop under opaque ground tiles, the tiles themselves a world one
@@ -680,7 +690,11 @@ TEST(CoarseLayer, SoftwareFramesOnOtherGridsAndOverAnUnderlayAreTheSame) {
 // on its own grid with no underlay. A tile with a transparent hole, tiles
 // half transparent, or a faded tile leave it in; what is drawn after the
 // tiles, and the camera's fill (a solid fill), are never left out. Every
-// picture is the one drawn in order.
+// picture is the one drawn in order; the fill is exactly the view's size,
+// its edges on the clip's sides but off the world's grid, where faded
+// tiles show it (it stays at the device's resolution: the layer's first
+// cells reach past the clip, and a cell is filled only where the fill
+// covers its centre).
 TEST(CoarseLayer, LeavesOutWhatAnOpaquePictureDrawnAfterItCoversWhole) {
     enum class Ground { OPAQUE, HOLED, HALF_TRANSPARENT, FADED, HIDES_OFF };
     for (const Ground ground : {Ground::OPAQUE, Ground::HOLED, Ground::HALF_TRANSPARENT, Ground::FADED,
@@ -733,11 +747,8 @@ TEST(CoarseLayer, LeavesOutWhatAnOpaquePictureDrawnAfterItCoversWhole) {
             EXPECT_FALSE(p->layer.underlay()) << "nothing left under the world";
             EXPECT_EQ(p->layer.share(batchOf(p->list, tiles)), CoarseLayer::Share::ALL);
         }
-        // (Faded tiles: the plan only.)
         std::string report;
-        if (ground != Ground::FADED) {
-            EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
-        }
+        EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
         CoarseLayer::hides = hides;
     }
 }

@@ -114,6 +114,29 @@ protected:
 // whole pixels, every pixel the cell its centre lies in) too, but where a
 // pixel centre lies on a line inside a picture (drawn directly, rounding
 // gives it the texel before or after the line; the layer, the one after).
+// A solid fill in the layer whose edges lie on the clip's sides but off
+// the layer's grid fills the cells across those sides (the pixels of them
+// within the clip are the fill's), as drawing directly does.
+TEST_F(GLRendererTest, CoarseLayerFillsTheCellsAcrossTheClipsSides) {
+    if (!reopen(192, 128, false)) return;
+    auto stage = rendertest::viewFillScene();
+    const bool was = platform::CoarseLayer::enabled;
+    platform::RenderList list;
+    list.build(*stage);
+    platform::CoarseLayer plan;
+    plan.plan(list, 192, 128);
+    EXPECT_TRUE(plan.active());
+    platform::CoarseLayer::enabled = true;
+    _renderer->render(*stage);
+    auto withLayer = _renderer->readPixels();
+    platform::CoarseLayer::enabled = false;
+    _renderer->render(*stage);
+    auto without = _renderer->readPixels();
+    platform::CoarseLayer::enabled = was;
+    std::string report;
+    EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
+}
+
 TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
     struct Size {
         int width, height;
