@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 using platform::BitmapData;
 using platform::opengl::GLOffscreenContext;
@@ -100,6 +101,19 @@ protected:
         return _renderer != nullptr;
     }
 
+    // The stage drawn with the coarse layer and without it.
+    std::pair<std::shared_ptr<BitmapData>, std::shared_ptr<BitmapData>> withAndWithoutLayer(const platform::Stage& stage) {
+        const bool was = platform::CoarseLayer::enabled;
+        platform::CoarseLayer::enabled = true;
+        _renderer->render(stage);
+        auto withLayer = _renderer->readPixels();
+        platform::CoarseLayer::enabled = false;
+        _renderer->render(stage);
+        auto without = _renderer->readPixels();
+        platform::CoarseLayer::enabled = was;
+        return {withLayer, without};
+    }
+
     std::unique_ptr<GLOffscreenContext> _context;
     std::unique_ptr<GLRenderer> _renderer;
 };
@@ -120,19 +134,12 @@ protected:
 TEST_F(GLRendererTest, CoarseLayerFillsTheCellsAcrossTheClipsSides) {
     if (!reopen(192, 128, false)) return;
     auto stage = rendertest::viewFillScene();
-    const bool was = platform::CoarseLayer::enabled;
     platform::RenderList list;
     list.build(*stage);
     platform::CoarseLayer plan;
     plan.plan(list, 192, 128);
     EXPECT_TRUE(plan.active());
-    platform::CoarseLayer::enabled = true;
-    _renderer->render(*stage);
-    auto withLayer = _renderer->readPixels();
-    platform::CoarseLayer::enabled = false;
-    _renderer->render(*stage);
-    auto without = _renderer->readPixels();
-    platform::CoarseLayer::enabled = was;
+    const auto [withLayer, without] = withAndWithoutLayer(*stage);
     std::string report;
     EXPECT_EQ(countDifferences(*withLayer, *without, 0, report), 0) << report;
 }
@@ -160,7 +167,6 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                           {182, 103, 91.0 / 16, 256.0 / 45, false, 16, true},
                           {160, 96, 4, 4, true, 16, true, true},
                           {182, 103, 91.0 / 16, 256.0 / 45, false, 16, true, true}};
-    const bool was = platform::CoarseLayer::enabled;
     for (bool es : {false, true}) {
         for (const auto& size : sizes) {
             if (!reopen(size.width, size.height, es)) break;
@@ -190,13 +196,7 @@ TEST_F(GLRendererTest, CoarseLayerGivesTheSamePicture) {
                     for (std::size_t k = 0; k < platform::CoarseLayer::primitiveCount(list.batches()[i]); ++k)
                         hides = hides || plan.hidden(i, k);
                 if (size.opaqueGround ? hides : size.backdrop ? plan.underlay() : plan.active()) ++layered;
-                platform::CoarseLayer::enabled = true;
-                _renderer->render(*stage);
-                auto withLayer = _renderer->readPixels();
-                platform::CoarseLayer::enabled = false;
-                _renderer->render(*stage);
-                auto without = _renderer->readPixels();
-                platform::CoarseLayer::enabled = was;
+                const auto [withLayer, without] = withAndWithoutLayer(*stage);
                 std::string report;
                 EXPECT_EQ(countDifferences(*withLayer, *without, 0, report, size.whole ? nullptr : &ties), 0) << report;
             }
