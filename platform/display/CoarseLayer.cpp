@@ -272,6 +272,21 @@ std::span<const CoarseLayer::Part> CoarseLayer::parts(std::size_t batch, std::si
     return {_parts.data() + it->first, it->count};
 }
 
+bool CoarseLayer::primitiveBox(const RenderList::Batch& b, std::size_t primitive, float& x0, float& y0, float& x1,
+                               float& y1) {
+    if (b.isQuads()) {
+        RenderList::QuadCorners c;
+        if (!RenderList::quadCorners(b, primitive, c)) return false;
+        x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+        y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]}), y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+        return true;
+    }
+    const float* xy = &b.positions[primitive * LAYER_TRIANGLE_FLOATS];
+    x0 = std::min({xy[0], xy[2], xy[4]}), x1 = std::max({xy[0], xy[2], xy[4]});
+    y0 = std::min({xy[1], xy[3], xy[5]}), y1 = std::max({xy[1], xy[3], xy[5]});
+    return true;
+}
+
 bool CoarseLayer::batchTakesPart(const RenderList::Batch& b) {
     if (!layerBlend(b.blend)) return false;
     if (b.kind == RenderList::FillKind::SOLID) return true;
@@ -987,17 +1002,7 @@ void CoarseLayer::findCovered(std::span<const RenderList::Batch> batches) {
         for (std::size_t p = primitiveCount(b); p-- > 0;) {
             if (!solid && !_covers.empty()) {
                 float x0, y0, x1, y1;
-                bool corners = true;
-                if (quads) {
-                    RenderList::QuadCorners c;
-                    corners = RenderList::quadCorners(b, p, c);
-                    x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
-                    y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]}), y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
-                } else {
-                    const float* xy = &b.positions[p * LAYER_TRIANGLE_FLOATS];
-                    x0 = std::min({xy[0], xy[2], xy[4]}), x1 = std::max({xy[0], xy[2], xy[4]});
-                    y0 = std::min({xy[1], xy[3], xy[5]}), y1 = std::max({xy[1], xy[3], xy[5]});
-                }
+                const bool corners = primitiveBox(b, p, x0, y0, x1, y1);
                 // Every pixel it may touch, with a pixel to spare.
                 if (corners && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
                     std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1)}) < 1e9f) {
@@ -1203,19 +1208,10 @@ double CoarseLayer::place(std::span<const RenderList::Batch> batches, const std:
             float x0, y0, x1, y1;
             if (isRect) {
                 x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
-            } else if (quads) {
-                RenderList::QuadCorners c;
-                if (!RenderList::quadCorners(b, q, c)) {
-                    allLayer = false;
-                    ++q;
-                    continue;
-                }
-                x0 = std::min({c.x[0], c.x[1], c.x[2], c.x[3]}), x1 = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
-                y0 = std::min({c.y[0], c.y[1], c.y[2], c.y[3]}), y1 = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
-            } else {
-                const float* xy = &b.positions[q * LAYER_TRIANGLE_FLOATS];
-                x0 = std::min({xy[0], xy[2], xy[4]}), x1 = std::max({xy[0], xy[2], xy[4]});
-                y0 = std::min({xy[1], xy[3], xy[5]}), y1 = std::max({xy[1], xy[3], xy[5]});
+            } else if (!primitiveBox(b, q, x0, y0, x1, y1)) {
+                allLayer = false;
+                ++q;
+                continue;
             }
             const Rect* rect = isRect ? &r : nullptr;
             // A large picture whose texels are all transparent draws

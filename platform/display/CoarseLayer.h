@@ -268,6 +268,10 @@ private:
     }
 
     static bool batchTakesPart(const RenderList::Batch& batch);
+    // The device box of primitive `primitive` (a quad, or a triangle);
+    // false when a quad has no corners.
+    static bool primitiveBox(const RenderList::Batch& batch, std::size_t primitive, float& x0, float& y0, float& x1,
+                             float& y1);
     // A quad's size and shape, read from its matrix alone (no corners):
     // its area in device pixels, and whether it is axis-aligned with
     // texels of 2 device pixels or more on each side (whole pixels unless
