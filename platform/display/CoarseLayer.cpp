@@ -801,35 +801,32 @@ void CoarseLayer::clearOccupancy(int width, int height) {
     _anyOccupied = false;
 }
 
-bool CoarseLayer::occupancyCells(float x0, float y0, float x1, float y1, int& c0, int& r0, int& c1,
-                                 int& r1) const {
+bool CoarseLayer::occupancyPixels(float x0, float y0, float x1, float y1, Pixels& out) const {
+    const int width = _occupancyColumns * LAYER_OCCUPANCY_CELL, height = _occupancyRows * LAYER_OCCUPANCY_CELL;
     // A box holding a value that is not finite may cover anything.
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) {
-        c0 = r0 = 0;
-        c1 = _occupancyColumns - 1;
-        r1 = _occupancyRows - 1;
-        return c1 >= 0 && r1 >= 0;
+        out = {0, 0, width - 1, height - 1};
+        return width > 0 && height > 0;
     }
-    // The pixels whose centres the box holds, and the one more where an
-    // edge comes so near a centre that rounding may decide it.
-    auto first = [](double e) {
-        const auto p = pixelAfter(e, LAYER_OCCUPANCY_MARGIN);
-        return p ? static_cast<double>(*p) : std::floor(e - 0.5);
-    };
-    auto last = [](double e) {
-        const auto p = pixelAfter(e, LAYER_OCCUPANCY_MARGIN);
-        return p ? static_cast<double>(*p) - 1 : std::ceil(e - 0.5);
-    };
-    auto cell = [](double v, int count) {
-        return static_cast<int>(std::clamp(std::floor(v / LAYER_OCCUPANCY_CELL), -1.0, static_cast<double>(count)));
-    };
-    const double px0 = first(x0), py0 = first(y0), px1 = last(x1), py1 = last(y1);
-    if (px1 < px0 || py1 < py0) return false;
-    c0 = std::max(0, cell(px0, _occupancyColumns));
-    r0 = std::max(0, cell(py0, _occupancyRows));
-    c1 = std::min(_occupancyColumns - 1, cell(px1, _occupancyColumns));
-    r1 = std::min(_occupancyRows - 1, cell(py1, _occupancyRows));
-    return c0 <= c1 && r0 <= r1;
+    // The pixels whose centres the box holds, and any whose centre an edge
+    // comes so near (or lies on) that the rasterisers' rounding decides it.
+    auto first = [](double e) { return std::ceil(e - 0.5 - LAYER_OCCUPANCY_MARGIN); };
+    auto last = [](double e) { return std::floor(e - 0.5 + LAYER_OCCUPANCY_MARGIN); };
+    auto clamped = [](double v, int count) { return static_cast<int>(std::clamp(v, -1.0, static_cast<double>(count))); };
+    out = {std::max(0, clamped(first(x0), width)), std::max(0, clamped(first(y0), height)),
+           std::min(width - 1, clamped(last(x1), width)), std::min(height - 1, clamped(last(y1), height))};
+    return out.x0 <= out.x1 && out.y0 <= out.y1;
+}
+
+std::uint64_t CoarseLayer::cellMask(int column, int row, const Pixels& p) {
+    static_assert(LAYER_OCCUPANCY_CELL == 8, "a cell's pixels are the 64 bits of a word");
+    const int left = std::max(p.x0 - column * 8, 0), right = std::min(p.x1 - column * 8, 7);
+    const int top = std::max(p.y0 - row * 8, 0), bottom = std::min(p.y1 - row * 8, 7);
+    if (left > right || top > bottom) return 0;
+    const std::uint64_t rowBits = ((std::uint64_t{1} << (right - left + 1)) - 1) << left;
+    const int rows = bottom - top + 1;
+    const std::uint64_t rowsMask = rows == 8 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (8 * rows)) - 1) << (8 * top);
+    return (rowBits * 0x0101010101010101ull) & rowsMask;
 }
 
 bool CoarseLayer::occupied(float x0, float y0, float x1, float y1, const RenderList::Batch& b, const Rect& r) {
@@ -837,11 +834,12 @@ bool CoarseLayer::occupied(float x0, float y0, float x1, float y1, const RenderL
     if (_placingUnder && !(_shadingOpaque && opaqueTexels(b, r, x0, y0, x1, y1)) && !drawsNothing(b, r, x0, y0, x1, y1))
         return true;
     if (!_anyOccupied) return false;
-    int c0, r0, c1, r1;
-    if (!occupancyCells(x0, y0, x1, y1, c0, r0, c1, r1)) return false;
-    for (int row = r0; row <= r1; ++row)
-        for (int column = c0; column <= c1; ++column) {
-            if (!_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + column]) continue;
+    Pixels p;
+    if (!occupancyPixels(x0, y0, x1, y1, p)) return false;
+    for (int row = p.y0 / LAYER_OCCUPANCY_CELL; row <= p.y1 / LAYER_OCCUPANCY_CELL; ++row)
+        for (int column = p.x0 / LAYER_OCCUPANCY_CELL; column <= p.x1 / LAYER_OCCUPANCY_CELL; ++column) {
+            if (!(_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + column] & cellMask(column, row, p)))
+                continue;
             const double cx0 = std::max<double>(x0, column * LAYER_OCCUPANCY_CELL);
             const double cy0 = std::max<double>(y0, row * LAYER_OCCUPANCY_CELL);
             const double cx1 = std::min<double>(x1, (column + 1) * LAYER_OCCUPANCY_CELL);
@@ -875,11 +873,12 @@ void CoarseLayer::occupy(float x0, float y0, float x1, float y1, const RenderLis
 }
 
 void CoarseLayer::occupyBox(float x0, float y0, float x1, float y1) {
-    int c0, r0, c1, r1;
-    if (!occupancyCells(x0, y0, x1, y1, c0, r0, c1, r1)) return;
+    Pixels p;
+    if (!occupancyPixels(x0, y0, x1, y1, p)) return;
     _anyOccupied = true;
-    for (int row = r0; row <= r1; ++row)
-        std::fill_n(&_occupancy[static_cast<std::size_t>(row) * _occupancyColumns + c0], c1 - c0 + 1, 1);
+    for (int row = p.y0 / LAYER_OCCUPANCY_CELL; row <= p.y1 / LAYER_OCCUPANCY_CELL; ++row)
+        for (int column = p.x0 / LAYER_OCCUPANCY_CELL; column <= p.x1 / LAYER_OCCUPANCY_CELL; ++column)
+            _occupancy[static_cast<std::size_t>(row) * _occupancyColumns + column] |= cellMask(column, row, p);
 }
 
 RenderList::Clip CoarseLayer::Cover::pixels() const {

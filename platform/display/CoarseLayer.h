@@ -377,9 +377,14 @@ private:
     bool occupied(float x0, float y0, float x1, float y1, const RenderList::Batch& b, const Rect& r);
     void occupy(float x0, float y0, float x1, float y1, const RenderList::Batch* b, const Rect* r);
     void occupyBox(float x0, float y0, float x1, float y1);
-    // Occupancy cells touched by a device box, clamped to the device;
-    // false when the box is empty or outside.
-    bool occupancyCells(float x0, float y0, float x1, float y1, int& c0, int& r0, int& c1, int& r1) const;
+    // The device pixels a box may draw (x0..x1, y0..y1, inclusive),
+    // clamped to the device; false when the box is empty or outside.
+    struct Pixels {
+        int x0, y0, x1, y1;
+    };
+    bool occupancyPixels(float x0, float y0, float x1, float y1, Pixels& out) const;
+    // The bits of occupancy cell (column, row) that pixels `p` hold.
+    static std::uint64_t cellMask(int column, int row, const Pixels& p);
 
     bool _active = false;
     bool _layerPlanned = false;
@@ -408,10 +413,12 @@ private:
     std::vector<std::uint8_t> _flags;
     std::vector<Cut> _cuts;
     std::vector<Part> _parts;
-    // Occupancy: one flag per LAYER_OCCUPANCY_CELL x LAYER_OCCUPANCY_CELL
-    // device pixels.
+    // Occupancy: per cell of LAYER_OCCUPANCY_CELL x LAYER_OCCUPANCY_CELL
+    // device pixels, a bit per pixel (row by row) that something drawn at
+    // the device's resolution may have drawn: pictures side by side whose
+    // edges fall inside a cell do not count as overlapping.
     int _occupancyColumns = 0, _occupancyRows = 0;
-    std::vector<std::uint8_t> _occupancy;
+    std::vector<std::uint64_t> _occupancy;
     bool _anyOccupied = false;
     std::unordered_map<const BitmapData*, Opacity> _opacity;
     // Scratch storage kept from frame to frame: planning a frame like the

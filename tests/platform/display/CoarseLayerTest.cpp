@@ -534,21 +534,39 @@ TEST(CoarseLayer, PutsTheWholeCellsOfRunsOfOneColourOffTheGridInTheLayer) {
 // What counts is the pixels a picture covers: one beside something drawn
 // at the device's resolution, not over it, stays in the layer.
 TEST(CoarseLayer, APictureBesideSomethingAtDeviceResolutionStaysInTheLayer) {
-    auto s = scene4();
-    auto ground = rendertest::groundBitmap();
-    addQuads(*s.canvas, ground, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
-    // Between game pixels: device pixels 9 to 40 across.
-    auto off = rendertest::decorBitmap();
-    addQuads(*s.canvas, off, {1, 0, 0, 1, 2.25, 4});
-    // Beside it: device pixels 48 to 79.
-    auto beside = lang::make<BitmapData>(8, 8, true, 0xFF406080u);
-    addQuads(*s.canvas, beside, {1, 0, 0, 1, 12, 4});
-    auto p = plan(*s.stage);
-    ASSERT_TRUE(p->layer.active());
-    EXPECT_EQ(p->layer.share(batchOf(p->list, off)), CoarseLayer::Share::NONE);
-    EXPECT_EQ(p->layer.share(batchOf(p->list, beside)), CoarseLayer::Share::ALL);
-    std::string report;
-    EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+    struct Case {
+        const char* label;
+        double offX, besideX;  // game pixels
+        bool inLayer;
+    };
+    // The picture between game pixels covers device columns 9 to 40 (its
+    // edges at 9 and 41); the occupancy is kept in cells of 8 x 8 pixels
+    // (columns 40 to 47 one).
+    const Case cases[] = {
+        {"in the next cell", 2.25, 12, true},
+        {"in the same cell, on no pixel of it", 2.25, 11, true},
+        {"over its last column", 2.25, 10, false},
+        // Its right edge at 40.5, on the centre of column 40, which the
+        // rasterisers' rounding may give to it.
+        {"on the column its edge halves", 2.125, 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto s = scene4();
+        auto ground = rendertest::groundBitmap();
+        addQuads(*s.canvas, ground, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0});
+        auto off = rendertest::decorBitmap();
+        addQuads(*s.canvas, off, {1, 0, 0, 1, c.offX, 4});
+        auto beside = lang::make<BitmapData>(8, 8, true, 0xFF406080u);
+        addQuads(*s.canvas, beside, {1, 0, 0, 1, c.besideX, 4});
+        auto p = plan(*s.stage);
+        ASSERT_TRUE(p->layer.active());
+        EXPECT_EQ(p->layer.share(batchOf(p->list, off)), CoarseLayer::Share::NONE);
+        EXPECT_EQ(p->layer.share(batchOf(p->list, beside)),
+                  c.inLayer ? CoarseLayer::Share::ALL : CoarseLayer::Share::NONE);
+        std::string report;
+        EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+    }
 }
 
 // The game scaled to a window that is no whole multiple of it (its 240 x
