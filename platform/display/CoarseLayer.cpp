@@ -17,11 +17,10 @@ bool CoarseLayer::hides = true;
 
 namespace {
 
-// How far (device pixels) an edge must stay from the middle between two
-// grid lines: the rasterisers round vertex positions (GL to 1/256 of a
-// target pixel, a cell of the layer being `scale` device pixels), and an
-// edge through pixel centres would be decided by that rounding.
-constexpr double LAYER_EDGE_MARGIN = 1.0 / 32;
+// How far (device pixels) an edge must stay from a pixel centre where the
+// rasterisers' rounding may decide it (GL rounds vertex positions to a
+// fraction of a pixel, and texture coordinates as the driver does).
+constexpr double LAYER_EDGE_MARGIN = CoarseLayer::ROUNDED_EDGE_MARGIN;
 // Texel positions closer than this to a whole number count as whole
 // (texture coordinates reach the renderers as floats).
 constexpr double LAYER_TEXEL_TOLERANCE = 1.0 / 512;
@@ -72,12 +71,12 @@ double gridFromLine(double e, int offset, int scale) {
     return d - std::floor(d / scale) * scale;
 }
 
-// Whether the edge `e` lies within half a device pixel (less the margin)
+// Whether the edge `e` lies within half a device pixel (less `margin`)
 // of a line of the grid: every pixel centre on one side of it is on the
 // same side of the line.
-bool gridNearLine(double e, int offset, int scale) {
+bool gridNearLine(double e, int offset, int scale, double margin) {
     const double d = gridFromLine(e, offset, scale);
-    return d < 0.5 - LAYER_EDGE_MARGIN || d > scale - 0.5 + LAYER_EDGE_MARGIN;
+    return d < 0.5 - margin || d > scale - 0.5 + margin;
 }
 
 // The first device pixel whose centre lies at or after the edge `e`, when
@@ -383,7 +382,7 @@ bool CoarseLayer::evenlyShaded(const RenderList::Batch& b, std::size_t primitive
     return true;
 }
 
-bool CoarseLayer::gridOf(const Rect& r, Grid& out, int minScale) {
+bool CoarseLayer::gridOf(const Rect& r, Grid& out, int minScale) const {
     if (!r.textured) return false;
     const double w = static_cast<double>(r.x1) - r.x0, h = static_cast<double>(r.y1) - r.y0;
     // Texel steps along x (corner 0 to 1) and along y (corner 0 to 2); an
@@ -416,8 +415,9 @@ bool CoarseLayer::gridOf(const Rect& r, Grid& out, int minScale) {
         };
         const int ox = offset(r.x0), oy = offset(r.y0);
         if (ox < 0 || oy < 0) return false;
-        if (!gridNearLine(r.x0, ox, scale) || !gridNearLine(r.x1, ox, scale) || !gridNearLine(r.y0, oy, scale) ||
-            !gridNearLine(r.y1, oy, scale))
+        const double margin = wholeMargin(scale);
+        if (!gridNearLine(r.x0, ox, scale, margin) || !gridNearLine(r.x1, ox, scale, margin) ||
+            !gridNearLine(r.y0, oy, scale, margin) || !gridNearLine(r.y1, oy, scale, margin))
             return false;
         out.x = {k, static_cast<double>(ox), true};
         out.y = {k, static_cast<double>(oy), true};
@@ -457,7 +457,7 @@ long CoarseLayer::cellEdge(const Axis& axis, long k) {
 }
 
 bool CoarseLayer::edgeOnLine(double e, const Axis& axis, double clearance, long& line) const {
-    const double margin = axis.whole ? LAYER_EDGE_MARGIN : LAYER_FRACTION_MARGIN;
+    const double margin = axis.whole ? wholeMargin(axis.step) : LAYER_FRACTION_MARGIN;
     const double k = std::round((e - axis.line) / axis.step);
     if (!(std::abs(k) < 1e9)) return false;
     // Near enough that the texel boundaries that follow it at the texels'

@@ -101,6 +101,21 @@ public:
     // as before. Benchmarks compare the two, and tests check the pictures.
     static bool hides;
 
+    // On a grid of whole pixels, how near (device pixels) the edge of a
+    // picture in the layer may come to a pixel centre: no nearer than the
+    // renderer's rounding of positions and texture coordinates reaches, or
+    // drawn directly that pixel could go either way. GL's depends on the
+    // driver (ROUNDED_EDGE_MARGIN, the default). The software renderer
+    // decides every pixel from the very positions the plan reads, and its
+    // float texture coordinates put a pixel centre within 1/256 of a pixel
+    // of where it lies in pictures up to 4096 texels across at up to
+    // EXACT_MAX_STEP pixels a texel (EXACT_EDGE_MARGIN; larger texels take
+    // the rounded margin).
+    static constexpr double ROUNDED_EDGE_MARGIN = 1.0 / 32;
+    static constexpr double EXACT_EDGE_MARGIN = 1.0 / 128;
+    static constexpr double EXACT_MAX_STEP = 8;
+    double edgeMargin = ROUNDED_EDGE_MARGIN;
+
     // How much of a batch the layer takes.
     enum class Share : std::uint8_t { NONE, SOME, ALL };
 
@@ -293,7 +308,11 @@ private:
     // The grid a textured rectangle's texels lie on, if any: texels of
     // `minScale` device pixels or more, whole pixels or (with anyScale)
     // not.
-    static bool gridOf(const Rect& r, Grid& out, int minScale = 2);
+    bool gridOf(const Rect& r, Grid& out, int minScale = 2) const;
+    // edgeMargin for cells of `step` whole pixels.
+    double wholeMargin(double step) const {
+        return step <= EXACT_MAX_STEP ? edgeMargin : std::max(edgeMargin, ROUNDED_EDGE_MARGIN);
+    }
     static bool sameGrid(const Grid& a, const Grid& b);
     // Whether a rectangle whose texels lie on `own` is drawn exactly on
     // the layer's grid (its texels one or more cells).

@@ -196,7 +196,9 @@ void SoftwareRenderer::overByte(const std::uint8_t* source, std::uint8_t* pixel)
     for (int c = 0; c < 4; ++c) pixel[c] = static_cast<std::uint8_t>(std::min(255u, source[c] + (pixel[c] * keep + 127u) / 255u));
 }
 
-SoftwareRenderer::SoftwareRenderer(SDL_Window* window) : _window(window) {}
+SoftwareRenderer::SoftwareRenderer(SDL_Window* window) : _window(window) {
+    _layer.edgeMargin = CoarseLayer::EXACT_EDGE_MARGIN;
+}
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 

@@ -56,6 +56,9 @@ public:
     void copyToWindow();
     std::shared_ptr<BitmapData> readPixels() override;
 
+    // The coarse layer's plan of the last frame rendered.
+    const CoarseLayer& layer() const { return _layer; }
+
     int width() const { return _width; }
     int height() const { return _height; }
     // The frame: premultiplied R, G, B, A bytes per pixel, top row first.

@@ -46,15 +46,15 @@ struct Scene {
     std::shared_ptr<platform::Sprite> canvas;
 };
 
-Scene scene4(int width = 96, int height = 64) {
+Scene scene4(int width = 96, int height = 64, double scale = 4) {
     Scene s;
     s.stage = lang::make<platform::Stage>(width, height);
     s.stage->color = 0x000000;
     auto view = lang::make<platform::Sprite>();
     view->setScrollRect(platform::Rectangle(0, 0, width, height));
     s.canvas = lang::make<platform::Sprite>();
-    s.canvas->setScaleX(4);
-    s.canvas->setScaleY(4);
+    s.canvas->setScaleX(scale);
+    s.canvas->setScaleY(scale);
     view->addChild(s.canvas);
     s.stage->addChild(view);
     return s;
@@ -80,8 +80,9 @@ struct Planned {
     CoarseLayer layer;
 };
 
-std::unique_ptr<Planned> plan(const platform::Stage& stage) {
+std::unique_ptr<Planned> plan(const platform::Stage& stage, double edgeMargin = CoarseLayer::ROUNDED_EDGE_MARGIN) {
     auto p = std::make_unique<Planned>();
+    p->layer.edgeMargin = edgeMargin;
     p->list.build(stage);
     p->layer.plan(p->list, stage.stageWidth(), stage.stageHeight());
     return p;
@@ -147,32 +148,52 @@ TEST(CoarseLayer, TakesWhatLiesOnTheGrid) {
 
 // Where the grid lies and what is on it, for pictures at whole game pixels,
 // a quarter of one off (one device pixel), and half a device pixel off
-// (pixel centres on the edges: no grid).
+// (pixel centres on the edges: no grid); and a hundredth of a device
+// pixel from half, which a renderer that rounds may decide either way, and
+// the software renderer does not.
 TEST(CoarseLayer, FindsTheGridOfTheMostArea) {
+    constexpr double ROUNDED = CoarseLayer::ROUNDED_EDGE_MARGIN, EXACT = CoarseLayer::EXACT_EDGE_MARGIN;
     struct Case {
         const char* label;
         double x, y;  // game pixels
+        double margin;
         bool active;
         int originX, originY;
+        double scale = 4;
     };
     const Case cases[] = {
-        {"whole game pixels", 0, 0, true, 0, 0},
-        {"a quarter across", 0.25, 0, true, -3, 0},
-        {"three quarters down", 0, 0.75, true, 0, -1},
-        {"half a device pixel across", 0.125, 0, false, 0, 0},
-        {"three eighths down", 0, 0.375, false, 0, 0},
+        {"whole game pixels", 0, 0, ROUNDED, true, 0, 0},
+        {"a quarter across", 0.25, 0, ROUNDED, true, -3, 0},
+        {"three quarters down", 0, 0.75, ROUNDED, true, 0, -1},
+        {"half a device pixel across", 0.125, 0, ROUNDED, false, 0, 0},
+        {"three eighths down", 0, 0.375, ROUNDED, false, 0, 0},
+        {"half a device pixel across, exactly", 0.125, 0, EXACT, false, 0, 0},
+        {"just short of half a device pixel across, rounded", 0.49 / 4, 0, ROUNDED, false, 0, 0},
+        {"just short of half a device pixel across, exactly", 0.49 / 4, 0, EXACT, true, 0, 0},
+        {"just past half a device pixel down, exactly", 0, 1.51 / 4, EXACT, true, 0, -2},
+        // Texels of 16 pixels: float texture coordinates no longer that
+        // near.
+        {"just short of half a device pixel across, 16 pixels a texel", 0.49 / 16, 0, EXACT, false, 0, 0, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto s = scene4();
+        auto s = scene4(96, 64, c.scale);
         auto ground = rendertest::groundBitmap();
         std::vector<double> transforms;
         for (double x = -16; x < 32; x += 16)
             for (double y = -16; y < 32; y += 16) transforms.insert(transforms.end(), {1, 0, 0, 1, x + c.x, y + c.y});
         addQuads(*s.canvas, ground, transforms);
-        auto p = plan(*s.stage);
+        auto p = plan(*s.stage, c.margin);
         EXPECT_EQ(p->layer.active(), c.active);
         if (!c.active) continue;
+        // The software renderer draws the same picture through the layer.
+        if (c.margin == EXACT) {
+            platform::software::SoftwareRenderer renderer;
+            renderer.render(*s.stage);
+            EXPECT_TRUE(renderer.layer().active());
+            std::string report;
+            EXPECT_EQ(differences(*drawSoftware(*s.stage, true), *drawSoftware(*s.stage, false), report), 0) << report;
+        }
         EXPECT_EQ(p->layer.originX(), c.originX);
         EXPECT_EQ(p->layer.originY(), c.originY);
         // The cells cover the whole region.
