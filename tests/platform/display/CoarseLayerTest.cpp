@@ -170,6 +170,7 @@ TEST(CoarseLayer, FindsTheGridOfTheMostArea) {
         {"half a device pixel across, exactly", 0.125, 0, EXACT, false, 0, 0},
         {"just short of half a device pixel across, rounded", 0.49 / 4, 0, ROUNDED, false, 0, 0},
         {"just short of half a device pixel across, exactly", 0.49 / 4, 0, EXACT, true, 0, 0},
+        {"just past half a device pixel down, rounded", 0, 1.51 / 4, ROUNDED, false, 0, 0},
         {"just past half a device pixel down, exactly", 0, 1.51 / 4, EXACT, true, 0, -2},
         // Texels of 16 pixels: float texture coordinates no longer that
         // near.
