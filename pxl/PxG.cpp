@@ -170,6 +170,7 @@ bool PxG::overlap(const std::shared_ptr<PxBasic>& objectOrGroup1, const std::sha
     if (!side1 && game) side1 = game->_state;
     std::shared_ptr<PxBasic> side2 = objectOrGroup2 == side1 ? nullptr : objectOrGroup2;
     PxQuadTree::divisions = worldDivisions;
+    if (PxQuadTree::sidesApart(side1, side2)) return false;
     auto quadTree = PxQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
     // The tree goes back to its free lists even when a callback throws.
     struct Release {

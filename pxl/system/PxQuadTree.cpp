@@ -7,8 +7,10 @@
 #include "pxl/math/PxPoint.h"
 #include "pxl/system/PxLinkedList.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 LANG_DEFINE_CLASS(PxQuadTree, "pxl.system.PxQuadTree", nullptr)
 
@@ -124,7 +126,49 @@ void append(std::shared_ptr<PxLinkedList>& tail, const std::shared_ptr<PxObject>
     tail->object = object;
 }
 
+// The swept boxes of the candidates of one side, as `add` files them;
+// false once there are more than `limit`.
+bool collectHulls(const std::shared_ptr<PxBasic>& objectOrGroup, std::vector<std::array<double, 4>>& hulls,
+                  std::size_t limit) {
+    auto take = [&](const PxObject& object) {
+        if (!object.exists || object.allowCollisions == PxObject::NONE) return true;
+        if (hulls.size() == limit) return false;
+        std::array<double, 4>& h = hulls.emplace_back();
+        sweptBox(object, h[0], h[1], h[2], h[3]);
+        return true;
+    };
+    if (auto group = PxGroup::resolveGroup(objectOrGroup)) {
+        const auto& members = group->members;
+        const std::size_t length = members ? std::min(members->size(), static_cast<std::size_t>(std::max(0, group->length))) : 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto& member = (*members)[i];
+            if (!member || !member->exists) continue;
+            if (PxGroup::resolveGroup(member)) {
+                if (!collectHulls(member, hulls, limit)) return false;
+                continue;
+            }
+            auto object = dynamic_cast<const PxObject*>(member.get());
+            if (object && !take(*object)) return false;
+        }
+        return true;
+    }
+    auto object = dynamic_cast<const PxObject*>(objectOrGroup.get());
+    return !object || take(*object);
+}
+
 }  // namespace
+
+bool PxQuadTree::sidesApart(const std::shared_ptr<PxBasic>& side1, const std::shared_ptr<PxBasic>& side2) {
+    if (!side1 || !side2 || side1 == side2) return false;
+    thread_local std::vector<std::array<double, 4>> hulls1, hulls2;
+    hulls1.clear();
+    hulls2.clear();
+    if (!collectHulls(side1, hulls1, SMALL_SIDE) || !collectHulls(side2, hulls2, SMALL_SIDE)) return false;
+    for (const auto& a : hulls1)
+        for (const auto& b : hulls2)
+            if (a[0] + a[2] > b[0] && b[0] + b[2] > a[0] && a[1] + a[3] > b[1] && b[1] + b[3] > a[1]) return false;
+    return true;
+}
 
 std::shared_ptr<PxQuadTree> PxQuadTree::recycle(double x, double y, double width, double height,
                                                 const std::shared_ptr<PxQuadTree>& parent) {

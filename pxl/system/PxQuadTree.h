@@ -61,6 +61,14 @@ public:
     // Returns the node, its lists and its descendants to the free lists.
     void destroy() override;
 
+    // True when two different sides, each of at most SMALL_SIDE candidates,
+    // hold no pair whose swept boxes meet: a query over them would accept
+    // nothing, so PxG.overlap skips building the tree. Candidates are taken
+    // as `add` takes them, wherever they lie; false also when a side is
+    // larger (the tree is then cheaper than every pair).
+    static bool sidesApart(const std::shared_ptr<PxBasic>& side1, const std::shared_ptr<PxBasic>& side2);
+    static constexpr std::size_t SMALL_SIDE = 16;
+
     bool exists = false;
     bool _canSubdivide = false;
     std::shared_ptr<PxLinkedList> _headA, _tailA, _headB, _tailB;

@@ -221,6 +221,77 @@ TEST(PxQuadTree, MovedObjectsAreTestedWithTheirSweptBoxes) {
     EXPECT_EQ(rec.count(wall, bullet), 1);
 }
 
+TEST(PxQuadTree, SidesAreApartOnlyWhenNoCandidatesSweptBoxesMeet) {
+    auto movedThrough = [] {
+        auto bullet = box(60, 110, 2, 2);
+        bullet->velocity->set(3600, 0);
+        bullet->update(1.0 / 60);  // from x 60 to 120, through a wall at x 100
+        return bullet;
+    };
+    auto ghost = box(100, 100, 4, 40);
+    ghost->set_allowCollisions(PxObject::NONE);
+    auto dead = box(100, 100, 4, 40);
+    dead->set_exists(false);
+    auto manyApart = lang::make<PxGroup>();
+    for (std::size_t i = 0; i <= PxQuadTree::SMALL_SIDE; ++i) manyApart->add(box(500 + 10.0 * i, 500, 4, 4));
+    auto shared = groupOf({box(0, 0, 10, 10)});
+    struct Case {
+        const char* name;
+        std::shared_ptr<PxBasic> side1, side2;
+        bool apart;
+    };
+    const Case cases[] = {
+        {"boxes apart", groupOf({box(0, 0, 10, 10)}), groupOf({box(20, 0, 10, 10)}), true},
+        {"edges touching", groupOf({box(0, 0, 10, 10)}), groupOf({box(10, 0, 10, 10)}), true},
+        {"boxes overlap", groupOf({box(0, 0, 10, 10)}), groupOf({box(20, 0, 10, 10), box(5, 5, 10, 10)}), false},
+        {"a single object as a side", box(0, 0, 10, 10), box(5, 5, 10, 10), false},
+        {"a shot swept through a wall", groupOf({box(100, 100, 4, 40)}), groupOf({movedThrough()}), false},
+        {"the pair in a nested group", groupOf({box(0, 0, 10, 10)}),
+         groupOf({box(50, 50, 1, 1)}), false},  // side 2 gets a nested group below
+        {"the partner does not collide", groupOf({box(100, 100, 4, 40)}), groupOf({ghost}), true},
+        {"the partner does not exist", groupOf({box(100, 100, 4, 40)}), groupOf({dead}), true},
+        {"one side is larger than small", groupOf({box(0, 0, 10, 10)}), manyApart, false},
+        {"one side twice", shared, shared, false},
+        {"no second side", groupOf({box(0, 0, 10, 10)}), nullptr, false},
+    };
+    std::static_pointer_cast<PxGroup>(cases[5].side2)->add(groupOf({box(8, 8, 4, 4)}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PxQuadTree::sidesApart(c.side1, c.side2), c.apart);
+    }
+}
+
+// PxG.overlap decides small sides without a tree when they are apart; what
+// it reports must stay what the tree reports, pair for pair and in order.
+TEST(PxQuadTree, OverlapOfSmallSidesReportsWhatTheTreeReports) {
+    std::mt19937 rng(20261218);
+    std::uniform_real_distribution<double> pos(0, 380), size(1, 30), speed(-1800, 1800);
+    std::uniform_int_distribution<int> count(0, static_cast<int>(PxQuadTree::SMALL_SIDE) + 2);
+    WorldBounds world(0, 0, 400, 400);
+    int apart = 0, meeting = 0;
+    for (int scene = 0; scene < 300; ++scene) {
+        SCOPED_TRACE(scene);
+        std::array<std::shared_ptr<PxGroup>, 2> sides{lang::make<PxGroup>(), lang::make<PxGroup>()};
+        for (auto& side : sides)
+            for (int i = count(rng); i > 0; --i) {
+                auto o = box(pos(rng), pos(rng), size(rng), size(rng));
+                if (i % 3 == 0) {  // some move, so their swept boxes count
+                    o->velocity->set(speed(rng), speed(rng));
+                    o->update(1.0 / 60);
+                }
+                side->add(o);
+            }
+        (PxQuadTree::sidesApart(sides[0], sides[1]) ? apart : meeting)++;
+        Recorder viaTree, viaOverlap;
+        const bool treeResult = query(0, 0, 400, 400, sides[0], sides[1], viaTree.notify());
+        EXPECT_EQ(PxG::overlap(sides[0], sides[1], viaOverlap.notify()), treeResult);
+        EXPECT_EQ(viaOverlap.calls, viaTree.calls);
+        for (auto& side : sides) side->destroy();
+    }
+    EXPECT_GT(apart, 30);  // both ways of deciding really ran
+    EXPECT_GT(meeting, 30);
+}
+
 TEST(PxQuadTree, PairIsReportedOncePerSharedNode) {
     // Both objects cover the whole world, so they are in the root's list and
     // in no child: one report. A third object makes a child exist first;
