@@ -8,6 +8,7 @@
 #include "lang/Std.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,26 +20,47 @@ bool Serializer::USE_ENUM_INDEX = false;
 
 namespace {
 
-bool unreserved(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!' ||
-           c == '\'' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == '_';
+// Whether a byte is an unreserved ASCII character (written as it is).
+constexpr std::array<bool, 256> UNRESERVED = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                             (c >= '0' && c <= '9') || c == '!' || c == '\'' || c == '(' ||
+                                             c == ')' || c == '*' || c == '-' || c == '.' || c == '_';
+    return table;
+}();
+
+// The length of `s` percent-encoded.
+std::size_t encodedSize(const std::string& s) {
+    std::size_t n = s.size();
+    for (unsigned char c : s) n += UNRESERVED[c] ? 0 : 2;
+    return n;
 }
 
-// Percent-encodes every byte that is not an unreserved ASCII character.
-std::string urlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
+// Appends `s` to `out`, percent-encoding every byte that is not an
+// unreserved ASCII character; `size` is encodedSize(s).
+void appendEncoded(std::string& out, const std::string& s, std::size_t size) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    char* p = out.data() + at;
     for (unsigned char c : s) {
-        if (unreserved(c)) {
-            out += static_cast<char>(c);
+        if (UNRESERVED[c]) {
+            *p++ = static_cast<char>(c);
         } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            *p++ = '%';
+            *p++ = HEX[c >> 4];
+            *p++ = HEX[c & 15];
         }
     }
-    return out;
+}
+
+// Appends the decimal text of `v`.
+template <class T>
+void appendNumber(std::string& out, T v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
 }
 
 }  // namespace
@@ -57,10 +79,10 @@ std::string Serializer::floatText(double v) {
     return std::string(buf, res.ptr);
 }
 
-void Serializer::check(SerialBudget::Over over) const {
+void Serializer::refuse(SerialBudget::Over over) const {
     const SerialLimits& limits = _budget.limits();
     switch (over) {
-        case SerialBudget::Over::NOTHING: return;
+        case SerialBudget::Over::NOTHING: break;
         case SerialBudget::Over::VALUES:
             throw Exception("Cannot serialize: more than " + std::to_string(limits.maxValues) + " values");
         case SerialBudget::Over::STRING_BYTES:
@@ -76,6 +98,7 @@ void Serializer::check(SerialBudget::Over over) const {
             throw Exception("Cannot serialize: the values would take more than " +
                             std::to_string(limits.maxMemoryBytes) + " bytes once read");
     }
+    throw Exception("Cannot serialize: no bound passed");  // check() calls this only for a bound passed
 }
 
 Serializer::Open Serializer::open(const Dynamic& value, bool cached) {
@@ -108,11 +131,11 @@ void Serializer::serializeString(const std::string& s) {
     check(_budget.addTableString(readBack));
     _shash.emplace(s, _scount++);
     _ssize.push_back(readBack);
-    std::string encoded = urlEncode(s);
+    const std::size_t size = encodedSize(s);
     _buf += 'y';
-    _buf += std::to_string(encoded.size());
+    appendNumber(_buf, size);
     _buf += ':';
-    _buf += encoded;
+    appendEncoded(_buf, s, size);
 }
 
 void Serializer::serializeName(const std::string& s) {
@@ -145,7 +168,7 @@ void Serializer::serializeFloat(double v) {
             _buf += 'z';
         } else {
             _buf += 'i';
-            _buf += std::to_string(i);
+            appendNumber(_buf, i);
         }
     } else {
         _buf += 'd';
@@ -179,7 +202,7 @@ void Serializer::serializeList(const Dynamic& v) {
             _buf += 'n';
         } else if (nulls > 1) {
             _buf += 'u';
-            _buf += std::to_string(nulls);
+            appendNumber(_buf, nulls);
         }
         nulls = 0;
     };
@@ -210,7 +233,7 @@ void Serializer::serialize(const Dynamic& v) {
                 _buf += 'z';
             } else {
                 _buf += 'i';
-                _buf += std::to_string(v.asInt());
+                appendNumber(_buf, v.asInt());
             }
             return;
         case T::Float: serializeFloat(v.asFloat()); return;

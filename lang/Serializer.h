@@ -78,7 +78,10 @@ private:
     void serializeFloat(double v);
     void serializeList(const Dynamic& v);
     // Raises the writer's error for a bound passed.
-    void check(SerialBudget::Over over) const;
+    void check(SerialBudget::Over over) const {
+        if (over != SerialBudget::Over::NOTHING) refuse(over);
+    }
+    [[noreturn]] void refuse(SerialBudget::Over over) const;
     Open open(const Dynamic& value, bool cached);
     SerialBudget::Held close(const Open& open);
 
