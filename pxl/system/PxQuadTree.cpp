@@ -116,6 +116,12 @@ void sweptBox(const PxObject& o, double& hx, double& hy, double& hw, double& hh)
     hh = o.get_height() + std::abs(o.y - ly);
 }
 
+// Whether two swept boxes (x, y, width, height) overlap; touching edges do
+// not. The tree's pair test and the check for sides apart share it.
+bool hullsMeet(double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {
+    return ax + aw > bx && bx + bw > ax && ay + ah > by && by + bh > ay;
+}
+
 // Appends `object` behind `tail` (which becomes the new tail when needed).
 void append(std::shared_ptr<PxLinkedList>& tail, const std::shared_ptr<PxObject>& object) {
     if (tail->object) {
@@ -139,7 +145,8 @@ bool collectHulls(const std::shared_ptr<PxBasic>& objectOrGroup, std::vector<std
     };
     if (auto group = PxGroup::resolveGroup(objectOrGroup)) {
         const auto& members = group->members;
-        const std::size_t length = members ? std::min(members->size(), static_cast<std::size_t>(std::max(0, group->length))) : 0;
+        const std::size_t length =
+            members ? std::min(members->size(), static_cast<std::size_t>(std::max(0, group->length))) : 0;
         for (std::size_t i = 0; i < length; ++i) {
             const auto& member = (*members)[i];
             if (!member || !member->exists) continue;
@@ -166,7 +173,7 @@ bool PxQuadTree::sidesApart(const std::shared_ptr<PxBasic>& side1, const std::sh
     if (!collectHulls(side1, hulls1, SMALL_SIDE) || !collectHulls(side2, hulls2, SMALL_SIDE)) return false;
     for (const auto& a : hulls1)
         for (const auto& b : hulls2)
-            if (a[0] + a[2] > b[0] && b[0] + b[2] > a[0] && a[1] + a[3] > b[1] && b[1] + b[3] > a[1]) return false;
+            if (hullsMeet(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3])) return false;
     return true;
 }
 
@@ -364,10 +371,8 @@ bool PxQuadTree::overlapNode() {
         }
 
         sweptBox(*check, _checkObjectHullX, _checkObjectHullY, _checkObjectHullWidth, _checkObjectHullHeight);
-        if (_objectHullX + _objectHullWidth > _checkObjectHullX &&
-            _checkObjectHullX + _checkObjectHullWidth > _objectHullX &&
-            _objectHullY + _objectHullHeight > _checkObjectHullY &&
-            _checkObjectHullY + _checkObjectHullHeight > _objectHullY) {
+        if (hullsMeet(_objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight, _checkObjectHullX,
+                      _checkObjectHullY, _checkObjectHullWidth, _checkObjectHullHeight)) {
             if (acceptPair(check)) overlapProcessed = true;
         }
 
